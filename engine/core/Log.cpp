@@ -1,0 +1,30 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <set>
+
+namespace grove {
+
+namespace {
+bool quiet = false;
+std::set<std::string>& seenKeys() {
+    static std::set<std::string> keys;
+    return keys;
+}
+} // namespace
+
+void logInfo(const std::string& message) {
+    if (!quiet) std::fprintf(stderr, "orchard: %s\n", message.c_str());
+}
+
+void logWarning(const std::string& message) {
+    std::fprintf(stderr, "orchard: warning: %s\n", message.c_str());
+}
+
+void logOnce(const std::string& key, const std::string& message) {
+    if (seenKeys().insert(key).second) logWarning(message);
+}
+
+void setLogQuiet(bool q) { quiet = q; }
+
+} // namespace grove
