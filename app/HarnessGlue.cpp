@@ -1,0 +1,7 @@
+#include "app/HarnessGlue.h"
+
+namespace orchard {
+
+void installHarnessHooks(grove::HarnessHooks&) {}
+
+} // namespace orchard

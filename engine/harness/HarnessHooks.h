@@ -1,0 +1,29 @@
+#pragma once
+// What the game hands the engine's harness so that script commands and the
+// state dump can reach game screens without the engine knowing the game.
+// Every hook may be empty; the harness then reports the command as
+// unavailable (goto, chain) or leaves the keys out (dump).
+
+#include "engine/core/Geometry.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace grove {
+
+struct HarnessHooks {
+    // `goto menu`, `goto map`, `goto level N` (arg is N, else -1). Replaces the
+    // running scene at once. Returns false when the target is unknown.
+    std::function<bool(const std::string& target, int arg)> gotoScreen;
+    // Centre of a board cell in design points, for `chain`; nullopt when no
+    // board is on screen or the cell does not exist.
+    std::function<std::optional<Vec2>(int cell)> cellCentre;
+    // Each writer adds its keys (record, board, map, ...) to the dump object.
+    std::vector<std::function<void(nlohmann::json& dump)>> dumpWriters;
+};
+
+} // namespace grove
