@@ -22,6 +22,11 @@ struct HarnessHooks {
     // Centre of a board cell in design points, for `chain`; nullopt when no
     // board is on screen or the cell does not exist.
     std::function<std::optional<Vec2>(int cell)> cellCentre;
+    // Name of the screen on view (dump "scene"). Empty hook: the name of the
+    // running scene's first named child.
+    std::function<std::string()> sceneName;
+    // Names of the dialogs open over it, bottom first (dump "dialogs").
+    std::function<std::vector<std::string>()> dialogNames;
     // Each writer adds its keys (record, board, map, ...) to the dump object.
     std::vector<std::function<void(nlohmann::json& dump)>> dumpWriters;
 };
