@@ -1,0 +1,112 @@
+#pragma once
+// Renderer: the drawing interface that nodes use while the director draws a
+// frame. Everything is given in design points (origin bottom left, y up); the
+// renderer maps the design rectangle onto its current target with an exact-fit
+// stretch and flips y. Textured and untextured triangles go through one call,
+// so any affine transform of a node draws right.
+//
+// A frame is beginFrame(clear) ... draw calls ... endFrame(). Drawing calls
+// outside a frame are ignored. Back ends: sdl/ (window, offscreen OpenGL,
+// software) and null/ (draws nothing); RendererFactory.h picks one.
+//
+// Draw calls may be batched: what has been submitted is only guaranteed to be
+// in the target after endFrame(), popTarget() or readPixels().
+
+#include "engine/core/Geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace grove {
+
+class Texture;
+
+// How a draw combines its source colour s (alpha sa) with the target d.
+enum class BlendMode : uint8_t {
+    Alpha,    // straight alpha: d = s*sa + d*(1-sa); da = sa + da*(1-sa)
+    Additive, // d = s*sa + d; da unchanged
+    Erase,    // d = d*(1-sa), alpha too: the target goes transparent where s is opaque
+    None,     // d = s
+};
+
+// One vertex: position in design points (or the pushed target's points), a
+// colour that multiplies the texture (or is the colour when untextured), and
+// texture coordinates 0..1 with v = 0 at the top row of the picture.
+struct Vertex {
+    Vec2 position;
+    Color4B color;
+    Vec2 uv;
+};
+
+// Pixels read back from a target: RGBA, 8 bits a channel, rows top first,
+// not premultiplied.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    Color4B pixel(int x, int yFromTop) const;
+};
+
+class Renderer {
+  public:
+    virtual ~Renderer();
+
+    // Short back-end name for logs and tests: "opengl", "software", "null"...
+    virtual std::string name() const = 0;
+    // False for the null back end (drawing calls are accepted and dropped).
+    virtual bool drawsPixels() const { return true; }
+
+    // The design rectangle (0,0)-(size) that is stretched over the output.
+    // Default 480 x 800.
+    void setDesignSize(Size size) { designSize_ = size; }
+    Size getDesignSize() const { return designSize_; }
+    // Output size in pixels (window or offscreen buffer).
+    virtual int pixelWidth() const = 0;
+    virtual int pixelHeight() const = 0;
+
+    // Starts a frame on the output and clears it to clear.
+    virtual void beginFrame(Color4B clear) = 0;
+    // Finishes the frame; a window back end presents it.
+    virtual void endFrame() = 0;
+    bool inFrame() const { return inFrame_; }
+
+    // Draws indexed triangles. texture may be null (untextured: vertex colour
+    // only). A texture that failed to load draws nothing. Pointers need only
+    // stay valid for the duration of the call.
+    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount, BlendMode mode) = 0;
+    // Two triangles over quad[0..3] (corners in order around the quad).
+    void drawQuad(Texture* texture, const Vertex quad[4], BlendMode mode);
+    // Untextured rectangle: rect in local space, world maps local -> design.
+    void fillRect(const Affine& world, const Rect& rect, Color4B color,
+                  BlendMode mode = BlendMode::Alpha);
+
+    // Redirects drawing into target (made by Texture::createRenderTarget)
+    // until the matching popTarget(). Inside, coordinates are the target's own
+    // points, origin bottom left. Targets nest. Returns false (and draws stay
+    // on the current target) when target is not a render target.
+    virtual bool pushTarget(Texture* target) = 0;
+    virtual void popTarget() = 0;
+    // Clears the whole current target to colour (no blending).
+    virtual void clear(Color4B colour) = 0;
+
+    // Reads the output's pixels as drawn so far in this frame (or as the last
+    // frame left them). False when the back end keeps no pixels.
+    virtual bool readPixels(Image& out) = 0;
+    // readPixels and writes a PNG; false (logged) on failure.
+    bool savePng(const std::string& path);
+
+    // Called by Texture's destructor so back ends can drop what they uploaded.
+    static void textureDestroyed(const Texture* texture);
+
+  protected:
+    Renderer();
+    // Back ends release their copy of texture here.
+    virtual void forgetTexture(const Texture* texture) = 0;
+
+    Size designSize_{480, 800};
+    bool inFrame_ = false;
+};
+
+} // namespace grove
