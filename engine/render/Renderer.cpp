@@ -38,6 +38,12 @@ void Renderer::textureDestroyed(const Texture* texture) {
         r->forgetTexture(texture);
 }
 
+Vec2 Renderer::windowToDesign(float x, float y) const {
+    const float w = static_cast<float>(pixelWidth() > 0 ? pixelWidth() : 1);
+    const float h = static_cast<float>(pixelHeight() > 0 ? pixelHeight() : 1);
+    return {x * designSize_.width / w, (h - y) * designSize_.height / h};
+}
+
 void Renderer::drawQuad(Texture* texture, const Vertex quad[4], BlendMode mode) {
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     drawTriangles(texture, quad, 4, kIndices, 6, mode);

@@ -70,6 +70,14 @@ class Renderer {
     // Finishes the frame; a window back end presents it.
     virtual void endFrame() = 0;
     bool inFrame() const { return inFrame_; }
+    // Counts beginFrame calls; lets per-frame work (a render target's clear)
+    // happen once a frame.
+    uint64_t frameIndex() const { return frameIndex_; }
+    // Waits until everything submitted so far has been drawn (benchmarks).
+    virtual void finish() {}
+    // Window coordinates (pixels from the top left, as mouse events give
+    // them) to design points.
+    virtual Vec2 windowToDesign(float x, float y) const;
 
     // Draws indexed triangles. texture may be null (untextured: vertex colour
     // only). A texture that failed to load draws nothing. Pointers need only
@@ -107,6 +115,7 @@ class Renderer {
 
     Size designSize_{480, 800};
     bool inFrame_ = false;
+    uint64_t frameIndex_ = 0;
 };
 
 } // namespace grove

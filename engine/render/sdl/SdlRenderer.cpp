@@ -1,0 +1,498 @@
+#include "engine/render/sdl/SdlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace grove {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+// Large batches only cost memory; flushing now and then keeps it bounded.
+constexpr size_t kMaxBatchVertices = 1 << 16;
+
+// Target textures use the format both the GL and the software renderer keep.
+constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_BlendMode sdlBlend(BlendMode mode, int eraseBlend) {
+    switch (mode) {
+    case BlendMode::Alpha:
+        return SDL_BLENDMODE_BLEND;
+    case BlendMode::Additive:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::None:
+        return SDL_BLENDMODE_NONE;
+    case BlendMode::Erase:
+        return static_cast<SDL_BlendMode>(eraseBlend);
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+} // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::create(const Options& options) {
+    std::unique_ptr<SdlRenderer> renderer(new SdlRenderer);
+    if (!renderer->open(options)) return nullptr;
+    return renderer;
+}
+
+bool SdlRenderer::open(const Options& options) {
+    mode_ = options.mode;
+    const int w = std::max(1, options.widthPx);
+    const int h = std::max(1, options.heightPx);
+
+    if (mode_ != Mode::Software) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && mode_ == Mode::Offscreen) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            logWarning(std::string("video cannot start: ") + SDL_GetError());
+            return false;
+        }
+        videoInitialised_ = true;
+        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+        if (mode_ == Mode::Offscreen)
+            flags |= SDL_WINDOW_HIDDEN;
+        else
+            flags |= SDL_WINDOW_RESIZABLE;
+        if (options.accelerated) flags |= SDL_WINDOW_OPENGL;
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_ && options.accelerated) {
+            flags &= ~static_cast<Uint32>(SDL_WINDOW_OPENGL);
+            window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, w, h, flags);
+        }
+        if (!window_) {
+            logWarning(std::string("window cannot be opened: ") + SDL_GetError());
+            return false;
+        }
+        if (options.accelerated) {
+            Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+            if (options.vsync && mode_ == Mode::Window) rflags |= SDL_RENDERER_PRESENTVSYNC;
+            sdl_ = SDL_CreateRenderer(window_, -1, rflags);
+            if (!sdl_) {
+                logInfo(std::string("no accelerated renderer, using software: ") + SDL_GetError());
+            }
+        }
+    }
+
+    if (!sdl_) {
+        // Software: our own surface, so the CPU erase and shots can reach
+        // the pixels; a window gets it copied in on endFrame.
+        int sw = w, sh = h;
+        if (window_) SDL_GetWindowSizeInPixels(window_, &sw, &sh);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, kTargetFormat);
+        if (!surface_) {
+            logWarning(std::string("software surface cannot be made: ") + SDL_GetError());
+            return false;
+        }
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!sdl_) {
+            logWarning(std::string("software renderer cannot start: ") + SDL_GetError());
+            return false;
+        }
+        software_ = true;
+    }
+
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl_, &info);
+    backendName_ = info.name ? info.name : "sdl";
+    if (mode_ == Mode::Window) backendName_ = "window-" + backendName_;
+
+    eraseBlend_ = static_cast<int>(SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
+    deviceErase_ = SDL_SetRenderDrawBlendMode(sdl_, static_cast<SDL_BlendMode>(eraseBlend_)) == 0;
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [texture, up] : uploaded_) {
+        if (up.sdlTexture) SDL_DestroyTexture(up.sdlTexture);
+    }
+    uploaded_.clear();
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    if (patch_) SDL_DestroyTexture(patch_);
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string SdlRenderer::name() const {
+    return backendName_;
+}
+
+int SdlRenderer::pixelWidth() const {
+    int w = 0, h = 0;
+    if (surface_) return surface_->w;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    return w;
+}
+
+int SdlRenderer::pixelHeight() const {
+    int w = 0, h = 0;
+    if (surface_) return surface_->h;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    return h;
+}
+
+Vec2 SdlRenderer::windowToDesign(float x, float y) const {
+    if (!window_) return Renderer::windowToDesign(x, y);
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    return {x * designSize_.width / static_cast<float>(w),
+            (static_cast<float>(h) - y) * designSize_.height / static_cast<float>(h)};
+}
+
+void SdlRenderer::currentTargetSize(int& w, int& h) const {
+    if (!targets_.empty()) {
+        w = targets_.back().width;
+        h = targets_.back().height;
+    } else {
+        w = pixelWidth();
+        h = pixelHeight();
+    }
+}
+
+void SdlRenderer::beginFrame(Color4B clearColour) {
+    if (inFrame_) endFrame();
+    // A resized software window gets a surface of its new size.
+    if (software_ && window_) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSizeInPixels(window_, &ww, &wh);
+        if (ww > 0 && wh > 0 && (ww != surface_->w || wh != surface_->h)) {
+            for (auto& [texture, up] : uploaded_)
+                SDL_DestroyTexture(up.sdlTexture);
+            uploaded_.clear();
+            if (scratch_) SDL_DestroyTexture(scratch_);
+            if (patch_) SDL_DestroyTexture(patch_);
+            scratch_ = patch_ = nullptr;
+            SDL_DestroyRenderer(sdl_);
+            SDL_FreeSurface(surface_);
+            surface_ = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, kTargetFormat);
+            sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        }
+    }
+    inFrame_ = true;
+    ++frameIndex_;
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
+    SDL_RenderClear(sdl_);
+}
+
+void SdlRenderer::endFrame() {
+    if (!inFrame_) return;
+    flush();
+    if (!targets_.empty()) {
+        logOnce("render.unpopped-target", "a render target was still pushed at the end of a frame");
+        targets_.clear();
+        SDL_SetRenderTarget(sdl_, nullptr);
+    }
+    if (mode_ == Mode::Window) {
+        if (software_)
+            presentSoftwareWindow();
+        else
+            SDL_RenderPresent(sdl_);
+    } else {
+        // Nothing to show: the frame stays in the buffer for readPixels.
+        SDL_RenderFlush(sdl_);
+    }
+    inFrame_ = false;
+}
+
+void SdlRenderer::presentSoftwareWindow() {
+    SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
+    if (!windowSurface) return;
+    if (windowSurface->w == surface_->w && windowSurface->h == surface_->h) {
+        SDL_BlitSurface(surface_, nullptr, windowSurface, nullptr);
+    } else {
+        SDL_BlitScaled(surface_, nullptr, windowSurface, nullptr);
+    }
+    SDL_UpdateWindowSurface(window_);
+}
+
+SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
+    if (!texture) return nullptr;
+    auto it = uploaded_.find(texture);
+    if (texture->isRenderTarget()) {
+        if (it != uploaded_.end()) return it->second.sdlTexture;
+        SDL_Texture* t = SDL_CreateTexture(sdl_, kTargetFormat, SDL_TEXTUREACCESS_TARGET,
+                                           texture->getPixelsWide(), texture->getPixelsHigh());
+        if (!t) {
+            logOnce("render.target-create",
+                    std::string("render target cannot be made: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        // A new target starts transparent.
+        SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+        SDL_SetRenderTarget(sdl_, t);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+        SDL_RenderClear(sdl_);
+        SDL_SetRenderTarget(sdl_, previous);
+        uploaded_[texture] = {t, 0};
+        return t;
+    }
+    if (it != uploaded_.end() && it->second.version == texture->getVersion()) {
+        return it->second.sdlTexture;
+    }
+    SDL_Texture* t = it != uploaded_.end() ? it->second.sdlTexture : nullptr;
+    if (!t) {
+        t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              texture->getPixelsWide(), texture->getPixelsHigh());
+        if (!t) {
+            logOnce("render.upload:" + texture->getPath(),
+                    "picture " + texture->getPath() + " cannot be uploaded: " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(t, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
+    uploaded_[texture] = {t, texture->getVersion()};
+    return t;
+}
+
+void SdlRenderer::forgetTexture(const Texture* texture) {
+    auto it = uploaded_.find(texture);
+    if (it == uploaded_.end()) return;
+    if (batchTexture_ == it->second.sdlTexture) flush();
+    for (const Target& target : targets_) {
+        if (target.texture == texture) {
+            // Drawing into a dying target: drop the draws from here on.
+            logOnce("render.target-died", "a render target was destroyed while pushed");
+        }
+    }
+    SDL_DestroyTexture(it->second.sdlTexture);
+    uploaded_.erase(it);
+}
+
+void SdlRenderer::applyBlend(SDL_Texture* texture, BlendMode mode) {
+    const SDL_BlendMode blend = sdlBlend(mode, eraseBlend_);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, blend);
+    else
+        SDL_SetRenderDrawBlendMode(sdl_, blend);
+}
+
+void SdlRenderer::flush() {
+    if (batchIndices_.empty()) {
+        batchVertices_.clear();
+        return;
+    }
+    applyBlend(batchTexture_, batchMode_);
+    SDL_RenderGeometry(sdl_, batchTexture_, batchVertices_.data(),
+                       static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                       static_cast<int>(batchIndices_.size()));
+    batchVertices_.clear();
+    batchIndices_.clear();
+}
+
+void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                                const int* indices, int indexCount, BlendMode mode) {
+    if (!inFrame_ || !vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = sdlTextureFor(texture);
+        if (!sdlTexture) return;
+        if (!targets_.empty() && targets_.back().texture == texture) {
+            logOnce("render.self-draw", "a render target cannot be drawn into itself");
+            return;
+        }
+    }
+
+    // Design points (or target points) -> pixels of the current target.
+    int tw = 0, th = 0;
+    currentTargetSize(tw, th);
+    float sx = 1, sy = 1;
+    if (targets_.empty()) {
+        sx = static_cast<float>(tw) / designSize_.width;
+        sy = static_cast<float>(th) / designSize_.height;
+    }
+    const float height = static_cast<float>(th);
+
+    if (mode == BlendMode::Erase && !deviceErase_) {
+        flush();
+        std::vector<SDL_Vertex> mapped(static_cast<size_t>(vertexCount));
+        for (int i = 0; i < vertexCount; ++i) {
+            mapped[i].position = {vertices[i].position.x * sx,
+                                  height - vertices[i].position.y * sy};
+            mapped[i].color = {vertices[i].color.r, vertices[i].color.g, vertices[i].color.b,
+                               vertices[i].color.a};
+            mapped[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
+        }
+        eraseOnCpu(sdlTexture, mapped.data(), vertexCount, indices, indexCount);
+        return;
+    }
+
+    if (sdlTexture != batchTexture_ || mode != batchMode_ ||
+        batchVertices_.size() + static_cast<size_t>(vertexCount) > kMaxBatchVertices) {
+        flush();
+        batchTexture_ = sdlTexture;
+        batchMode_ = mode;
+    }
+    const int base = static_cast<int>(batchVertices_.size());
+    batchVertices_.resize(batchVertices_.size() + static_cast<size_t>(vertexCount));
+    SDL_Vertex* out = batchVertices_.data() + base;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        out[i].position.x = v.position.x * sx;
+        out[i].position.y = height - v.position.y * sy;
+        out[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+        out[i].tex_coord.x = v.uv.x;
+        out[i].tex_coord.y = v.uv.y;
+    }
+    for (int i = 0; i < indexCount; ++i) {
+        const int index = indices[i];
+        if (index < 0 || index >= vertexCount) {
+            // Drop the whole call rather than read out of bounds.
+            batchVertices_.resize(static_cast<size_t>(base));
+            batchIndices_.resize(batchIndices_.size() - static_cast<size_t>(i));
+            logOnce("render.bad-index", "a draw call had an index out of range; dropped");
+            return;
+        }
+        batchIndices_.push_back(base + index);
+    }
+}
+
+// The software renderer has no custom blend, so an erase draw is done by
+// hand: the source is drawn alone into a scratch target to get its coverage,
+// and the affected pixels of the current target are scaled by 1 - coverage.
+void SdlRenderer::eraseOnCpu(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                             const int* indices, int indexCount) {
+    for (int i = 0; i < indexCount; ++i) {
+        if (indices[i] < 0 || indices[i] >= vertexCount) return;
+    }
+    int tw = 0, th = 0;
+    currentTargetSize(tw, th);
+    float minX = vertices[0].position.x, maxX = minX;
+    float minY = vertices[0].position.y, maxY = minY;
+    for (int i = 1; i < vertexCount; ++i) {
+        minX = std::min(minX, vertices[i].position.x);
+        maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y);
+        maxY = std::max(maxY, vertices[i].position.y);
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    const int x1 = std::min(tw, static_cast<int>(std::ceil(maxX)));
+    const int y1 = std::min(th, static_cast<int>(std::ceil(maxY)));
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+
+    if (!scratch_ || scratchW_ < tw || scratchH_ < th) {
+        if (scratch_) SDL_DestroyTexture(scratch_);
+        scratchW_ = std::max(tw, scratchW_);
+        scratchH_ = std::max(th, scratchH_);
+        scratch_ =
+            SDL_CreateTexture(sdl_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, scratchW_, scratchH_);
+        if (!scratch_) return;
+    }
+    if (!patch_ || patchW_ < box.w || patchH_ < box.h) {
+        if (patch_) SDL_DestroyTexture(patch_);
+        patchW_ = std::max(box.w, patchW_);
+        patchH_ = std::max(box.h, patchH_);
+        patch_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                   patchW_, patchH_);
+        if (!patch_) return;
+    }
+    SDL_Texture* target = targets_.empty() ? nullptr : targets_.back().sdlTexture;
+
+    // Coverage of the source alone.
+    SDL_SetRenderTarget(sdl_, scratch_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderFillRect(sdl_, &box);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    else
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(sdl_, texture, vertices, vertexCount, indices, indexCount);
+    const size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
+    srcPixels_.resize(bytes);
+    dstPixels_.resize(bytes);
+    SDL_RenderReadPixels(sdl_, &box, SDL_PIXELFORMAT_RGBA32, srcPixels_.data(), box.w * 4);
+
+    SDL_SetRenderTarget(sdl_, target);
+    SDL_RenderReadPixels(sdl_, &box, SDL_PIXELFORMAT_RGBA32, dstPixels_.data(), box.w * 4);
+    for (size_t p = 0; p < bytes; p += 4) {
+        const unsigned keep = 255u - srcPixels_[p + 3];
+        for (size_t c = 0; c < 4; ++c) {
+            dstPixels_[p + c] = static_cast<uint8_t>((dstPixels_[p + c] * keep + 127u) / 255u);
+        }
+    }
+    const SDL_Rect patchRect{0, 0, box.w, box.h};
+    SDL_UpdateTexture(patch_, &patchRect, dstPixels_.data(), box.w * 4);
+    SDL_SetTextureBlendMode(patch_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, patch_, &patchRect, &box);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::pushTarget(Texture* target) {
+    if (!target || !target->isRenderTarget()) return false;
+    SDL_Texture* t = sdlTextureFor(target);
+    if (!t) return false;
+    flush();
+    SDL_SetRenderTarget(sdl_, t);
+    targets_.push_back({target, t, target->getPixelsWide(), target->getPixelsHigh()});
+    return true;
+}
+
+void SdlRenderer::popTarget() {
+    if (targets_.empty()) return;
+    flush();
+    targets_.pop_back();
+    SDL_SetRenderTarget(sdl_, targets_.empty() ? nullptr : targets_.back().sdlTexture);
+}
+
+void SdlRenderer::clear(Color4B colour) {
+    flush();
+    SDL_SetRenderDrawColor(sdl_, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderClear(sdl_);
+}
+
+bool SdlRenderer::readPixels(Image& out) {
+    flush();
+    int w = 0, h = 0;
+    currentTargetSize(w, h);
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
+        logWarning(std::string("pixels cannot be read: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::finish() {
+    flush();
+    // Reading a pixel waits for the device to finish what was queued.
+    uint32_t pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(sdl_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
+void SdlRenderer::submitRawGeometry(Texture* texture, const Vertex* pixelVertices, int vertexCount,
+                                    const int* indices, int indexCount) {
+    flush();
+    SDL_Texture* t = sdlTextureFor(texture);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(sdl_, t, reinterpret_cast<const SDL_Vertex*>(pixelVertices), vertexCount,
+                       indices, indexCount);
+}
+
+} // namespace grove

@@ -1,0 +1,124 @@
+#pragma once
+// SdlRenderer: draws through SDL_Renderer and SDL_RenderGeometry.
+//
+// Modes:
+// - Window: a window with an accelerated renderer when there is one,
+//   otherwise SDL's software renderer drawing into a surface that is copied to
+//   the window on endFrame.
+// - Offscreen: SDL's "offscreen" video driver (OpenGL through EGL, no display
+//   needed); the frame stays readable after endFrame.
+// - Software: SDL's software renderer on a memory surface; needs no video
+//   subsystem at all.
+// Where the SDL renderer refuses the erase blend (the software one does),
+// erasing is done on the CPU, so every mode gives the same pixels.
+//
+// Draws are batched while texture and blend stay the same.
+
+#include "engine/render/Renderer.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace grove {
+
+class SdlRenderer : public Renderer {
+  public:
+    enum class Mode { Window, Offscreen, Software };
+    struct Options {
+        Mode mode = Mode::Offscreen;
+        int widthPx = 480;
+        int heightPx = 800;
+        std::string title = "Orchard Glow";
+        bool vsync = true;
+        // Window and Offscreen: false forces SDL's software renderer.
+        bool accelerated = true;
+    };
+
+    // Null (reason logged) when the device cannot be opened.
+    static std::unique_ptr<SdlRenderer> create(const Options& options);
+    ~SdlRenderer() override;
+
+    std::string name() const override;
+    // True when the erase blend runs on the graphics device (not the CPU).
+    bool hasDeviceErase() const { return deviceErase_; }
+    Mode mode() const { return mode_; }
+
+    int pixelWidth() const override;
+    int pixelHeight() const override;
+    Vec2 windowToDesign(float x, float y) const override;
+
+    void beginFrame(Color4B clear) override;
+    void endFrame() override;
+    void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount, BlendMode mode) override;
+    bool pushTarget(Texture* target) override;
+    void popTarget() override;
+    void clear(Color4B colour) override;
+    bool readPixels(Image& out) override;
+    void finish() override;
+
+    // For benchmarks that compare against raw SDL: submits vertices already in
+    // output pixels straight to SDL_RenderGeometry, untouched by the engine.
+    void submitRawGeometry(Texture* texture, const Vertex* pixelVertices, int vertexCount,
+                           const int* indices, int indexCount);
+
+  protected:
+    void forgetTexture(const Texture* texture) override;
+
+  private:
+    struct Target {
+        Texture* texture;
+        SDL_Texture* sdlTexture;
+        int width, height;
+    };
+    struct Uploaded {
+        SDL_Texture* sdlTexture = nullptr;
+        unsigned version = 0;
+    };
+
+    SdlRenderer() = default;
+    bool open(const Options& options);
+    SDL_Texture* sdlTextureFor(Texture* texture);
+    void flush();
+    void applyBlend(SDL_Texture* texture, BlendMode mode);
+    void eraseOnCpu(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                    const int* indices, int indexCount);
+    void currentTargetSize(int& w, int& h) const;
+    void presentSoftwareWindow();
+
+    Mode mode_ = Mode::Offscreen;
+    bool videoInitialised_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    SDL_Surface* surface_ = nullptr; // software modes: what the renderer draws into
+    bool software_ = false;
+    bool deviceErase_ = false;
+    int eraseBlend_ = 0; // the composed SDL_BlendMode
+    std::string backendName_;
+
+    std::vector<Target> targets_;
+    std::unordered_map<const Texture*, Uploaded> uploaded_;
+
+    // Batch of pending geometry with its state.
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    BlendMode batchMode_ = BlendMode::Alpha;
+
+    // CPU erase scratch space.
+    SDL_Texture* scratch_ = nullptr;
+    int scratchW_ = 0, scratchH_ = 0;
+    SDL_Texture* patch_ = nullptr;
+    int patchW_ = 0, patchH_ = 0;
+    std::vector<uint8_t> srcPixels_, dstPixels_;
+};
+
+} // namespace grove
