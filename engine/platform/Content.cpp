@@ -1,0 +1,86 @@
+#include "engine/platform/Content.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace grove {
+
+namespace {
+
+std::string& rootStorage() {
+#ifdef ORCHARD_DEFAULT_CONTENT_DIR
+    static std::string root = ORCHARD_DEFAULT_CONTENT_DIR;
+#else
+    static std::string root = "content";
+#endif
+    return root;
+}
+
+} // namespace
+
+void Content::setRoot(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    rootStorage() = std::move(dir);
+}
+
+const std::string& Content::getRoot() {
+    return rootStorage();
+}
+
+bool Content::isSafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/') return false;
+    if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+        return false;
+    // Segment by segment: "..", "." and empty segments ("a//b", trailing "/")
+    // are refused so a name always denotes one file below the root.
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        std::string_view segment = name.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> Content::resolve(std::string_view name) {
+    if (!isSafeName(name)) return std::nullopt;
+    std::string path = getRoot();
+    if (!path.empty() && path.back() != '/') path += '/';
+    path.append(name);
+    return path;
+}
+
+bool Content::exists(std::string_view name) {
+    auto path = resolve(name);
+    if (!path) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(*path, ec);
+}
+
+std::optional<std::string> Content::readFile(std::string_view name) {
+    auto path = resolve(name);
+    if (!path) return std::nullopt;
+    return readWholeFile(*path);
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::string data;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        data.append(buffer, n);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return data;
+}
+
+} // namespace grove

@@ -1,0 +1,36 @@
+#pragma once
+// Content: where the game's shipped files live. Every picture, sound, font
+// and data file is named relative to one content folder ("Export/anim10.png",
+// "Music/buttonSub.mp3"); this class turns such a name into a path and
+// refuses names that would reach outside the folder, so no name read from a
+// data file can open an arbitrary file. Main thread only.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace grove {
+
+class Content {
+  public:
+    // Folder that names are relative to. Starts as the build's generated
+    // content (ORCHARD_DEFAULT_CONTENT_DIR); `--content DIR` changes it.
+    static void setRoot(std::string dir);
+    static const std::string& getRoot();
+
+    // True for a plain relative name: not empty, not absolute, no "..",
+    // "." or empty segment, no backslash, no NUL.
+    static bool isSafeName(std::string_view name);
+    // Full path of a content name (root + "/" + name); nullopt when the name
+    // is not safe. Does not check that the file exists.
+    static std::optional<std::string> resolve(std::string_view name);
+    // True when the name is safe and names a regular file.
+    static bool exists(std::string_view name);
+    // Whole file as bytes; nullopt when unsafe, missing or unreadable.
+    static std::optional<std::string> readFile(std::string_view name);
+};
+
+// Reads a whole file by path (not a content name); nullopt when unreadable.
+std::optional<std::string> readWholeFile(const std::string& path);
+
+} // namespace grove

@@ -1,0 +1,236 @@
+#include "engine/platform/SettingsStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace grove {
+
+namespace {
+
+SettingsStore* gInstance = nullptr;
+
+SettingsStore& memoryStore() {
+    static SettingsStore store;
+    return store;
+}
+
+int clampToInt(sqlite3_int64 v) {
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+std::string timestampSuffix() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::~SettingsStore() {
+    close();
+    if (gInstance == this) gInstance = nullptr;
+}
+
+SettingsStore* SettingsStore::getInstance() {
+    return gInstance ? gInstance : &memoryStore();
+}
+
+void SettingsStore::setInstance(SettingsStore* store) {
+    gInstance = store;
+}
+
+void SettingsStore::closeHandles() {
+    if (upsert_) {
+        sqlite3_finalize(upsert_);
+        upsert_ = nullptr;
+    }
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void SettingsStore::close() {
+    closeHandles();
+    values_.clear();
+    path_.clear();
+    setAsidePath_.clear();
+}
+
+bool SettingsStore::open(const std::string& dir, Durability durability) {
+    close();
+    durability_ = durability;
+    path_ = (std::filesystem::path(dir.empty() ? "." : dir) / kFileName).string();
+
+    std::error_code ec;
+    std::filesystem::create_directories(dir.empty() ? "." : dir, ec);
+    if (ec) {
+        std::fprintf(stderr,
+                     "settings store: cannot create folder %s (%s); progress will not be saved\n",
+                     dir.c_str(), ec.message().c_str());
+        return false;
+    }
+
+    std::string error;
+    if (openFile(error)) return true;
+    int code = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
+    bool busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    closeHandles();
+    values_.clear();
+    if (busy || !fileExists(path_)) {
+        std::fprintf(stderr, "settings store: cannot open %s (%s); progress will not be saved\n",
+                     path_.c_str(), error.c_str());
+        return false;
+    }
+    moveAside(error);
+    if (setAsidePath_.empty()) return false;
+    if (openFile(error)) return true;
+    closeHandles();
+    values_.clear();
+    std::fprintf(stderr,
+                 "settings store: cannot create a fresh %s (%s); progress will not be saved\n",
+                 path_.c_str(), error.c_str());
+    return false;
+}
+
+bool SettingsStore::openFile(std::string& error) {
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 0);
+    sqlite3_busy_timeout(db_, 2000);
+
+    auto exec = [&](const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            error = message ? message : sqlite3_errmsg(db_);
+            sqlite3_free(message);
+            return false;
+        }
+        return true;
+    };
+    // The write-ahead log makes each commit one append (plus one sync when
+    // Full), which keeps a durable write well under a frame.
+    if (!exec("PRAGMA journal_mode=WAL")) return false;
+    if (!exec(durability_ == Durability::Full ? "PRAGMA synchronous=FULL"
+                                              : "PRAGMA synchronous=NORMAL"))
+        return false;
+
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    rc = sqlite3_step(check);
+    std::string verdict =
+        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+    if (rc != SQLITE_ROW) error = sqlite3_errmsg(db_);
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return false;
+    if (verdict != "ok") {
+        error = "integrity check failed: " + verdict;
+        return false;
+    }
+
+    if (!exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value INTEGER)"))
+        return false;
+
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &select, nullptr) !=
+        SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(select, 0);
+        if (key)
+            values_[reinterpret_cast<const char*>(key)] =
+                clampToInt(sqlite3_column_int64(select, 1));
+    }
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) return false;
+
+    if (sqlite3_prepare_v2(db_,
+                           "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, &upsert_, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    return true;
+}
+
+void SettingsStore::moveAside(const std::string& reason) {
+    std::string base = path_ + ".corrupt-" + timestampSuffix();
+    std::string aside = base;
+    for (int n = 2; fileExists(aside) && n < 1000; ++n)
+        aside = base + "-" + std::to_string(n);
+    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+        std::fprintf(stderr,
+                     "settings store: %s is unreadable (%s) and could not be moved aside; "
+                     "starting with defaults, progress will not be saved\n",
+                     path_.c_str(), reason.c_str());
+        return;
+    }
+    // The log files belong to the bad store; they travel with it so a later
+    // fresh store does not replay them.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::string side = path_ + suffix;
+        if (fileExists(side)) std::rename(side.c_str(), (aside + suffix).c_str());
+    }
+    setAsidePath_ = aside;
+    std::fprintf(stderr,
+                 "settings store: %s is unreadable (%s); moved it to %s and starting with "
+                 "defaults\n",
+                 path_.c_str(), reason.c_str(), aside.c_str());
+}
+
+int SettingsStore::getInteger(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+bool SettingsStore::setInteger(const std::string& key, int value) {
+    values_[key] = value;
+    if (!db_) return false;
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(upsert_, 2, value);
+    int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (rc != SQLITE_DONE) {
+        logWarning("settings store " + path_ + ": writing \"" + key +
+                   "\" failed: " + sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
+}
+
+bool SettingsStore::flush() {
+    return isPersistent();
+}
+
+} // namespace grove
