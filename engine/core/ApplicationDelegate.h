@@ -5,7 +5,7 @@
 namespace grove {
 
 class ApplicationDelegate {
-public:
+  public:
     virtual ~ApplicationDelegate() = default;
     // Once, after the director exists. Returns false to abort the launch.
     virtual bool applicationDidFinishLaunching() = 0;

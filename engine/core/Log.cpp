@@ -25,6 +25,8 @@ void logOnce(const std::string& key, const std::string& message) {
     if (seenKeys().insert(key).second) logWarning(message);
 }
 
-void setLogQuiet(bool q) { quiet = q; }
+void setLogQuiet(bool q) {
+    quiet = q;
+}
 
 } // namespace grove

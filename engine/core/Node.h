@@ -25,10 +25,13 @@
 namespace grove {
 
 class Action;
+class ActionManager;
 class Renderer;
+class Scheduler;
+struct Touch;
 
 class Node : public Ref {
-public:
+  public:
     static RefPtr<Node> create();
     Node();
     ~Node() override;
@@ -76,7 +79,10 @@ public:
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     float getRotation() const { return rotation_; }
@@ -97,6 +103,8 @@ public:
     Affine getNodeToWorldTransform() const;
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    // The touch's location in this node's local space.
+    Vec2 convertTouchToNodeSpace(const Touch& touch) const;
     // Content rectangle in the parent's space.
     Rect getBoundingBox() const;
 
@@ -107,6 +115,10 @@ public:
     // call the base version (which recurses into the children, after this node).
     virtual void onEnter();
     virtual void onExit();
+    // Called on the scene and its whole subtree once the fade that brought it
+    // in has ended (at once after onEnter when there was no fade); overrides
+    // must call the base version.
+    virtual void onEnterTransitionDidFinish();
     // Stops this node's actions and timers, and its subtree's.
     virtual void cleanup();
 
@@ -120,6 +132,8 @@ public:
     size_t getNumberOfRunningActions() const;
 
     // --- timers -----------------------------------------------------------------
+    // Timers and actions of a node advance only while it is running (on stage)
+    // and not paused: a node built off stage starts its actions when added.
     using TimerFn = std::function<void(float dtSec)>;
     // Calls fn every intervalSec of scheduler time (0 = every frame), carrying
     // the remainder so it fires once per whole interval. Re-scheduling the same
@@ -137,6 +151,7 @@ public:
     // Pauses / resumes this node's timers and actions only (not its children's).
     void pause();
     void resume();
+    bool isPaused() const { return timersPaused_ && actionsPaused_; }
 
     // --- drawing ------------------------------------------------------------------
     // Draws the subtree: children with z < 0, this node, the rest. parentOpacity
@@ -146,8 +161,11 @@ public:
     // reads state.
     virtual void draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity);
 
-protected:
+  protected:
+    friend class Scheduler;
+    friend class ActionManager;
     void sortChildrenIfNeeded() const;
+    void detachChild(size_t index, bool cleanup);
 
     Node* parent_ = nullptr;
     mutable std::vector<RefPtr<Node>> children_;
@@ -166,6 +184,8 @@ protected:
     bool cascadeOpacity_ = false;
     Color3B color_;
     bool running_ = false;
+    bool timersPaused_ = false;
+    bool actionsPaused_ = false;
 };
 
 } // namespace grove

@@ -1,0 +1,176 @@
+#include "engine/core/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+namespace grove {
+
+namespace {
+Director* current = nullptr;
+} // namespace
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
+      touchDispatcher_(std::make_unique<TouchDispatcher>()) {
+    if (current) logWarning("a second director replaces the first as the current one");
+    current = this;
+}
+
+Director::~Director() {
+    // Scenes leave the stage while this is still the current director, so
+    // their exits can unregister and stop what they started.
+    pending_.reset();
+    hasPending_ = false;
+    finishFade();
+    if (running_) {
+        running_->onExit();
+        running_->cleanup();
+        running_.reset();
+    }
+    touchDispatcher_->removeAllHandlers();
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    if (current == this) current = nullptr;
+}
+
+Director* Director::getInstance() {
+    return current;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (running_ || inStep_) {
+        replaceScene(scene, 0);
+        return;
+    }
+    running_ = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene, float fadeSec) {
+    if (!scene) return;
+    pending_ = scene;
+    pendingFadeSec_ = std::max(0.0f, fadeSec);
+    hasPending_ = true;
+}
+
+Scene* Director::getRunningScene() const {
+    return running_.get();
+}
+
+bool Director::isInTransition() const {
+    return outgoing_ != nullptr;
+}
+
+void Director::setDesignResolution(float width, float height) {
+    if (width <= 0 || height <= 0) {
+        logWarning("setDesignResolution: size must be positive; keeping the old one");
+        return;
+    }
+    designSize_ = {width, height};
+    if (renderer_) renderer_->setDesignSize(designSize_);
+}
+
+void Director::setAnimationInterval(float sec) {
+    if (sec > 0) animationIntervalSec_ = sec;
+}
+
+void Director::setTimeScale(float scale) {
+    timeScale_ = std::max(0.0f, scale);
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    if (renderer_) renderer_->setDesignSize(designSize_);
+}
+
+void Director::applyPendingScene() {
+    if (!hasPending_) return;
+    hasPending_ = false;
+    RefPtr<Scene> next = std::move(pending_);
+    float fade = pendingFadeSec_;
+    if (next == running_) return;
+    // A change asked for during a fade ends that fade first.
+    finishFade();
+    RefPtr<Scene> old = std::move(running_);
+    running_ = next;
+    if (old && fade > 0) {
+        outgoing_ = std::move(old);
+        fadeSec_ = fade;
+        fadeElapsedSec_ = 0;
+        touchDispatcher_->discardPending();
+        next->onEnter();
+        return;
+    }
+    if (old) {
+        old->onExit();
+        old->cleanup();
+        old.reset();
+    }
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+}
+
+void Director::advanceFade(float dtSec) {
+    if (!outgoing_) return;
+    fadeElapsedSec_ += dtSec;
+    if (fadeElapsedSec_ + 1e-6 >= fadeSec_) finishFade();
+}
+
+void Director::finishFade() {
+    if (!outgoing_) return;
+    RefPtr<Scene> old = std::move(outgoing_);
+    outgoing_.reset();
+    old->onExit();
+    old->cleanup();
+    old.reset();
+    if (running_) running_->onEnterTransitionDidFinish();
+}
+
+void Director::mainLoopStep(float dtSec) {
+    if (!animating_) return;
+    dtSec = std::max(0.0f, dtSec);
+    inStep_ = true;
+    applyPendingScene();
+    if (outgoing_)
+        touchDispatcher_->discardPending();
+    else
+        touchDispatcher_->dispatchPending();
+    float scaled = dtSec * timeScale_;
+    lastScaledDtSec_ = scaled;
+    scheduler_->update(scaled);
+    actionManager_->update(scaled);
+    advanceFade(scaled);
+    totalTimeSec_ += dtSec;
+    ++frameCount_;
+    inStep_ = false;
+    if (renderer_ && drawingEnabled_) drawFrame();
+}
+
+void Director::drawFrame() {
+    if (!renderer_) return;
+    renderer_->beginFrame({0, 0, 0, 255});
+    Affine identity;
+    if (outgoing_) {
+        // First half: the old scene darkens; second half: the new one clears.
+        double p = fadeSec_ > 0 ? std::clamp(fadeElapsedSec_ / fadeSec_, 0.0, 1.0) : 1.0;
+        Scene* shown = p < 0.5 ? outgoing_.get() : running_.get();
+        double dark = p < 0.5 ? p * 2 : (1 - p) * 2;
+        if (shown) shown->visit(*renderer_, identity, 255);
+        auto alpha = static_cast<uint8_t>(std::clamp(dark, 0.0, 1.0) * 255 + 0.5);
+        renderer_->fillRect(identity, {0, 0, designSize_.width, designSize_.height},
+                            {0, 0, 0, alpha});
+    } else if (running_) {
+        running_->visit(*renderer_, identity, 255);
+    }
+    renderer_->endFrame();
+}
+
+} // namespace grove

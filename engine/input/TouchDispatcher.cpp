@@ -1,0 +1,204 @@
+#include "engine/input/TouchDispatcher.h"
+
+#include "engine/core/Node.h"
+
+#include <algorithm>
+
+namespace grove {
+
+TouchDispatcher::TouchDispatcher() = default;
+
+TouchDispatcher::~TouchDispatcher() {
+    removeAllHandlers();
+}
+
+TouchDispatcher::HandlerId TouchDispatcher::insert(std::shared_ptr<Entry> e) {
+    e->id = nextId_++;
+    // Before the first handler of equal or higher number: the newest of equal
+    // priority is asked first.
+    auto pos =
+        std::find_if(handlers_.begin(), handlers_.end(),
+                     [&](const std::shared_ptr<Entry>& h) { return h->priority >= e->priority; });
+    HandlerId id = e->id;
+    handlers_.insert(pos, std::move(e));
+    return id;
+}
+
+TouchDispatcher::HandlerId TouchDispatcher::addTargetedHandler(Node* owner, int priority,
+                                                               bool swallows,
+                                                               TouchHandler callbacks) {
+    auto e = std::make_shared<Entry>();
+    e->kind = Kind::Targeted;
+    e->owner = owner;
+    e->priority = priority;
+    e->swallows = swallows;
+    e->targeted = std::move(callbacks);
+    return insert(std::move(e));
+}
+
+TouchDispatcher::HandlerId
+TouchDispatcher::addMultiTouchHandler(Node* owner, MultiTouchHandler callbacks, int priority) {
+    auto e = std::make_shared<Entry>();
+    e->kind = Kind::Multi;
+    e->owner = owner;
+    e->priority = priority;
+    e->multi = std::move(callbacks);
+    return insert(std::move(e));
+}
+
+TouchDispatcher::HandlerId TouchDispatcher::addBackKeyHandler(Node* owner,
+                                                              std::function<void()> callback) {
+    auto e = std::make_shared<Entry>();
+    e->kind = Kind::BackKey;
+    e->owner = owner;
+    e->back = std::move(callback);
+    return insert(std::move(e));
+}
+
+void TouchDispatcher::removeHandler(HandlerId id) {
+    auto it = std::find_if(handlers_.begin(), handlers_.end(),
+                           [&](const std::shared_ptr<Entry>& h) { return h->id == id; });
+    if (it == handlers_.end()) return;
+    auto hold = *it; // the owner may go with the entry; finish the erase first
+    hold->removed = true;
+    handlers_.erase(it);
+}
+
+void TouchDispatcher::removeHandlersOf(Node* owner) {
+    std::vector<std::shared_ptr<Entry>> gone;
+    for (auto& h : handlers_)
+        if (h->owner.get() == owner) {
+            h->removed = true;
+            gone.push_back(h);
+        }
+    if (gone.empty()) return;
+    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
+                                   [](const std::shared_ptr<Entry>& h) { return h->removed; }),
+                    handlers_.end());
+}
+
+void TouchDispatcher::removeAllHandlers() {
+    auto gone = std::move(handlers_);
+    handlers_.clear();
+    for (auto& h : gone)
+        h->removed = true;
+}
+
+bool TouchDispatcher::hasHandlersOf(const Node* owner) const {
+    return std::any_of(handlers_.begin(), handlers_.end(),
+                       [&](const std::shared_ptr<Entry>& h) { return h->owner.get() == owner; });
+}
+
+void TouchDispatcher::touchesBegan(std::vector<Touch> touches) {
+    queue_.push_back({Phase::Began, std::move(touches)});
+}
+void TouchDispatcher::touchesMoved(std::vector<Touch> touches) {
+    queue_.push_back({Phase::Moved, std::move(touches)});
+}
+void TouchDispatcher::touchesEnded(std::vector<Touch> touches) {
+    queue_.push_back({Phase::Ended, std::move(touches)});
+}
+void TouchDispatcher::touchesCancelled(std::vector<Touch> touches) {
+    queue_.push_back({Phase::Cancelled, std::move(touches)});
+}
+void TouchDispatcher::backKey() {
+    queue_.push_back({Phase::Back, {}});
+}
+
+void TouchDispatcher::dispatchPending() {
+    // Handlers may queue more input while we deliver; that waits for the
+    // next frame.
+    std::vector<Event> events;
+    events.swap(queue_);
+    for (auto& ev : events)
+        deliver(ev);
+}
+
+void TouchDispatcher::discardPending() {
+    queue_.clear();
+    fingers_.clear();
+    for (auto& h : handlers_)
+        h->claimed.clear();
+}
+
+TouchDispatcher::Finger* TouchDispatcher::finger(int id) {
+    for (auto& f : fingers_)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+void TouchDispatcher::deliver(Event& ev) {
+    if (ev.phase != Phase::Back) {
+        deliverTouches(ev.phase, ev.touches);
+        return;
+    }
+    auto snapshot = handlers_;
+    for (auto& h : snapshot)
+        if (!h->removed && h->kind == Kind::BackKey && h->back) h->back();
+}
+
+void TouchDispatcher::deliverTouches(Phase phase, std::vector<Touch>& touches) {
+    std::vector<Touch> valid;
+    for (Touch t : touches) {
+        if (phase == Phase::Began) {
+            // A finger that goes down again without lifting starts afresh.
+            for (auto& h : handlers_)
+                std::erase(h->claimed, t.id);
+            if (Finger* f = finger(t.id))
+                *f = {t.id, t.location, t.location};
+            else
+                fingers_.push_back({t.id, t.location, t.location});
+            t.startLocation = t.previousLocation = t.location;
+        } else {
+            Finger* f = finger(t.id);
+            if (!f) continue;
+            t.startLocation = f->start;
+            t.previousLocation = f->last;
+            f->last = t.location;
+        }
+        valid.push_back(t);
+    }
+    if (valid.empty()) return;
+
+    auto snapshot = handlers_;
+    std::vector<Touch> rest;
+    for (Touch& t : valid) {
+        bool swallowed = false;
+        for (auto& h : snapshot) {
+            if (h->removed || h->kind != Kind::Targeted) continue;
+            if (phase == Phase::Began) {
+                bool claimed = h->targeted.began && h->targeted.began(t);
+                if (!claimed || h->removed) continue;
+                h->claimed.push_back(t.id);
+            } else {
+                auto it = std::find(h->claimed.begin(), h->claimed.end(), t.id);
+                if (it == h->claimed.end()) continue;
+                if (phase != Phase::Moved) h->claimed.erase(it);
+                auto& fn = phase == Phase::Moved   ? h->targeted.moved
+                           : phase == Phase::Ended ? h->targeted.ended
+                                                   : h->targeted.cancelled;
+                if (fn) fn(t);
+            }
+            if (h->swallows) {
+                swallowed = true;
+                break;
+            }
+        }
+        if (!swallowed) rest.push_back(t);
+    }
+    if (!rest.empty()) {
+        for (auto& h : snapshot) {
+            if (h->removed || h->kind != Kind::Multi) continue;
+            auto& fn = phase == Phase::Began   ? h->multi.began
+                       : phase == Phase::Moved ? h->multi.moved
+                       : phase == Phase::Ended ? h->multi.ended
+                                               : h->multi.cancelled;
+            if (fn) fn(rest);
+        }
+    }
+    if (phase == Phase::Ended || phase == Phase::Cancelled)
+        for (const Touch& t : valid)
+            std::erase_if(fingers_, [&](const Finger& f) { return f.id == t.id; });
+}
+
+} // namespace grove

@@ -1,0 +1,123 @@
+#pragma once
+// TouchDispatcher: hands touches and the back key to whoever registered.
+//
+// Order: targeted handlers are asked first, lowest priority number first; among
+// equal priorities the most recently registered is asked first. A handler that
+// claims a touch (began returns true) gets that touch's moved and ended; if it
+// swallows, the touch is hidden from every later handler. Touches nobody
+// swallowed go, as one set per event, to the multi-touch handlers (same
+// ordering, none can swallow). The back key goes to every back-key handler,
+// most recent first.
+//
+// Nodes register when they enter the stage and unregister when they leave
+// (Layer does this itself); a registered owner is held until it unregisters.
+// Handlers may register or unregister from inside any callback: removed ones
+// are not called again, new ones are asked from the next event on.
+//
+// Input from runners is queued (touchesBegan/Moved/Ended/Cancelled, backKey)
+// and delivered by dispatchPending(), which the director calls at the start of
+// each frame step. The dispatcher fills each touch's previousLocation and
+// startLocation from the finger's history; moved/ended of a finger that is not
+// down are dropped.
+
+#include "engine/core/Ref.h"
+#include "engine/core/Touch.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace grove {
+
+class Node;
+
+// Callbacks of one targeted handler; any may be empty (an empty began never
+// claims).
+struct TouchHandler {
+    std::function<bool(Touch&)> began;
+    std::function<void(Touch&)> moved;
+    std::function<void(Touch&)> ended;
+    std::function<void(Touch&)> cancelled;
+};
+
+// Callbacks of a multi-touch handler, each handed the touches of one event.
+struct MultiTouchHandler {
+    std::function<void(const std::vector<Touch>&)> began;
+    std::function<void(const std::vector<Touch>&)> moved;
+    std::function<void(const std::vector<Touch>&)> ended;
+    std::function<void(const std::vector<Touch>&)> cancelled;
+};
+
+class TouchDispatcher {
+  public:
+    using HandlerId = int;
+
+    TouchDispatcher();
+    ~TouchDispatcher();
+    TouchDispatcher(const TouchDispatcher&) = delete;
+    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
+
+    // --- registration (ids are never reused; 0 is never an id) ---------------
+    HandlerId addTargetedHandler(Node* owner, int priority, bool swallows, TouchHandler callbacks);
+    HandlerId addMultiTouchHandler(Node* owner, MultiTouchHandler callbacks, int priority = 0);
+    HandlerId addBackKeyHandler(Node* owner, std::function<void()> callback);
+    void removeHandler(HandlerId id);
+    // Every handler of any kind that owner registered.
+    void removeHandlersOf(Node* owner);
+    void removeAllHandlers();
+    bool hasHandlersOf(const Node* owner) const;
+
+    // --- input from runners (queued) ---------------------------------------------
+    void touchesBegan(std::vector<Touch> touches);
+    void touchesMoved(std::vector<Touch> touches);
+    void touchesEnded(std::vector<Touch> touches);
+    void touchesCancelled(std::vector<Touch> touches);
+    void backKey();
+
+    // Delivers everything queued, in order.
+    void dispatchPending();
+    // Drops queued input (the director does while a scene fade runs) and
+    // forgets fingers that were down.
+    void discardPending();
+    bool hasPending() const { return !queue_.empty(); }
+    // Fingers currently down.
+    size_t activeTouchCount() const { return fingers_.size(); }
+
+  private:
+    enum class Kind { Targeted, Multi, BackKey };
+    enum class Phase { Began, Moved, Ended, Cancelled, Back };
+    struct Entry {
+        HandlerId id = 0;
+        Kind kind = Kind::Targeted;
+        RefPtr<Node> owner;
+        int priority = 0;
+        bool swallows = false;
+        bool removed = false;
+        TouchHandler targeted;
+        MultiTouchHandler multi;
+        std::function<void()> back;
+        std::vector<int> claimed; // finger ids this handler claimed
+    };
+    struct Event {
+        Phase phase;
+        std::vector<Touch> touches;
+    };
+    struct Finger {
+        int id;
+        Vec2 start;
+        Vec2 last;
+    };
+
+    HandlerId insert(std::shared_ptr<Entry> e);
+    void deliver(Event& ev);
+    void deliverTouches(Phase phase, std::vector<Touch>& touches);
+    void markRemoved(const std::shared_ptr<Entry>& e);
+    Finger* finger(int id);
+
+    std::vector<std::shared_ptr<Entry>> handlers_; // sorted: priority, newest first
+    std::vector<Event> queue_;
+    std::vector<Finger> fingers_;
+    HandlerId nextId_ = 1;
+};
+
+} // namespace grove
