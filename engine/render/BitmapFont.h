@@ -1,0 +1,56 @@
+#pragma once
+// BitmapFont: a font in the BMFont text format (".fnt": "info", "common",
+// "page", "char" and "kerning" lines of key=value pairs) with its PNG pages,
+// which are named relative to the .fnt file's folder. Fonts are loaded once by
+// content name and kept for the process.
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace grove {
+
+class BitmapFont : public Ref {
+  public:
+    struct Glyph {
+        Rect rectPx;        // in its page, from the page's top left
+        float xOffset = 0;  // from the pen to the glyph's left edge
+        float yOffset = 0;  // from the line's top down to the glyph's top edge
+        float xAdvance = 0; // pen movement after the glyph
+        int page = 0;
+    };
+
+    // The font of that content name, loaded on first use; nullptr when it is
+    // missing or malformed (logged once, naming the file and line).
+    static BitmapFont* get(const std::string& fntName);
+    // Parses .fnt text; pages are loaded through loadPage (content name of
+    // the page file). nullptr with `error` set ("FILE:LINE: ...") on failure.
+    static RefPtr<BitmapFont> parse(std::string_view text, const std::string& fileName,
+                                    std::string& error);
+    static void clearCache();
+
+    float getLineHeight() const { return lineHeight_; }
+    float getBase() const { return base_; }
+    const Glyph* findGlyph(uint32_t codepoint) const;
+    float getKerning(uint32_t first, uint32_t second) const;
+    // Page texture; nullptr when that page's picture is missing.
+    Texture* getPage(int page) const;
+    int getPageCount() const { return static_cast<int>(pages_.size()); }
+
+  private:
+    BitmapFont() = default;
+
+    float lineHeight_ = 0;
+    float base_ = 0;
+    std::unordered_map<uint32_t, Glyph> glyphs_;
+    std::unordered_map<uint64_t, float> kerning_;
+    std::vector<RefPtr<Texture>> pages_;
+};
+
+} // namespace grove

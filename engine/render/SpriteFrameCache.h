@@ -1,0 +1,48 @@
+#pragma once
+// SpriteFrameCache: named frames of sprite sheets. A sheet description is a
+// property list with a "frames" dictionary (frame name -> geometry) and a
+// "metadata" dictionary whose "textureFileName" names the sheet picture,
+// relative to the description's folder. Geometry keys of formats 0 to 3 are
+// read ("frame"/"offset"/"rotated"/"sourceSize" in the common format 2).
+// A malformed description is logged with its name and skipped; a malformed
+// frame is logged with the file and frame names and skipped. Main thread only.
+
+#include "engine/render/SpriteFrame.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace grove {
+
+class PlistValue;
+
+class SpriteFrameCache {
+  public:
+    static SpriteFrameCache* getInstance();
+
+    // Loads the sheet description of that content name (once; later calls do
+    // nothing). The picture is the metadata's, or the same name with ".png".
+    // Returns the number of frames added (0 on failure, logged).
+    int addSpriteFramesWithFile(const std::string& plistName);
+    // The same with the picture given explicitly.
+    int addSpriteFramesWithFile(const std::string& plistName, const std::string& textureName);
+    // Reads frames from an already loaded description; errors name fileName.
+    int addSpriteFramesFromPlist(const PlistValue& root, Texture* texture,
+                                 const std::string& fileName);
+
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    // nullptr when unknown (callers log).
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    bool isSheetLoaded(const std::string& plistName) const { return loaded_.count(plistName) > 0; }
+    void removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+    void removeSpriteFrames();
+
+  private:
+    int load(const std::string& plistName, const std::string* textureName);
+
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::unordered_set<std::string> loaded_;
+};
+
+} // namespace grove

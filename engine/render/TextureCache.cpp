@@ -1,0 +1,50 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Content.h"
+
+namespace grove {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache cache;
+    return &cache;
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second.get();
+    RefPtr<Texture> texture;
+    const std::optional<std::string> path = Content::resolve(name);
+    if (!path) {
+        logOnce("picture:" + name,
+                "picture \"" + name + "\" is not a content name; drawn as nothing");
+    } else if (!Content::exists(name)) {
+        logOnce("picture:" + name,
+                "picture \"" + name + "\" is missing (" + *path + "); drawn as nothing");
+    } else {
+        texture = Texture::loadFile(*path);
+        if (!texture) logOnce("picture:" + name, "picture \"" + name + "\" is drawn as nothing");
+    }
+    // Failures are remembered too, so a missing picture costs one lookup.
+    textures_[name] = texture;
+    return texture.get();
+}
+
+void TextureCache::addTexture(const std::string& name, Texture* texture) {
+    textures_[name] = texture;
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& name) const {
+    auto it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+    textures_.erase(name);
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
+
+} // namespace grove

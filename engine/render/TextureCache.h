@@ -1,0 +1,34 @@
+#pragma once
+// TextureCache: pictures by content name ("Export/anim10.png"), loaded once
+// and kept for the process. Names resolve through Content, so a name from a
+// data file cannot reach outside the content folder. A picture that cannot be
+// loaded is logged once and remembered as missing. Main thread only.
+
+#include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace grove {
+
+class TextureCache {
+  public:
+    static TextureCache* getInstance();
+
+    // The picture of that content name, or nullptr when it is missing or
+    // broken (logged the first time). The cache keeps it alive.
+    Texture* addImage(const std::string& name);
+    // Registers a picture under a name (generated art, tests).
+    void addTexture(const std::string& name, Texture* texture);
+    // Cached picture without trying to load it.
+    Texture* getTextureForKey(const std::string& name) const;
+    // Forgets one name / everything, failures included (they are retried).
+    void removeTextureForKey(const std::string& name);
+    void removeAllTextures();
+
+  private:
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+};
+
+} // namespace grove
