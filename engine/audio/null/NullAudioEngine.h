@@ -1,0 +1,49 @@
+#pragma once
+// NullAudioEngine: plays nothing, but follows the same track rules as a real
+// device and records what would have been heard, so the harness and tests
+// can see the music and the effects. A name that is not a content file
+// "plays" nothing, as on a device; setCheckFiles(false) skips that check.
+
+#include "engine/audio/AudioEngine.h"
+
+namespace grove {
+
+class NullAudioEngine : public AudioEngine {
+  public:
+    enum class TrackState { None, Playing, Paused, Stopped };
+
+    const char* backendName() const override { return "null"; }
+
+    void playBackgroundMusic(const std::string& name, bool loop) override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    void stopBackgroundMusic(bool release) override;
+    bool isBackgroundMusicPlaying() const override { return state_ == TrackState::Playing; }
+    unsigned playEffect(const std::string& name) override;
+    void stopAllEffects() override {}
+    bool preloadEffect(const std::string& name) override;
+
+    std::string currentTrack() const override { return track_; }
+    std::vector<std::string> takePlayedEffects() override;
+
+    // --- what tests look at -------------------------------------------------
+    TrackState trackState() const { return state_; }
+    bool trackLoops() const { return loop_; }
+    // How many times a track was started from its beginning.
+    int trackStarts() const { return trackStarts_; }
+    // When false, every name counts as playable (tests without content).
+    void setCheckFiles(bool check) { checkFiles_ = check; }
+
+  private:
+    bool playable(const std::string& name, const char* what) const;
+
+    std::string track_;
+    TrackState state_ = TrackState::None;
+    bool loop_ = false;
+    int trackStarts_ = 0;
+    unsigned nextHandle_ = 1;
+    bool checkFiles_ = true;
+    std::vector<std::string> played_;
+};
+
+} // namespace grove

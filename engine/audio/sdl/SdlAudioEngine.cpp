@@ -1,0 +1,161 @@
+#include "engine/audio/sdl/SdlAudioEngine.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Content.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace grove {
+
+namespace {
+
+// An effect record nobody takes (a window run) must not grow without end.
+constexpr size_t kMaxRecorded = 10000;
+
+SDL_RWops* openContent(const std::string& name, const char* what) {
+    auto path = Content::resolve(name);
+    if (!path) {
+        logOnce("audio-name:" + name,
+                std::string("audio: ") + what + " name \"" + name + "\" is not a content name");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFile(path->c_str(), "rb");
+    if (!rw)
+        logOnce("audio-missing:" + name,
+                std::string("audio: cannot open ") + what + " " + *path + ": " + SDL_GetError());
+    return rw;
+}
+
+} // namespace
+
+std::unique_ptr<SdlAudioEngine> SdlAudioEngine::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logWarning(std::string("audio: SDL audio unavailable: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logWarning(std::string("audio: no audio device: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(16);
+    return std::unique_ptr<SdlAudioEngine>(new SdlAudioEngine());
+}
+
+SdlAudioEngine::~SdlAudioEngine() {
+    Mix_HaltChannel(-1);
+    releaseTrack();
+    for (auto& [name, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioEngine::releaseTrack() {
+    if (music_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    track_.clear();
+    state_ = TrackState::None;
+}
+
+void SdlAudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
+    if (music_ && name == track_ && state_ == TrackState::Stopped) {
+        // Stopped without release: the stream is only paused, so it goes on.
+        Mix_ResumeMusic();
+        state_ = TrackState::Playing;
+        return;
+    }
+    releaseTrack();
+    SDL_RWops* rw = openContent(name, "track");
+    if (!rw) return;
+    music_ = Mix_LoadMUS_RW(rw, 1);
+    if (!music_) {
+        logOnce("audio-bad:" + name,
+                "audio: cannot read track \"" + name + "\": " + std::string(Mix_GetError()));
+        return;
+    }
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+        logOnce("audio-play:" + name,
+                "audio: cannot play track \"" + name + "\": " + std::string(Mix_GetError()));
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+        return;
+    }
+    track_ = name;
+    state_ = TrackState::Playing;
+}
+
+void SdlAudioEngine::pauseBackgroundMusic() {
+    if (state_ == TrackState::Playing) {
+        Mix_PauseMusic();
+        state_ = TrackState::Paused;
+    }
+}
+
+void SdlAudioEngine::resumeBackgroundMusic() {
+    if (state_ == TrackState::Paused) {
+        Mix_ResumeMusic();
+        state_ = TrackState::Playing;
+    }
+}
+
+void SdlAudioEngine::stopBackgroundMusic(bool release) {
+    if (release) {
+        releaseTrack();
+    } else if (state_ == TrackState::Playing || state_ == TrackState::Paused) {
+        Mix_PauseMusic();
+        state_ = TrackState::Stopped;
+    }
+}
+
+bool SdlAudioEngine::isBackgroundMusicPlaying() const {
+    // A track played once ends on its own.
+    return state_ == TrackState::Playing && Mix_PlayingMusic() != 0;
+}
+
+Mix_Chunk* SdlAudioEngine::chunkFor(const std::string& name) {
+    auto it = chunks_.find(name);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    if (SDL_RWops* rw = openContent(name, "effect")) {
+        chunk = Mix_LoadWAV_RW(rw, 1);
+        if (!chunk)
+            logOnce("audio-bad:" + name,
+                    "audio: cannot read effect \"" + name + "\": " + std::string(Mix_GetError()));
+    }
+    chunks_[name] = chunk;
+    return chunk;
+}
+
+unsigned SdlAudioEngine::playEffect(const std::string& name) {
+    Mix_Chunk* chunk = chunkFor(name);
+    if (!chunk) return 0;
+    // All channels busy is not an error worth a log: the effect is just dropped.
+    if (Mix_PlayChannel(-1, chunk, 0) < 0) return 0;
+    if (played_.size() >= kMaxRecorded)
+        played_.erase(played_.begin(), played_.begin() + kMaxRecorded / 2);
+    played_.push_back(name);
+    unsigned handle = nextHandle_++;
+    if (nextHandle_ == 0) nextHandle_ = 1;
+    return handle;
+}
+
+void SdlAudioEngine::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
+
+bool SdlAudioEngine::preloadEffect(const std::string& name) {
+    return chunkFor(name) != nullptr;
+}
+
+std::vector<std::string> SdlAudioEngine::takePlayedEffects() {
+    std::vector<std::string> taken;
+    taken.swap(played_);
+    return taken;
+}
+
+} // namespace grove

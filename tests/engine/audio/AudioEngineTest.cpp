@@ -1,0 +1,155 @@
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/null/NullAudioEngine.h"
+#include "engine/platform/Content.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using grove::AudioEngine;
+using grove::Content;
+using grove::NullAudioEngine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A short mono 16-bit PCM WAV: what the build ships, even under ".mp3" names.
+std::string tinyWav(int samples) {
+    auto le = [](std::string& s, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    std::string data;
+    for (int i = 0; i < samples; ++i)
+        le(data, static_cast<uint16_t>((i % 50) * 400), 2);
+    std::string w = "RIFF";
+    le(w, 36 + data.size(), 4);
+    w += "WAVEfmt ";
+    le(w, 16, 4);
+    le(w, 1, 2);     // PCM
+    le(w, 1, 2);     // mono
+    le(w, 22050, 4); // rate
+    le(w, 44100, 4); // byte rate
+    le(w, 2, 2);
+    le(w, 16, 2);
+    w += "data";
+    le(w, data.size(), 4);
+    return w + data;
+}
+
+class AudioEngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        savedRoot_ = Content::getRoot();
+        dir_ = fs::temp_directory_path() / ("orchard-audio-" + std::to_string(::getpid()));
+        fs::create_directories(dir_ / "Music");
+        std::ofstream(dir_ / "Music" / "A.mp3", std::ios::binary) << tinyWav(22050);
+        std::ofstream(dir_ / "Music" / "B.mp3", std::ios::binary) << tinyWav(22050);
+        std::ofstream(dir_ / "Music" / "click.mp3", std::ios::binary) << tinyWav(500);
+        std::ofstream(dir_ / "Music" / "garbage.mp3", std::ios::binary) << "not a sound";
+        Content::setRoot(dir_.string());
+    }
+    void TearDown() override {
+        Content::setRoot(savedRoot_);
+        fs::remove_all(dir_);
+    }
+    std::string savedRoot_;
+    fs::path dir_;
+};
+
+// The track rules, run against any back end.
+void checkTrackRules(AudioEngine& audio, const std::function<int()>& starts) {
+    audio.playBackgroundMusic("Music/A.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.currentTrack(), "Music/A.mp3");
+
+    audio.pauseBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.resumeBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+
+    // Stopping without release keeps the track where it was.
+    audio.stopBackgroundMusic(false);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.resumeBackgroundMusic(); // resume only undoes a pause
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.currentTrack(), "Music/A.mp3");
+    int before = starts();
+    audio.playBackgroundMusic("Music/A.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    if (before >= 0) EXPECT_EQ(starts(), before) << "a kept track goes on, it does not restart";
+
+    // Stopping with release frees it: the next play starts from the beginning.
+    audio.stopBackgroundMusic(true);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.currentTrack(), "");
+    audio.pauseBackgroundMusic();
+    audio.resumeBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.playBackgroundMusic("Music/A.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    if (before >= 0) EXPECT_EQ(starts(), before + 1);
+
+    audio.playBackgroundMusic("Music/B.mp3", true);
+    EXPECT_EQ(audio.currentTrack(), "Music/B.mp3");
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+
+    // A track that cannot be played leaves no track playing.
+    audio.playBackgroundMusic("Music/missing.mp3", true);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.stopBackgroundMusic(true);
+}
+
+void checkEffects(AudioEngine& audio) {
+    audio.takePlayedEffects();
+    unsigned first = audio.playEffect("Music/click.mp3");
+    unsigned second = audio.playEffect("Music/click.mp3");
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(audio.playEffect("Music/missing.mp3"), 0u);
+    EXPECT_EQ(audio.playEffect("../outside.mp3"), 0u);
+    EXPECT_EQ(audio.playEffect("/etc/passwd"), 0u);
+    EXPECT_TRUE(audio.preloadEffect("Music/A.mp3"));
+    EXPECT_FALSE(audio.preloadEffect("Music/missing.mp3"));
+    audio.stopAllEffects();
+    EXPECT_EQ(audio.takePlayedEffects(),
+              (std::vector<std::string>{"Music/click.mp3", "Music/click.mp3"}));
+    EXPECT_TRUE(audio.takePlayedEffects().empty());
+}
+
+TEST_F(AudioEngineTest, SilentBackEndFollowsTheTrackRulesAndRecords) {
+    NullAudioEngine audio;
+    checkTrackRules(audio, [&] { return audio.trackStarts(); });
+    checkEffects(audio);
+}
+
+TEST_F(AudioEngineTest, MixerBackEndPlaysWavDataUnderMp3Names) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::unique_ptr<AudioEngine> audio = AudioEngine::create(AudioEngine::Backend::Sdl);
+    if (!audio) GTEST_SKIP() << "no SDL audio driver here";
+    EXPECT_STREQ(audio->backendName(), "sdl");
+    checkTrackRules(*audio, [] { return -1; });
+    checkEffects(*audio);
+    // Data that is no sound plays nothing.
+    EXPECT_EQ(audio->playEffect("Music/garbage.mp3"), 0u);
+    audio->playBackgroundMusic("Music/garbage.mp3", true);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+TEST(AudioEngineInstance, FallsBackToSilenceAndUninstallsOnDestruction) {
+    AudioEngine* fallback = AudioEngine::getInstance();
+    ASSERT_NE(fallback, nullptr);
+    {
+        std::unique_ptr<AudioEngine> mine = AudioEngine::create(AudioEngine::Backend::Null);
+        EXPECT_STREQ(mine->backendName(), "null");
+        AudioEngine::setInstance(mine.get());
+        EXPECT_EQ(AudioEngine::getInstance(), mine.get());
+    }
+    EXPECT_EQ(AudioEngine::getInstance(), fallback);
+}
+
+} // namespace
