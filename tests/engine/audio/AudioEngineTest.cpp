@@ -60,7 +60,8 @@ class AudioEngineTest : public ::testing::Test {
     fs::path dir_;
 };
 
-// The track rules, run against any back end.
+// The track rules, run against any back end. starts() counts starts from
+// the beginning, -1 where the back end cannot tell.
 void checkTrackRules(AudioEngine& audio, const std::function<int()>& starts) {
     audio.playBackgroundMusic("Music/A.mp3", true);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
@@ -80,7 +81,9 @@ void checkTrackRules(AudioEngine& audio, const std::function<int()>& starts) {
     int before = starts();
     audio.playBackgroundMusic("Music/A.mp3", true);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
-    if (before >= 0) EXPECT_EQ(starts(), before) << "a kept track goes on, it does not restart";
+    if (before >= 0) {
+        EXPECT_EQ(starts(), before) << "a kept track goes on, it does not restart";
+    }
 
     // Stopping with release frees it: the next play starts from the beginning.
     audio.stopBackgroundMusic(true);
@@ -91,7 +94,9 @@ void checkTrackRules(AudioEngine& audio, const std::function<int()>& starts) {
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     audio.playBackgroundMusic("Music/A.mp3", true);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
-    if (before >= 0) EXPECT_EQ(starts(), before + 1);
+    if (before >= 0) {
+        EXPECT_EQ(starts(), before + 1);
+    }
 
     audio.playBackgroundMusic("Music/B.mp3", true);
     EXPECT_EQ(audio.currentTrack(), "Music/B.mp3");
