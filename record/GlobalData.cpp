@@ -1,0 +1,205 @@
+#include "record/GlobalData.h"
+
+#include "app/OrchardGlow_NewSdk.h"
+#include "engine/platform/SettingsStore.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr const char* kUnlockedKey = "Mode1_Level";
+constexpr const char* kStarsKey = "Mode1_Stars";
+constexpr const char* kCoinsKey = "m_iQianBi";
+constexpr const char* kLanguageKey = "User_Language";
+constexpr const char* kRatedKey = "m_GivenStar";
+constexpr const char* kMonthKey = "m_iRecordMonth";
+constexpr const char* kDayKey = "m_iRecordDay";
+constexpr const char* kGiftPackKey = "m_iDALIBAOXIANSHI";
+constexpr const char* kWheelFreeKey = "m_iLWMianFei";
+constexpr const char* kWheelSpinsKey = "m_iLWXUANCHUANCISHU";
+
+bool isBoosterIndex(int i) {
+    return i >= 1 && i <= 3;
+}
+
+} // namespace
+
+GlobalData* GlobalData::instance() {
+    static GlobalData data;
+    return &data;
+}
+
+std::string GlobalData::levelStarKey(int level) {
+    return "Mode1_Level" + std::to_string(level) + "_Star";
+}
+std::string GlobalData::levelScoreKey(int level) {
+    return "Mode1_Level" + std::to_string(level) + "_Score";
+}
+std::string GlobalData::toolKey(int i) {
+    return "TOOLNUM_" + std::to_string(i);
+}
+std::string GlobalData::pageKey(int page) {
+    return "Mode1_Page" + std::to_string(page) + "_Num";
+}
+
+void GlobalData::save(const std::string& key, int value) {
+    auto* store = grove::SettingsStore::getInstance();
+    store->setInteger(key, value);
+    store->flush();
+}
+
+int GlobalData::read(const std::string& key, int defaultValue) {
+    return grove::SettingsStore::getInstance()->getInteger(key, defaultValue);
+}
+
+void GlobalData::uploadStars(int total) const {
+    if (total >= 1 && total <= kMaxUploadStars) OrchardGlow_NewSdk::GoogleUploadLB(total, 0);
+}
+
+void GlobalData::LoadPlayerData() {
+    r_ = Record{};
+    r_.musicOn = true;
+    r_.soundOn = true;
+    r_.unlockedLevels = read(kUnlockedKey, 1);
+    r_.userLanguage = read(kLanguageKey, -1);
+    r_.rated = read(kRatedKey, 0);
+    r_.coins = read(kCoinsKey, 0);
+    r_.giftPackShow = read(kGiftPackKey, 1);
+    r_.wheelFree = read(kWheelFreeKey, 1);
+    r_.wheelSpins = read(kWheelSpinsKey, 0);
+    for (int i = 1; i <= 3; ++i)
+        r_.toolNums[i] = read(toolKey(i), 0);
+    r_.failType = 1;
+    r_.giftType = -1;
+    r_.mode = 1;
+    r_.totalStars = read(kStarsKey, 0);
+    uploadStars(r_.totalStars);
+    r_.signInFlag = 1;
+    r_.relifeFlag = true;
+}
+
+void GlobalData::SetLevelStar(int stars) {
+    r_.levelStars = stars;
+    const std::string key = levelStarKey(r_.currentLevel);
+    const int old = read(key, 0);
+    if (stars <= old) {
+        uploadStars(r_.totalStars);
+        return;
+    }
+    r_.totalStars += stars - old;
+    uploadStars(r_.totalStars);
+    save(kStarsKey, r_.totalStars);
+    save(key, stars);
+    if (r_.currentLevel + 1 >= r_.unlockedLevels) {
+        r_.unlockedLevels = std::min(r_.currentLevel + 2, kMaxLevels);
+        save(kUnlockedKey, r_.unlockedLevels);
+    }
+}
+
+void GlobalData::SetLevelCurrentNum(int delta) {
+    if (delta < -1) return;
+    r_.currentLevel += delta;
+    if (r_.currentLevel >= r_.unlockedLevels) {
+        r_.unlockedLevels = r_.currentLevel;
+        save(kUnlockedKey, r_.unlockedLevels);
+    }
+}
+
+void GlobalData::setTheRecord() {
+    save(kUnlockedKey, r_.unlockedLevels);
+}
+
+void GlobalData::SetLevelScore(int score) {
+    r_.levelScore = score;
+    const std::string key = levelScoreKey(r_.currentLevel);
+    if (score > read(key, 0)) save(key, score);
+}
+
+int GlobalData::GetLevelRecordScore() const {
+    return read(levelScoreKey(r_.currentLevel), 0);
+}
+
+void GlobalData::SetPlayChance(int code) {
+    if (code == 3) {
+        r_.chance = 2;
+        r_.relifeFlag = true;
+    } else if (code == 1) {
+        r_.chance = 1;
+    } else if (r_.chance > 0) {
+        --r_.chance;
+    }
+}
+
+void GlobalData::setTotalCoin(int delta) {
+    // Widened so a huge grant cannot wrap the purse negative.
+    long long sum = static_cast<long long>(r_.coins) + delta;
+    r_.coins = static_cast<int>(std::clamp<long long>(sum, 0, INT32_MAX));
+    save(kCoinsKey, r_.coins);
+}
+
+int GlobalData::getToolNum(int i) const {
+    return isBoosterIndex(i) ? r_.toolNums[i] : 0;
+}
+
+void GlobalData::setToolNum(int i, int n) {
+    if (!isBoosterIndex(i)) return;
+    r_.toolNums[i] = n;
+    save(toolKey(i), n);
+}
+
+void GlobalData::setUserLanguage(int language) {
+    r_.userLanguage = language;
+    save(kLanguageKey, language);
+}
+
+void GlobalData::setPageNum(int page, int n) {
+    if (page >= 0 && page < kPageCount) r_.pageLevelCounts[page] = n;
+    save(pageKey(page), n);
+}
+
+int GlobalData::getPageNum(int page) const {
+    return read(pageKey(page), 0);
+}
+
+int GlobalData::getIsRate() const {
+    if (r_.rated == 1) return 0;
+    return r_.currentLevel > 0 && r_.currentLevel % 6 == 0 ? 1 : 0;
+}
+
+void GlobalData::SeRateFlag(int) {
+    r_.rated = 1;
+    save(kRatedKey, 1);
+}
+
+void GlobalData::setTimeRecord(int month, int day) {
+    r_.recordMonth = month;
+    r_.recordDay = day;
+    save(kMonthKey, month);
+    save(kDayKey, day);
+}
+
+int GlobalData::GetTimeRecordMonth() {
+    r_.recordMonth = read(kMonthKey, 0);
+    return r_.recordMonth;
+}
+
+int GlobalData::GetTimeRecordDay() {
+    r_.recordDay = read(kDayKey, 0);
+    return r_.recordDay;
+}
+
+void GlobalData::setGiftPackShow(int) {
+    r_.giftPackShow = 0;
+    save(kGiftPackKey, 0);
+}
+
+void GlobalData::setLuckyWheelFree(int free) {
+    r_.wheelFree = free;
+    save(kWheelFreeKey, free);
+}
+
+void GlobalData::setLuckyWheelRotateTime(int spins) {
+    r_.wheelSpins = spins;
+    save(kWheelSpinsKey, spins);
+}

@@ -1,0 +1,183 @@
+#pragma once
+// GlobalData: the one process-wide record of the player. It holds level
+// progress, stars, the coin purse, booster counts, the daily-reward date, the
+// lucky-wheel and special-offer state, the language, the music and sound
+// switches, and the values one screen leaves for the next (level to play, why
+// it was lost, the chosen gift, who opened a dialog).
+//
+// Persistent values live in the process's settings store
+// (grove::SettingsStore::getInstance()). LoadPlayerData reads them once at
+// launch; every setter that persists writes its key and flushes at once, so
+// a value survives a crash right after the call returns. Nothing is saved on
+// exit. The music and sound switches are not persisted: both are on at every
+// launch.
+//
+// Reach it through instance(); main thread only.
+
+#include "record/LevelData.h"
+
+#include <array>
+#include <string>
+
+class GlobalData {
+  public:
+    static constexpr int kMaxLevels = 400;
+    static constexpr int kPageCount = 20;
+    // Star totals outside 1..kMaxUploadStars are never sent to the leaderboard.
+    static constexpr int kMaxUploadStars = 1200;
+
+    // Every field, in declaration order. Read through record() (the state
+    // dump does); change only through the operations below.
+    struct Record {
+        int mode = 0;
+        int unlockedLevels = 0;
+        int chance = 0;
+        bool musicOn = false;
+        bool soundOn = false;
+        int signInFlag = 0;
+        bool relifeFlag = false;
+        int limitMoves = 0;
+        int totalStars = 0;
+        int currentLevel = 0;
+        LevelData currentLevelData;
+        int levelStars = 0;
+        int levelScore = 0;
+        int failType = 0;
+        int giftType = 0;
+        int userLanguage = 0;
+        std::array<int, kPageCount> pageLevelCounts{};
+        int rated = 0;
+        std::array<int, 4> toolNums{}; // indices 1..3 used
+        int buyType = 0;
+        int coins = 0;
+        int windowType = 0;
+        int recordMonth = 0;
+        int recordDay = 0;
+        int relifeTime = 0;
+        int giftPackShow = 0;
+        int wheelFree = 0;
+        int wheelSpins = 0;
+        int doubleCoin = 0;
+        int doubleType = 0;
+    };
+
+    // The single record, created on first use.
+    static GlobalData* instance();
+
+    const Record& record() const { return r_; }
+
+    // Fills the record at launch from the store. Everything it does not set
+    // starts at zero, as in a fresh process (so a relaunch in the same process
+    // starts clean too).
+    void LoadPlayerData();
+
+    int GetModeOfCurrent() const { return r_.mode; }
+    int GetLevelOfCurrent() const { return r_.unlockedLevels; }
+
+    // Records the stars of the level just won: saves a better star count,
+    // moves the total, opens the next level on the first win, and uploads the
+    // total to the leaderboard.
+    void SetLevelStar(int stars);
+    // Moves currentLevel by delta (ignored below -1); opens levels up to it.
+    void SetLevelCurrentNum(int delta);
+    // Saves "Mode1_Level" with unlockedLevels.
+    void setTheRecord();
+    int setLevelCounter() const { return r_.unlockedLevels; }
+
+    void setCurrentLevel(int level) { r_.currentLevel = level; }
+    int GetCurrentLevel() const { return r_.currentLevel; }
+    int GetCurrentGroupStars() const { return r_.totalStars; }
+    void setCurrentLevelData(const LevelData& data) { r_.currentLevelData = data; }
+    LevelData GetCurrentLevelData() const { return r_.currentLevelData; }
+    void SetStarOfLevel(int stars) { r_.levelStars = stars; }
+    int GetStarOfLevel() const { return r_.levelStars; }
+
+    // Sets levelScore; saves the current level's best score when beaten.
+    void SetLevelScore(int score);
+    int GetLevelScore() const { return r_.levelScore; }
+    // Best score of the current level from the store (0 when none).
+    int GetLevelRecordScore() const;
+
+    // 3: a win (chance 2, relifeFlag on); 1: chance 1; other: one less, not below 0.
+    void SetPlayChance(int code);
+    int GetChance() const { return r_.chance; }
+    // The chance value of a win.
+    int GetMostTimeOfMode() const { return 2; }
+
+    void SetFailType(int type) { r_.failType = type; }
+    int GetFailType() const { return r_.failType; }
+    void SetGiftType(int type) { r_.giftType = type; }
+    int GetGiftType() const { return r_.giftType; }
+    void SetRelifeFlag(bool on) { r_.relifeFlag = on; }
+    bool GetRelifeFlag() const { return r_.relifeFlag; }
+    void setRelifeTime(int tier) { r_.relifeTime = tier; }
+    int getRelifeTime() const { return r_.relifeTime; }
+    void SetLimitMoves(int moves) { r_.limitMoves = moves; }
+    int GetLimitMoves() const { return r_.limitMoves; }
+
+    // The switches; not saved.
+    void SetBackMusicFlag(bool on) { r_.musicOn = on; }
+    bool GetBacakMusicFlagOfGame() const { return r_.musicOn; }
+    void SetSoundFlagOfGame(bool on) { r_.soundOn = on; }
+    bool GetSoundFlagOfGame() const { return r_.soundOn; }
+    void SetSiginFlag(int flag) { r_.signInFlag = flag; }
+    int GetSiginFlag() const { return r_.signInFlag; }
+
+    int getTotalCoin() const { return r_.coins; }
+    // Adds delta (may be negative) to the purse, never below 0, and saves it.
+    void setTotalCoin(int delta);
+
+    // Booster counts, i = 1 lollipop, 2 rainbow bomb, 3 reorder. Other
+    // indices read 0 and are not written.
+    int getToolNum(int i) const;
+    void setToolNum(int i, int n);
+
+    void setBuyType(int type) { r_.buyType = type; }
+    int getBuyType() const { return r_.buyType; }
+    void setWindowType(int code) { r_.windowType = code; }
+    int getWindowType() const { return r_.windowType; }
+
+    void setUserLanguage(int language);
+    int getUserLanguage() const { return r_.userLanguage; }
+
+    // Cached level count of a map page (saved; read back from the store).
+    void setPageNum(int page, int n);
+    int getPageNum(int page) const;
+
+    // 1 when the rating prompt is due after the current level, else 0.
+    int getIsRate() const;
+    // Marks the game rated (the argument is not used) and saves it.
+    void SeRateFlag(int ignored);
+
+    // Date of the last daily reward.
+    void setTimeRecord(int month, int day);
+    int GetTimeRecordMonth();
+    int GetTimeRecordDay();
+
+    // Marks the special offer bought (the argument is not used) and saves it.
+    void setGiftPackShow(int ignored);
+    int getGiftPackShow() const { return r_.giftPackShow; }
+    void setLuckyWheelFree(int free);
+    int getLuckyWheelFree() const { return r_.wheelFree; }
+    void setLuckyWheelRotateTime(int spins);
+    int getLuckyWheelRotateTime() const { return r_.wheelSpins; }
+
+    void setDoubleCoin(int amount) { r_.doubleCoin = amount; }
+    int getDoubleCoin() const { return r_.doubleCoin; }
+    void setDoubleType(int type) { r_.doubleType = type; }
+    int getDoubleType() const { return r_.doubleType; }
+
+    // Settings-store key names, for screens and tests that read the store.
+    static std::string levelStarKey(int level);  // "Mode1_Level%d_Star"
+    static std::string levelScoreKey(int level); // "Mode1_Level%d_Score"
+    static std::string toolKey(int i);           // "TOOLNUM_%d"
+    static std::string pageKey(int page);        // "Mode1_Page%d_Num"
+
+  private:
+    GlobalData() = default;
+    void uploadStars(int total) const;
+    static void save(const std::string& key, int value);
+    static int read(const std::string& key, int defaultValue);
+
+    Record r_;
+};
