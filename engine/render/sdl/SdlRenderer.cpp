@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 namespace grove {
 
@@ -52,7 +53,7 @@ bool SdlRenderer::open(const Options& options) {
 
     if (mode_ != Mode::Software) {
         if (!SDL_WasInit(SDL_INIT_VIDEO) && mode_ == Mode::Offscreen) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             logWarning(std::string("video cannot start: ") + SDL_GetError());
@@ -366,6 +367,103 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         }
         batchIndices_.push_back(base + index);
     }
+    if (software_ && sdlTexture) splitTurnedRectangles(batchIndices_.size() - indexCount);
+}
+
+namespace {
+bool same(float a, float b) {
+    return std::fabs(a - b) < 1e-4f;
+}
+} // namespace
+
+// SDL's software renderer draws two triangles that form an axis-aligned
+// rectangle as a plain copy, which loses a texture turned by 90 degrees
+// (a sprite rotated a quarter turn, or a frame stored turned). Such pairs
+// get a centre vertex so they are drawn as real triangles.
+void SdlRenderer::splitTurnedRectangles(size_t firstIndex) {
+    std::vector<int> out;
+    bool changed = false;
+    size_t i = firstIndex;
+    for (; i + 6 <= batchIndices_.size(); i += 6) {
+        const int* t = &batchIndices_[i];
+        // The four distinct corners of the pair, if it is one quad.
+        int corners[4];
+        int n = 0;
+        for (int k = 0; k < 6 && n <= 4; ++k) {
+            bool seen = false;
+            for (int m = 0; m < n; ++m)
+                seen = seen || corners[m] == t[k];
+            if (!seen) {
+                if (n == 4) {
+                    n = 5;
+                    break;
+                }
+                corners[n++] = t[k];
+            }
+        }
+        bool turned = false;
+        if (n == 4) {
+            // Any two corners on one horizontal screen line: if u stays the
+            // same along it while v changes, the texture runs sideways.
+            for (int a = 0; a < 4 && !turned; ++a) {
+                for (int b = a + 1; b < 4 && !turned; ++b) {
+                    const SDL_Vertex& va = batchVertices_[corners[a]];
+                    const SDL_Vertex& vb = batchVertices_[corners[b]];
+                    if (same(va.position.y, vb.position.y) && !same(va.position.x, vb.position.x) &&
+                        same(va.tex_coord.x, vb.tex_coord.x) &&
+                        !same(va.tex_coord.y, vb.tex_coord.y)) {
+                        turned = true;
+                    }
+                }
+            }
+        }
+        if (!turned) {
+            out.insert(out.end(), t, t + 6);
+            continue;
+        }
+        changed = true;
+        SDL_Vertex centre{};
+        float cx = 0, cy = 0, cu = 0, cv = 0;
+        int r = 0, g = 0, bl = 0, al = 0;
+        for (int c : corners) {
+            const SDL_Vertex& v = batchVertices_[c];
+            cx += v.position.x / 4;
+            cy += v.position.y / 4;
+            cu += v.tex_coord.x / 4;
+            cv += v.tex_coord.y / 4;
+            r += v.color.r;
+            g += v.color.g;
+            bl += v.color.b;
+            al += v.color.a;
+        }
+        centre.position = {cx, cy};
+        centre.tex_coord = {cu, cv};
+        centre.color = {static_cast<Uint8>(r / 4), static_cast<Uint8>(g / 4),
+                        static_cast<Uint8>(bl / 4), static_cast<Uint8>(al / 4)};
+        const int ci = static_cast<int>(batchVertices_.size());
+        batchVertices_.push_back(centre);
+        // Each triangle of the pair becomes two around the centre; the
+        // triangle's edge that is the quad's diagonal is left out.
+        for (int tri = 0; tri < 2; ++tri) {
+            for (int e = 0; e < 3; ++e) {
+                const int p = t[tri * 3 + e];
+                const int q = t[tri * 3 + (e + 1) % 3];
+                // The diagonal is the edge shared with the other triangle.
+                const int* u = &t[(1 - tri) * 3];
+                const bool shared =
+                    (p == u[0] || p == u[1] || p == u[2]) && (q == u[0] || q == u[1] || q == u[2]);
+                if (shared) continue;
+                out.push_back(p);
+                out.push_back(q);
+                out.push_back(ci);
+            }
+        }
+    }
+    if (!changed) return;
+    out.insert(out.end(), batchIndices_.begin() + static_cast<std::ptrdiff_t>(i),
+               batchIndices_.end());
+    batchIndices_.resize(firstIndex);
+    batchIndices_.insert(batchIndices_.end(), out.begin(), out.end());
 }
 
 // The software renderer has no custom blend, so an erase draw is done by

@@ -88,6 +88,7 @@ class SdlRenderer : public Renderer {
     bool open(const Options& options);
     SDL_Texture* sdlTextureFor(Texture* texture);
     void flush();
+    void splitTurnedRectangles(size_t firstIndex);
     void applyBlend(SDL_Texture* texture, BlendMode mode);
     void eraseOnCpu(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                     const int* indices, int indexCount);
