@@ -1,2 +1,93 @@
-// Placeholder until the harness and the application delegate land.
-int main() { return 0; }
+// The game binary: a window by default, the headless harness with --headless
+// or --script.
+
+#include "app/HarnessGlue.h"
+#include "engine/core/ApplicationDelegate.h"
+#include "engine/harness/HarnessOptions.h"
+#include "engine/harness/HeadlessRunner.h"
+#include "engine/harness/Script.h"
+#include "engine/harness/WindowRunner.h"
+
+#if __has_include("app/AppDelegate.h")
+#include "app/AppDelegate.h"
+#define ORCHARD_HAVE_APP_DELEGATE 1
+#else
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#endif
+
+#include <fstream>
+#include <iostream>
+
+namespace orchard {
+const char* gameVersion();
+}
+
+namespace {
+
+#ifndef ORCHARD_HAVE_APP_DELEGATE
+// Stands in for the game until its delegate exists: an empty scene.
+class AppDelegate : public grove::ApplicationDelegate {
+  public:
+    bool applicationDidFinishLaunching() override {
+        auto scene = grove::Scene::create();
+        grove::Director::getInstance()->runWithScene(scene.get());
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+#endif
+
+int runHeadless(const grove::HarnessOptions& options) {
+    // The script is opened first so that a wrong path touches no store.
+    std::ifstream file;
+    bool fromStdin = options.scriptPath == "-";
+    if (!options.scriptPath.empty() && !fromStdin) {
+        file.open(options.scriptPath);
+        if (!file) {
+            std::cerr << "orchard: cannot read the script '" << options.scriptPath << "'\n";
+            return 2;
+        }
+    }
+    grove::HeadlessRunner runner(options);
+    orchard::installHarnessHooks(runner.hooks());
+    AppDelegate app;
+    auto launch = [&]() { return runner.launch(app); };
+    if (options.scriptPath.empty()) return launch() ? 0 : 1;
+    return grove::Script::run(fromStdin ? std::cin : file, runner, launch, std::cout, std::cerr);
+}
+
+int runWindow(const grove::HarnessOptions& options) {
+    grove::WindowRunner runner(options);
+    orchard::installHarnessHooks(runner.hooks());
+    std::string error;
+    if (!runner.open(error)) {
+        std::cerr << "orchard: cannot open a window: " << error
+                  << " (use --headless to run without a display)\n";
+        return 1;
+    }
+    AppDelegate app;
+    return runner.run(app);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    grove::HarnessOptions options;
+    std::string error;
+    if (!grove::HarnessOptions::parse(argc, argv, options, error)) {
+        std::cerr << "orchard: " << error << '\n';
+        return 2;
+    }
+    if (options.showHelp) {
+        std::cout << grove::HarnessOptions::usage("orchard");
+        return 0;
+    }
+    if (options.showVersion) {
+        std::cout << "orchard " << orchard::gameVersion() << '\n';
+        return 0;
+    }
+    if (options.dataDir.empty()) options.dataDir = grove::HarnessOptions::defaultDataDir();
+    return options.headless ? runHeadless(options) : runWindow(options);
+}

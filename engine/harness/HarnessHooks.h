@@ -27,6 +27,10 @@ struct HarnessHooks {
     std::function<std::string()> sceneName;
     // Names of the dialogs open over it, bottom first (dump "dialogs").
     std::function<std::vector<std::string>()> dialogNames;
+    // `service NAME VALUE`: the desktop services' scripted answers (names and
+    // values already checked by the script). Returns "" or what is wrong.
+    // Empty hook: the answer is ignored.
+    std::function<std::string(const std::string& name, const std::string& value)> serviceAnswer;
     // Each writer adds its keys (record, board, map, ...) to the dump object.
     std::vector<std::function<void(nlohmann::json& dump)>> dumpWriters;
 };

@@ -1,0 +1,134 @@
+#include "engine/harness/HarnessOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace grove {
+
+namespace {
+
+HarnessOptions& launchedOptions() {
+    static HarnessOptions options;
+    return options;
+}
+
+bool parseWhole(std::string_view text, long& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+} // namespace
+
+bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& out,
+                           std::string& error) {
+    HarnessOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string name(arg);
+        std::optional<std::string> inlineValue;
+        if (arg.starts_with("--")) {
+            if (auto eq = arg.find('='); eq != std::string_view::npos) {
+                name = std::string(arg.substr(0, eq));
+                inlineValue = std::string(arg.substr(eq + 1));
+            }
+        }
+        bool takesValue = name == "--seed" || name == "--data" || name == "--content" ||
+                          name == "--levels" || name == "--fps" || name == "--script";
+        if (!takesValue && inlineValue) {
+            error = "option " + name + " takes no value";
+            return false;
+        }
+        std::string value;
+        if (takesValue) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                error = "option " + name + " needs a value";
+                return false;
+            }
+        }
+        if (name == "--headless") {
+            o.headless = true;
+        } else if (name == "--version") {
+            o.showVersion = true;
+        } else if (name == "--help" || name == "-h") {
+            o.showHelp = true;
+        } else if (name == "--seed") {
+            long seed = 0;
+            if (!parseWhole(value, seed)) {
+                error = "--seed: expected a whole number, got '" + value + "'";
+                return false;
+            }
+            o.seed = seed;
+        } else if (name == "--fps") {
+            long fps = 0;
+            if (!parseWhole(value, fps) || fps < 1 || fps > 1000) {
+                error = "--fps: expected a whole number from 1 to 1000, got '" + value + "'";
+                return false;
+            }
+            o.fps = static_cast<int>(fps);
+        } else if (takesValue && value.empty()) {
+            error = name + ": expected a path, got an empty value";
+            return false;
+        } else if (name == "--data") {
+            o.dataDir = value;
+        } else if (name == "--content") {
+            o.contentDir = value;
+        } else if (name == "--levels") {
+            o.levelsFile = value;
+        } else if (name == "--script") {
+            o.scriptPath = value;
+            o.headless = true;
+        } else if (arg.starts_with("-")) {
+            error = "unknown option '" + std::string(arg) + "' (see --help)";
+            return false;
+        } else {
+            error = "unexpected argument '" + std::string(arg) + "' (see --help)";
+            return false;
+        }
+    }
+    out = std::move(o);
+    return true;
+}
+
+std::string HarnessOptions::usage(const std::string& program) {
+    return "usage: " + program +
+           " [--headless] [--seed N] [--data DIR] [--content DIR] [--levels FILE]\n"
+           "       [--fps N] [--script FILE|-] [--version] [--help]\n"
+           "\n"
+           "  --headless       run without a window or audio device, on a virtual clock\n"
+           "  --seed N         seed of the random numbers (default: 1 headless, the clock "
+           "in a window)\n"
+           "  --data DIR       folder of the settings store (default: " +
+           defaultDataDir() +
+           ")\n"
+           "  --content DIR    content folder (default: the build's generated content)\n"
+           "  --levels FILE    play this level file instead of the shipped one\n"
+           "  --fps N          frames per second, 1 to 1000 (default 60)\n"
+           "  --script FILE    run a harness script headless; '-' reads standard input\n"
+           "  --version        print the version and exit\n"
+           "  --help           print this text and exit\n";
+}
+
+std::string HarnessOptions::defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/orchard-glow";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/orchard-glow";
+    return "orchard-glow-data";
+}
+
+const HarnessOptions& HarnessOptions::launched() {
+    return launchedOptions();
+}
+
+void HarnessOptions::setLaunched(const HarnessOptions& options) {
+    launchedOptions() = options;
+}
+
+} // namespace grove

@@ -1,0 +1,45 @@
+#pragma once
+// HarnessOptions: what the command line of the game binary chooses (window or
+// headless, seed, folders, level file, frame rate, script). Both runners take
+// it; the game may read the options of the running process through launched()
+// (for instance the level file to play in place of the shipped one).
+
+#include <optional>
+#include <string>
+
+namespace grove {
+
+struct HarnessOptions {
+    bool headless = false;
+    // Random seed; unset: fixed in the harness, from the clock in a window.
+    std::optional<long> seed;
+    // Folder of the settings store; empty: defaultDataDir().
+    std::string dataDir;
+    // Content folder; empty: the build's generated content.
+    std::string contentDir;
+    // A level file to play instead of the shipped one; empty: the shipped one.
+    std::string levelsFile;
+    // Frames per second: the fixed step of the harness, the frame interval of
+    // the window.
+    int fps = 60;
+    // Script to run headless; "-" is standard input. Setting it implies headless.
+    std::string scriptPath;
+    bool showVersion = false;
+    bool showHelp = false;
+
+    // Parses argv (argv[0] is the program). On a bad or unknown option returns
+    // false with a one-line message in error naming the option and the value.
+    static bool parse(int argc, const char* const* argv, HarnessOptions& out, std::string& error);
+    // Usage text for --help.
+    static std::string usage(const std::string& program);
+    // $XDG_DATA_HOME/orchard-glow, else $HOME/.local/share/orchard-glow, else
+    // ./orchard-glow-data.
+    static std::string defaultDataDir();
+
+    // The options the running process was started with (set by the runners;
+    // defaults before that).
+    static const HarnessOptions& launched();
+    static void setLaunched(const HarnessOptions& options);
+};
+
+} // namespace grove

@@ -1,0 +1,226 @@
+#include "engine/harness/WindowRunner.h"
+
+#include "engine/core/ApplicationDelegate.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/Content.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace grove {
+
+namespace {
+
+// Longest frame the game is told about: a stall (dragging the window, a
+// debugger) must not make timers and actions jump.
+constexpr double kMaxFrameDtSec = 0.1;
+// While the drawing is stopped the loop wakes this often to look again.
+constexpr int kBackgroundWaitMs = 250;
+
+} // namespace
+
+struct WindowRunner::Impl {
+    HarnessOptions options;
+    SettingsStore store;
+    std::unique_ptr<Director> director;
+    std::unique_ptr<SdlRenderer> renderer;
+    HarnessHooks hooks;
+    ApplicationDelegate* app = nullptr;
+    bool mouseDown = false;
+    bool inBackground = false;
+    bool quit = false;
+    Uint32 windowId = 0;
+    // Frame statistics for the title bar.
+    int statsFrames = 0;
+    Uint64 statsStart = 0;
+    bool statsShown = false;
+
+    void toBackground() {
+        if (inBackground) return;
+        inBackground = true;
+        if (mouseDown) {
+            mouseDown = false;
+            director->getTouchDispatcher()->touchesCancelled({Touch{}});
+        }
+        if (app) app->applicationDidEnterBackground();
+    }
+
+    void toForeground() {
+        if (!inBackground) return;
+        inBackground = false;
+        if (app) app->applicationWillEnterForeground();
+    }
+
+    Touch mouseTouch(int x, int y) const {
+        Touch t;
+        t.id = 0;
+        t.location = renderer->windowToDesign(static_cast<float>(x), static_cast<float>(y));
+        return t;
+    }
+
+    void handle(const SDL_Event& ev) {
+        TouchDispatcher* input = director->getTouchDispatcher();
+        switch (ev.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            windowId = ev.window.windowID;
+            switch (ev.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                toBackground();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+                toForeground();
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+                mouseDown = true;
+                input->touchesBegan({mouseTouch(ev.button.x, ev.button.y)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown) input->touchesMoved({mouseTouch(ev.motion.x, ev.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                mouseDown = false;
+                input->touchesEnded({mouseTouch(ev.button.x, ev.button.y)});
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!ev.key.repeat &&
+                (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
+                 ev.key.keysym.sym == SDLK_AC_BACK))
+                input->backKey();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void updateStats(Uint64 now) {
+        bool on = director->isDisplayStats();
+        SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
+        if (!window) return;
+        if (!on) {
+            if (statsShown) SDL_SetWindowTitle(window, "Orchard Glow");
+            statsShown = false;
+            return;
+        }
+        ++statsFrames;
+        double elapsed = static_cast<double>(now - statsStart) / SDL_GetPerformanceFrequency();
+        if (elapsed < 1.0) return;
+        std::string title = "Orchard Glow - " +
+                            std::to_string(static_cast<int>(statsFrames / elapsed + 0.5)) + " fps";
+        SDL_SetWindowTitle(window, title.c_str());
+        statsShown = true;
+        statsFrames = 0;
+        statsStart = now;
+    }
+};
+
+WindowRunner::WindowRunner(HarnessOptions options) : impl_(std::make_unique<Impl>()) {
+    if (options.fps < 1) options.fps = 60;
+    if (options.dataDir.empty()) options.dataDir = HarnessOptions::defaultDataDir();
+    impl_->options = options;
+}
+
+WindowRunner::~WindowRunner() {
+    Impl& d = *impl_;
+    d.director.reset();
+    d.renderer.reset();
+    SettingsStore::setInstance(nullptr);
+    d.store.close();
+}
+
+HarnessHooks& WindowRunner::hooks() {
+    return impl_->hooks;
+}
+Director& WindowRunner::director() {
+    return *impl_->director;
+}
+
+bool WindowRunner::open(std::string& error) {
+    Impl& d = *impl_;
+    HarnessOptions::setLaunched(d.options);
+    long seed =
+        d.options.seed
+            ? *d.options.seed
+            : static_cast<long>(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::seed(seed);
+    Content::setRoot(d.options.contentDir.empty() ? std::string(ORCHARD_DEFAULT_CONTENT_DIR)
+                                                  : d.options.contentDir);
+
+    SdlRenderer::Options ro;
+    ro.mode = SdlRenderer::Mode::Window;
+    ro.widthPx = 480;
+    ro.heightPx = 800;
+    ro.vsync = true;
+    d.renderer = SdlRenderer::create(ro);
+    if (!d.renderer) {
+        error = "no display could be opened";
+        return false;
+    }
+    d.store.open(d.options.dataDir);
+    SettingsStore::setInstance(&d.store);
+    d.director = std::make_unique<Director>();
+    d.director->setAnimationInterval(1.0f / static_cast<float>(d.options.fps));
+    d.director->setRenderer(d.renderer.get());
+    return true;
+}
+
+int WindowRunner::run(ApplicationDelegate& app) {
+    Impl& d = *impl_;
+    if (!d.director) return 1;
+    d.app = &app;
+    if (!app.applicationDidFinishLaunching()) return 1;
+
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    d.statsStart = last;
+    SDL_Event ev;
+    while (!d.quit) {
+        if (!d.director->isAnimating()) {
+            // Drawing stopped (in the background): sleep in the event queue.
+            if (SDL_WaitEventTimeout(&ev, kBackgroundWaitMs)) d.handle(ev);
+            while (!d.quit && SDL_PollEvent(&ev))
+                d.handle(ev);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        while (!d.quit && SDL_PollEvent(&ev))
+            d.handle(ev);
+        if (d.quit) break;
+        double dt = static_cast<double>(frameStart - last) / freq;
+        last = frameStart;
+        d.director->mainLoopStep(static_cast<float>(std::min(dt, kMaxFrameDtSec)));
+        d.updateStats(SDL_GetPerformanceCounter());
+
+        // Vsync usually waited already; otherwise sleep out the rest.
+        double intervalSec = d.director->getAnimationInterval();
+        double spentSec = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+        if (spentSec < intervalSec) {
+            auto ms = static_cast<Uint32>((intervalSec - spentSec) * 1000.0);
+            if (ms > 0) SDL_Delay(ms);
+        }
+    }
+    return 0;
+}
+
+} // namespace grove

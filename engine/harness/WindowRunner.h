@@ -1,0 +1,43 @@
+#pragma once
+// WindowRunner: the game in an SDL window of 480 x 800 (resizable; the design
+// rectangle is stretched to fit exactly). The mouse is one finger in design
+// points, Escape and Backspace are the back key. Losing focus or being
+// minimised sends the delegate to the background; regaining focus brings it
+// back. Each frame's dt is the measured frame time, clamped to 0.1 s. The
+// loop sleeps out the frame interval (vsync or a delay), and while the
+// director's drawing is stopped it blocks waiting for events.
+
+#include "engine/harness/HarnessHooks.h"
+#include "engine/harness/HarnessOptions.h"
+
+#include <memory>
+#include <string>
+
+namespace grove {
+
+class ApplicationDelegate;
+class Director;
+
+class WindowRunner {
+  public:
+    explicit WindowRunner(HarnessOptions options);
+    ~WindowRunner();
+    WindowRunner(const WindowRunner&) = delete;
+    WindowRunner& operator=(const WindowRunner&) = delete;
+
+    HarnessHooks& hooks();
+    // Opens the window, the renderer and the audio device (silent when none
+    // opens). False, with a message in error, when there is no display.
+    bool open(std::string& error);
+    // Launches app and runs frames until the window closes or the director
+    // ends. Returns the process exit status. app is not owned.
+    int run(ApplicationDelegate& app);
+    // The director (valid after open()).
+    Director& director();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace grove

@@ -1,0 +1,140 @@
+// Runs the real game binary on bad scripts and bad command lines: each must
+// stop with a message naming the line (or the option) and exit status 2.
+
+#include "tests/engine/harness/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <string>
+
+namespace {
+
+using harness_test::TempDir;
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+RunResult runOrchard(const TempDir& dir, const std::string& args) {
+    std::string cmd = std::string("'") + ORCHARD_BUILD_DIR "/orchard' " + args + " >'" +
+                      dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "' </dev/null";
+    int raw = std::system(cmd.c_str());
+    RunResult run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = dir.read("out.txt");
+    run.err = dir.read("err.txt");
+    return run;
+}
+
+RunResult runScript(const TempDir& dir, const std::string& script) {
+    std::string path = dir.write("test.script", script);
+    return runOrchard(dir, "--headless --data '" + dir.file("data") + "' --script '" + path + "'");
+}
+
+// The last line of standard error: logs may come before it.
+std::string lastLine(const std::string& text) {
+    std::string t = text;
+    while (!t.empty() && t.back() == '\n')
+        t.pop_back();
+    return t.substr(t.rfind('\n') == std::string::npos ? 0 : t.rfind('\n') + 1);
+}
+
+struct BadScript {
+    const char* script;
+    const char* message; // expected at the start of the last line of standard error
+};
+
+class BadScriptLine : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(BadScriptLine, StopsWithTheLineNumberAndExitStatus2) {
+    TempDir dir;
+    RunResult run = runScript(dir, GetParam().script);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(lastLine(run.err).rfind(GetParam().message, 0), 0u)
+        << "stderr was: " << run.err << "\nexpected to end with: " << GetParam().message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadScriptLine,
+    ::testing::Values(
+        BadScript{"wait 0.1\njump 3 4\n", "line 2: unknown command 'jump'"},
+        BadScript{"wait\n", "line 1: wait: expected 'wait SECONDS', missing arguments"},
+        BadScript{"wait -1\n", "line 1: wait: expected seconds"},
+        BadScript{"wait 1 2\n", "line 1: wait: expected 'wait SECONDS', too many arguments"},
+        BadScript{"frames 2.5\n", "line 1: frames: expected a frame count"},
+        BadScript{"tap 10\n", "line 1: tap: expected 'tap X Y', missing arguments"},
+        BadScript{"tap 10 abc\n", "line 1: tap: expected X Y in design points"},
+        BadScript{"# a comment\n\ndate 2023-02-29\n", "line 3: date: no day 29"},
+        BadScript{"date 2024-13-01\n", "line 1: date: no month 13"},
+        BadScript{"date 24-1-1\n", "line 1: date: expected YYYY-MM-DD, got '24-1-1'"},
+        BadScript{"store Mode1_Level one\n", "line 1: store: value of 'Mode1_Level' must be"},
+        BadScript{"store m_iQianBi 99999999999\n", "line 1: store: value of 'm_iQianBi' must be"},
+        BadScript{"store m_iQianBi\n", "line 1: store: expected 'store KEY VALUE'"},
+        BadScript{"service video-ready 2\n", "line 1: service video-ready: expected 0/1, got '2'"},
+        BadScript{"service purchase-result later\n",
+                  "line 1: service purchase-result: expected 0/1/pending"},
+        BadScript{"service rocket 1\n", "line 1: service: unknown service 'rocket'"},
+        BadScript{"goto shop\n", "line 1: goto: unknown screen 'shop'"},
+        BadScript{"goto level -1\n", "line 1: goto level: expected a level index"},
+        BadScript{"goto menu now\n", "line 1: goto menu: takes no further argument"},
+        BadScript{"chain\n", "line 1: chain: expected 'chain C1 C2 ...', no cells given"},
+        BadScript{"chain 1 2 3\n", "line 1: chain: no board"},
+        BadScript{"chain 1 x\n", "line 1: chain: expected cell indices"},
+        BadScript{"move 1 2\n", "line 1: move: finger 0 is not down"},
+        BadScript{"down 1 2\ndown 3 4\n", "line 2: down: finger 0 is already down"},
+        BadScript{"touch 1 lift 3 4\n", "line 1: touch: expected down, move or up, got 'lift'"},
+        BadScript{"touch 1 down\n", "line 1: touch: expected 'touch ID down X Y'"},
+        BadScript{"touch 1 up\n", "line 1: touch: finger 1 is not down"},
+        BadScript{"shot out.txt\n", "line 1: shot: the file name must end in .png"},
+        BadScript{"shot /proc/orchard/x.png\n", "line 1: shot: cannot write"},
+        BadScript{"dump extra\n", "line 1: dump: takes no arguments"},
+        BadScript{"wait 0.5\nquit now\n", "line 2: quit: takes no arguments"}));
+
+TEST(ScriptRun, StopsAtTheBadLineAfterRunningTheLinesBefore) {
+    TempDir dir;
+    RunResult run = runScript(dir, "frames 3\ndump\nbogus\ndump\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("\"frame\":3"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "only the first dump ran: " << run.out;
+    EXPECT_EQ(lastLine(run.err), "line 3: unknown command 'bogus'");
+}
+
+TEST(ScriptRun, AGoodScriptExitsZero) {
+    TempDir dir;
+    RunResult run =
+        runScript(dir, "# nothing wrong here\nframes 2   # trailing comment\n\ndump\nquit\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+struct BadCommandLine {
+    const char* args;
+    const char* message;
+};
+
+class BadOption : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(BadOption, IsNamedAndExitsWithStatus2) {
+    TempDir dir;
+    RunResult run = runOrchard(dir, GetParam().args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadOption,
+    ::testing::Values(BadCommandLine{"--headless --fps 0", "--fps: expected a whole number from 1 "
+                                                           "to 1000, got '0'"},
+                      BadCommandLine{"--headless --fps=fast", "got 'fast'"},
+                      BadCommandLine{"--headless --seed 1.5", "--seed: expected a whole number"},
+                      BadCommandLine{"--headless --colour red", "unknown option '--colour'"},
+                      BadCommandLine{"--headless level3", "unexpected argument 'level3'"},
+                      BadCommandLine{"--headless --data", "option --data needs a value"},
+                      BadCommandLine{"--headless --version=2", "--version takes no value"},
+                      BadCommandLine{
+                          "--data /nonexistent-folder/d --script /nonexistent-folder/x.script",
+                          "cannot read the script '/nonexistent-folder/x.script'"}));
+
+} // namespace
