@@ -132,6 +132,10 @@ void ServiceBridge::setMissing(const std::string& method, bool missing) {
         registry().missing.erase(method);
 }
 
+void ServiceBridge::clearMissing() {
+    registry().missing.clear();
+}
+
 bool ServiceBridge::isMissing(const std::string& method) {
     return registry().missing.count(method) > 0;
 }
@@ -146,6 +150,16 @@ std::vector<ServiceBridge::Call> ServiceBridge::takeCalls() {
     std::vector<Call> taken;
     taken.swap(registry().calls);
     return taken;
+}
+
+nlohmann::json ServiceBridge::takeCallsJson() {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Call& call : takeCalls()) {
+        nlohmann::json entry = {{"method", call.method}, {"args", call.args}};
+        if (!call.found) entry["skipped"] = true;
+        list.push_back(std::move(entry));
+    }
+    return list;
 }
 
 const std::vector<ServiceBridge::Call>& ServiceBridge::recordedCalls() {

@@ -10,6 +10,8 @@
 // signature is checked against the argument count. Every call, skipped or
 // not, is recorded until takeCalls(). Main thread only.
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -66,12 +68,17 @@ class ServiceBridge {
     // Marks a method name (any class and signature) as failing lookup, or
     // makes it work again.
     static void setMissing(const std::string& method, bool missing);
+    // Every method works again.
+    static void clearMissing();
     static bool isMissing(const std::string& method);
     // True when a method of that name is registered (whatever its class).
     static bool isRegistered(const std::string& method);
 
     // The calls made since the previous take, oldest first; clears the record.
     static std::vector<Call> takeCalls();
+    // The same as the dump's "services" list: [{"method": name, "args": [...]}],
+    // with "skipped": true on calls whose lookup failed. Clears the record.
+    static nlohmann::json takeCallsJson();
     // The same without clearing.
     static const std::vector<Call>& recordedCalls();
 

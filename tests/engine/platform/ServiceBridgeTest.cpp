@@ -65,9 +65,12 @@ TEST_F(ServiceBridgeTest, FailedLookupSkipsTheCallAndAnswersZero) {
     EXPECT_EQ(ServiceBridge::callStaticInt(kClass, "Status", "()I"), 0);
     EXPECT_FALSE(ServiceBridge::callStaticVoid(kClass, "Play", "()V"));
     EXPECT_EQ(voidCalls, 0);
-    auto calls = ServiceBridge::takeCalls();
+    // Skipped calls are still on record, marked as such.
+    nlohmann::json calls = ServiceBridge::takeCallsJson();
     ASSERT_FALSE(calls.empty());
-    EXPECT_FALSE(calls.back().found); // skipped calls are still on record
+    EXPECT_EQ(
+        calls.back(),
+        (nlohmann::json{{"method", "Play"}, {"args", nlohmann::json::array()}, {"skipped", true}}));
 
     ServiceBridge::setMissing("Status", false);
     ServiceBridge::setMissing("Play", false);
