@@ -2,6 +2,7 @@
 // or --script.
 
 #include "app/HarnessGlue.h"
+#include "app/services/DesktopServices.h"
 #include "engine/core/ApplicationDelegate.h"
 #include "engine/harness/HarnessOptions.h"
 #include "engine/harness/HeadlessRunner.h"
@@ -39,6 +40,19 @@ class AppDelegate : public grove::ApplicationDelegate {
 };
 #endif
 
+// The desktop stand-ins for the platform services: analytics in the data
+// folder, the exit service ends the run, and the script's `service` answers.
+template <class Runner> void installServices(Runner& runner, const std::string& dataDir) {
+    orchard::DesktopServices& services = orchard::DesktopServices::instance();
+    services.install(dataDir);
+    services.setExitHandler([&runner] { runner.requestQuit(); });
+    if (!runner.hooks().serviceAnswer)
+        runner.hooks().serviceAnswer = [](const std::string& name, const std::string& value) {
+            std::string error;
+            return orchard::applyScriptedService(name, value, &error) ? std::string() : error;
+        };
+}
+
 int runHeadless(const grove::HarnessOptions& options) {
     // The script is opened first so that a wrong path touches no store.
     std::ifstream file;
@@ -52,15 +66,21 @@ int runHeadless(const grove::HarnessOptions& options) {
     }
     grove::HeadlessRunner runner(options);
     orchard::installHarnessHooks(runner.hooks());
+    installServices(runner, runner.dataDir());
     AppDelegate app;
     auto launch = [&]() { return runner.launch(app); };
-    if (options.scriptPath.empty()) return launch() ? 0 : 1;
-    return grove::Script::run(fromStdin ? std::cin : file, runner, launch, std::cout, std::cerr);
+    int status =
+        options.scriptPath.empty()
+            ? (launch() ? 0 : 1)
+            : grove::Script::run(fromStdin ? std::cin : file, runner, launch, std::cout, std::cerr);
+    orchard::DesktopServices::instance().setExitHandler(nullptr);
+    return status;
 }
 
 int runWindow(const grove::HarnessOptions& options) {
     grove::WindowRunner runner(options);
     orchard::installHarnessHooks(runner.hooks());
+    installServices(runner, options.dataDir);
     std::string error;
     if (!runner.open(error)) {
         std::cerr << "orchard: cannot open a window: " << error
@@ -68,7 +88,9 @@ int runWindow(const grove::HarnessOptions& options) {
         return 1;
     }
     AppDelegate app;
-    return runner.run(app);
+    int status = runner.run(app);
+    orchard::DesktopServices::instance().setExitHandler(nullptr);
+    return status;
 }
 
 } // namespace

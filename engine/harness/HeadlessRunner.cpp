@@ -1,5 +1,7 @@
 #include "engine/harness/HeadlessRunner.h"
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/null/NullAudioEngine.h"
 #include "engine/core/ApplicationDelegate.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -8,6 +10,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/ServiceBridge.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
@@ -44,12 +47,14 @@ struct HeadlessRunner::Impl {
     std::string dataDir;
     bool ownsDataDir = false;
     SettingsStore store;
+    NullAudioEngine audio;
     std::unique_ptr<Director> director;
     std::unique_ptr<Renderer> renderer; // made by the first shot
     HarnessHooks hooks;
     ApplicationDelegate* app = nullptr;
     long long frame = 0;
     double targetTimeSec = 0;
+    bool quitRequested = false;
     std::map<int, Vec2> fingers;
 
     double timeSec() const { return static_cast<double>(frame) / options.fps; }
@@ -92,6 +97,10 @@ HeadlessRunner::HeadlessRunner(HarnessOptions options) : impl_(std::make_unique<
                                                 : options.contentDir);
     d.store.open(d.dataDir);
     SettingsStore::setInstance(&d.store);
+    AudioEngine::setInstance(&d.audio);
+    // Calls and missing marks of an earlier run in this process are not ours.
+    ServiceBridge::clearMissing();
+    ServiceBridge::takeCalls();
 
     d.director = std::make_unique<Director>();
     d.director->setAnimationInterval(1.0f / static_cast<float>(options.fps));
@@ -105,6 +114,8 @@ HeadlessRunner::~HeadlessRunner() {
     d.renderer.reset();
     SettingsStore::setInstance(nullptr);
     d.store.close();
+    AudioEngine::setInstance(nullptr);
+    ServiceBridge::clearMissing();
     Clock::clearOverride();
     if (d.ownsDataDir) {
         std::error_code ec;
@@ -214,6 +225,13 @@ std::string HeadlessRunner::tap(Vec2 point) {
     return {};
 }
 
+void HeadlessRunner::requestQuit() {
+    impl_->quitRequested = true;
+}
+bool HeadlessRunner::quitRequested() const {
+    return impl_->quitRequested;
+}
+
 void HeadlessRunner::backKey() {
     impl_->director->getTouchDispatcher()->backKey();
 }
@@ -260,6 +278,8 @@ void HeadlessRunner::setDate(int year, int month, int day) {
 std::string HeadlessRunner::setService(const std::string& name, const std::string& value) {
     Impl& d = *impl_;
     if (d.hooks.serviceAnswer) return d.hooks.serviceAnswer(name, value);
+    // Without the game's services only the bridge's own switches mean anything.
+    if (name == "missing" || name == "present") ServiceBridge::setMissing(value, name == "missing");
     return {};
 }
 
@@ -282,6 +302,11 @@ nlohmann::json HeadlessRunner::dump() {
     for (const auto& [key, value] : d.store.all())
         store[key] = value;
     j["store"] = std::move(store);
+    std::string track = d.audio.currentTrack();
+    j["music"] = {{"track", track.empty() ? nlohmann::json(nullptr) : nlohmann::json(track)},
+                  {"playing", d.audio.isBackgroundMusicPlaying()}};
+    j["sounds"] = d.audio.takePlayedEffects();
+    j["services"] = ServiceBridge::takeCallsJson();
     for (const auto& writer : d.hooks.dumpWriters)
         if (writer) writer(j);
     return j;

@@ -5,9 +5,10 @@
 // `orchard --headless` drives it through Script.
 //
 // One runner at a time: it creates the process's director, opens the
-// settings store in the data folder, installs the silent audio back end and
-// the desktop services' scripted answers, and seeds the random numbers. All
-// of that is torn down by the destructor. Nothing is drawn unless shot() or
+// settings store in the data folder (SettingsStore::getInstance()), installs
+// the silent audio back end (AudioEngine::getInstance()), starts the service
+// bridge's record afresh and seeds the random numbers. All of that is undone
+// by the destructor, as is a date the script set. Nothing is drawn unless shot() or
 // renderFrame() asks for a frame.
 //
 // Coordinates are design points (480 x 800, origin bottom left). Input is
@@ -87,6 +88,10 @@ class HeadlessRunner {
     std::string tap(Vec2 point);
     // The back key.
     void backKey();
+    // The game asked to end (its exit service); a script stops after the
+    // command that caused it.
+    void requestQuit();
+    bool quitRequested() const;
     // Finger 0 down on the centre of the first cell, then to each next cell's
     // centre, 0.06 s on each, then up. Needs hooks().cellCentre and a board.
     std::string chain(const std::vector<int>& cells);
@@ -102,9 +107,11 @@ class HeadlessRunner {
     std::string setService(const std::string& name, const std::string& value);
 
     // --- state --------------------------------------------------------------
-    // The state dump: t, frame, scene, dialogs, store, music, sounds,
-    // services and the keys of hooks().dumpWriters. sounds and services hold
-    // what happened since the previous dump.
+    // The state dump: t, frame, scene (null without a screen), dialogs, store
+    // (every key), music ({"track": name or null, "playing"}), sounds
+    // (effects played), services (bridge calls) and the keys of
+    // hooks().dumpWriters. sounds and services hold what happened since the
+    // previous dump.
     nlohmann::json dump();
     // Draws the current frame as a window would show it (without advancing
     // time) and saves it as a 480 x 800 PNG, making missing folders.

@@ -425,7 +425,7 @@ int Script::run(std::istream& in, HeadlessRunner& runner, const std::function<bo
             err << "line " << lineNumber << ": " << problem << '\n';
             return 2;
         }
-        if (quit) return 0;
+        if (quit || runner.quitRequested()) return 0;
     }
     if (!ensureLaunched()) {
         err << "the game did not start\n";

@@ -1,5 +1,6 @@
 #include "engine/harness/WindowRunner.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/ApplicationDelegate.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,7 @@ constexpr int kBackgroundWaitMs = 250;
 struct WindowRunner::Impl {
     HarnessOptions options;
     SettingsStore store;
+    std::unique_ptr<AudioEngine> audio;
     std::unique_ptr<Director> director;
     std::unique_ptr<SdlRenderer> renderer;
     HarnessHooks hooks;
@@ -144,8 +146,13 @@ WindowRunner::~WindowRunner() {
     Impl& d = *impl_;
     d.director.reset();
     d.renderer.reset();
+    d.audio.reset();
     SettingsStore::setInstance(nullptr);
     d.store.close();
+}
+
+void WindowRunner::requestQuit() {
+    impl_->quit = true;
 }
 
 HarnessHooks& WindowRunner::hooks() {
@@ -178,6 +185,9 @@ bool WindowRunner::open(std::string& error) {
     }
     d.store.open(d.options.dataDir);
     SettingsStore::setInstance(&d.store);
+    // Silent when no audio device opens.
+    d.audio = AudioEngine::create(AudioEngine::Backend::Auto);
+    AudioEngine::setInstance(d.audio.get());
     d.director = std::make_unique<Director>();
     d.director->setAnimationInterval(1.0f / static_cast<float>(d.options.fps));
     d.director->setRenderer(d.renderer.get());

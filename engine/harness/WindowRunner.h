@@ -32,6 +32,8 @@ class WindowRunner {
     // Launches app and runs frames until the window closes or the director
     // ends. Returns the process exit status. app is not owned.
     int run(ApplicationDelegate& app);
+    // Ends the loop after the current frame (the game's exit service).
+    void requestQuit();
     // The director (valid after open()).
     Director& director();
 
