@@ -1,0 +1,151 @@
+#include "board/LevelFile.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "engine/harness/HarnessOptions.h"
+#include "engine/platform/Content.h"
+
+void SeperateStringArr(const std::string& text, std::vector<std::string>& pieces, char separator) {
+    pieces.clear();
+    std::string::size_type start = 0;
+    while (true) {
+        const auto at = text.find(separator, start);
+        if (at == std::string::npos) {
+            if (start < text.size()) pieces.push_back(text.substr(start));
+            return;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+void TransferStringToIntArr(const std::string& text, std::vector<int>& list) {
+    std::vector<std::string> pieces;
+    SeperateStringArr(text, pieces, ',');
+    for (const auto& piece : pieces)
+        list.push_back(levelTextToInt(piece));
+}
+
+int levelTextToInt(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Accumulate in 64 bits and clamp: atoi itself is undefined on overflow.
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::string LevelFile::levelFilePath() {
+    const auto& override = grove::HarnessOptions::launched().levelsFile;
+    if (!override.empty()) return override;
+    return grove::Content::resolve(kFileName).value_or(kFileName);
+}
+
+int LevelFile::levelCount(const grove::PlistValue& root) {
+    if (!root.isDict()) return 0;
+    const auto* list = root.find("LevelDataList");
+    if (list == nullptr || !list->isArray()) return 0;
+    return static_cast<int>(list->asArray().size());
+}
+
+std::string LevelFile::valueText(const grove::PlistValue& value) {
+    if (value.isString()) return value.asString();
+    switch (value.type()) {
+    case grove::PlistValue::Type::Integer:
+        return std::to_string(value.asInt());
+    case grove::PlistValue::Type::Real: {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%g", value.asDouble());
+        return buffer;
+    }
+    default:
+        return "";
+    }
+}
+
+LevelRead LevelFile::readLevel(const std::string& path, int levelIndex) {
+    LevelRead result;
+    const auto load = grove::loadPlistFile(path);
+    if (!load.ok) {
+        result.error = path + ": level " + std::to_string(levelIndex + 1) +
+                       ": cannot read the level file: " + load.error;
+        return result;
+    }
+    return readLevel(load.root, levelIndex, path);
+}
+
+LevelRead LevelFile::readLevel(const grove::PlistValue& root, int levelIndex,
+                               const std::string& fileName) {
+    LevelRead result;
+    const std::string where = fileName + ": level " + std::to_string(levelIndex + 1) + ": ";
+    const grove::PlistValue* list = root.isDict() ? root.find("LevelDataList") : nullptr;
+    if (list == nullptr || !list->isArray()) {
+        result.error = where + "the file has no \"LevelDataList\" array";
+        return result;
+    }
+    const auto& levels = list->asArray();
+    if (levelIndex < 0 || static_cast<std::size_t>(levelIndex) >= levels.size()) {
+        result.error =
+            where + "no such level, the file holds " + std::to_string(levels.size()) + " levels";
+        return result;
+    }
+    const auto& entry = levels[static_cast<std::size_t>(levelIndex)];
+    if (!entry.isArray() || entry.asArray().empty() || !entry.asArray().front().isDict()) {
+        result.error = where + "the entry holds no board dictionary";
+        return result;
+    }
+    const auto& board = entry.asArray().front();
+
+    std::string missing;
+    for (const char* key : {"Moves", "LineData", "Scores", "NumOfTarget"}) {
+        if (board.find(key) == nullptr) {
+            if (!missing.empty()) missing += ", ";
+            missing += std::string("\"") + key + "\"";
+        }
+    }
+    if (!missing.empty()) {
+        result.error = where + "missing required key " + missing;
+        return result;
+    }
+
+    LevelDefinition& level = result.level;
+    level.levelIndex = levelIndex;
+    level.levelBoards = entry;
+    const auto text = [&board](const char* key) { return valueText(*board.find(key)); };
+
+    // "Target" is read and ignored. Each tip key counts once when present, in
+    // the order Tips, Tips2, Tips3, whatever the others hold.
+    const std::pair<const char*, std::vector<int>*> tips[] = {
+        {"Tips", &level.tipList}, {"Tips2", &level.tipList2}, {"Tips3", &level.tipList3}};
+    for (const auto& [key, tipList] : tips) {
+        if (board.find(key) == nullptr) continue;
+        TransferStringToIntArr(text(key), *tipList);
+        ++level.tipsTotal;
+    }
+    level.moves = levelTextToInt(text("Moves"));
+    if (board.find("Bomb") != nullptr) level.bombOdds = levelTextToInt(text("Bomb"));
+    if (board.find("FruitLock") != nullptr) level.coverOdds = levelTextToInt(text("FruitLock"));
+    TransferStringToIntArr(text("LineData"), level.lineData);
+    TransferStringToIntArr(text("Scores"), level.scoreList);
+    TransferStringToIntArr(text("NumOfTarget"), level.targetList);
+    if (board.find("NumOfEnergy") != nullptr) {
+        TransferStringToIntArr(text("NumOfEnergy"), level.energyList);
+        level.hasEnergyList = true;
+    }
+    result.ok = true;
+    return result;
+}

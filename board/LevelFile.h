@@ -1,0 +1,91 @@
+#pragma once
+// LevelFile: reading the level definition file "LevelOfGuanKaList.plist".
+//
+// The file is a property list: a root dictionary whose "LevelDataList" holds one
+// array per level (zero-based index), each an array of board dictionaries of
+// which only the first is read. Every value is text; numbers read like atoi and
+// integer lists are comma-separated (see TransferStringToIntArr).
+//
+// The board set-up (PlayingGameScene) calls readLevel() once per level and copies
+// the result into its own fields; its members SeperateStringArr and
+// TransferStringToIntArr forward to the free functions below. Nothing here
+// touches the board, draws random numbers or writes the file: the random choice
+// of the energy fruit when "NumOfEnergy" is missing stays with the board
+// (hasEnergyList tells it to make that choice).
+//
+// A file that cannot be read, a missing "LevelDataList", a level index beyond
+// the list, or a level without "Moves", "LineData", "Scores" or "NumOfTarget"
+// gives ok == false and an error naming the file, the level (as shown, index + 1)
+// and what is missing; the caller logs it and leaves the player where they were.
+// Optional keys keep their defaults and values that are not numbers read as 0.
+// Main thread only (the board's set-up); no state is kept between calls.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/Plist.h"
+
+// Cuts text at every occurrence of separator into pieces (cleared first). Two
+// separators in a row give an empty piece; text after the last separator gives
+// one more piece when it is not empty, so a trailing separator adds nothing and
+// an empty text gives no piece.
+void SeperateStringArr(const std::string& text, std::vector<std::string>& pieces, char separator);
+
+// Splits text at "," and appends the integer value of every piece to list, in
+// order, without clearing it. "3,,5," appends 3, 0, 5.
+void TransferStringToIntArr(const std::string& text, std::vector<int>& list);
+
+// atoi-like: skips leading white space, reads an optional sign and decimal
+// digits, stops at the first other character; no digits gives 0. Values beyond
+// the int range are clamped instead of overflowing.
+int levelTextToInt(std::string_view text);
+
+// The raw data of one level, as the board set-up needs it.
+struct LevelDefinition {
+    int levelIndex = 0;            // zero-based
+    std::vector<int> tipList;      // "Tips" (empty when missing)
+    std::vector<int> tipList2;     // "Tips2"
+    std::vector<int> tipList3;     // "Tips3"
+    int tipsTotal = 0;             // how many of the three tip keys are present
+    int moves = 0;                 // "Moves"
+    int bombOdds = -1;             // "Bomb", -1 when missing
+    int coverOdds = 0;             // "FruitLock", 0 when missing
+    std::vector<int> lineData;     // "LineData": (cell, x, y, kind, layer) tuples
+    std::vector<int> scoreList;    // "Scores"
+    std::vector<int> targetList;   // "NumOfTarget"
+    std::vector<int> energyList;   // "NumOfEnergy" when present
+    bool hasEnergyList = false;    // false: the board draws the energy kind and goal
+    grove::PlistValue levelBoards; // the level's whole entry (array of boards)
+
+    // Cells "LineData" lays: whole tuples only, a remainder is ignored.
+    int cellCount() const { return static_cast<int>(lineData.size() / 5); }
+};
+
+struct LevelRead {
+    bool ok = false;
+    LevelDefinition level; // meaningful only when ok
+    std::string error;     // when !ok: "<file>: level <n>: <what>"
+};
+
+class LevelFile {
+  public:
+    // Name of the shipped level file inside the content folder.
+    static constexpr const char* kFileName = "LevelOfGuanKaList.plist";
+
+    // Path of the file to play: the harness's --levels file when one was given,
+    // else the shipped file in the content folder.
+    static std::string levelFilePath();
+
+    // Loads the file at path and reads the level with the zero-based index.
+    static LevelRead readLevel(const std::string& path, int levelIndex);
+    // Reads the level from an already loaded root; fileName is used in errors.
+    static LevelRead readLevel(const grove::PlistValue& root, int levelIndex,
+                               const std::string& fileName);
+    // Number of levels in a loaded root's "LevelDataList" (0 when it has none).
+    static int levelCount(const grove::PlistValue& root);
+
+    // Text of a board-dictionary value: text as is, numbers written as
+    // integers or reals as their decimal text, anything else as "".
+    static std::string valueText(const grove::PlistValue& value);
+};

@@ -1,0 +1,161 @@
+#include "board/LevelFile.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ListCase {
+    const char* text;
+    std::vector<int> expected;
+};
+
+TEST(LevelFileIntegerLists, ConvertLikeAtoiPieceByPiece) {
+    const ListCase cases[] = {
+        {"3,,5,", {3, 0, 5}},          // empty piece is 0, trailing comma adds nothing
+        {"", {}},                      // empty text, empty list
+        {",", {0}},                    // one empty piece before the comma
+        {"3,12,0,-1", {3, 12, 0, -1}}, // plain list
+        {" 7x,+4,\t-2", {7, 4, -2}},   // blanks and sign skipped, stops at other text
+        {"abc,-,12", {0, 0, 12}},      // no digits reads 0
+        {"1,2,", {1, 2}},              // remainder after the last comma only when not empty
+        {"99999999999,-99999999999", {INT_MAX, INT_MIN}}, // clamped, not overflowed
+    };
+    for (const auto& c : cases) {
+        std::vector<int> list;
+        TransferStringToIntArr(c.text, list);
+        EXPECT_EQ(list, c.expected) << "text \"" << c.text << "\"";
+    }
+}
+
+TEST(LevelFileIntegerLists, AppendWithoutClearingButPiecesAreCleared) {
+    std::vector<int> list{9};
+    TransferStringToIntArr("1,2", list);
+    EXPECT_EQ(list, (std::vector<int>{9, 1, 2}));
+
+    std::vector<std::string> pieces{"old"};
+    SeperateStringArr("a;;b;", pieces, ';');
+    EXPECT_EQ(pieces, (std::vector<std::string>{"a", "", "b"}));
+}
+
+// A level file with the given board dictionaries, one level each.
+grove::PlistValue levelFile(const std::vector<std::map<std::string, std::string>>& boards) {
+    auto list = grove::PlistValue::array();
+    for (const auto& board : boards) {
+        auto dict = grove::PlistValue::dict();
+        for (const auto& [key, value] : board)
+            dict.set(key, grove::PlistValue::string(value));
+        auto entry = grove::PlistValue::array();
+        entry.push(std::move(dict));
+        list.push(std::move(entry));
+    }
+    auto root = grove::PlistValue::dict();
+    root.set("LevelDataList", std::move(list));
+    return root;
+}
+
+const std::map<std::string, std::string> kRequired = {{"Moves", "25"},
+                                                      {"LineData", "0,39,652,1,0"},
+                                                      {"Scores", "100,200,300"},
+                                                      {"NumOfTarget", "500"}};
+
+std::map<std::string, std::string> with(std::map<std::string, std::string> extra) {
+    auto board = kRequired;
+    for (auto& [key, value] : extra)
+        board[key] = value;
+    return board;
+}
+
+TEST(LevelFileRead, KeysDefaultsAndTips) {
+    auto tips2Only = with({{"Tips2", "27,28,29"}});
+    auto full = with({{"Tips", "1"},
+                      {"Tips3", ""},
+                      {"Bomb", "7"},
+                      {"FruitLock", "3"},
+                      {"NumOfEnergy", "4,18"},
+                      {"Target", "anything"},
+                      {"LineData", "0,39,652,1,0,1,97,652,2,0,2,155,652,3,0,3,213,652,4,0,"
+                                   "4,271,652,5,0,5,329,652,6,0,6,387,652,1,0,7,445"}});
+    const auto root = levelFile({tips2Only, full});
+
+    const auto a = LevelFile::readLevel(root, 0, "levels.plist");
+    ASSERT_TRUE(a.ok) << a.error;
+    EXPECT_EQ(a.level.tipsTotal, 1); // Tips2 alone counts one tip, list 1 stays empty
+    EXPECT_TRUE(a.level.tipList.empty());
+    EXPECT_EQ(a.level.tipList2, (std::vector<int>{27, 28, 29}));
+    EXPECT_EQ(a.level.moves, 25);
+    EXPECT_EQ(a.level.bombOdds, -1);
+    EXPECT_EQ(a.level.coverOdds, 0);
+    EXPECT_FALSE(a.level.hasEnergyList);
+    EXPECT_EQ(a.level.targetList, (std::vector<int>{500}));
+    EXPECT_EQ(a.level.scoreList, (std::vector<int>{100, 200, 300}));
+
+    const auto b = LevelFile::readLevel(root, 1, "levels.plist");
+    ASSERT_TRUE(b.ok) << b.error;
+    EXPECT_EQ(b.level.tipsTotal, 2); // an empty Tips3 still counts
+    EXPECT_EQ(b.level.tipList, (std::vector<int>{1}));
+    EXPECT_EQ(b.level.bombOdds, 7);
+    EXPECT_EQ(b.level.coverOdds, 3);
+    EXPECT_TRUE(b.level.hasEnergyList);
+    EXPECT_EQ(b.level.energyList, (std::vector<int>{4, 18}));
+    EXPECT_EQ(b.level.lineData.size(), 37u); // 37 numbers: 7 cells, the last two ignored
+    EXPECT_EQ(b.level.cellCount(), 7);
+    EXPECT_TRUE(b.level.levelBoards.isArray());
+}
+
+TEST(LevelFileRead, NumbersWrittenAsIntegersReadAsText) {
+    const char* xml = R"(<plist version="1.0"><dict><key>LevelDataList</key><array><array>
+        <dict><key>Moves</key><integer>30</integer><key>LineData</key><string>0,39,652,2,1</string>
+        <key>Scores</key><string>1,2,3</string><key>NumOfTarget</key><string>2,10</string>
+        <key>Bomb</key><string>x</string></dict>
+        <dict><key>Moves</key><string>99</string></dict></array></array></dict></plist>)";
+    const auto load = grove::parsePlist(xml, "inline.plist");
+    ASSERT_TRUE(load.ok) << load.error;
+    const auto read = LevelFile::readLevel(load.root, 0, "inline.plist");
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.level.moves, 30);   // first board only
+    EXPECT_EQ(read.level.bombOdds, 0); // present but not a number
+}
+
+struct ErrorCase {
+    const char* name;
+    grove::PlistValue root;
+    int index;
+    std::vector<std::string> mentions;
+};
+
+TEST(LevelFileRead, BrokenFilesGiveClearErrorsNotCrashes) {
+    auto noMoves = kRequired;
+    noMoves.erase("Moves");
+    noMoves.erase("NumOfTarget");
+    auto notBoards = grove::PlistValue::dict();
+    auto list = grove::PlistValue::array();
+    list.push(grove::PlistValue::string("level"));
+    notBoards.set("LevelDataList", list);
+    const ErrorCase cases[] = {
+        {"missing keys",
+         levelFile({kRequired, noMoves}),
+         1,
+         {"levels.plist", "level 2", "\"Moves\"", "\"NumOfTarget\""}},
+        {"index beyond the list", levelFile({kRequired}), 1, {"level 2", "holds 1 levels"}},
+        {"negative index", levelFile({kRequired}), -1, {"level 0", "no such level"}},
+        {"no LevelDataList", grove::PlistValue::dict(), 0, {"level 1", "\"LevelDataList\""}},
+        {"not an array of boards", notBoards, 0, {"level 1", "no board dictionary"}},
+    };
+    for (const auto& c : cases) {
+        const auto read = LevelFile::readLevel(c.root, c.index, "levels.plist");
+        EXPECT_FALSE(read.ok) << c.name;
+        for (const auto& word : c.mentions)
+            EXPECT_NE(read.error.find(word), std::string::npos) << c.name << ": " << read.error;
+    }
+}
+
+TEST(LevelFileRead, UnreadableFileNamesThePath) {
+    const std::string path = std::string(ORCHARD_TEST_FIXTURES) + "/levels/no-such-file.plist";
+    const auto read = LevelFile::readLevel(path, 4);
+    EXPECT_FALSE(read.ok);
+    EXPECT_NE(read.error.find(path), std::string::npos) << read.error;
+    EXPECT_NE(read.error.find("level 5"), std::string::npos) << read.error;
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "engine/platform/Plist.h"
+#include "tools/levels/LevelChecker.h"
+#include "tools/levels/LevelDesign.h"
+#include "tools/levels/LevelShow.h"
+
+namespace {
+
+const std::string kBroken = std::string(ORCHARD_TEST_FIXTURES) + "/levels/broken.plist";
+const std::string kShippedLevels =
+    std::string(ORCHARD_SOURCE_DIR) + "/content/LevelOfGuanKaList.plist";
+const std::string kShippedMap = std::string(ORCHARD_SOURCE_DIR) + "/content/Mode1_Level.plist";
+const std::string kDesign = std::string(ORCHARD_SOURCE_DIR) + "/content/levels.design";
+const std::string kTool = std::string(ORCHARD_BUILD_DIR) + "/tools/levels/orchard-levels";
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+grove::PlistValue load(const std::string& path) {
+    auto result = grove::loadPlistFile(path);
+    EXPECT_TRUE(result.ok) << result.error;
+    return result.root;
+}
+
+// Runs the tool; returns its exit status and fills out with what it printed.
+int runTool(const std::string& arguments, std::string& out) {
+    FILE* pipe = popen((kTool + " " + arguments + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return -1;
+    std::array<char, 512> buffer{};
+    out.clear();
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        out += buffer.data();
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(LevelCheck, ReportsEveryPlantedProblemWithItsLevel) {
+    struct Planted {
+        int level;
+        const char* says;
+    };
+    const Planted planted[] = {
+        {2, "missing required key \"Moves\""},
+        {2, "missing required key \"Scores\""},
+        {3, "not whole (cell, x, y, kind, layer) tuples"},
+        {3, "off the grid, expected (97, 652)"},
+        {3, "laid twice"},
+        {3, "cell outside 0-71"},
+        {4, "unknown kind code 13"},
+        {4, "unknown kind code -11"},
+        {4, "unknown layer code 4"},
+        {5, "fruits of that kind never appear"},
+        {5, "the board deals no fruit of that kind"},
+        {5, "above the 0 the board lays"},
+        {5, "has count 0"},
+        {5, "repeats an earlier target"},
+        {5, "at most three counters"},
+        {6, "neither a score goal"},
+        {6, "not three rising positive scores"},
+        {7, "has no portal below it"},
+        {7, "no portal on cells 21-71"},
+        {8, "\"Tips\" is not a chain"},
+        {8, "\"Tips3\" is given without \"Tips2\""},
+        {8, "names cell 60"},
+        {9, "\"Moves\" number 1 is \"2x\""},
+        {9, "energy kind 6 is not dealt"},
+        {10, "no board dictionary"},
+        {11, "only 0 can be collected"},
+        {11, "at most three counters"},
+    };
+    const auto problems = LevelChecker::checkLevels(load(kBroken));
+    for (const auto& p : planted) {
+        const bool found = std::any_of(problems.begin(), problems.end(), [&](const auto& q) {
+            return q.level == p.level && q.message.find(p.says) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << "level " << p.level << ": \"" << p.says << "\" not reported";
+    }
+    for (const auto& q : problems)
+        EXPECT_NE(q.level, 1) << "false alarm: " << q.message;
+}
+
+TEST(LevelCheck, ToolPrintsLevelNumbersAndFailsOnProblems) {
+    std::string out;
+    EXPECT_EQ(runTool("check " + kBroken, out), 1);
+    EXPECT_NE(out.find("broken.plist: level 3: "), std::string::npos) << out;
+    EXPECT_NE(out.find("broken.plist: level 11: "), std::string::npos) << out;
+
+    EXPECT_EQ(runTool("check " + kShippedLevels + " --expect 400", out), 0) << out;
+    EXPECT_EQ(runTool("check " + kShippedMap + " --expect 400", out), 0) << out;
+    EXPECT_EQ(runTool("check " + kBroken + ".missing", out), 1) << out;
+}
+
+TEST(LevelCheck, ShippedFilesPass) {
+    const auto levels = load(kShippedLevels);
+    for (const auto& p : LevelChecker::checkLevels(levels, 400))
+        ADD_FAILURE() << LevelChecker::format(p);
+    for (const auto& p : LevelChecker::checkMap(load(kShippedMap), 400))
+        ADD_FAILURE() << LevelChecker::format(p);
+}
+
+TEST(LevelCheck, MapPositionsOffScreenOrOverlapping) {
+    auto root = grove::PlistValue::dict();
+    auto pages = grove::PlistValue::array();
+    pages.push(grove::PlistValue::string("100,200,110,210,10,400,300,700,250,300,"));
+    pages.push(grove::PlistValue::string("100,200,300"));
+    root.set("PositionList", pages);
+    const auto problems = LevelChecker::checkMap(root, 20);
+    std::string all;
+    for (const auto& p : problems)
+        all += LevelChecker::format(p) + "\n";
+    EXPECT_NE(all.find("level 2: page 1: button overlaps the button of level 1"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("level 3: page 1: button at (10, 400) is off the touch area"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("level 4: page 1: button at (300, 700)"), std::string::npos) << all;
+    EXPECT_NE(all.find("page 2: ends with an x that has no y"), std::string::npos) << all;
+    EXPECT_NE(all.find("the pages place 6 buttons, 20 expected"), std::string::npos) << all;
+}
+
+// The committed files are what the committed design produces, byte for byte,
+// so a design edit without regenerating (or a hand edit) is caught.
+TEST(LevelDesignBuild, CommittedFilesMatchTheDesign) {
+    LevelDesign design;
+    ASSERT_TRUE(design.parse(readText(kDesign), "levels.design"));
+    const auto levels = design.buildLevels();
+    for (const auto& e : design.errors())
+        ADD_FAILURE() << e;
+    EXPECT_EQ(design.levelCount(), 400);
+    EXPECT_TRUE(grove::writePlist(levels) == readText(kShippedLevels)) << "regenerate content/";
+    EXPECT_TRUE(grove::writePlist(design.buildMap()) == readText(kShippedMap))
+        << "regenerate content/";
+    EXPECT_EQ(design.tutorials(),
+              readText(std::string(ORCHARD_SOURCE_DIR) + "/content/tutorials.txt"));
+}
+
+TEST(LevelDesignBuild, TutorialLevelsCarryTips) {
+    const auto levels = load(kShippedLevels).find("LevelDataList")->asArray();
+    for (const int level : {1, 2, 4, 7, 10, 13, 18, 24, 30, 38, 45, 60, 73, 90, 101}) {
+        const auto& board = levels[static_cast<std::size_t>(level - 1)].asArray().front();
+        EXPECT_NE(board.find("Tips"), nullptr) << "level " << level;
+    }
+}
+
+TEST(LevelDesignBuild, DesignErrorsNameTheLine) {
+    struct Bad {
+        const char* text;
+        const char* says;
+    };
+    const Bad cases[] = {
+        {"levels 1-2\n  moves 20\n  frobnicate 3\n", "x.design:3: unknown setting \"frobnicate\""},
+        {"shape s\n  . . . .\nend\n", "x.design:2: a row has 8 tokens"},
+        {"shape s\n  . . . . . . . Q\nend\n", "x.design:2: unknown cell token \"Q\""},
+        {"levels 1-2\n  shape nowhere\n", "x.design:2: unknown shape \"nowhere\""},
+        {"levels 1-2\nlevels 4-5\n", "x.design: level 3 is in no band"},
+        {"levels 1-3\nlevels 2-2\n", "x.design: level 2 is in more than one band"},
+        {"levels 1-1\n  tip 1 2 3\n", "x.design:2: a tip needs \": WORDS\""},
+        {"levels 1-1\n  moves ten\n", "x.design:2: \"ten\" is not a number"},
+    };
+    for (const auto& c : cases) {
+        LevelDesign design;
+        EXPECT_FALSE(design.parse(c.text, "x.design")) << c.text;
+        std::string all;
+        for (const auto& e : design.errors())
+            all += e + "\n";
+        EXPECT_NE(all.find(c.says), std::string::npos) << all;
+    }
+}
+
+TEST(LevelDesignBuild, PlacementThatCannotFitIsAnError) {
+    const char* text = "shape tiny\n  1 2 - - - - - -\n  . - - - - - - -\nend\n"
+                       "levels 1-1\n  shape tiny\n  kinds 1 2\n  moves 10\n  stars 30 50 70\n"
+                       "  target stone\n  stone 5\n";
+    LevelDesign design;
+    ASSERT_TRUE(design.parse(text, "x.design"));
+    design.buildLevels();
+    std::string all;
+    for (const auto& e : design.errors())
+        all += e + "\n";
+    EXPECT_NE(all.find("level 1: could place only 1 of 5 stone"), std::string::npos) << all;
+}
+
+TEST(LevelShowText, GridUsesDesignTokens) {
+    std::string out;
+    ASSERT_TRUE(LevelShow::render(load(kBroken), 11, "broken.plist", out)) << out;
+    EXPECT_NE(out.find("targets 16,2,1,5,2,5,20,1"), std::string::npos) << out;
+    EXPECT_NE(out.find(" 0    1g   2    1    2"), std::string::npos) << out;
+    EXPECT_FALSE(LevelShow::render(load(kBroken), 12, "broken.plist", out));
+    EXPECT_NE(out.find("level 12: no such level"), std::string::npos) << out;
+}
+
+} // namespace
