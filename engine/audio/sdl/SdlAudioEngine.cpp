@@ -50,6 +50,8 @@ SdlAudioEngine::~SdlAudioEngine() {
         if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Last SDL user gone: let SDL free what it keeps for itself.
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 void SdlAudioEngine::releaseTrack() {
@@ -57,6 +59,10 @@ void SdlAudioEngine::releaseTrack() {
         Mix_HaltMusic();
         Mix_FreeMusic(music_);
         music_ = nullptr;
+    }
+    if (musicStream_) {
+        SDL_RWclose(musicStream_);
+        musicStream_ = nullptr;
     }
     track_.clear();
     state_ = TrackState::None;
@@ -72,8 +78,10 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
     releaseTrack();
     SDL_RWops* rw = openContent(name, "track");
     if (!rw) return;
-    music_ = Mix_LoadMUS_RW(rw, 1);
+    // The track streams from rw while it plays, so rw is closed with it.
+    music_ = Mix_LoadMUS_RW(rw, 0);
     if (!music_) {
+        SDL_RWclose(rw);
         logOnce("audio-bad:" + name,
                 "audio: cannot read track \"" + name + "\": " + std::string(Mix_GetError()));
         return;
@@ -83,8 +91,10 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
                 "audio: cannot play track \"" + name + "\": " + std::string(Mix_GetError()));
         Mix_FreeMusic(music_);
         music_ = nullptr;
+        SDL_RWclose(rw);
         return;
     }
+    musicStream_ = rw;
     track_ = name;
     state_ = TrackState::Playing;
 }
@@ -122,7 +132,10 @@ Mix_Chunk* SdlAudioEngine::chunkFor(const std::string& name) {
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     if (SDL_RWops* rw = openContent(name, "effect")) {
-        chunk = Mix_LoadWAV_RW(rw, 1);
+        // Closed here, not by the mixer: this mixer version leaks the stream
+        // of data it cannot decode when asked to free it.
+        chunk = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
         if (!chunk)
             logOnce("audio-bad:" + name,
                     "audio: cannot read effect \"" + name + "\": " + std::string(Mix_GetError()));

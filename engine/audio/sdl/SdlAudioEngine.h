@@ -10,6 +10,7 @@
 #include <map>
 
 struct _Mix_Music;
+struct SDL_RWops;
 struct Mix_Chunk;
 
 namespace grove {
@@ -41,6 +42,7 @@ class SdlAudioEngine : public AudioEngine {
     Mix_Chunk* chunkFor(const std::string& name);
 
     _Mix_Music* music_ = nullptr;
+    SDL_RWops* musicStream_ = nullptr; // the file music_ streams from
     std::string track_;
     TrackState state_ = TrackState::None;
     std::map<std::string, Mix_Chunk*> chunks_; // nullptr: failed to load, logged
