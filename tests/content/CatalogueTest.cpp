@@ -1,0 +1,239 @@
+// Every content file the game names exists in the built content and loads with the loader the
+// game uses for it. The list of names (with the numbers of each "%d") comes from the same file
+// the generator reads.
+
+#include "engine/platform/Content.h"
+#include "engine/platform/Plist.h"
+#include "engine/render/BitmapFont.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
+#include "tools/gen/CatalogueRanges.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using orchard_content::CatalogueName;
+
+const std::string kContent = ORCHARD_BUILD_DIR "/content";
+const std::string kRanges = ORCHARD_SOURCE_DIR "/tools/gen/catalogue-ranges.txt";
+const std::string kLevels = ORCHARD_SOURCE_DIR "/content/LevelOfGuanKaList.plist";
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class CatalogueTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        names_ = orchard_content::loadCatalogue(kRanges, kLevels, &tips_);
+        grove::Content::setRoot(kContent);
+    }
+    static std::vector<CatalogueName> ofKind(const std::string& kind) {
+        std::vector<CatalogueName> out;
+        for (auto& n : names_)
+            if (n.kind == kind) out.push_back(n);
+        return out;
+    }
+    // Frame name -> pixel size from a frames-dictionary sheet description.
+    static std::map<std::string, std::pair<int, int>> sheetFrames(const std::string& plistPath,
+                                                                  std::string* texture) {
+        std::map<std::string, std::pair<int, int>> out;
+        grove::PlistLoad load = grove::loadPlistFile(plistPath);
+        EXPECT_TRUE(load.ok) << load.error;
+        const grove::PlistValue* frames = load.root.find("frames");
+        const grove::PlistValue* meta = load.root.find("metadata");
+        EXPECT_TRUE(frames && frames->isDict()) << plistPath;
+        EXPECT_TRUE(meta && meta->find("textureFileName")) << plistPath;
+        if (!frames || !meta || !meta->find("textureFileName")) return out;
+        *texture = meta->find("textureFileName")->asString();
+        for (auto& [name, f] : frames->asDict()) {
+            int x = 0, y = 0, w = 0, h = 0;
+            const grove::PlistValue* rect = f.find("frame");
+            EXPECT_TRUE(rect) << plistPath << ": " << name;
+            if (rect) std::sscanf(rect->asString().c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h);
+            out[name] = {w, h};
+        }
+        return out;
+    }
+    static inline std::vector<CatalogueName> names_;
+    static inline orchard_content::TipPairs tips_;
+};
+
+TEST_F(CatalogueTest, RangesExpandEveryNumberedName) {
+    std::set<std::string> all;
+    for (auto& n : names_)
+        all.insert(n.name);
+    for (const char* name :
+         {"Fruit1.png", "Fruit6.png", "Bomb_Num_1.png", "Bomb_Num_20.png", "Explosion_0.png",
+          "Explosion_12.png", "Music/FruitSelect_0.mp3", "Music/FruitSelect_12.mp3",
+          "L9_OG_Fail_Tip7.png", "level_mode1_Route20.png", "Game_ScoreAdd-60.png",
+          "Continue_BuyNum_5.png", "SceneTitle3.png", "reward2.png", "Tutorial_Black_1_1.png",
+          "L1_Tutorial_Black_1_1.png"})
+        EXPECT_TRUE(all.count(name)) << name;
+    for (auto& n : names_)
+        EXPECT_EQ(n.name.find("%d"), std::string::npos) << n.pattern;
+}
+
+TEST_F(CatalogueTest, EveryTipOfTheLevelFileHasItsPictures) {
+    ASSERT_FALSE(tips_.empty());
+    for (auto [level, tip] : tips_) {
+        std::string base =
+            "Tutorial_Black_" + std::to_string(level) + "_" + std::to_string(tip) + ".png";
+        EXPECT_TRUE(fs::exists(kContent + "/" + base)) << base;
+        for (int lang = 1; lang <= 9; ++lang)
+            EXPECT_TRUE(fs::exists(kContent + "/L" + std::to_string(lang) + "_" + base))
+                << lang << " " << base;
+    }
+}
+
+TEST_F(CatalogueTest, PicturesDecode) {
+    auto pictures = ofKind("file");
+    auto frames = ofKind("frame");
+    pictures.insert(pictures.end(), frames.begin(), frames.end());
+    ASSERT_GT(pictures.size(), 300u);
+    for (auto& n : pictures) {
+        grove::RefPtr<grove::Texture> t = grove::Texture::loadFile(kContent + "/" + n.name);
+        ASSERT_TRUE(t) << n.name;
+        EXPECT_GT(t->getPixelsWide(), 0) << n.name;
+        EXPECT_LE(t->getPixelsWide(), 480) << n.name;
+        EXPECT_LE(t->getPixelsHigh(), 800) << n.name;
+    }
+}
+
+TEST_F(CatalogueTest, SheetHoldsEveryFrameAtItsPictureSize) {
+    for (auto& sheet : ofKind("sheet")) {
+        std::string texture;
+        auto frames = sheetFrames(kContent + "/" + sheet.name, &texture);
+        grove::RefPtr<grove::Texture> page = grove::Texture::loadFile(kContent + "/" + texture);
+        ASSERT_TRUE(page) << texture;
+        for (auto& n : ofKind("frame")) {
+            auto it = frames.find(n.name);
+            ASSERT_NE(it, frames.end()) << n.name << " missing from " << sheet.name;
+            grove::RefPtr<grove::Texture> file = grove::Texture::loadFile(kContent + "/" + n.name);
+            ASSERT_TRUE(file);
+            EXPECT_EQ(it->second, std::make_pair(file->getPixelsWide(), file->getPixelsHigh()))
+                << n.name;
+        }
+        // and the engine's cache accepts the description
+        EXPECT_EQ(grove::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet.name),
+                  (int)frames.size());
+        EXPECT_TRUE(grove::SpriteFrameCache::getInstance()->getSpriteFrameByName("Fruit1.png"));
+    }
+}
+
+TEST_F(CatalogueTest, FontsHaveTheirPageAndEveryDigit) {
+    auto fonts = ofKind("font");
+    ASSERT_EQ(fonts.size(), 13u);
+    for (auto& n : fonts) {
+        std::string error;
+        grove::RefPtr<grove::BitmapFont> font =
+            grove::BitmapFont::parse(readAll(kContent + "/" + n.name), n.name, error);
+        ASSERT_TRUE(font) << error;
+        ASSERT_EQ(font->getPageCount(), 1) << n.name;
+        EXPECT_TRUE(font->getPage(0)) << n.name << ": page picture missing";
+        for (char c : std::string("0123456789/+-x:"))
+            EXPECT_TRUE(font->findGlyph((uint32_t)c)) << n.name << ": '" << c << "'";
+        EXPECT_GT(font->getLineHeight(), 0) << n.name;
+    }
+}
+
+TEST_F(CatalogueTest, ParticleDescriptionsParseAndNameTheirTexture) {
+    auto particles = ofKind("particle");
+    ASSERT_GE(particles.size(), 18u);
+    for (auto& n : particles) {
+        grove::PlistLoad load = grove::loadPlistFile(kContent + "/" + n.name);
+        ASSERT_TRUE(load.ok) << load.error;
+        for (const char* key : {"emitterType", "maxParticles", "duration", "particleLifespan",
+                                "speed", "startColorRed", "finishColorAlpha", "startParticleSize",
+                                "blendFuncSource", "blendFuncDestination"})
+            EXPECT_TRUE(load.root.find(key)) << n.name << ": " << key;
+        ASSERT_TRUE(load.root.find("textureFileName")) << n.name;
+        EXPECT_GT(load.root.find("maxParticles")->asInt(), 0) << n.name;
+        EXPECT_GT(load.root.find("particleLifespan")->asFloat(), 0) << n.name;
+        std::string texture = load.root.find("textureFileName")->asString();
+        EXPECT_TRUE(grove::Texture::loadFile(kContent + "/" + texture))
+            << n.name << ": " << texture;
+    }
+}
+
+TEST_F(CatalogueTest, AnimationSetsDefineTheirArmatureAndPlayedIndices) {
+    auto sets = ofKind("armature");
+    ASSERT_EQ(sets.size(), 22u);
+    for (auto& n : sets) {
+        std::string texture;
+        auto frames = sheetFrames(kContent + "/Export/" + n.name + "0.plist", &texture);
+        EXPECT_EQ(texture, n.name + "0.png");
+        EXPECT_TRUE(grove::Texture::loadFile(kContent + "/Export/" + n.name + "0.png")) << n.name;
+        std::string path = kContent + "/Export/" + n.name + ".ExportJson";
+        nlohmann::json doc = nlohmann::json::parse(readAll(path), nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << path;
+        EXPECT_EQ(doc.value("format", ""), "orchard-armature-1") << path;
+        const nlohmann::json* armature = nullptr;
+        for (auto& a : doc["armatures"])
+            if (a.value("name", "") == n.name) armature = &a;
+        ASSERT_TRUE(armature) << path << ": no armature " << n.name;
+        std::set<int> indices;
+        for (auto& anim : (*armature)["animations"]) {
+            indices.insert(anim.value("index", -1));
+            EXPECT_GT(anim.value("durationSec", 0.0), 0.0) << n.name;
+            ASSERT_FALSE(anim["bones"].empty()) << n.name;
+            for (auto& bone : anim["bones"]) {
+                std::string frame = bone.value("frame", "");
+                EXPECT_TRUE(frames.count(frame)) << n.name << ": frame " << frame;
+                double last = -1;
+                for (auto& key : bone["keys"]) {
+                    EXPECT_GE(key.value("t", -1.0), last) << n.name << ": keys out of order";
+                    last = key.value("t", -1.0);
+                }
+            }
+        }
+        for (int i : n.numbers)
+            EXPECT_TRUE(indices.count(i)) << n.name << ": animation " << i;
+    }
+}
+
+TEST_F(CatalogueTest, SoundsArePcmWav) {
+    auto sounds = ofKind("sound");
+    ASSERT_GE(sounds.size(), 50u);
+    for (auto& n : sounds) {
+        std::string data = readAll(kContent + "/" + n.name);
+        ASSERT_GE(data.size(), 44u) << n.name;
+        auto u16 = [&](size_t at) {
+            return (unsigned)(uint8_t)data[at] | (uint8_t)data[at + 1] << 8;
+        };
+        auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+        EXPECT_EQ(data.substr(0, 4), "RIFF") << n.name;
+        EXPECT_EQ(data.substr(8, 8), "WAVEfmt ") << n.name;
+        EXPECT_EQ(u16(20), 1u) << n.name << ": not PCM";
+        EXPECT_EQ(u16(22), 1u) << n.name << ": not mono";
+        EXPECT_EQ(u32(24), 22050u) << n.name;
+        EXPECT_EQ(u16(34), 16u) << n.name;
+        EXPECT_EQ(data.substr(36, 4), "data") << n.name;
+        EXPECT_EQ(u32(40) + 44, data.size()) << n.name;
+        EXPECT_GT(u32(40), 1000u) << n.name << ": too short to hear";
+    }
+}
+
+TEST_F(CatalogueTest, AuthoredFilesAreCopiedIntoTheBuild) {
+    for (auto& n : ofKind("authored")) {
+        std::string source = ORCHARD_SOURCE_DIR "/content/" + n.name;
+        if (!fs::exists(source)) continue; // the level tool has not written it yet
+        EXPECT_EQ(readAll(kContent + "/" + n.name), readAll(source)) << n.name;
+        EXPECT_TRUE(grove::loadPlistFile(kContent + "/" + n.name).ok) << n.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The non-picture content: sprite sheets, bitmap fonts, particle descriptions, skeletal
+// animation sets and sounds. Each writer puts its files under `outDir` and returns false with
+// a message naming the file when something cannot be written.
+
+#include "tools/gen/Draw.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orchard_content {
+
+// Minimal property-list text for the generated files (dict/array/string/integer/real/bool).
+class PlistText {
+  public:
+    void beginDict();
+    void endDict();
+    void beginArray();
+    void endArray();
+    void key(const std::string& k);
+    void string(const std::string& s);
+    void integer(long long v);
+    void real(double v);
+    void boolean(bool b);
+    std::string finish();
+
+  private:
+    void indent();
+    std::string out_;
+    int depth_ = 0;
+};
+
+struct SheetFrame {
+    std::string name;
+    const Image* image;
+};
+
+// Packs frames into one picture (shelves, widest first) and writes `pngName` and `plistName`
+// (frames dictionary, format 2) into outDir.
+bool writeSheet(const std::string& outDir, const std::string& pngName, const std::string& plistName,
+                std::vector<SheetFrame> frames, std::string* error);
+
+bool writeFonts(const std::string& outDir, const std::vector<std::string>& fontNames,
+                std::string* error);
+bool writeParticle(const std::string& outDir, const std::string& name, std::string* error);
+bool writeArmatureSet(const std::string& outDir, const std::string& setName, std::string* error);
+bool writeSound(const std::string& outDir, const std::string& name, std::string* error);
+
+bool writeTextFile(const std::string& path, const std::string& text, std::string* error);
+bool makeParentDirs(const std::string& path, std::string* error);
+
+} // namespace orchard_content

@@ -1,0 +1,1058 @@
+#include "tools/gen/Draw.h"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace orchard_content {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+} // namespace
+
+Color hex(unsigned rgb, double alpha) {
+    return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, alpha};
+}
+Color mix(Color a, Color b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+Color lighter(Color c, double t) {
+    return mix(c, {1, 1, 1, c.a}, t);
+}
+Color darker(Color c, double t) {
+    return mix(c, {0, 0, 0, c.a}, t);
+}
+
+Image::Image(int width, int height) : width_(width), height_(height) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cr_ = cairo_create(surface_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
+}
+Image::~Image() {
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+}
+Image::Image(Image&& o) noexcept
+    : surface_(o.surface_), cr_(o.cr_), width_(o.width_), height_(o.height_) {
+    o.surface_ = nullptr;
+    o.cr_ = nullptr;
+}
+Image& Image::operator=(Image&& o) noexcept {
+    std::swap(surface_, o.surface_);
+    std::swap(cr_, o.cr_);
+    std::swap(width_, o.width_);
+    std::swap(height_, o.height_);
+    return *this;
+}
+bool Image::savePng(const std::string& path, std::string* error) const {
+    cairo_surface_flush(surface_);
+    cairo_status_t st = cairo_surface_write_to_png(surface_, path.c_str());
+    if (st != CAIRO_STATUS_SUCCESS) {
+        if (error) *error = path + ": " + cairo_status_to_string(st);
+        return false;
+    }
+    return true;
+}
+
+void setColor(cairo_t* cr, Color c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+
+void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
+    r = std::min({r, w / 2, h / 2});
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
+void starPath(cairo_t* cr, double cx, double cy, double ro, double ri, int points, double rot) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < points * 2; ++i) {
+        double a = -kPi / 2 + rot + i * kPi / points;
+        double r = (i % 2 == 0) ? ro : ri;
+        double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+}
+
+void softShadow(cairo_t* cr, double x, double y, double w, double h, double r, double spread,
+                double alpha) {
+    int steps = std::max(1, (int)spread);
+    for (int i = steps; i >= 1; --i) {
+        double g = i;
+        roundRectPath(cr, x - g / 2, y - g / 2 + spread * 0.6, w + g, h + g, r + g / 2);
+        cairo_set_source_rgba(cr, 0, 0, 0, alpha / steps * 1.6);
+        cairo_fill(cr);
+    }
+}
+
+void panel(cairo_t* cr, double x, double y, double w, double h, double r, Color top, Color bottom,
+           Color outline, double ow, bool shadow) {
+    if (shadow) softShadow(cr, x, y, w, h, r, std::min(8.0, h * 0.12), 0.35);
+    roundRectPath(cr, x, y, w, h, r);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, top.a);
+    cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    if (ow > 0) {
+        setColor(cr, outline);
+        cairo_set_line_width(cr, ow);
+        cairo_stroke(cr);
+    } else {
+        cairo_new_path(cr);
+    }
+    // rim light along the top inside edge
+    roundRectPath(cr, x + ow + 1, y + ow + 1, w - 2 * ow - 2, h - 2 * ow - 2,
+                  std::max(1.0, r - ow - 1));
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+    cairo_set_line_width(cr, std::max(1.0, ow * 0.5));
+    cairo_stroke(cr);
+}
+
+void dialogBoard(cairo_t* cr, double w, double h, Color body, Color rim, const std::string& title) {
+    double m = 10;
+    double top = title.empty() ? m : m + 26;
+    panel(cr, m, top, w - 2 * m, h - top - m, 34, lighter(body, 0.25), darker(body, 0.1), rim, 6);
+    // inner paper area
+    double ix = m + 22, iy = top + (title.empty() ? 24 : 44), iw = w - 2 * m - 44,
+           ih = h - iy - m - 22;
+    roundRectPath(cr, ix, iy, iw, ih, 22);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, iy, 0, iy + ih);
+    Color p1 = hex(0xFFF8E6), p2 = hex(0xF6E2B8);
+    cairo_pattern_add_color_stop_rgb(g, 0, p1.r, p1.g, p1.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, p2.r, p2.g, p2.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    setColor(cr, darker(body, 0.3));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    // dotted stitching
+    cairo_save(cr);
+    double dash[] = {6, 6};
+    cairo_set_dash(cr, dash, 2, 0);
+    roundRectPath(cr, m + 9, top + 9, w - 2 * m - 18, h - top - m - 18, 26);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    if (!title.empty()) {
+        double rw = std::min(w * 0.7, 60 + title.size() * 20.0), rh = 52;
+        double rx = (w - rw) / 2, ry = 2;
+        Color ribbon = hex(0xE8463C);
+        panel(cr, rx, ry, rw, rh, 20, lighter(ribbon, 0.2), darker(ribbon, 0.15),
+              darker(ribbon, 0.45), 3);
+        drawTextFit(cr, title, w / 2, ry + rh / 2 + 1, 30, rw - 24, hex(0xFFFFFF),
+                    darker(ribbon, 0.55), 4);
+    }
+}
+
+void glossyButton(cairo_t* cr, double w, double h, Color base, const std::string& caption,
+                  bool pressed, double fontSize) {
+    double pad = 4;
+    double x = pad, y = pad, bw = w - 2 * pad, bh = h - 2 * pad - 4;
+    double r = bh / 2;
+    if (pressed) {
+        y += 3;
+        base = darker(base, 0.15);
+    }
+    // base lip
+    roundRectPath(cr, x, y + 4, bw, bh, r);
+    setColor(cr, darker(base, 0.45));
+    cairo_fill(cr);
+    panel(cr, x, y, bw, bh, r, lighter(base, 0.25), darker(base, 0.05), darker(base, 0.5), 2.5,
+          false);
+    // gloss
+    roundRectPath(cr, x + bh * 0.25, y + 3, bw - bh * 0.5, bh * 0.42, bh * 0.2);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y + 3, 0, y + 3 + bh * 0.42);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.6);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.08);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    if (!caption.empty()) {
+        double fs = fontSize > 0 ? fontSize : bh * 0.5;
+        drawTextFit(cr, caption, w / 2, y + bh / 2 + 1, fs, bw - bh * 0.6, hex(0xFFFFFF),
+                    darker(base, 0.6), std::max(2.0, fs * 0.14));
+    }
+}
+
+void glossyCircle(cairo_t* cr, double cx, double cy, double r, Color base, bool pressed) {
+    if (pressed) {
+        cy += 2;
+        base = darker(base, 0.15);
+    }
+    cairo_arc(cr, cx, cy + 3, r, 0, 2 * kPi);
+    setColor(cr, darker(base, 0.5));
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.4, r * 0.1, cx, cy, r);
+    Color a = lighter(base, 0.35), b = darker(base, 0.1);
+    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    setColor(cr, darker(base, 0.5));
+    cairo_set_line_width(cr, std::max(1.5, r * 0.08));
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy - r * 0.45);
+    cairo_scale(cr, r * 0.6, r * 0.32);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+    cairo_fill(cr);
+}
+
+cairo_font_face_t* fontFace(Font font) {
+    static FT_Library lib = nullptr;
+    static std::map<Font, cairo_font_face_t*> faces;
+    auto it = faces.find(font);
+    if (it != faces.end()) return it->second;
+    if (!lib && FT_Init_FreeType(&lib) != 0) {
+        std::fprintf(stderr, "freetype: cannot initialise\n");
+        std::exit(1);
+    }
+    const char* file = "DejaVuSans-Bold.ttf";
+    if (font == Font::Regular) file = "DejaVuSans.ttf";
+    if (font == Font::Condensed) file = "DejaVuSansCondensed-Bold.ttf";
+    if (font == Font::Serif) file = "DejaVuSerif-Bold.ttf";
+    std::string path = std::string(kFontDir) + file;
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+        std::fprintf(stderr, "%s: cannot load font\n", path.c_str());
+        std::exit(1);
+    }
+    cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
+    faces[font] = cf;
+    return cf;
+}
+
+namespace {
+void useFont(cairo_t* cr, Font font, double size) {
+    cairo_set_font_face(cr, fontFace(font));
+    cairo_set_font_size(cr, size);
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, o);
+    cairo_font_options_destroy(o);
+}
+} // namespace
+
+double drawText(cairo_t* cr, const std::string& text, double cx, double cy, double fs, Color fill,
+                Color outline, double ow, Font font) {
+    cairo_save(cr);
+    useFont(cr, font, fs);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    double x = cx - ext.x_advance / 2;
+    double y = cy + (fe.ascent * 0.72) / 2;
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, text.c_str());
+    if (ow > 0) {
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        setColor(cr, outline);
+        cairo_set_line_width(cr, ow * 2);
+        cairo_stroke_preserve(cr);
+    }
+    setColor(cr, fill);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return ext.x_advance;
+}
+
+double drawTextFit(cairo_t* cr, const std::string& text, double cx, double cy, double fs,
+                   double maxWidth, Color fill, Color outline, double ow, Font font) {
+    cairo_save(cr);
+    useFont(cr, font, fs);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    cairo_restore(cr);
+    double w = ext.x_advance + 2 * ow;
+    if (w > maxWidth && w > 0) {
+        double k = maxWidth / w;
+        fs *= k;
+        ow *= std::max(0.6, k);
+    }
+    return drawText(cr, text, cx, cy, fs, fill, outline, ow, font);
+}
+
+void drawTitle(cairo_t* cr, const std::string& text, double cx, double cy, double fs,
+               double maxWidth, Color top, Color bottom, Color outline) {
+    cairo_save(cr);
+    useFont(cr, Font::Bold, fs);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    if (ext.x_advance + fs * 0.3 > maxWidth) {
+        fs *= maxWidth / (ext.x_advance + fs * 0.3);
+        useFont(cr, Font::Bold, fs);
+        cairo_text_extents(cr, text.c_str(), &ext);
+    }
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    double x = cx - ext.x_advance / 2, y = cy + fe.ascent * 0.36;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // drop shadow
+    cairo_move_to(cr, x, y + fs * 0.08);
+    cairo_text_path(cr, text.c_str());
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_set_line_width(cr, fs * 0.22);
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, text.c_str());
+    setColor(cr, outline);
+    cairo_set_line_width(cr, fs * 0.2);
+    cairo_stroke_preserve(cr);
+    setColor(cr, hex(0xFFFFFF));
+    cairo_set_line_width(cr, fs * 0.07);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y - fe.ascent * 0.75, 0, y);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+}
+
+void radialGlow(cairo_t* cr, double cx, double cy, double r, Color c) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, c.a);
+    cairo_pattern_add_color_stop_rgba(g, 0.45, c.r, c.g, c.b, c.a * 0.55);
+    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+void sunRays(cairo_t* cr, double cx, double cy, double r, int rays, Color c) {
+    cairo_save(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, c.a);
+    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
+    for (int i = 0; i < rays; ++i) {
+        double a0 = 2 * kPi * i / rays, a1 = a0 + kPi / rays * 0.8;
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, a0, a1);
+        cairo_close_path(cr);
+    }
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+}
+
+void drawStar(cairo_t* cr, double cx, double cy, double r, Color top, Color bottom, Color outline) {
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    starPath(cr, cx, cy + r * 0.06, r, r * 0.5, 5);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+    cairo_fill(cr);
+    starPath(cr, cx, cy, r * 0.96, r * 0.48, 5);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    setColor(cr, outline);
+    cairo_set_line_width(cr, std::max(1.5, r * 0.1));
+    cairo_stroke(cr);
+    starPath(cr, cx, cy - r * 0.08, r * 0.55, r * 0.26, 5);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void drawCoin(cairo_t* cr, double cx, double cy, double r) {
+    cairo_arc(cr, cx, cy + r * 0.08, r, 0, 2 * kPi);
+    setColor(cr, hex(0xB56B00));
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.95, 0.55);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.95, 0.65, 0.05);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    setColor(cr, hex(0x9A5200));
+    cairo_set_line_width(cr, std::max(1.0, r * 0.1));
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, r * 0.7, 0, 2 * kPi);
+    setColor(cr, hex(0xD98A00, 0.8));
+    cairo_set_line_width(cr, std::max(1.0, r * 0.08));
+    cairo_stroke(cr);
+    starPath(cr, cx, cy, r * 0.45, r * 0.2, 5);
+    setColor(cr, hex(0xFFF3B0));
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(0xC07000));
+    cairo_set_line_width(cr, std::max(0.8, r * 0.05));
+    cairo_stroke(cr);
+}
+
+Color fruitColor(int kind) {
+    switch (kind) {
+    case 1:
+        return hex(0x7BD23A); // green apple
+    case 2:
+        return hex(0xFF9A1F); // orange
+    case 3:
+        return hex(0x9B4DDB); // grapes
+    case 4:
+        return hex(0xFFE03A); // banana
+    case 5:
+        return hex(0xF0323C); // strawberry
+    default:
+        return hex(0x3A7BF0); // blueberry
+    }
+}
+
+namespace {
+void shadedBall(cairo_t* cr, double cx, double cy, double r, Color c, Color outline, double ow) {
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.05);
+    Color a = lighter(c, 0.55), b = darker(c, 0.25);
+    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.5, c.r, c.g, c.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    setColor(cr, outline);
+    cairo_set_line_width(cr, ow);
+    cairo_stroke(cr);
+}
+void fillShaded(cairo_t* cr, double cx, double cy, double r, Color c) {
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.45, r * 0.05, cx, cy, r * 1.1);
+    Color a = lighter(c, 0.5), b = darker(c, 0.3);
+    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.5, c.r, c.g, c.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+}
+void shine(cairo_t* cr, double cx, double cy, double rx, double ry, double angle, double alpha) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, alpha);
+    cairo_fill(cr);
+}
+void leaf(cairo_t* cr, double x, double y, double len, double angle, Color c) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, len * 0.3, -len * 0.45, len * 0.8, -len * 0.4, len, 0);
+    cairo_curve_to(cr, len * 0.7, len * 0.35, len * 0.3, len * 0.35, 0, 0);
+    cairo_close_path(cr);
+    setColor(cr, c);
+    cairo_fill_preserve(cr);
+    setColor(cr, darker(c, 0.45));
+    cairo_set_line_width(cr, len * 0.07);
+    cairo_stroke(cr);
+    cairo_move_to(cr, len * 0.1, 0);
+    cairo_line_to(cr, len * 0.85, 0);
+    setColor(cr, darker(c, 0.3));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+} // namespace
+
+void drawFruit(cairo_t* cr, int kind, double cx, double cy, double s) {
+    Color c = fruitColor(kind);
+    Color ol = darker(c, 0.55);
+    double ow = s * 0.045;
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // ground shadow
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy + s * 0.42);
+    cairo_scale(cr, s * 0.32, s * 0.06);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
+    cairo_fill(cr);
+    switch (kind) {
+    case 1: { // apple: heart-ish round body, stem and leaf
+        double r = s * 0.38;
+        double y0 = cy + s * 0.04;
+        cairo_move_to(cr, cx, y0 - r * 0.72);
+        cairo_curve_to(cr, cx + r * 0.5, y0 - r * 1.15, cx + r * 1.25, y0 - r * 0.75, cx + r * 1.1,
+                       y0 + r * 0.1);
+        cairo_curve_to(cr, cx + r * 1.0, y0 + r * 0.8, cx + r * 0.5, y0 + r * 1.05, cx,
+                       y0 + r * 0.9);
+        cairo_curve_to(cr, cx - r * 0.5, y0 + r * 1.05, cx - r * 1.0, y0 + r * 0.8, cx - r * 1.1,
+                       y0 + r * 0.1);
+        cairo_curve_to(cr, cx - r * 1.25, y0 - r * 0.75, cx - r * 0.5, y0 - r * 1.15, cx,
+                       y0 - r * 0.72);
+        cairo_close_path(cr);
+        fillShaded(cr, cx, y0, r, c);
+        setColor(cr, ol);
+        cairo_set_line_width(cr, ow);
+        cairo_stroke(cr);
+        cairo_move_to(cr, cx, y0 - r * 0.6);
+        cairo_curve_to(cr, cx, y0 - r * 0.9, cx + r * 0.1, y0 - r * 1.1, cx + r * 0.25,
+                       y0 - r * 1.25);
+        setColor(cr, hex(0x6B3A1A));
+        cairo_set_line_width(cr, s * 0.06);
+        cairo_stroke(cr);
+        leaf(cr, cx + r * 0.15, y0 - r * 1.05, s * 0.26, -0.5, hex(0x3FA535));
+        shine(cr, cx - r * 0.5, y0 - r * 0.3, r * 0.22, r * 0.38, 0.5, 0.55);
+        break;
+    }
+    case 2: { // orange: round with dimpled peel, navel and leaf
+        double r = s * 0.4;
+        shadedBall(cr, cx, cy + s * 0.03, r, c, ol, ow);
+        for (int i = 0; i < 14; ++i) {
+            double a = i * 2.4, d = r * (0.3 + 0.5 * ((i * 37) % 10) / 10.0);
+            cairo_arc(cr, cx + d * std::cos(a), cy + s * 0.03 + d * std::sin(a), s * 0.012, 0,
+                      2 * kPi);
+            setColor(cr, darker(c, 0.2));
+            cairo_fill(cr);
+        }
+        starPath(cr, cx, cy - r * 0.78, s * 0.06, s * 0.025, 5);
+        setColor(cr, hex(0x4E8A1E));
+        cairo_fill(cr);
+        leaf(cr, cx + s * 0.02, cy - r * 0.85, s * 0.24, -0.35, hex(0x45B038));
+        shine(cr, cx - r * 0.45, cy - r * 0.3, r * 0.2, r * 0.32, 0.6, 0.55);
+        break;
+    }
+    case 3: { // grape bunch: triangle of small berries
+        double br = s * 0.13;
+        const double pos[][2] = {{-1.5, -1.1}, {0, -1.2},    {1.5, -1.1}, {-0.8, 0.1},
+                                 {0.8, 0.1},   {-1.8, 0.05}, {1.8, 0.05}, {0, 1.25},
+                                 {-0.95, 1.2}, {0.95, 1.2},  {0, 2.3}};
+        double ox = cx, oy = cy - s * 0.08;
+        cairo_move_to(cr, ox, oy - br * 1.8);
+        cairo_curve_to(cr, ox + br * 0.1, oy - br * 2.6, ox + br * 0.6, oy - br * 3.0,
+                       ox + br * 1.0, oy - br * 3.0);
+        setColor(cr, hex(0x6B3A1A));
+        cairo_set_line_width(cr, s * 0.05);
+        cairo_stroke(cr);
+        leaf(cr, ox + br * 0.2, oy - br * 2.3, s * 0.24, -0.9, hex(0x45B038));
+        for (auto& p : pos) {
+            double x = ox + p[0] * br * 0.95, y = oy + p[1] * br * 0.95;
+            shadedBall(cr, x, y, br, c, ol, ow * 0.8);
+            shine(cr, x - br * 0.35, y - br * 0.35, br * 0.22, br * 0.3, 0.6, 0.6);
+        }
+        break;
+    }
+    case 4: { // banana: crescent
+        double r = s * 0.42;
+        cairo_save(cr);
+        cairo_translate(cr, cx + s * 0.02, cy - s * 0.02);
+        cairo_rotate(cr, -0.35);
+        cairo_move_to(cr, -r * 0.95, -r * 0.35);
+        cairo_curve_to(cr, -r * 0.6, r * 0.75, r * 0.6, r * 0.85, r * 1.0, -r * 0.45);
+        cairo_curve_to(cr, r * 0.5, r * 0.25, -r * 0.45, r * 0.2, -r * 0.95, -r * 0.35);
+        cairo_close_path(cr);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, -r * 0.4, 0, r * 0.6);
+        Color a = lighter(c, 0.4), b = darker(c, 0.2);
+        cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+        cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        setColor(cr, hex(0x9C6A00));
+        cairo_set_line_width(cr, ow);
+        cairo_stroke(cr);
+        // ridge
+        cairo_move_to(cr, -r * 0.7, -r * 0.05);
+        cairo_curve_to(cr, -r * 0.3, r * 0.45, r * 0.4, r * 0.5, r * 0.8, -r * 0.2);
+        cairo_set_source_rgba(cr, 0.7, 0.5, 0.0, 0.45);
+        cairo_set_line_width(cr, ow * 0.7);
+        cairo_stroke(cr);
+        // tips
+        cairo_arc(cr, r * 1.0, -r * 0.45, s * 0.04, 0, 2 * kPi);
+        setColor(cr, hex(0x5A3A10));
+        cairo_fill(cr);
+        cairo_move_to(cr, -r * 0.95, -r * 0.35);
+        cairo_line_to(cr, -r * 1.1, -r * 0.55);
+        cairo_set_line_width(cr, s * 0.07);
+        setColor(cr, hex(0x7A5A20));
+        cairo_stroke(cr);
+        shine(cr, -r * 0.1, r * 0.38, r * 0.3, r * 0.07, 0.1, 0.5);
+        cairo_restore(cr);
+        break;
+    }
+    case 5: { // strawberry: rounded triangle with seeds and leafy cap
+        double r = s * 0.4;
+        double top = cy - r * 0.55, bot = cy + r * 1.0;
+        cairo_move_to(cr, cx, bot);
+        cairo_curve_to(cr, cx - r * 0.55, bot - r * 0.2, cx - r * 1.15, top + r * 0.75,
+                       cx - r * 0.95, top + r * 0.15);
+        cairo_curve_to(cr, cx - r * 0.8, top - r * 0.25, cx - r * 0.2, top - r * 0.2, cx, top);
+        cairo_curve_to(cr, cx + r * 0.2, top - r * 0.2, cx + r * 0.8, top - r * 0.25, cx + r * 0.95,
+                       top + r * 0.15);
+        cairo_curve_to(cr, cx + r * 1.15, top + r * 0.75, cx + r * 0.55, bot - r * 0.2, cx, bot);
+        cairo_close_path(cr);
+        fillShaded(cr, cx, cy, r, c);
+        setColor(cr, ol);
+        cairo_set_line_width(cr, ow);
+        cairo_stroke(cr);
+        for (int i = 0; i < 12; ++i) {
+            int row = i / 4, col = i % 4;
+            double y = top + r * (0.35 + row * 0.38);
+            double spread = r * (0.75 - row * 0.18);
+            double x = cx - spread + col * spread * 2 / 3 + (row % 2) * r * 0.1;
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, s * 0.016, s * 0.026);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+            cairo_restore(cr);
+            setColor(cr, hex(0xFFE680));
+            cairo_fill(cr);
+        }
+        for (int i = 0; i < 5; ++i) {
+            double a = kPi + 0.2 + i * (kPi - 0.4) / 4;
+            leaf(cr, cx, top + r * 0.05, s * 0.2, a, hex(0x3C9E32));
+        }
+        shine(cr, cx - r * 0.5, cy - r * 0.05, r * 0.14, r * 0.28, 0.4, 0.5);
+        break;
+    }
+    default: { // blueberry cluster: two berries with crowns
+        double r1 = s * 0.27, r2 = s * 0.22;
+        double x1 = cx - s * 0.1, y1 = cy + s * 0.08, x2 = cx + s * 0.18, y2 = cy - s * 0.14;
+        shadedBall(cr, x2, y2, r2, darker(c, 0.1), ol, ow);
+        starPath(cr, x2, y2 - r2 * 0.2, r2 * 0.3, r2 * 0.14, 5);
+        setColor(cr, darker(c, 0.55));
+        cairo_fill(cr);
+        shadedBall(cr, x1, y1, r1, c, ol, ow);
+        starPath(cr, x1 + r1 * 0.05, y1 - r1 * 0.15, r1 * 0.32, r1 * 0.15, 5);
+        setColor(cr, darker(c, 0.55));
+        cairo_fill(cr);
+        shine(cr, x1 - r1 * 0.45, y1 - r1 * 0.4, r1 * 0.2, r1 * 0.3, 0.6, 0.6);
+        shine(cr, x2 - r2 * 0.45, y2 - r2 * 0.4, r2 * 0.18, r2 * 0.26, 0.6, 0.5);
+        leaf(cr, cx + s * 0.18, cy - s * 0.34, s * 0.22, -0.6, hex(0x45B038));
+        break;
+    }
+    }
+    cairo_restore(cr);
+}
+
+void drawBombShell(cairo_t* cr, double cx, double cy, double r) {
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // fuse
+    cairo_move_to(cr, cx + r * 0.45, cy - r * 0.8);
+    cairo_curve_to(cr, cx + r * 0.7, cy - r * 1.2, cx + r * 1.0, cy - r * 1.0, cx + r * 1.05,
+                   cy - r * 1.25);
+    setColor(cr, hex(0x8A6A3A));
+    cairo_set_line_width(cr, r * 0.14);
+    cairo_stroke(cr);
+    starPath(cr, cx + r * 1.05, cy - r * 1.28, r * 0.28, r * 0.12, 6);
+    setColor(cr, hex(0xFFD23A));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    shadedBall(cr, cx, cy, r, hex(0x3A3A4A), hex(0x101018), r * 0.08);
+    roundRectPath(cr, cx + r * 0.25, cy - r * 0.98, r * 0.42, r * 0.3, r * 0.06);
+    setColor(cr, hex(0x777788));
+    cairo_fill(cr);
+    shine(cr, cx - r * 0.4, cy - r * 0.4, r * 0.2, r * 0.32, 0.6, 0.5);
+}
+
+void drawBee(cairo_t* cr, double cx, double cy, double s) {
+    cairo_save(cr);
+    // wings
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_save(cr);
+        cairo_translate(cr, cx + side * s * 0.12, cy - s * 0.22);
+        cairo_rotate(cr, side * 0.5);
+        cairo_scale(cr, s * 0.16, s * 0.24);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(cr);
+        cairo_set_source_rgba(cr, 0.85, 0.95, 1.0, 0.85);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, 0.3, 0.4, 0.5, 0.9);
+        cairo_set_line_width(cr, s * 0.03);
+        cairo_stroke(cr);
+    }
+    // body
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, s * 0.32, s * 0.24);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    setColor(cr, hex(0xFFC81E));
+    cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    for (int i = -1; i <= 1; ++i) {
+        cairo_rectangle(cr, cx + i * s * 0.18 - s * 0.04, cy - s * 0.3, s * 0.08, s * 0.6);
+    }
+    setColor(cr, hex(0x2A2020));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    setColor(cr, hex(0x2A2020));
+    cairo_set_line_width(cr, s * 0.04);
+    cairo_stroke(cr);
+    // eye
+    cairo_arc(cr, cx + s * 0.2, cy - s * 0.04, s * 0.045, 0, 2 * kPi);
+    setColor(cr, hex(0xFFFFFF));
+    cairo_fill(cr);
+    cairo_arc(cr, cx + s * 0.21, cy - s * 0.04, s * 0.022, 0, 2 * kPi);
+    setColor(cr, hex(0x000000));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void drawLock(cairo_t* cr, double cx, double cy, double s) {
+    cairo_save(cr);
+    cairo_arc(cr, cx, cy - s * 0.08, s * 0.2, kPi, 2 * kPi);
+    cairo_set_line_width(cr, s * 0.09);
+    setColor(cr, hex(0x5A5A66));
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy - s * 0.08, s * 0.2, kPi, 2 * kPi);
+    cairo_set_line_width(cr, s * 0.04);
+    setColor(cr, hex(0xC8CCD8));
+    cairo_stroke(cr);
+    panel(cr, cx - s * 0.3, cy - s * 0.08, s * 0.6, s * 0.46, s * 0.08, hex(0xFFD75A),
+          hex(0xD08A10), hex(0x7A4A00), s * 0.04, false);
+    cairo_arc(cr, cx, cy + s * 0.1, s * 0.06, 0, 2 * kPi);
+    setColor(cr, hex(0x4A2A00));
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - s * 0.025, cy + s * 0.1, s * 0.05, s * 0.14);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void drawPlayTriangle(cairo_t* cr, double cx, double cy, double s, Color c) {
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, cx - s * 0.35, cy - s * 0.45);
+    cairo_line_to(cr, cx + s * 0.5, cy);
+    cairo_line_to(cr, cx - s * 0.35, cy + s * 0.45);
+    cairo_close_path(cr);
+    setColor(cr, c);
+    cairo_fill_preserve(cr);
+    setColor(cr, darker(c, 0.5));
+    cairo_set_line_width(cr, s * 0.08);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void drawSpeaker(cairo_t* cr, double cx, double cy, double s, Color c) {
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, cx - s * 0.45, cy - s * 0.15);
+    cairo_line_to(cr, cx - s * 0.2, cy - s * 0.15);
+    cairo_line_to(cr, cx + s * 0.1, cy - s * 0.42);
+    cairo_line_to(cr, cx + s * 0.1, cy + s * 0.42);
+    cairo_line_to(cr, cx - s * 0.2, cy + s * 0.15);
+    cairo_line_to(cr, cx - s * 0.45, cy + s * 0.15);
+    cairo_close_path(cr);
+    setColor(cr, c);
+    cairo_fill(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, s * 0.08);
+    for (int i = 1; i <= 2; ++i) {
+        cairo_arc(cr, cx + s * 0.1, cy, s * 0.18 * i + s * 0.05, -0.8, 0.8);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+void drawNote(cairo_t* cr, double cx, double cy, double s, Color c) {
+    cairo_save(cr);
+    setColor(cr, c);
+    cairo_save(cr);
+    cairo_translate(cr, cx - s * 0.22, cy + s * 0.3);
+    cairo_rotate(cr, -0.4);
+    cairo_scale(cr, s * 0.17, s * 0.12);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx + s * 0.28, cy + s * 0.2);
+    cairo_rotate(cr, -0.4);
+    cairo_scale(cr, s * 0.17, s * 0.12);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, s * 0.07);
+    cairo_move_to(cr, cx - s * 0.08, cy + s * 0.28);
+    cairo_line_to(cr, cx - s * 0.08, cy - s * 0.4);
+    cairo_line_to(cr, cx + s * 0.42, cy - s * 0.5);
+    cairo_line_to(cr, cx + s * 0.42, cy + s * 0.18);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, s * 0.12);
+    cairo_move_to(cr, cx - s * 0.08, cy - s * 0.34);
+    cairo_line_to(cr, cx + s * 0.42, cy - s * 0.44);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void drawCross(cairo_t* cr, double cx, double cy, double s, Color c, double width) {
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, cx - s / 2, cy - s / 2);
+    cairo_line_to(cr, cx + s / 2, cy + s / 2);
+    cairo_move_to(cr, cx + s / 2, cy - s / 2);
+    cairo_line_to(cr, cx - s / 2, cy + s / 2);
+    setColor(cr, c);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void drawLollipop(cairo_t* cr, double cx, double cy, double s) {
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, cx + s * 0.05, cy + s * 0.05);
+    cairo_line_to(cr, cx + s * 0.32, cy + s * 0.45);
+    setColor(cr, hex(0x8A5A30));
+    cairo_set_line_width(cr, s * 0.1);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx + s * 0.05, cy + s * 0.05);
+    cairo_line_to(cr, cx + s * 0.32, cy + s * 0.45);
+    setColor(cr, hex(0xF2E6D0));
+    cairo_set_line_width(cr, s * 0.06);
+    cairo_stroke(cr);
+    double r = s * 0.3, x = cx - s * 0.05, y = cy - s * 0.12;
+    shadedBall(cr, x, y, r, hex(0xFF5FA8), hex(0x9A1050), s * 0.03);
+    cairo_set_line_width(cr, s * 0.055);
+    setColor(cr, hex(0xFFFFFF));
+    cairo_move_to(cr, x, y);
+    for (int i = 0; i < 60; ++i) {
+        double a = i * 0.3, d = r * 0.85 * i / 60.0;
+        cairo_line_to(cr, x + d * std::cos(a), y + d * std::sin(a));
+    }
+    cairo_stroke(cr);
+    shine(cr, x - r * 0.4, y - r * 0.4, r * 0.16, r * 0.26, 0.6, 0.6);
+    cairo_restore(cr);
+}
+
+void drawRainbowBomb(cairo_t* cr, double cx, double cy, double s) {
+    double r = s * 0.34;
+    drawBombShell(cr, cx - s * 0.04, cy + s * 0.06, r);
+    const unsigned cols[] = {0xFF4040, 0xFF9A1F, 0xFFE03A, 0x58D040, 0x3A8BF0, 0x9B4DDB};
+    cairo_save(cr);
+    cairo_set_line_width(cr, s * 0.05);
+    for (int i = 0; i < 6; ++i) {
+        setColor(cr, hex(cols[i]));
+        cairo_arc(cr, cx - s * 0.04, cy + s * 0.06, r * (0.88 - i * 0.11), kPi * 1.05, kPi * 1.95);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+void drawReorder(cairo_t* cr, double cx, double cy, double s, Color c) {
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = 0; k < 2; ++k) {
+        double a0 = k * kPi + 0.35, a1 = a0 + kPi - 0.7;
+        cairo_arc(cr, cx, cy, s * 0.32, a0, a1);
+        setColor(cr, darker(c, 0.5));
+        cairo_set_line_width(cr, s * 0.17);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, cy, s * 0.32, a0, a1);
+        setColor(cr, c);
+        cairo_set_line_width(cr, s * 0.1);
+        cairo_stroke(cr);
+        double ex = cx + s * 0.32 * std::cos(a1), ey = cy + s * 0.32 * std::sin(a1);
+        double t = a1 + kPi / 2;
+        cairo_move_to(cr, ex + s * 0.2 * std::cos(t), ey + s * 0.2 * std::sin(t));
+        cairo_line_to(cr, ex + s * 0.15 * std::cos(a1), ey + s * 0.15 * std::sin(a1));
+        cairo_line_to(cr, ex - s * 0.15 * std::cos(a1), ey - s * 0.15 * std::sin(a1));
+        cairo_close_path(cr);
+        setColor(cr, c);
+        cairo_fill_preserve(cr);
+        setColor(cr, darker(c, 0.5));
+        cairo_set_line_width(cr, s * 0.03);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+void drawHammer(cairo_t* cr, double cx, double cy, double s) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, -0.6);
+    panel(cr, -s * 0.06, -s * 0.1, s * 0.12, s * 0.55, s * 0.04, hex(0xC88A50), hex(0x8A5A30),
+          hex(0x4A2A10), s * 0.02, false);
+    panel(cr, -s * 0.3, -s * 0.32, s * 0.6, s * 0.24, s * 0.06, hex(0xD8DCE8), hex(0x8890A0),
+          hex(0x40444C), s * 0.025, false);
+    cairo_restore(cr);
+}
+
+void drawGiftBox(cairo_t* cr, double cx, double cy, double s, bool open) {
+    Color box = hex(0xE83C5A), ribbon = hex(0xFFD23A);
+    double w = s * 0.7, h = s * 0.5;
+    panel(cr, cx - w / 2, cy - h / 2 + s * 0.1, w, h, s * 0.05, lighter(box, 0.2), darker(box, 0.2),
+          darker(box, 0.5), s * 0.025, false);
+    cairo_rectangle(cr, cx - s * 0.06, cy - h / 2 + s * 0.1, s * 0.12, h);
+    setColor(cr, ribbon);
+    cairo_fill(cr);
+    double ly = open ? cy - h / 2 - s * 0.12 : cy - h / 2;
+    cairo_save(cr);
+    if (open) {
+        cairo_translate(cr, cx - w / 2, ly + s * 0.1);
+        cairo_rotate(cr, -0.35);
+        cairo_translate(cr, -(cx - w / 2), -(ly + s * 0.1));
+    }
+    panel(cr, cx - w / 2 - s * 0.04, ly - s * 0.02, w + s * 0.08, s * 0.16, s * 0.04,
+          lighter(box, 0.3), box, darker(box, 0.5), s * 0.025, false);
+    cairo_rectangle(cr, cx - s * 0.06, ly - s * 0.02, s * 0.12, s * 0.16);
+    setColor(cr, ribbon);
+    cairo_fill(cr);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_save(cr);
+        cairo_translate(cr, cx + side * s * 0.1, ly - s * 0.07);
+        cairo_rotate(cr, side * 0.4);
+        cairo_scale(cr, s * 0.12, s * 0.07);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(cr);
+        setColor(cr, ribbon);
+        cairo_fill_preserve(cr);
+        setColor(cr, hex(0xB08000));
+        cairo_set_line_width(cr, s * 0.02);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    if (open) radialGlow(cr, cx, cy - h / 2, s * 0.35, hex(0xFFF6A0, 0.8));
+}
+
+void drawTreasure(cairo_t* cr, double cx, double cy, double s, bool open) {
+    Color wood = hex(0xB0652A);
+    double w = s * 0.8, h = s * 0.42;
+    if (open) radialGlow(cr, cx, cy - s * 0.05, s * 0.5, hex(0xFFF080, 0.9));
+    panel(cr, cx - w / 2, cy - h / 2 + s * 0.12, w, h, s * 0.06, lighter(wood, 0.2),
+          darker(wood, 0.2), darker(wood, 0.6), s * 0.03, false);
+    if (open) {
+        for (int i = 0; i < 4; ++i)
+            drawCoin(cr, cx - s * 0.22 + i * s * 0.15, cy - s * 0.02 - (i % 2) * s * 0.05, s * 0.1);
+    } else {
+        panel(cr, cx - w / 2, cy - h / 2 - s * 0.1, w, s * 0.26, s * 0.12, lighter(wood, 0.3), wood,
+              darker(wood, 0.6), s * 0.03, false);
+    }
+    cairo_rectangle(cr, cx - w / 2 + s * 0.1, cy - h / 2 + s * 0.12, s * 0.06, h);
+    cairo_rectangle(cr, cx + w / 2 - s * 0.16, cy - h / 2 + s * 0.12, s * 0.06, h);
+    setColor(cr, hex(0xF0C040));
+    cairo_fill(cr);
+    drawLock(cr, cx, cy + s * 0.1, s * 0.25);
+}
+
+void drawVideoIcon(cairo_t* cr, double cx, double cy, double s, Color c) {
+    panel(cr, cx - s * 0.45, cy - s * 0.3, s * 0.65, s * 0.6, s * 0.1, lighter(c, 0.2), c,
+          darker(c, 0.5), s * 0.05, false);
+    cairo_move_to(cr, cx + s * 0.2, cy - s * 0.05);
+    cairo_line_to(cr, cx + s * 0.48, cy - s * 0.25);
+    cairo_line_to(cr, cx + s * 0.48, cy + s * 0.25);
+    cairo_line_to(cr, cx + s * 0.2, cy + s * 0.05);
+    cairo_close_path(cr);
+    setColor(cr, c);
+    cairo_fill(cr);
+    drawPlayTriangle(cr, cx - s * 0.12, cy, s * 0.3, hex(0xFFFFFF));
+}
+
+void drawMonster(cairo_t* cr, double cx, double cy, double s, Color body, bool horns) {
+    cairo_save(cr);
+    if (horns) {
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_move_to(cr, cx + side * s * 0.18, cy - s * 0.28);
+            cairo_line_to(cr, cx + side * s * 0.32, cy - s * 0.5);
+            cairo_line_to(cr, cx + side * s * 0.3, cy - s * 0.22);
+            cairo_close_path(cr);
+            setColor(cr, hex(0xFFF0C0));
+            cairo_fill_preserve(cr);
+            setColor(cr, darker(body, 0.6));
+            cairo_set_line_width(cr, s * 0.03);
+            cairo_stroke(cr);
+        }
+    }
+    // blob body
+    cairo_move_to(cr, cx - s * 0.4, cy + s * 0.38);
+    cairo_curve_to(cr, cx - s * 0.5, cy - s * 0.1, cx - s * 0.35, cy - s * 0.42, cx, cy - s * 0.42);
+    cairo_curve_to(cr, cx + s * 0.35, cy - s * 0.42, cx + s * 0.5, cy - s * 0.1, cx + s * 0.4,
+                   cy + s * 0.38);
+    for (int i = 0; i < 4; ++i) {
+        double x0 = cx + s * 0.4 - i * s * 0.2;
+        cairo_curve_to(cr, x0 - s * 0.03, cy + s * 0.46, x0 - s * 0.17, cy + s * 0.46, x0 - s * 0.2,
+                       cy + s * 0.38);
+    }
+    cairo_close_path(cr);
+    fillShaded(cr, cx, cy, s * 0.45, body);
+    setColor(cr, darker(body, 0.6));
+    cairo_set_line_width(cr, s * 0.04);
+    cairo_stroke(cr);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_arc(cr, cx + side * s * 0.14, cy - s * 0.08, s * 0.11, 0, 2 * kPi);
+        setColor(cr, hex(0xFFFFFF));
+        cairo_fill_preserve(cr);
+        setColor(cr, darker(body, 0.6));
+        cairo_set_line_width(cr, s * 0.02);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx + side * s * 0.12, cy - s * 0.06, s * 0.055, 0, 2 * kPi);
+        setColor(cr, hex(0x101018));
+        cairo_fill(cr);
+        cairo_arc(cr, cx + side * s * 0.1, cy - s * 0.09, s * 0.02, 0, 2 * kPi);
+        setColor(cr, hex(0xFFFFFF));
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, cx, cy + s * 0.12, s * 0.14, 0.15, kPi - 0.15);
+    cairo_close_path(cr);
+    setColor(cr, hex(0x5A1020));
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - s * 0.06, cy + s * 0.13, s * 0.05, s * 0.05);
+    cairo_rectangle(cr, cx + s * 0.02, cy + s * 0.13, s * 0.05, s * 0.05);
+    setColor(cr, hex(0xFFFFFF));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void drawKey(cairo_t* cr, double cx, double cy, double s) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, -0.7);
+    Color gold = hex(0xFFC83A);
+    cairo_arc(cr, -s * 0.22, 0, s * 0.2, 0, 2 * kPi);
+    cairo_arc_negative(cr, -s * 0.22, 0, s * 0.09, 2 * kPi, 0);
+    fillShaded(cr, -s * 0.22, 0, s * 0.2, gold);
+    setColor(cr, hex(0x8A5A00));
+    cairo_set_line_width(cr, s * 0.03);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, -s * 0.04, -s * 0.05, s * 0.46, s * 0.1);
+    cairo_rectangle(cr, s * 0.26, s * 0.03, s * 0.07, s * 0.13);
+    cairo_rectangle(cr, s * 0.36, s * 0.03, s * 0.07, s * 0.1);
+    setColor(cr, gold);
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(0x8A5A00));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+} // namespace orchard_content

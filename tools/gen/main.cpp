@@ -1,0 +1,235 @@
+// Content generator: draws every picture, sheet, font, particle description, skeletal-animation
+// set and sound the game names (see catalogue-ranges.txt) into one content folder.
+//
+//   orchard_gen --out DIR --ranges FILE [--authored DIR]
+//
+// --authored is the folder of hand-made content (level file, map positions); its files are
+// copied into DIR and shape some pictures (map routes, tutorial words). Same input, same bytes.
+
+#include "tools/gen/CatalogueRanges.h"
+#include "tools/gen/Content.h"
+#include "tools/gen/Pictures.h"
+
+#include <pugixml.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+using namespace orchard_content;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sprite frames also get every small picture, so a name looked up as a frame is always found.
+constexpr int kSmallPicture = 128;
+
+std::vector<int> intList(const std::string& text) {
+    std::vector<int> out;
+    std::stringstream ss(text);
+    std::string piece;
+    while (std::getline(ss, piece, ','))
+        out.push_back(std::atoi(piece.c_str()));
+    return out;
+}
+
+pugi::xml_node plistValue(pugi::xml_node dict, const std::string& key) {
+    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key"))
+        if (key == k.text().get()) return k.next_sibling();
+    return {};
+}
+
+std::vector<std::vector<std::pair<int, int>>> readMapPages(const std::string& path) {
+    std::vector<std::vector<std::pair<int, int>>> pages;
+    pugi::xml_document doc;
+    if (!fs::exists(path) || !doc.load_file(path.c_str())) return pages;
+    pugi::xml_node list = plistValue(doc.child("plist").child("dict"), "PositionList");
+    for (pugi::xml_node s = list.child("string"); s; s = s.next_sibling("string")) {
+        std::vector<int> v = intList(s.text().get());
+        std::vector<std::pair<int, int>> page;
+        for (size_t i = 0; i + 1 < v.size(); i += 2)
+            page.emplace_back(v[i], v[i + 1]);
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+// Words for a tip, from what the level brings in.
+std::string tipWords(pugi::xml_node board, int tip) {
+    std::string key = tip == 1 ? "Tips" : tip == 2 ? "Tips2" : "Tips3";
+    std::vector<int> cells = intList(plistValue(board, key).text().get());
+    if (cells.size() > 2) return "Drag your finger across\nthe matching fruits!";
+    std::vector<int> line = intList(plistValue(board, "LineData").text().get());
+    std::set<int> kinds, layers;
+    for (size_t i = 0; i + 4 < line.size(); i += 5) {
+        kinds.insert(line[i + 3]);
+        layers.insert(line[i + 4]);
+    }
+    auto has = [&](const std::set<int>& s, std::initializer_list<int> v) {
+        for (int x : v)
+            if (s.count(x)) return true;
+        return false;
+    };
+    if (has(kinds, {15})) return "Bring the red monster\ndown to the portal!";
+    if (has(layers, {5, 6})) return "Break the ice to free\nthe blue monsters below!";
+    if (has(kinds, {-10})) return "Burst the honey cubes\nbefore they spread!";
+    if (has(kinds, {-5, -6, -7, -8, -9}))
+        return "Burst fruits next to\nstone blocks to break them!";
+    if (has(kinds, {-1, -2, -3, -4})) return "Burst fruits next to\nwooden crates to break them!";
+    if (has(layers, {1, 3})) return "Burst fruits on the ice\nto break it!";
+    if (has(kinds, {7, 8, 9, 10, 11, 12})) return "Chain locked fruits\nto open their locks!";
+    if (plistValue(board, "Bomb") && std::atoi(plistValue(board, "Bomb").text().get()) > 0)
+        return "Burst the bombs before\ntheir countdown ends!";
+    if (plistValue(board, "FruitLock")) return "Chain covered fruits\nto cut their canes!";
+    if (plistValue(board, "NumOfEnergy")) return "Burst the glowing fruit\nto fill the bee meter!";
+    return "Long chains score more.\nReach the target score!";
+}
+
+std::map<std::pair<int, int>, std::string> readTutorialWords(const std::string& levelFile,
+                                                             const std::string& wordsFile) {
+    std::map<std::pair<int, int>, std::string> words;
+    pugi::xml_document doc;
+    if (fs::exists(levelFile) && doc.load_file(levelFile.c_str())) {
+        pugi::xml_node list = plistValue(doc.child("plist").child("dict"), "LevelDataList");
+        int level = 0;
+        for (pugi::xml_node e = list.child("array"); e; e = e.next_sibling("array")) {
+            ++level;
+            pugi::xml_node board = e.child("dict");
+            for (int t = 1; t <= 3; ++t)
+                if (plistValue(board, t == 1 ? "Tips" : t == 2 ? "Tips2" : "Tips3"))
+                    words[{level, t}] = tipWords(board, t);
+        }
+    }
+    // Hand-written words win: lines "LEVEL TIP words", with "|" for a line break.
+    std::ifstream in(wordsFile);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        int level = 0, tip = 0;
+        if (!(ls >> level >> tip)) continue;
+        std::string text;
+        std::getline(ls, text);
+        size_t start = text.find_first_not_of(" \t");
+        if (start == std::string::npos) continue;
+        text = text.substr(start);
+        for (char& c : text)
+            if (c == '|') c = '\n';
+        words[{level, tip}] = text;
+    }
+    return words;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: orchard_gen --out DIR --ranges FILE [--authored DIR]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir, rangesPath, authoredDir;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--out")
+            outDir = argv[i + 1];
+        else if (a == "--ranges")
+            rangesPath = argv[i + 1];
+        else if (a == "--authored")
+            authoredDir = argv[i + 1];
+        else
+            return usage();
+    }
+    if (outDir.empty() || rangesPath.empty() || argc % 2 == 0) return usage();
+    auto started = std::chrono::steady_clock::now();
+    std::string levelFile = authoredDir.empty() ? "" : authoredDir + "/LevelOfGuanKaList.plist";
+
+    std::vector<CatalogueName> names;
+    TipPairs tips;
+    try {
+        names = loadCatalogue(rangesPath, levelFile, &tips);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orchard_gen: %s\n", e.what());
+        return 1;
+    }
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "orchard_gen: %s: %s\n", outDir.c_str(), ec.message().c_str());
+        return 1;
+    }
+
+    PictureContext context;
+    if (!authoredDir.empty()) {
+        context.mapPages = readMapPages(authoredDir + "/Mode1_Level.plist");
+        context.tutorialText = readTutorialWords(levelFile, authoredDir + "/tutorials.txt");
+    }
+
+    std::string error;
+    auto fail = [&](const std::string& what) {
+        std::fprintf(stderr, "orchard_gen: %s\n", what.c_str());
+        return 1;
+    };
+    std::vector<std::unique_ptr<Image>> keep;
+    std::vector<SheetFrame> sheetFrames;
+    std::vector<std::string> fonts, sheets;
+    int pictures = 0, particles = 0, armatures = 0, sounds = 0, copied = 0;
+    for (const CatalogueName& n : names) {
+        if (n.kind == "frame" || n.kind == "file") {
+            auto drawer = findPictureDrawer(n.pattern, context);
+            if (!drawer) return fail(n.name + ": no drawing for pattern " + n.pattern);
+            auto image = std::make_unique<Image>((*drawer)(n.numbers));
+            std::string path = outDir + "/" + n.name;
+            if (!makeParentDirs(path, &error) || !image->savePng(path, &error)) return fail(error);
+            ++pictures;
+            bool small = image->width() <= kSmallPicture && image->height() <= kSmallPicture;
+            if (n.kind == "frame" || small) {
+                sheetFrames.push_back({n.name, image.get()});
+                keep.push_back(std::move(image));
+            }
+        } else if (n.kind == "font") {
+            fonts.push_back(n.name);
+        } else if (n.kind == "sheet") {
+            sheets.push_back(n.name);
+        } else if (n.kind == "particle") {
+            if (!writeParticle(outDir, n.name, &error)) return fail(error);
+            ++particles;
+        } else if (n.kind == "armature") {
+            if (!writeArmatureSet(outDir, n.name, &error)) return fail(error);
+            ++armatures;
+        } else if (n.kind == "sound") {
+            if (!writeSound(outDir, n.name, &error)) return fail(error);
+            ++sounds;
+        } else if (n.kind == "authored") {
+            fs::path from = fs::path(authoredDir) / n.name;
+            if (authoredDir.empty() || !fs::exists(from)) continue; // not written yet
+            fs::copy_file(from, fs::path(outDir) / n.name, fs::copy_options::overwrite_existing,
+                          ec);
+            if (ec) return fail(from.string() + ": " + ec.message());
+            ++copied;
+        } else {
+            return fail(n.name + ": unknown kind " + n.kind);
+        }
+    }
+    for (auto& [name, image] : particleTextures()) {
+        std::string path = outDir + "/" + name;
+        if (!makeParentDirs(path, &error) || !image.savePng(path, &error)) return fail(error);
+    }
+    if (!writeFonts(outDir, fonts, &error)) return fail(error);
+    for (const std::string& sheet : sheets) {
+        std::string png = fs::path(sheet).replace_extension(".png").string();
+        if (!writeSheet(outDir, png, sheet, sheetFrames, &error)) return fail(error);
+    }
+    double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("orchard_gen: %d pictures (%zu sheet frames), %zu fonts, %d particles, %d "
+                "animation sets, %d sounds, %d authored files, %zu tip pictures pairs in %.2f s\n",
+                pictures, sheetFrames.size(), fonts.size(), particles, armatures, sounds, copied,
+                tips.size(), sec);
+    return 0;
+}
