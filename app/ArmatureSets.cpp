@@ -1,0 +1,53 @@
+#include "app/ArmatureSets.h"
+
+#include <algorithm>
+
+namespace {
+std::vector<std::string>& registeredList() {
+    static std::vector<std::string> list;
+    return list;
+}
+} // namespace
+
+const std::vector<std::string>& ArmatureSets::startupSets() {
+    static const std::vector<std::string> sets = {
+        "GiftAnimation",
+        "PrizeFX",
+        "TargetEffect",
+        "anim1",
+        "BurstWaveAnimation",
+        "CaneSpieceAnimation",
+        "dh_ziti",
+        "WoodenSpieceAnimation",
+        "BasicBlast",
+        "BlueMonsterAnimation",
+        "RedMonsterAnimation",
+        "FairyAnimation",
+        "BeeEnergy",
+        "BeeBlast",
+        "BeeAnimation",
+        "CoinGetAni",
+        "SuperDealAni",
+        "ContinueAni",
+        "LockAnimation",
+        "HoneyMonster",
+        "TutorialArrowAni",
+    };
+    return sets;
+}
+
+std::vector<std::string> ArmatureSets::filesOf(const std::string& name) {
+    return {"Export/" + name + "0.png", "Export/" + name + "0.plist",
+            "Export/" + name + ".ExportJson"};
+}
+
+void ArmatureSets::registerSet(const std::string& name) {
+    auto& list = registeredList();
+    if (std::find(list.begin(), list.end(), name) != list.end()) return;
+    list.push_back(name);
+    // TODO(widgets): hand filesOf(name) to the engine's armature data manager once it lands.
+}
+
+const std::vector<std::string>& ArmatureSets::registered() {
+    return registeredList();
+}

@@ -1,0 +1,328 @@
+// The player record: what a fresh install starts with, what wins save and
+// upload, the purse, best scores, the rating test, and that every saved value
+// is in the store the moment the call returns.
+
+#include "record/GlobalData.h"
+
+#include "app/OrchardGlow_NewSdk.h"
+#include "engine/harness/HeadlessRunner.h"
+#include "engine/platform/ServiceBridge.h"
+#include "engine/platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using grove::ServiceBridge;
+
+class GlobalDataTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ServiceBridge::clear();
+        gd->LoadPlayerData();
+        ServiceBridge::takeCalls();
+    }
+    void TearDown() override { ServiceBridge::clear(); }
+
+    int stored(const std::string& key, int fallback = -999) {
+        return grove::SettingsStore::getInstance()->getInteger(key, fallback);
+    }
+    void store(const std::string& key, int value) { runner.storeInteger(key, value); }
+    // Star totals sent to the leaderboard since the last look.
+    std::vector<int> uploads() {
+        std::vector<int> totals;
+        for (const auto& call : ServiceBridge::takeCalls())
+            if (call.method == "GoogleUploadLB") {
+                EXPECT_EQ(call.className, OrchardGlow_NewSdk::kClassPath);
+                EXPECT_EQ(call.signature, "(II)V");
+                EXPECT_EQ(call.args.size(), 2u);
+                EXPECT_EQ(call.args.at(1), 0);
+                totals.push_back(call.args.at(0));
+            }
+        return totals;
+    }
+    // Plays level as a won level with stars, the way the result screen does.
+    void win(int level, int stars) {
+        gd->setCurrentLevel(level);
+        gd->setTheRecord();
+        gd->SetLevelStar(stars);
+    }
+
+    grove::HeadlessRunner runner;
+    GlobalData* gd = GlobalData::instance();
+};
+
+TEST_F(GlobalDataTest, FreshInstallDefaults) {
+    const GlobalData::Record& r = gd->record();
+    EXPECT_EQ(r.mode, 1);
+    EXPECT_EQ(r.unlockedLevels, 1);
+    EXPECT_EQ(r.coins, 0);
+    EXPECT_EQ(r.toolNums, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(r.totalStars, 0);
+    EXPECT_EQ(r.userLanguage, -1);
+    EXPECT_EQ(r.giftPackShow, 1);
+    EXPECT_EQ(r.wheelFree, 1);
+    EXPECT_EQ(r.wheelSpins, 0);
+    EXPECT_EQ(r.rated, 0);
+    EXPECT_TRUE(r.musicOn);
+    EXPECT_TRUE(r.soundOn);
+    EXPECT_TRUE(r.relifeFlag);
+    EXPECT_EQ(r.signInFlag, 1);
+    EXPECT_EQ(r.failType, 1);
+    EXPECT_EQ(r.giftType, -1);
+    EXPECT_EQ(r.chance, 0);
+    EXPECT_EQ(r.currentLevel, 0);
+    // Loading writes nothing, and a zero star total is not uploaded.
+    EXPECT_TRUE(grove::SettingsStore::getInstance()->all().empty());
+    gd->LoadPlayerData();
+    EXPECT_TRUE(uploads().empty());
+}
+
+TEST_F(GlobalDataTest, LoadReadsEveryStoredKeyAndUploadsTheTotal) {
+    store("Mode1_Level", 37);
+    store("Mode1_Stars", 80);
+    store("m_iQianBi", 555);
+    store("TOOLNUM_1", 4);
+    store("TOOLNUM_2", 5);
+    store("TOOLNUM_3", 6);
+    store("User_Language", 3);
+    store("m_GivenStar", 1);
+    store("m_iDALIBAOXIANSHI", 0);
+    store("m_iLWMianFei", 0);
+    store("m_iLWXUANCHUANCISHU", 9);
+    gd->SetBackMusicFlag(false);
+    gd->SetSoundFlagOfGame(false);
+    gd->setCurrentLevel(12);
+    gd->LoadPlayerData();
+    const GlobalData::Record& r = gd->record();
+    EXPECT_EQ(r.unlockedLevels, 37);
+    EXPECT_EQ(r.totalStars, 80);
+    EXPECT_EQ(r.coins, 555);
+    EXPECT_EQ(r.toolNums, (std::array<int, 4>{0, 4, 5, 6}));
+    EXPECT_EQ(r.userLanguage, 3);
+    EXPECT_EQ(r.rated, 1);
+    EXPECT_EQ(r.giftPackShow, 0);
+    EXPECT_EQ(r.wheelFree, 0);
+    EXPECT_EQ(r.wheelSpins, 9);
+    // Switches and hand-over values start fresh at every launch.
+    EXPECT_TRUE(r.musicOn);
+    EXPECT_TRUE(r.soundOn);
+    EXPECT_EQ(r.currentLevel, 0);
+    EXPECT_EQ(uploads(), std::vector<int>{80});
+}
+
+TEST_F(GlobalDataTest, StarUploadOnlyForTotalsFromOneTo1200) {
+    struct Case {
+        int total;
+        bool sent;
+    };
+    for (Case c :
+         {Case{0, false}, Case{1, true}, Case{1200, true}, Case{1201, false}, Case{-3, false}}) {
+        store("Mode1_Stars", c.total);
+        gd->LoadPlayerData();
+        EXPECT_EQ(uploads(), c.sent ? std::vector<int>{c.total} : std::vector<int>{})
+            << "total " << c.total;
+    }
+}
+
+TEST_F(GlobalDataTest, FirstWinSavesStarsOpensNextLevelAndUploads) {
+    store("Mode1_Level", 5);
+    store("Mode1_Stars", 7);
+    gd->LoadPlayerData();
+    uploads();
+
+    win(4, 2);
+    EXPECT_EQ(stored("Mode1_Level4_Star"), 2);
+    EXPECT_EQ(gd->GetCurrentGroupStars(), 9);
+    EXPECT_EQ(stored("Mode1_Stars"), 9);
+    EXPECT_EQ(gd->GetLevelOfCurrent(), 6);
+    EXPECT_EQ(stored("Mode1_Level"), 6);
+    EXPECT_EQ(gd->GetStarOfLevel(), 2);
+    EXPECT_EQ(uploads(), std::vector<int>{9});
+}
+
+TEST_F(GlobalDataTest, RepeatedWinsOfALevel) {
+    store("Mode1_Level", 5);
+    gd->LoadPlayerData();
+    win(4, 2);
+    uploads();
+    const auto before = grove::SettingsStore::getInstance()->all();
+
+    // Fewer stars: nothing saved, the unchanged total goes up again.
+    win(4, 1);
+    EXPECT_EQ(grove::SettingsStore::getInstance()->all(), before);
+    EXPECT_EQ(gd->GetCurrentGroupStars(), 2);
+    EXPECT_EQ(gd->GetStarOfLevel(), 1);
+    EXPECT_EQ(uploads(), std::vector<int>{2});
+
+    // Same stars: also nothing.
+    win(4, 2);
+    EXPECT_EQ(grove::SettingsStore::getInstance()->all(), before);
+    uploads();
+
+    // More stars: only the difference is added; no further level opens.
+    win(4, 3);
+    EXPECT_EQ(stored("Mode1_Level4_Star"), 3);
+    EXPECT_EQ(gd->GetCurrentGroupStars(), 3);
+    EXPECT_EQ(stored("Mode1_Stars"), 3);
+    EXPECT_EQ(gd->GetLevelOfCurrent(), 6);
+    EXPECT_EQ(stored("Mode1_Level"), 6);
+    EXPECT_EQ(uploads(), std::vector<int>{3});
+}
+
+TEST_F(GlobalDataTest, BetterWinOfAnOlderLevelOpensNothing) {
+    store("Mode1_Level", 10);
+    gd->LoadPlayerData();
+    win(2, 3);
+    EXPECT_EQ(gd->GetLevelOfCurrent(), 10);
+    EXPECT_EQ(stored("Mode1_Level2_Star"), 3);
+}
+
+TEST_F(GlobalDataTest, LastLevelKeepsTheMapAt400) {
+    store("Mode1_Level", 400);
+    gd->LoadPlayerData();
+    win(399, 1);
+    EXPECT_EQ(gd->GetLevelOfCurrent(), 400);
+    EXPECT_EQ(stored("Mode1_Level"), 400);
+    EXPECT_EQ(stored("Mode1_Level399_Star"), 1);
+
+    // The next-level step past the end leaves 400 open.
+    gd->SetLevelCurrentNum(1);
+    EXPECT_EQ(gd->GetCurrentLevel(), 400);
+    EXPECT_EQ(gd->GetLevelOfCurrent(), 400);
+}
+
+TEST_F(GlobalDataTest, LevelCurrentNumMovesAndOpens) {
+    store("Mode1_Level", 3);
+    gd->LoadPlayerData();
+    gd->setCurrentLevel(1);
+    gd->SetLevelCurrentNum(1);
+    EXPECT_EQ(gd->GetCurrentLevel(), 2);
+    EXPECT_EQ(stored("Mode1_Level", -1), 3) << "still inside the open levels: not saved";
+    gd->SetLevelCurrentNum(1);
+    EXPECT_EQ(gd->GetCurrentLevel(), 3);
+    EXPECT_EQ(gd->GetLevelOfCurrent(), 3);
+    EXPECT_EQ(stored("Mode1_Level"), 3);
+    gd->SetLevelCurrentNum(-2);
+    EXPECT_EQ(gd->GetCurrentLevel(), 3) << "deltas below -1 are ignored";
+    gd->SetLevelCurrentNum(-1);
+    EXPECT_EQ(gd->GetCurrentLevel(), 2);
+}
+
+TEST_F(GlobalDataTest, PurseNeverGoesBelowZeroAndIsSavedAtOnce) {
+    struct Case {
+        int start, delta, expected;
+    };
+    for (Case c : {Case{30, -50, 0}, Case{30, -30, 0}, Case{30, 20, 50}, Case{0, -1, 0},
+                   Case{100, -40, 60}}) {
+        store("m_iQianBi", c.start);
+        gd->LoadPlayerData();
+        gd->setTotalCoin(c.delta);
+        EXPECT_EQ(gd->getTotalCoin(), c.expected) << c.start << " + " << c.delta;
+        EXPECT_EQ(stored("m_iQianBi"), c.expected) << c.start << " + " << c.delta;
+    }
+}
+
+TEST_F(GlobalDataTest, BestScoreOnlyGrows) {
+    gd->setCurrentLevel(7);
+    EXPECT_EQ(gd->GetLevelRecordScore(), 0);
+    gd->SetLevelScore(1500);
+    EXPECT_EQ(stored("Mode1_Level7_Score"), 1500);
+    gd->SetLevelScore(900);
+    EXPECT_EQ(gd->GetLevelScore(), 900);
+    EXPECT_EQ(stored("Mode1_Level7_Score"), 1500);
+    EXPECT_EQ(gd->GetLevelRecordScore(), 1500);
+    gd->SetLevelScore(1500);
+    EXPECT_EQ(stored("Mode1_Level7_Score"), 1500);
+    gd->SetLevelScore(1501);
+    EXPECT_EQ(gd->GetLevelRecordScore(), 1501);
+    // Another level has its own best.
+    gd->setCurrentLevel(8);
+    EXPECT_EQ(gd->GetLevelRecordScore(), 0);
+}
+
+TEST_F(GlobalDataTest, RatingPromptEverySixthLevelUntilRated) {
+    struct Case {
+        int level, expected;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 0}, Case{5, 0}, Case{6, 1}, Case{7, 0}, Case{12, 1},
+                   Case{18, 1}, Case{396, 1}}) {
+        gd->setCurrentLevel(c.level);
+        EXPECT_EQ(gd->getIsRate(), c.expected) << "level " << c.level;
+    }
+    gd->SeRateFlag(0);
+    EXPECT_EQ(stored("m_GivenStar"), 1);
+    for (int level : {6, 12, 18}) {
+        gd->setCurrentLevel(level);
+        EXPECT_EQ(gd->getIsRate(), 0) << "rated; level " << level;
+    }
+}
+
+TEST_F(GlobalDataTest, PlayChanceCodes) {
+    EXPECT_NE(gd->GetChance(), gd->GetMostTimeOfMode()) << "a loss right after launch";
+    gd->SetPlayChance(0);
+    EXPECT_EQ(gd->GetChance(), 0);
+    gd->SetRelifeFlag(false);
+    gd->SetPlayChance(3);
+    EXPECT_EQ(gd->GetChance(), gd->GetMostTimeOfMode());
+    EXPECT_TRUE(gd->GetRelifeFlag());
+    gd->SetPlayChance(0);
+    EXPECT_EQ(gd->GetChance(), 1) << "a loss after a win still reads as a loss";
+    gd->SetPlayChance(0);
+    gd->SetPlayChance(0);
+    EXPECT_EQ(gd->GetChance(), 0);
+    gd->SetPlayChance(1);
+    EXPECT_EQ(gd->GetChance(), 1);
+}
+
+TEST_F(GlobalDataTest, EverySavedValueIsInTheStoreOnReturn) {
+    gd->setToolNum(2, 7);
+    EXPECT_EQ(stored("TOOLNUM_2"), 7);
+    gd->setUserLanguage(4);
+    EXPECT_EQ(stored("User_Language"), 4);
+    gd->setPageNum(3, 20);
+    EXPECT_EQ(stored("Mode1_Page3_Num"), 20);
+    EXPECT_EQ(gd->getPageNum(3), 20);
+    EXPECT_EQ(gd->getPageNum(4), 0);
+    gd->setTimeRecord(11, 30);
+    EXPECT_EQ(stored("m_iRecordMonth"), 11);
+    EXPECT_EQ(stored("m_iRecordDay"), 30);
+    gd->setGiftPackShow(5);
+    EXPECT_EQ(gd->getGiftPackShow(), 0);
+    EXPECT_EQ(stored("m_iDALIBAOXIANSHI"), 0);
+    gd->setLuckyWheelFree(0);
+    EXPECT_EQ(stored("m_iLWMianFei"), 0);
+    gd->setLuckyWheelRotateTime(3);
+    EXPECT_EQ(stored("m_iLWXUANCHUANCISHU"), 3);
+    // The switches and the hand-over values are never stored.
+    const auto before = grove::SettingsStore::getInstance()->all();
+    gd->SetBackMusicFlag(false);
+    gd->SetSoundFlagOfGame(false);
+    gd->SetFailType(0);
+    gd->SetGiftType(2);
+    gd->setWindowType(8);
+    gd->setDoubleCoin(40);
+    EXPECT_EQ(grove::SettingsStore::getInstance()->all(), before);
+}
+
+TEST_F(GlobalDataTest, DailyRewardDateIsReadBackFromTheStore) {
+    store("m_iRecordMonth", 2);
+    store("m_iRecordDay", 14);
+    gd->LoadPlayerData();
+    EXPECT_EQ(gd->record().recordMonth, 0) << "not loaded at launch";
+    EXPECT_EQ(gd->GetTimeRecordMonth(), 2);
+    EXPECT_EQ(gd->GetTimeRecordDay(), 14);
+    EXPECT_EQ(gd->record().recordMonth, 2);
+}
+
+TEST_F(GlobalDataTest, BoosterIndicesOutsideOneToThreeAreNotStored) {
+    gd->setToolNum(0, 5);
+    gd->setToolNum(4, 5);
+    EXPECT_EQ(gd->getToolNum(0), 0);
+    EXPECT_EQ(gd->getToolNum(4), 0);
+    EXPECT_TRUE(grove::SettingsStore::getInstance()->all().empty());
+}
+
+} // namespace
