@@ -3,6 +3,7 @@
 
 #include "engine/harness/HeadlessRunner.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/ApplicationDelegate.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/harness/Script.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/ServiceBridge.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -174,6 +176,37 @@ TEST(HeadlessRunnerDump, NamesTheSceneAndAddsTheGamesKeys) {
     EXPECT_EQ(d["scene"], "PlayingGameScene");
     EXPECT_EQ(d["dialogs"], nlohmann::json::array({"PauseLayer"}));
     EXPECT_EQ(d["board"]["score"], 5);
+}
+
+TEST(HeadlessRunnerDump, MusicSoundsAndServiceCallsSinceThePreviousDump) {
+    TempDir content;
+    std::filesystem::create_directories(content.path / "Music");
+    content.write("Music/theme.mp3", "RIFF");
+    content.write("Music/click.mp3", "RIFF");
+    HeadlessRunner runner({.contentDir = content.path.string()});
+    ServiceBridge::registerVoidMethod("test/Sdk", "Rate", "(I)V", [](const ServiceBridge::Args&) {});
+
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->playBackgroundMusic("Music/theme.mp3", true);
+    audio->playEffect("Music/click.mp3");
+    audio->playEffect("Music/click.mp3");
+    ServiceBridge::callStaticVoid("test/Sdk", "Rate", "(I)V", 3);
+    nlohmann::json d = runner.dump();
+    EXPECT_EQ(d["music"], nlohmann::json({{"track", "Music/theme.mp3"}, {"playing", true}}));
+    EXPECT_EQ(d["sounds"], nlohmann::json({"Music/click.mp3", "Music/click.mp3"}));
+    ASSERT_EQ(d["services"].size(), 1u);
+    EXPECT_EQ(d["services"][0]["method"], "Rate");
+    EXPECT_EQ(d["services"][0]["args"], nlohmann::json({3}));
+
+    audio->pauseBackgroundMusic();
+    EXPECT_EQ(runner.setService("missing", "Rate"), "");
+    ServiceBridge::callStaticVoid("test/Sdk", "Rate", "(I)V", 4);
+    d = runner.dump();
+    EXPECT_EQ(d["music"]["playing"], false);
+    EXPECT_EQ(d["sounds"], nlohmann::json::array()) << "only what played since the last dump";
+    ASSERT_EQ(d["services"].size(), 1u);
+    EXPECT_EQ(d["services"][0]["skipped"], true) << "the lookup was made to fail";
+    ServiceBridge::clear();
 }
 
 TEST(HeadlessRunnerDump, GotoGoesThroughTheGamesHook) {
