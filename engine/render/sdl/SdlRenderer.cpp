@@ -10,6 +10,11 @@
 #include <cstddef>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace grove {
 
 static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
@@ -36,6 +41,23 @@ SDL_BlendMode sdlBlend(BlendMode mode, int eraseBlend) {
         return static_cast<SDL_BlendMode>(eraseBlend);
     }
     return SDL_BLENDMODE_BLEND;
+}
+
+// Sanitizer builds only: the OpenGL driver keeps its allocations in its own
+// globals, and once SDL unloads it the leak checker reports them as leaks of
+// ours with no stack to tell. Pinning every library loaded so far keeps the
+// driver's memory reachable, so the checker still catches our real leaks.
+void pinDriverLibraries() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int {
+            if (info->dlpi_name && info->dlpi_name[0]) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 } // namespace
@@ -81,6 +103,7 @@ bool SdlRenderer::open(const Options& options) {
             Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
             if (options.vsync && mode_ == Mode::Window) rflags |= SDL_RENDERER_PRESENTVSYNC;
             sdl_ = SDL_CreateRenderer(window_, -1, rflags);
+            if (sdl_) pinDriverLibraries();
             if (!sdl_) {
                 logInfo(std::string("no accelerated renderer, using software: ") + SDL_GetError());
             }

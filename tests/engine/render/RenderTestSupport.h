@@ -38,6 +38,14 @@ inline const char* modeName(SdlRenderer::Mode mode) {
     return mode == SdlRenderer::Mode::Software ? "Software" : "OffscreenGL";
 }
 
+} // namespace testsupport
+
+inline void PrintTo(SdlRenderer::Mode mode, std::ostream* os) {
+    *os << testsupport::modeName(mode);
+}
+
+namespace testsupport {
+
 inline RefPtr<Texture> solidTexture(int w, int h, Color4B c) {
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     for (size_t i = 0; i < px.size(); i += 4) {

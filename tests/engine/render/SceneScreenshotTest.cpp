@@ -18,6 +18,10 @@ struct ScreenCase {
     int width, height; // output pixels; the design is always 480 x 800
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << testsupport::modeName(c.mode) << " " << c.width << "x" << c.height;
+}
+
 class SceneScreenshot : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(SceneScreenshot, TransformsPlaceTheChildAndTheShotMatchesTheFrame) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct TapCase {
     int expectedFires;
     int expectedUnderneath; // touches the layer below was offered
 };
+
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MenuTap : public ::testing::TestWithParam<TapCase> {};
 
