@@ -13,6 +13,14 @@ struct Touch {
     Vec2 previousLocation;
     Vec2 startLocation;
 
+    // A touch as runners report it: which finger and where.
+    static Touch at(int id, Vec2 location) {
+        Touch t;
+        t.id = id;
+        t.location = t.previousLocation = t.startLocation = location;
+        return t;
+    }
+
     Vec2 getLocation() const { return location; }
     Vec2 getPreviousLocation() const { return previousLocation; }
     Vec2 getStartLocation() const { return startLocation; }
