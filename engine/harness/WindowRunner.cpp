@@ -173,6 +173,22 @@ bool WindowRunner::open(std::string& error) {
     Content::setRoot(d.options.contentDir.empty() ? std::string(ORCHARD_DEFAULT_CONTENT_DIR)
                                                   : d.options.contentDir);
 
+    // With no display SDL quietly falls back to its offscreen driver: that is
+    // not a window anyone can see, unless it was asked for by name.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display could be opened (") + SDL_GetError() + ")";
+        return false;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool invisible = driver == "offscreen" || driver == "dummy" || driver == "evdev";
+    if (invisible && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display found (set DISPLAY or WAYLAND_DISPLAY)";
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
     SdlRenderer::Options ro;
     ro.mode = SdlRenderer::Mode::Window;
     ro.widthPx = 480;
