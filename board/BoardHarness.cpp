@@ -1,0 +1,128 @@
+#include "board/BoardHarness.h"
+
+#include "app/HarnessGlue.h"
+#include "board/PlayingGameScene.h"
+#include "engine/core/Director.h"
+#include "level/ShowLevelTime.h"
+#include "record/GlobalData.h"
+
+#include <algorithm>
+
+using namespace grove;
+
+namespace orchard {
+
+namespace {
+
+std::string itemName(const PlayingGameScene& board, int cell, const Node* item) {
+    const CellRecord& rec = board.cells[cell];
+    if (rec.state != 1) return "none";
+    const int kind = rec.kind;
+    if (kind == 15) return "red";
+    if (kind == -10 || kind == -9) return "cube";
+    if (kind >= -4 && kind <= -1) return "drop";
+    if (kind < -4) return "stone";
+    if (kind >= 1 && kind <= 6 && item) {
+        if (board.isBee(item)) return "bee";
+        if (item->getChildByTag(200)) return "bomb";
+        return "fruit";
+    }
+    return "none";
+}
+
+} // namespace
+
+nlohmann::json boardDump(const PlayingGameScene& board) {
+    nlohmann::json chain = nlohmann::json::array();
+    for (int i = 0; i < PlayingGameScene::kCellCount && board.chainCells[i] >= 0; ++i)
+        chain.push_back(board.chainCells[i]);
+
+    nlohmann::json targets = nlohmann::json::array();
+    if (board.levelData.targetType == 1) {
+        // A score goal: kind 0 stands for the score.
+        targets.push_back({{"kind", 0}, {"remaining", board.targetRemaining[0]}});
+    } else {
+        for (int i = 0; i < board.targetIntCount / 2 && i < 4; ++i)
+            targets.push_back(
+                {{"kind", board.targetList[2 * i]}, {"remaining", board.targetRemaining[i]}});
+    }
+
+    nlohmann::json cells = nlohmann::json::array();
+    for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell) {
+        const CellRecord& rec = board.cells[cell];
+        if (rec.state == -1) continue;
+        const Node* item = rec.state == 1 ? board.itemOf(cell) : nullptr;
+        nlohmann::json marks = nlohmann::json::array();
+        if (item) {
+            if (item->getChildByTag(0)) marks.push_back("h");
+            if (item->getChildByTag(1)) marks.push_back("v");
+            if (item->getChildByTag(300)) marks.push_back("lock");
+            if (item->getChildByTag(12)) marks.push_back("cover");
+            if (item->getChildByTag(15)) marks.push_back("light15");
+            if (item->getChildByTag(25)) marks.push_back("light25");
+        }
+        if (std::find(chain.begin(), chain.end(), cell) != chain.end()) marks.push_back("chain");
+        cells.push_back({{"cell", cell},
+                         {"state", rec.state},
+                         {"kind", rec.kind},
+                         {"layer", rec.layer},
+                         {"x", rec.x},
+                         {"y", rec.y},
+                         {"item", itemName(board, cell, item)},
+                         {"marks", marks},
+                         {"countdown", board.bombCountdown[cell]}});
+    }
+
+    nlohmann::json panel = nullptr;
+    if (board.statusPanel)
+        panel = {{"score", board.statusPanel->getScoreTotal()},
+                 {"movesLeft", board.statusPanel->getMovesLeft()},
+                 {"energy", board.statusPanel->getEnergyCount()}};
+
+    return {{"level", board.currentLevel},
+            {"score", board.score},
+            {"movesLeft", board.movesLeft},
+            {"starCount", board.starCount},
+            {"levelWon", board.levelWon},
+            {"gameOver", board.gameOver},
+            {"boardBusy", board.boardBusy},
+            {"boardSettled", board.boardSettled},
+            {"pendingFlights", board.pendingFlights},
+            {"lineState", board.lineState},
+            {"armedTool", board.armedTool},
+            {"chain", chain},
+            {"chainKind", board.chainKind},
+            {"targetType", board.levelData.targetType},
+            {"targets", targets},
+            {"energyKind", board.levelData.energyKind},
+            {"energyGoal", board.levelData.energyGoal},
+            {"levelKinds", board.levelKinds},
+            {"boardOffsetX", board.boardOffsetX},
+            {"boardOffsetY", board.boardOffsetY},
+            {"panel", panel},
+            {"cells", cells}};
+}
+
+void installBoardHooks(HarnessHooks& hooks) {
+    addGotoTarget(hooks, "level", [](int level) {
+        if (level < 0) return false;
+        GlobalData::instance()->setCurrentLevel(level);
+        auto scene = PlayingGameScene::scene();
+        Director* director = Director::getInstance();
+        if (!scene || !director) return false;
+        director->replaceScene(scene.get(), 0);
+        return true;
+    });
+    hooks.cellCentre = [](int cell) -> std::optional<Vec2> {
+        PlayingGameScene* board = PlayingGameScene::running();
+        if (!board || !PlayingGameScene::isCell(cell) || board->cells[cell].state == -1)
+            return std::nullopt;
+        return board->convertToWorldSpace(board->cellPosition(cell));
+    };
+    hooks.dumpWriters.push_back([](nlohmann::json& dump) {
+        PlayingGameScene* board = PlayingGameScene::running();
+        dump["board"] = board ? boardDump(*board) : nlohmann::json(nullptr);
+    });
+}
+
+} // namespace orchard

@@ -1,0 +1,109 @@
+#include "board/PlayingGameScene.h"
+
+#include "board/LevelFile.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+
+using namespace grove;
+
+RefPtr<Scene> PlayingGameScene::scene() {
+    auto scene = Scene::create();
+    auto layer = makeRef<PlayingGameScene>();
+    if (!layer->init()) return nullptr;
+    scene->addChild(layer, 0, kSceneTag);
+    return scene;
+}
+
+PlayingGameScene* PlayingGameScene::running() {
+    Director* director = Director::getInstance();
+    if (!director || !director->getRunningScene()) return nullptr;
+    return dynamic_cast<PlayingGameScene*>(director->getRunningScene()->getChildByTag(kSceneTag));
+}
+
+PlayingGameScene::PlayingGameScene() {
+    setName("PlayingGameScene");
+    chainCells.fill(-1);
+    bombCountdown.fill(-1);
+    hLineList.fill(-1);
+    vLineList.fill(-1);
+}
+
+// The nodes go with the node tree; the level entry and the lists go with the
+// members.
+PlayingGameScene::~PlayingGameScene() = default;
+
+void PlayingGameScene::onEnter() {
+    Layer::onEnter();
+}
+
+void PlayingGameScene::onExit() {
+    Layer::onExit();
+}
+
+void PlayingGameScene::onTouchesBegan(const std::vector<Touch>& touches) {
+    Layer::onTouchesBegan(touches);
+    processTouches(touches, &PlayingGameScene::touchBegan, nullptr);
+}
+
+void PlayingGameScene::onTouchesMoved(const std::vector<Touch>& touches) {
+    Layer::onTouchesMoved(touches);
+    processTouches(touches, &PlayingGameScene::touchMoved, nullptr);
+}
+
+void PlayingGameScene::onTouchesEnded(const std::vector<Touch>& touches) {
+    Layer::onTouchesEnded(touches);
+    processTouches(touches, &PlayingGameScene::touchEnded, nullptr);
+}
+
+void PlayingGameScene::processTouches(const std::vector<Touch>& touches, TouchFn handler,
+                                      void* event) {
+    for (const Touch& touch : touches)
+        (this->*handler)(&touch, event);
+}
+
+void PlayingGameScene::SeperateStringArr(const std::string& text, std::vector<std::string>& pieces,
+                                         char separator) {
+    ::SeperateStringArr(text, pieces, separator);
+}
+
+void PlayingGameScene::TransferStringToIntArr(const std::string& text, std::vector<int>& list) {
+    ::TransferStringToIntArr(text, list);
+}
+
+void PlayingGameScene::RemoveItself(Node* node) {
+    if (node) node->removeFromParent(true);
+}
+
+void PlayingGameScene::SetPositionToZero(Node*) {
+    setPosition(0, 0);
+}
+
+Node* PlayingGameScene::itemOf(int cell) const {
+    return getChildByTag(cell);
+}
+
+Vec2 PlayingGameScene::cellPosition(int cell) const {
+    return {static_cast<float>(cells[cell].x), static_cast<float>(cells[cell].y)};
+}
+
+Vec2 PlayingGameScene::gridPosition(int cell) const {
+    return {static_cast<float>(58 * columnOf(cell) + 39 + boardOffsetX),
+            static_cast<float>(652 - 58 * rowOf(cell) - boardOffsetY)};
+}
+
+bool PlayingGameScene::isBee(const Node* node) const {
+    return node && node->getOpacity() == 254;
+}
+
+bool PlayingGameScene::isTargetKind(int kind) const {
+    for (int i = 0; i + 1 < targetIntCount && i + 1 < static_cast<int>(targetList.size()); i += 2)
+        if (targetList[i] == kind) return true;
+    return false;
+}
+
+int PlayingGameScene::chainLength() const {
+    int n = 0;
+    while (n < kCellCount && chainCells[n] >= 0)
+        ++n;
+    return n;
+}

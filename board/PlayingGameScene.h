@@ -1,0 +1,321 @@
+#pragma once
+// PlayingGameScene: the board screen. One full-screen layer holds a whole
+// level: its cells and their items, the chain being drawn, the counters, the
+// status panel and the booster bar. A new one is built for every level played
+// (replay and next level included) and is never reset in place.
+//
+// The board is 8 columns by 9 rows; cell index = row * 8 + column, row 0 at
+// the top. The item of a cell is the child of this layer whose tag is the
+// cell index. Play runs as timers of this layer (sampler 0.02 s, gravity pass
+// 0.07 s, score/fairy tick 0.08 s, score bar 0.1 s, possible-move check 3 s)
+// started by StartPlayGame; the steps coordinate only through the plain
+// fields below (boardBusy, boardSettled, pendingFlights, gameOver), and each
+// callback takes the board as it finds it.
+//
+// The members are split over several files by concern:
+//   PlayingGameScene.cpp            life cycle, touch hooks, shared helpers
+//   PlayingGameSceneSetup.cpp       reading the level and laying the board
+//   PlayingGameSceneLineDrawing.cpp sampler, chain rules, segments, geometry
+//   PlayingGameSceneResolution.cpp  bursts, scoring, fairies, end of a move
+//   PlayingGameSceneGravity.cpp     gravity pass, refill, move check, reorder
+//   PlayingGameSceneTargets.cpp     targets, icons, energy meter, score bar
+//   PlayingGameSceneSpecials.cpp    line fruits, red circle, rockets, bombs
+//   PlayingGameSceneObstacles.cpp   blocks, spreading cubes, ice, creatures
+//   PlayingGameSceneLevelFlow.cpp   start of play, end of a level
+//   PlayingGameSceneTools.cpp       booster bar and boosters in play
+//   PlayingGameSceneTutorial.cpp    tutorial tips
+// Main thread only.
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
+#include "engine/platform/Plist.h"
+#include "record/LevelData.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace grove {
+class Menu;
+class MenuItemImage;
+class ProgressTimer;
+class Sprite;
+} // namespace grove
+
+class ShowLevelTime;
+
+// What the board knows of an item: only kind is ever read.
+struct FruitData {
+    int kind = 0;
+    int info = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// One board cell.
+struct CellRecord {
+    int state = -1;                // -1 no cell, 1 holds an item, 0 blank until refilled
+    grove::Node* sprite = nullptr; // the item's node (non-owning), null when none
+    int kind = 0;                  // item kind (fruits 1..6, 15 red monster, <0 obstacles)
+    int layer = 0;                 // floor code: 1 ice, 3 double ice, 5/6 ground+ice, 2 portal
+    int x = 0;                     // centre in points, board offsets included
+    int y = 0;
+};
+
+// fruitMap keeps a reference to each item so that a stale entry can never
+// point at a freed node; lookups take plain pointers.
+struct NodeKeyLess {
+    using is_transparent = void;
+    bool operator()(const grove::RefPtr<grove::Node>& a,
+                    const grove::RefPtr<grove::Node>& b) const {
+        return a.get() < b.get();
+    }
+    bool operator()(const grove::RefPtr<grove::Node>& a, const grove::Node* b) const {
+        return a.get() < b;
+    }
+    bool operator()(const grove::Node* a, const grove::RefPtr<grove::Node>& b) const {
+        return a < b.get();
+    }
+};
+using FruitMap = std::map<grove::RefPtr<grove::Node>, FruitData, NodeKeyLess>;
+
+class PlayingGameScene : public grove::Layer {
+  public:
+    static constexpr int kCellCount = 72;
+    static constexpr int kColumns = 8;
+    static constexpr int kRows = 9;
+    // Tag of the board screen in its scene.
+    static constexpr int kSceneTag = 1;
+
+    // A new scene holding a new board for the player record's current level.
+    // nullptr when the level cannot be read (the error is logged): the caller
+    // stays where it is.
+    static grove::RefPtr<grove::Scene> scene();
+    // The board screen of the running scene, or nullptr.
+    static PlayingGameScene* running();
+
+    PlayingGameScene();
+    ~PlayingGameScene() override;
+
+    // Builds the level (the 18 set-up steps). False when the level file or
+    // the level cannot be read; nothing is scheduled then.
+    bool init();
+    void onEnter() override;
+    void onExit() override;
+
+    // --- touch hooks --------------------------------------------------------
+    void onTouchesBegan(const std::vector<grove::Touch>& touches) override;
+    void onTouchesMoved(const std::vector<grove::Touch>& touches) override;
+    void onTouchesEnded(const std::vector<grove::Touch>& touches) override;
+    using TouchFn = void (PlayingGameScene::*)(const grove::Touch* touch, void* event);
+    void processTouches(const std::vector<grove::Touch>& touches, TouchFn handler, void* event);
+    void touchBegan(const grove::Touch* touch, void* event);
+    void touchMoved(const grove::Touch* touch, void* event);
+    // Release: resolves the chain. touch may be null (a release with no finger).
+    void touchEnded(const grove::Touch* touch, void* event);
+
+    // --- level reading --------------------------------------------------------
+    void SeperateStringArr(const std::string& text, std::vector<std::string>& pieces,
+                           char separator);
+    void TransferStringToIntArr(const std::string& text, std::vector<int>& list);
+
+    // --- set-up ---------------------------------------------------------------
+    void InitBlankData();
+    void initComibCut();
+    void InitFruitPostion();
+
+    // --- line drawing -----------------------------------------------------------
+    void Check_Fruit_Cut(float dtSec);
+    bool AddCutedTag(int cell);
+    void PutLineOnFruit(int from, int to, int index);
+    float GetDistanceBeteenTwoPoint(grove::Vec2 a, grove::Vec2 b);
+    int CaculateCutAngel(float dy, float dx);
+
+    // --- resolution and scoring ---------------------------------------------------
+    void FruitStartBow();
+    void FruitCutedBow(grove::Node* node);
+    void SetBlankCube(int a, int b);
+    void UpdateTotalScore(float dtSec);
+    void AddLightOnFruit(int cell, int markerTag);
+    void SetStartDrop(float dtSec);
+    void Set_Drop_Flag(float dtSec);
+    void RemoveItself(grove::Node* node);
+    void SetPositionToZero(grove::Node* node);
+
+    // --- gravity, refill, possible moves --------------------------------------------
+    void Check_Blank_Data(float dtSec);
+    void CreateNewFruit(int cell, int from);
+    void DropFruitDown(grove::Node* sprite, int cell, int unused);
+    void MoveOverSetBlank(grove::Node* node);
+    int ChooseTheKeyTag();
+    void TheKeyIsDown(int cell);
+    void Switch_Check_Blank(float dtSec);
+    void Switch_The_Blank();
+    void SwitchRemoveItself(grove::Node* fruit);
+    void Switch_Over_Fly(float dtSec);
+
+    // --- targets and progress ---------------------------------------------------------
+    void Init_LevelTarget_Positon();
+    void ProgressLongWay();
+    void Check_Update_Progress(float dtSec);
+    void StarShinSetLevel(int i);
+    void FruitFlyToTarget(grove::Node* node, int index);
+    void TheCutFlyToTarget(grove::Node* node, int cell, int index);
+    void TargetUpdate(grove::Node* node);
+    void CheckTargetOver(float dtSec);
+    void CheckTargetOverModified(float dtSec);
+    // An energy light reached the meter (board side of the energy meter).
+    void LightRemoveItself(grove::Node* light);
+
+    // --- special fruits ------------------------------------------------------------------
+    void CrossFruitBow(grove::Vec2 point, int cell, int dir);
+    void CheckBlankCubeNum(int state);
+    int GetFlyDotNum();
+    void HightLightFlyDot(grove::Node* fairy);
+    void SpecialFreezeCallBack(grove::Vec2 point, int size);
+    void ActionZhuFireFly(float dtSec);
+    void SetBombFruit(int cell, int n);
+    void BombFruitBow(int cell);
+
+    // --- obstacles and creatures ------------------------------------------------------------
+    void setObscaleBow(int cell);
+    void DiffussionTheCube();
+    int CheckDiffussionTheCube();
+    void JudgeBigFlyBow();
+    void createBeeFly(grove::Vec2 point, int kind);
+
+    // --- level flow ----------------------------------------------------------------------------
+    void ShowTargetLayer(float dtSec);
+    void StartPlayGame();
+    void ShowWarningToOver(float dtSec);
+    void LevelCompleteShow(float dtSec);
+    void LevelFaileShow(float dtSec);
+    void MovesZeroToOver(float dtSec);
+
+    // --- boosters and pause ----------------------------------------------------------------------
+    void InitToolBar();
+    void ToolSpecialCall(grove::Node* sender);
+    void PlayPause(grove::Node* sender);
+    // The booster branch of the sampler: the armed booster goes to item.
+    void UseArmedTool(grove::Node* item);
+    // Touch and the booster bar on or off together (start and end of play).
+    void SetToolMenuEnabled(bool enabled);
+
+    // --- tutorial
+    // ----------------------------------------------------------------------------------
+    void TeachTipShow(int tip);
+
+    // --- shared helpers
+    // ------------------------------------------------------------------------------
+    static int rowOf(int cell) { return cell / 8; }
+    static int columnOf(int cell) { return cell % 8; }
+    static bool isCell(int cell) { return cell >= 0 && cell < kCellCount; }
+    // The item node of a cell (board child tagged with the cell), or null.
+    grove::Node* itemOf(int cell) const;
+    grove::Vec2 cellPosition(int cell) const;
+    // Fixed-grid position used for new items (not the cell record).
+    grove::Vec2 gridPosition(int cell) const;
+    bool isBee(const grove::Node* node) const;
+    bool fingerDown() const { return touchPoint.x > 0; }
+    // The level's energy fruit kind (first number of energyList, 0 when none).
+    int energyKind() const { return energyList.empty() ? 0 : energyList[0]; }
+    bool isTargetKind(int kind) const;
+    // Number of chain entries before the first -1.
+    int chainLength() const;
+
+    // --- fields (see the field table of the board model)
+    // ------------------------------------------------
+    grove::Node* beginDialog = nullptr;
+    int currentLevel = 0;
+    int targetIntCount = 0;
+    int moveOutRecheck = 0;
+    ShowLevelTime* statusPanel = nullptr;
+    grove::Vec2 touchPoint{0, 0};
+    FruitMap fruitMap;
+    std::vector<int> targetList;
+    std::vector<int> lineData;
+    std::vector<int> scoreList;
+    std::vector<int> tipList, tipList2, tipList3;
+    std::array<CellRecord, kCellCount> cells{};
+    std::array<int, kCellCount> bombCountdown{};
+    std::array<int, 5> targetRemaining{};
+    std::array<grove::Vec2, 5> targetPositions{};
+    int movesLeft = 0;
+    int gameMode = 1;
+    uint8_t chainBurst = 0;
+    grove::PlistValue levelBoards;
+    std::array<int, kCellCount> chainCells{};
+    LevelData levelData;
+    grove::Menu* toolMenu = nullptr;
+    int chainCount = 0;
+    int burstCount = 0;
+    grove::Node* fireKnife = nullptr;
+    int chainKind = 0;
+    int score = 0;
+    int starCount = 0;
+    std::array<int, 8> hLineList{};
+    std::array<int, 9> vLineList{};
+    int lineState = -2;
+    std::array<int, 6> levelKinds{};
+    int lastHitCell = 0;
+    int levelWon = 0;
+    int boardBusy = 0;
+    int keyColumn = -1;
+    int boardSettled = 1;
+    grove::Node* tipFinger = nullptr;
+    grove::Node* tipPicture = nullptr;
+    int tipsLeft = 0;
+    int tipsTotal = 0;
+    int gameOver = 0;
+    grove::Node* redCircle = nullptr;
+    grove::Node* redSpinner = nullptr;
+    int pendingFlights = 0;
+    uint8_t hasStones = 0;
+    uint8_t hasGroundIce = 0;
+    int targetBiasDivisor = 4;
+    int userLanguage = 0;
+    int boardOffsetX = 0;
+    int boardOffsetY = 0;
+    grove::Node* targetEffect = nullptr;
+    grove::Node* energyMeterAnimation = nullptr;
+    int lineBlastCount = 0;
+    grove::MenuItemImage* pauseItem = nullptr;
+    std::array<grove::MenuItemImage*, 3> toolItems{};
+    std::array<int, 3> toolCounts{};
+    grove::Node* toolShade = nullptr;
+    int armedTool = 0;
+    int hasSpreading = 0;
+    int spreadArmed = 1;
+    std::array<int, 3> dropCounts{};
+    std::array<int, 3> stoneCounts{};
+    int groundCount = 0;
+    int iceCount = 0;
+    int relifeTime = -1;
+    std::vector<int> energyList;
+    int tipState = 0;
+
+    // Targets and progress.
+    grove::ProgressTimer* scoreBar = nullptr;
+    float scoreBarScale = 0;
+    std::array<grove::Vec2, 3> starPositions{};
+    grove::ProgressTimer* energyBar = nullptr;
+    // Last percentage the energy meter reported.
+    int energyPercent = 0;
+    // Rockets launched in the current volley (special fruits).
+    int rocketsFired = 0;
+
+  private:
+    // Step 7 of a burst: lights 15 and 25 release fairies. caneForm draws the
+    // fairy as a plain picture (the cane-cover break).
+    void ReleaseFairies(grove::Node* fruit, grove::Vec2 pos, bool caneForm);
+    // Undoes one chain fruit (cut back or a released short chain).
+    void UndoChainFruit(grove::Node* fruit);
+    // Reading the level definition into the fields; false with the error logged.
+    bool ReadLevel();
+    void ChooseEnergy(bool present);
+};

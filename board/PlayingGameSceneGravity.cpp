@@ -1,0 +1,357 @@
+// Gravity and refill: one item per pass, new fruits biased toward open
+// targets, the red monster's portals, the possible-move check and the reorder.
+
+#include "app/MusicPlayManager.h"
+#include "board/BoardEffects.h"
+#include "board/PlayingGameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Sprite.h"
+
+#include <cstdio>
+
+using namespace grove;
+
+namespace {
+
+constexpr int kFallTag = 10;
+constexpr int kSwallowTag = 26;
+constexpr int kBombNumberTag = 200;
+constexpr int kLockTag = 300;
+constexpr int kCoverTag = 12;
+constexpr int kSpinnerTag = 1000;
+constexpr int kCaptionTag = 1001;
+
+std::string format(const char* pattern, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+int randomBelow(long bound) {
+    return static_cast<int>(Random::next() % bound);
+}
+
+RefPtr<Sprite> centredChild(Node* parent, const std::string& file, int z, int tag, bool frame) {
+    auto child = frame ? Sprite::createWithSpriteFrameName(file) : Sprite::create(file);
+    Size size = parent->getContentSize();
+    child->setPosition(size.width / 2, size.height / 2);
+    parent->addChild(child, z, tag);
+    return child;
+}
+
+void addBombLook(Node* fruit, int countdown, int numberZ) {
+    centredChild(fruit, format("Bomb_Num_%d.png", countdown), numberZ, kBombNumberTag, true);
+    auto flame = BoardEffects::createParticle("BombFrame.plist", false);
+    Size size = fruit->getContentSize();
+    flame->setPosition(size.width - 6, size.height - 4);
+    fruit->addChild(flame);
+}
+
+} // namespace
+
+void PlayingGameScene::Check_Blank_Data(float) {
+    if (!(levelWon == 1 || (boardBusy != 1 && boardSettled != 1))) return;
+    boardSettled = 1;
+    bool metOccupied = false;
+    for (int c = kCellCount - 1; c >= 0; --c) {
+        if (cells[c].state == 1) {
+            if (metOccupied || c < 7) TheKeyIsDown(c);
+            metOccupied = true;
+            continue;
+        }
+        if (cells[c].state != 0) continue;
+        boardSettled = 0;
+        // At most eight steps up: a bottom-row blank under nothing but holes
+        // waits for the column to hold a fruit again.
+        for (int k = 1; k <= 8; ++k) {
+            const int j = c - 8 * k;
+            if (j < 0) {
+                CreateNewFruit(c, j);
+                return;
+            }
+            if (cells[j].state != 1) continue;
+            Node* sprite = cells[j].kind == 15 ? getChildByTag(j) : cells[j].sprite;
+            if (!sprite) continue;
+            if (sprite->getActionByTag(kFallTag)) return;
+            if (cells[j].kind < -4 || sprite->getChildByTag(kLockTag)) {
+                boardSettled = 1;
+                break;
+            }
+            cells[c].state = 1;
+            cells[c].sprite = cells[j].sprite;
+            cells[c].kind = cells[j].kind;
+            cells[j].state = 0;
+            cells[j].sprite = nullptr;
+            cells[j].kind = 0;
+            if (sprite->getChildByTag(kBombNumberTag)) {
+                bombCountdown[c] = bombCountdown[j];
+                bombCountdown[j] = -1;
+            }
+            DropFruitDown(sprite, c, 0);
+            return;
+        }
+    }
+}
+
+void PlayingGameScene::CreateNewFruit(int cell, int from) {
+    // 1.
+    const int bias = static_cast<int>(Random::next());
+    const int col = columnOf(cell);
+    const Vec2 start = from < 0 ? Vec2{static_cast<float>(58 * col + 39 + boardOffsetX),
+                                       static_cast<float>(681 - boardOffsetY)}
+                                : gridPosition(from);
+
+    // 2.
+    if (keyColumn == col) {
+        auto monster = BoardEffects::createArmature("RedMonsterAnimation");
+        monster->setPosition(start);
+        addChild(monster, -1, cell);
+        monster->playAnimation(0);
+        keyColumn = -1;
+        cells[cell].state = 1;
+        cells[cell].sprite = monster;
+        cells[cell].kind = 15;
+        DropFruitDown(monster, cell, 0);
+        return;
+    }
+    // 3.
+    if (keyColumn >= 0) keyColumn = ChooseTheKeyTag();
+
+    // 4.
+    const int targets = targetIntCount / 2;
+    const bool biased =
+        !targetList.empty() && targetList[0] <= 14 && targets > 0 && bias % targetBiasDivisor == 0;
+    int kind = 0;
+    bool found = false;
+    for (int attempt = 0; attempt < 6 && !found; ++attempt) {
+        const int k = levelKinds[randomBelow(6)];
+        if (k > 0) {
+            kind = k;
+            found = true;
+        }
+    }
+    if (!found) {
+        kind = levelKinds[randomBelow(4)];
+        if (kind == 0) kind = levelKinds[0];
+    }
+    if (biased) {
+        const int m = randomBelow(targets);
+        if (targetRemaining[m] > 0) {
+            kind = targetList[2 * m];
+        } else {
+            bool chosen = false;
+            for (;;) {
+                bool candidate = false;
+                for (int t = 0; t < targets && !chosen; ++t) {
+                    if (targetRemaining[t] <= 0) continue;
+                    candidate = true;
+                    if (randomBelow(2) == 0) {
+                        kind = targetList[2 * t];
+                        chosen = true;
+                    }
+                }
+                if (chosen || !candidate) break;
+            }
+        }
+    }
+    if (kind > 6) kind %= 6;
+    if (kind < 1 || kind > 6) return;
+
+    // 5. - 7.
+    const int bombOdds = levelData.bombOdds;
+    const int coverOdds = levelData.coverOdds;
+    const bool bomb = bombOdds > 0 && randomBelow(bombOdds) == 0;
+    auto fruit =
+        Sprite::createWithSpriteFrameName(format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
+    if (coverOdds > 0 && randomBelow(coverOdds) == 0)
+        centredChild(fruit, "WaiPiece.png", 1, kCoverTag, false);
+    if (bomb) {
+        bombCountdown[cell] = randomBelow(6) + 15;
+        addBombLook(fruit, bombCountdown[cell], 1);
+    }
+
+    // 8.
+    fruit->setPosition(start);
+    fruit->setOpacity(100);
+    addChild(fruit, -1, cell);
+    fruitMap[fruit] =
+        FruitData{kind, (kind - 1) % 3 + 1, static_cast<int>(start.x), static_cast<int>(start.y)};
+    cells[cell].state = 1;
+    cells[cell].sprite = fruit;
+    cells[cell].kind = kind;
+    DropFruitDown(fruit, cell, 0);
+}
+
+void PlayingGameScene::DropFruitDown(Node* sprite, int cell, int) {
+    MusicPlayManager::instance()->PlaySoundEffect("Music/FruitDropdown.mp3");
+    sprite->stopActionByTag(kFallTag);
+    sprite->setTag(cell);
+    const float x = static_cast<float>(cells[cell].x), y = static_cast<float>(cells[cell].y);
+    auto fall = EaseSineInOut::create(
+        Sequence::create(MoveTo::create(0.18f, {x, y - 6}), MoveTo::create(0.04f, {x, y})));
+    RefPtr<ActionInterval> motion = fall;
+    if (sprite->getOpacity() <= 251) motion = Spawn::create(fall, FadeTo::create(0.05f, 255));
+    auto drop =
+        Sequence::create(motion, CallFunc::create([this](Node* n) { MoveOverSetBlank(n); }));
+    drop->setTag(kFallTag);
+    sprite->runAction(drop);
+}
+
+void PlayingGameScene::MoveOverSetBlank(Node* node) {
+    node->runAction(
+        Sequence::create(ScaleTo::create(0.15f, 1.25f, 0.75f), ScaleTo::create(0.15f, 1.0f, 1.0f),
+                         CallFunc::create([this](Node* n) { TheKeyIsDown(n->getTag()); })));
+}
+
+int PlayingGameScene::ChooseTheKeyTag() {
+    int candidates[10];
+    int count = 0;
+    for (int c = 71; c >= 21 && count < 10; --c) {
+        if (cells[c].state != 1 || cells[c].layer != 2) continue;
+        bool monsterAbove = false;
+        for (int j = c - 8; j >= 0; j -= 8)
+            if (cells[j].kind == 15) monsterAbove = true;
+        if (!monsterAbove) candidates[count++] = c;
+    }
+    if (count == 0) return -1;
+    return columnOf(candidates[randomBelow(count)]);
+}
+
+void PlayingGameScene::TheKeyIsDown(int cell) {
+    if (!isCell(cell)) return;
+    CellRecord& rec = cells[cell];
+    if (rec.state != 1 || rec.kind != 15 || rec.layer != 2) return;
+    Node* monster = getChildByTag(cell);
+    rec.state = 0;
+    rec.sprite = nullptr;
+    rec.kind = 0;
+    if (monster) fruitMap.erase(monster);
+    int t = -1;
+    for (int i = 0; i + 1 < targetIntCount && i + 1 < static_cast<int>(targetList.size()); i += 2) {
+        if (targetList[i] == 15) {
+            t = i / 2;
+            break;
+        }
+    }
+    if (!monster) return;
+    if (t < 0) {
+        // Off the cell's tag at once, so that what falls in next is the cell's item.
+        monster->setTag(-1);
+        monster->runAction(Sequence::create(
+            Spawn::create(FadeTo::create(1.0f, 140), MoveBy::create(1.0f, {0, -30})),
+            RemoveSelf::create()));
+        return;
+    }
+    auto leaving = BoardEffects::createArmature("RedMonsterAnimation");
+    leaving->setPosition(cellPosition(cell));
+    addChild(leaving, 3);
+    leaving->playAnimation(1);
+    monster->removeFromParent(true);
+    TheCutFlyToTarget(leaving, cell, t);
+}
+
+void PlayingGameScene::Switch_Check_Blank(float) {
+    if (boardSettled == 0 || levelWon == 1 || fingerDown()) return;
+    int fruits = 0;
+    auto sameKindNear = [this](int from, int kind, int skipA, int skipB) {
+        const int r = rowOf(from), c = columnOf(from);
+        for (int dr = -1; dr <= 1; ++dr) {
+            for (int dc = -1; dc <= 1; ++dc) {
+                const int rr = r + dr, cc = c + dc;
+                if (rr < 0 || rr >= kRows || cc < 0 || cc >= kColumns) continue;
+                const int n = rr * 8 + cc;
+                if (n == from || n == skipA || n == skipB) continue;
+                if (cells[n].state == 1 && cells[n].kind == kind) return n;
+            }
+        }
+        return -1;
+    };
+    for (int j = kCellCount - 1; j >= 0; --j) {
+        if (cells[j].state != 1) continue;
+        const int kind = cells[j].kind;
+        if (kind < 1 || kind > 6) continue;
+        ++fruits;
+        const int k = sameKindNear(j, kind, j, j);
+        if (k < 0) continue;
+        if (sameKindNear(k, kind, j, k) >= 0) return;
+    }
+    if (fruits > 7) {
+        Switch_The_Blank();
+        unschedule("Switch_Check_Blank");
+    }
+}
+
+void PlayingGameScene::Switch_The_Blank() {
+    MusicPlayManager::instance()->PlaySoundEffect("Music/Reorder.mp3");
+    const std::string caption = userLanguage >= 1 && userLanguage <= 9
+                                    ? format("L%d_ReOrderFruitsTxt.png", userLanguage)
+                                    : std::string("ReOrderFruitsTxt.png");
+    auto text = Sprite::create(caption);
+    text->setPosition(240, 550);
+    text->setOpacity(100);
+    addChild(text, 2, kCaptionTag);
+    text->runAction(FadeTo::create(0.3f, 255));
+    auto spinner = Sprite::create("ReOrderFruits.png");
+    spinner->setPosition(240, 400);
+    spinner->setOpacity(100);
+    addChild(spinner, 2, kSpinnerTag);
+    spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, -360)));
+    spinner->runAction(FadeTo::create(0.3f, 255));
+
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        Node* sprite = cells[cell].sprite;
+        const int kind = cells[cell].kind;
+        if (cells[cell].state != 1 || !sprite || kind < 1 || kind > 7) continue;
+        if (isBee(sprite) || sprite->getActionByTag(kSwallowTag)) continue;
+        sprite->runAction(
+            Sequence::create(MoveTo::create(0.3f, {240, 400}),
+                             CallFunc::create([this](Node* n) { SwitchRemoveItself(n); })));
+    }
+    scheduleOnce([this](float dt) { Switch_Over_Fly(dt); }, 2.0f, "Switch_Over_Fly");
+}
+
+void PlayingGameScene::SwitchRemoveItself(Node* fruit) {
+    if (!fruit) return;
+    const int cell = fruit->getTag();
+    if (!isCell(cell)) return;
+    const bool cover = fruit->getChildByTag(kCoverTag) != nullptr;
+    const bool lock = fruit->getChildByTag(kLockTag) != nullptr;
+    const bool bomb = fruit->getChildByTag(kBombNumberTag) != nullptr;
+    const Vec2 at = fruit->getPosition();
+    RefPtr<Node> keep(fruit);
+    fruitMap.erase(fruit);
+    fruit->removeFromParent(true);
+
+    int dealt = 0;
+    for (int k : levelKinds)
+        if (k > 0) ++dealt;
+    // A board that deals no kind keeps what the fruit was.
+    const int kind = dealt > 0 ? levelKinds[randomBelow(dealt)] : cells[cell].kind;
+    const int countdown = bombCountdown[cell];
+    const bool bombLook = bomb && countdown >= 1 && countdown <= 20;
+    auto fresh =
+        Sprite::createWithSpriteFrameName(format(bombLook ? "Bomb%d.png" : "Fruit%d.png", kind));
+    fresh->setPosition(at);
+    addChild(fresh, -1, cell);
+    if (cover) centredChild(fresh, "WaiPiece.png", 1, kCoverTag, false);
+    if (lock) centredChild(fresh, "Lock.png", 1, kLockTag, false);
+    if (bomb) addBombLook(fresh, countdown, 1);
+    cells[cell].state = 1;
+    cells[cell].sprite = fresh;
+    cells[cell].kind = kind;
+    fruitMap[fresh] = FruitData{kind, (kind - 1) % 3 + 1, cells[cell].x, cells[cell].y};
+}
+
+void PlayingGameScene::Switch_Over_Fly(float) {
+    if (Node* spinner = getChildByTag(kSpinnerTag))
+        spinner->runAction(Sequence::create(FadeTo::create(0.3f, 100), RemoveSelf::create()));
+    if (Node* caption = getChildByTag(kCaptionTag))
+        caption->runAction(Sequence::create(FadeTo::create(0.5f, 100), RemoveSelf::create()));
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        Node* sprite = cells[cell].sprite;
+        if (cells[cell].state != 1 || !sprite || cells[cell].kind > 10) continue;
+        sprite->runAction(MoveTo::create(0.3f, cellPosition(cell)));
+    }
+    schedule([this](float dt) { Switch_Check_Blank(dt); }, 3.0f, "Switch_Check_Blank");
+}

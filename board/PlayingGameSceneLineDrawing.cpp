@@ -1,0 +1,412 @@
+// Line drawing: the touch handlers, the 0.02 s sampler, the chain rules and
+// the segments between chain fruits.
+
+#include "app/MusicPlayManager.h"
+#include "board/PlayingGameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/render/Sprite.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace grove;
+
+namespace {
+
+constexpr int kHighlightTag = 22;
+constexpr int kWobbleTag = 23;
+constexpr int kSegmentTagBase = 200;
+constexpr int kBombNumberTag = 200;
+constexpr int kBreakEffectTagBase = 1400;
+// Integer distance below which the finger hits an item.
+constexpr int kFingerReach = 30;
+
+std::string format(const char* pattern, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+// Row and column as truncating division gives them, so -1 reads as row 0,
+// column -1.
+int rowOfEntry(int cell) {
+    return cell / 8;
+}
+int columnOfEntry(int cell) {
+    return cell % 8;
+}
+
+// To empty a list: its first entry and up to three after it become -1.
+template <size_t N> void emptyList(std::array<int, N>& list) {
+    for (size_t i = 0; i < 4 && i < N; ++i)
+        list[i] = -1;
+}
+// To cut a list back: entry 1 and up to three after it become -1.
+template <size_t N> void cutListBack(std::array<int, N>& list) {
+    for (size_t i = 1; i < 5 && i < N; ++i)
+        list[i] = -1;
+}
+
+} // namespace
+
+void PlayingGameScene::touchBegan(const Touch* touch, void*) {
+    if (touch) touchPoint = convertToNodeSpace(touch->getLocation());
+    chainCount = 0;
+    lineBlastCount = 0;
+    chainBurst = 0;
+    chainKind = 0;
+}
+
+void PlayingGameScene::touchMoved(const Touch* touch, void*) {
+    if (touch) touchPoint = convertToNodeSpace(touch->getLocation());
+}
+
+void PlayingGameScene::touchEnded(const Touch*, void*) {
+    touchPoint = {0, 0};
+    boardSettled = 0;
+    SetBlankCube(-1, -1);
+    FruitStartBow();
+    chainKind = 0;
+    lineState = -2;
+    hLineList[0] = -1;
+    vLineList[0] = -1;
+    lastHitCell = -1;
+    initComibCut();
+    if (tipPicture && tipState == 1) {
+        tipPicture->removeFromParent(true);
+        tipPicture = nullptr;
+        if (tipFinger) {
+            tipFinger->removeFromParent(true);
+            tipFinger = nullptr;
+        }
+    }
+}
+
+void PlayingGameScene::Check_Fruit_Cut(float) {
+    Vec2 hit;
+    int reach = kFingerReach;
+    const bool blade = fireKnife != nullptr;
+    if (blade) {
+        hit = fireKnife->getPosition();
+        touchPoint = hit;
+        reach = static_cast<int>(fireKnife->getScale() * 90 + 10);
+    } else {
+        if (touchPoint.x == 0 && touchPoint.y == 0) {
+            touchPoint.x = -1;
+            return;
+        }
+        hit = touchPoint;
+    }
+
+    for (auto it = fruitMap.begin(); it != fruitMap.end(); ++it) {
+        Node* item = it->first.get();
+        const int kind = it->second.kind;
+        if (kind >= 15 && !toolShade) continue;
+        if (item->getParent() != this) continue; // already off the board
+        const int d = static_cast<int>(GetDistanceBeteenTwoPoint(hit, item->getPosition()));
+        if (d >= reach) continue;
+
+        const int cell = item->getTag();
+        if (!blade) {
+            if (cell == lastHitCell) return;
+            lastHitCell = cell;
+        }
+        if (chainKind > 0 && chainKind != kind) return;
+        if (tipFinger && chainKind == 0) {
+            const int t = tipsTotal - tipsLeft;
+            const std::vector<int>& tips = t == 1 ? tipList : t == 2 ? tipList2 : tipList3;
+            if (tips.empty() || lastHitCell != tips[0]) return;
+            tipState = 1;
+        }
+        if (!blade) {
+            if (armedTool == 0) {
+                chainKind = kind;
+                AddCutedTag(cell);
+            } else {
+                UseArmedTool(item);
+            }
+            return;
+        }
+        if (kind < 15 && !getChildByTag(kBreakEffectTagBase + cell)) {
+            RefPtr<Node> keep(item);
+            const Vec2 pos = item->getPosition();
+            if (item->getChildByTag(0)) CrossFruitBow(pos, cell, 0);
+            if (item->getChildByTag(1)) CrossFruitBow(pos, cell, 1);
+            FruitCutedBow(item);
+            return;
+        }
+    }
+}
+
+bool PlayingGameScene::AddCutedTag(int cell) {
+    if (chainKind < 1 || chainKind > 9) return false;
+    int i = 0;
+    for (; i < kCellCount; ++i) {
+        if (chainCells[i] < 0) break;
+        if (chainCells[i] == cell) break;
+    }
+    if (i >= kCellCount) return false;
+
+    if (chainCells[i] == cell) {
+        // Cutting back to entry i.
+        if (i <= 7) {
+            if (redCircle) redCircle->removeFromParent(true);
+            if (redSpinner) redSpinner->removeFromParent(true);
+            redCircle = redSpinner = nullptr;
+        } else if (redCircle) {
+            const float scale = i == 8 ? 0.8f : i == 9 ? 1.0f : i == 10 ? 1.2f : 1.4f;
+            redCircle->runAction(ScaleTo::create(0.2f, scale));
+        }
+        Node* kept = itemOf(chainCells[i]);
+        if (redCircle && kept) {
+            if (!redSpinner) {
+                auto spinner = Sprite::createWithSpriteFrameName("Red_Rotate.png");
+                spinner->setPosition(kept->getPosition());
+                spinner->setScale(0.4f);
+                addChild(spinner, -3);
+                spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, 180)));
+                redSpinner = spinner;
+            } else {
+                redSpinner->setPosition(kept->getPosition());
+            }
+            redCircle->setPosition(kept->getPosition());
+        }
+        for (int j = i + 1; j < kCellCount && chainCells[j] >= 0; ++j) {
+            if (Node* fruit = itemOf(chainCells[j])) UndoChainFruit(fruit);
+            removeChildByTag(kSegmentTagBase + j);
+            chainCells[j] = -1;
+            --chainCount;
+        }
+        const int at = chainCells[i];
+        switch (lineState) {
+        case 2:
+            hLineList[0] = vLineList[0] = at;
+            cutListBack(hLineList);
+            cutListBack(vLineList);
+            break;
+        case 1: {
+            const int replaced = vLineList[0];
+            vLineList[0] = at;
+            if (columnOfEntry(at) != columnOfEntry(replaced)) {
+                emptyList(hLineList);
+                cutListBack(vLineList);
+            }
+            break;
+        }
+        case 0: {
+            const int replaced = hLineList[0];
+            hLineList[0] = at;
+            if (rowOfEntry(at) != rowOfEntry(replaced)) {
+                cutListBack(hLineList);
+                emptyList(vLineList);
+            }
+            break;
+        }
+        default:
+            emptyList(hLineList);
+            emptyList(vLineList);
+            break;
+        }
+        return false;
+    }
+
+    if (i > 0) {
+        const int last = chainCells[i - 1];
+        if (std::abs(rowOf(cell) - rowOf(last)) > 1 ||
+            std::abs(columnOf(cell) - columnOf(last)) > 1)
+            return false;
+    }
+    ++chainCount;
+    chainCells[i] = cell;
+    Node* fruit = itemOf(cell);
+    if (!fruit) return false;
+
+    if (!fruit->getChildByTag(kHighlightTag)) {
+        const Vec2 pos = fruit->getPosition();
+        auto flash = Sprite::createWithSpriteFrameName("Select_Light.png");
+        flash->setPosition(pos);
+        flash->setOpacity(255);
+        flash->setScale(0.5f);
+        addChild(flash, 2);
+        flash->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f),
+                                          CallFunc::create([this](Node* n) { RemoveItself(n); })));
+
+        if (!fruit->getActionByTag(kWobbleTag)) {
+            auto wobble = RepeatForever::create(Sequence::create(
+                ScaleTo::create(0.5f, 1.1f, 1.0f), ScaleTo::create(0.5f, 1.0f, 1.0f),
+                ScaleTo::create(0.5f, 1.0f, 1.1f), ScaleTo::create(0.5f, 1.0f, 1.0f)));
+            wobble->setTag(kWobbleTag);
+            fruit->runAction(wobble);
+        }
+
+        if (i == 8) {
+            if (!redCircle && currentLevel > 1) {
+                auto circle = Sprite::createWithSpriteFrameName("Red_Circle.png");
+                circle->setScale(0);
+                addChild(circle, -3);
+                circle->runAction(ScaleTo::create(0.2f, 0.8f));
+                redCircle = circle;
+            }
+        } else if (i >= 9 && i <= 11 && redCircle) {
+            redCircle->runAction(ScaleTo::create(0.2f, i == 9 ? 1.0f : i == 10 ? 1.2f : 1.4f));
+        }
+        if (redCircle) {
+            if (!redSpinner) {
+                auto spinner = Sprite::createWithSpriteFrameName("Red_Rotate.png");
+                spinner->setPosition(pos);
+                spinner->setScale(0.4f);
+                addChild(spinner, -2);
+                spinner->runAction(RepeatForever::create(RotateBy::create(0.6f, -180)));
+                redSpinner = spinner;
+                MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Select.mp3");
+            } else {
+                redSpinner->setPosition(pos);
+            }
+            redCircle->setPosition(pos);
+        }
+
+        int step = chainCount - 1;
+        if (step > 11) step %= 12;
+        MusicPlayManager::instance()->PlayFruitLineEffect(step);
+
+        const bool bee = isBee(fruit);
+        const bool bomb = fruit->getChildByTag(kBombNumberTag) != nullptr;
+        const std::string light = bee    ? std::string("Bee_Light_Small.png")
+                                  : bomb ? std::string("HLight_Bomb.png")
+                                         : format("Light%d.png", chainKind);
+        Size size = fruit->getContentSize();
+        auto highlight = Sprite::createWithSpriteFrameName(light);
+        highlight->setPosition(size.width / 2, size.height / 2);
+        fruit->addChild(highlight, 1, kHighlightTag);
+
+        if (i >= 6) {
+            const std::string red = bee    ? std::string("Bee_Light_Red.png")
+                                    : bomb ? std::string("Red_HLight_Bomb.png")
+                                           : format("Red_HLight%d.png", chainKind);
+            auto overlay = Sprite::createWithSpriteFrameName(red);
+            Size hs = highlight->getContentSize();
+            overlay->setPosition(hs.width / 2, hs.height / 2);
+            if (i <= 8) {
+                highlight->addChild(overlay, -2);
+            } else {
+                if (i <= 10) overlay->setOpacity(160);
+                highlight->addChild(overlay, 1);
+            }
+        }
+
+        if (Node* h = fruit->getChildByTag(0)) {
+            if (lineState < 0) {
+                lineState = 0;
+            } else if (lineState == 0) {
+                lineState = 2;
+                if (h->getRotation() != 90) h->runAction(RotateTo::create(0.3f, 90));
+            } else if (lineState == 1) {
+                lineState = 2;
+            }
+        }
+        if (Node* v = fruit->getChildByTag(1)) {
+            if (lineState < 0) {
+                lineState = 1;
+            } else if (lineState == 0) {
+                lineState = 2;
+            } else if (lineState == 1) {
+                lineState = 2;
+                if (v->getRotation() != 90) v->runAction(RotateTo::create(0.3f, 90));
+            }
+        }
+    }
+
+    switch (lineState) {
+    case 0: {
+        const int p = hLineList[0];
+        hLineList[0] = cell;
+        if (rowOfEntry(cell) != rowOfEntry(p)) {
+            emptyList(vLineList);
+            cutListBack(hLineList);
+        }
+        break;
+    }
+    case 1: {
+        const int p = vLineList[0];
+        vLineList[0] = cell;
+        if (columnOfEntry(cell) != columnOfEntry(p)) {
+            emptyList(hLineList);
+            cutListBack(vLineList);
+        }
+        break;
+    }
+    case 2: {
+        const int ph = hLineList[0], pv = vLineList[0];
+        hLineList[0] = vLineList[0] = cell;
+        if (columnOfEntry(cell) != columnOfEntry(pv)) cutListBack(vLineList);
+        if (rowOfEntry(cell) != rowOfEntry(ph)) cutListBack(hLineList);
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (i > 0) PutLineOnFruit(chainCells[i - 1], cell, i);
+    return true;
+}
+
+void PlayingGameScene::UndoChainFruit(Node* fruit) {
+    fruit->stopActionByTag(kWobbleTag);
+    fruit->runAction(ScaleTo::create(0.2f, 1.0f));
+    fruit->removeChildByTag(kHighlightTag);
+    fruit->removeChildByTag(15);
+    fruit->removeChildByTag(25);
+    if (fruit->getChildByTag(0)) {
+        if (lineState == 2)
+            lineState = 1;
+        else if (lineState == 0)
+            lineState = -1;
+    }
+    if (fruit->getChildByTag(1)) {
+        if (lineState == 2)
+            lineState = 0;
+        else if (lineState == 1)
+            lineState = -1;
+    }
+}
+
+void PlayingGameScene::PutLineOnFruit(int from, int to, int index) {
+    if (from < 0 || to < 0) return;
+    Node* a = itemOf(from);
+    Node* b = itemOf(to);
+    if (!a || !b) return;
+    const int ax = static_cast<int>(a->getPositionX()), ay = static_cast<int>(a->getPositionY());
+    const int bx = static_cast<int>(b->getPositionX()), by = static_cast<int>(b->getPositionY());
+    const int hx = (bx - ax) / 2, hy = (by - ay) / 2;
+    int picture;
+    Vec2 at;
+    if (hx == 0) {
+        picture = 1;
+        at = {static_cast<float>(ax), static_cast<float>(ay + hy)};
+    } else if (hy == 0) {
+        picture = 2;
+        at = {static_cast<float>(ax + hx), static_cast<float>(ay)};
+    } else {
+        const int slope = hy / hx;
+        if (slope == 0) return;
+        picture = slope > 0 ? 3 : 4;
+        at = {static_cast<float>(ax + hx), static_cast<float>(ay + hy)};
+    }
+    auto segment = Sprite::createWithSpriteFrameName(
+        format(index <= 9 ? "OG_Line_%d.png" : "OG_Red_Line_%d.png", picture));
+    segment->setPosition(at);
+    addChild(segment, -3, kSegmentTagBase + index);
+}
+
+float PlayingGameScene::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
+    const int dx = static_cast<int>(a.x) - static_cast<int>(b.x);
+    const int dy = static_cast<int>(a.y) - static_cast<int>(b.y);
+    return std::sqrt(static_cast<float>(dx * dx + dy * dy));
+}
+
+int PlayingGameScene::CaculateCutAngel(float dy, float dx) {
+    const float radians =
+        static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+    return static_cast<int>(radians * 180 / 3.14);
+}

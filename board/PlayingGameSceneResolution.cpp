@@ -1,0 +1,480 @@
+// Chain resolution and scoring: the staggered bursts of a released chain,
+// one burst, the listed line blasts, the 0.08 s tick (previews, light
+// markers, fairies) and the end-of-move step.
+
+#include "app/MusicPlayManager.h"
+#include "board/BoardEffects.h"
+#include "board/PlayingGameScene.h"
+#include "effects/CCShakeAction.h"
+#include "engine/actions/Actions.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "level/ShowLevelTime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace grove;
+
+namespace {
+
+constexpr int kHighlightTag = 22;
+constexpr int kWobbleTag = 23;
+constexpr int kSegmentTagBase = 200;
+constexpr int kBombNumberTag = 200;
+constexpr int kLockTag = 300;
+constexpr int kCoverTag = 12;
+constexpr int kFairyFlightTag = 22;
+constexpr int kPreviewTagBase = 700;
+constexpr int kIceTagBase = 800;
+constexpr int kTargetFlightTag = 29;
+
+std::string format(const char* pattern, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+} // namespace
+
+void PlayingGameScene::FruitStartBow() {
+    burstCount = 0;
+    bool burstStarted = false;
+    int n = 0;
+    for (int i = 0; i < kCellCount; ++i) {
+        n = i;
+        const int entry = chainCells[i];
+        if (entry >= 0 && chainCount > 2) {
+            boardBusy = 1;
+            Node* fruit = itemOf(entry);
+            if (chainBurst == 0) chainBurst = 1;
+            if (fruit) {
+                fruit->runAction(Sequence::create(
+                    DelayTime::create(i * 0.12f),
+                    CallFunc::create([this](Node* node) { FruitCutedBow(node); })));
+                burstStarted = true;
+            }
+            removeChildByTag(kSegmentTagBase + i);
+            chainCells[i] = -1;
+            n = i + 1;
+            continue;
+        }
+        for (int j = i; j < kCellCount && chainCells[j] >= 0; ++j) {
+            if (Node* fruit = itemOf(chainCells[j])) UndoChainFruit(fruit);
+            removeChildByTag(kSegmentTagBase + j);
+            chainCells[j] = -1;
+            --chainCount;
+        }
+        n = i;
+        break;
+    }
+
+    if (burstStarted) {
+        if (statusPanel) statusPanel->UpdateLimitMove(-1);
+        --movesLeft;
+        if (movesLeft <= 0) setTouchEnabled(false);
+    }
+    if (redSpinner && redCircle) {
+        MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Spin.mp3");
+        redSpinner->runAction(ScaleTo::create(1.0f, redCircle->getScale()));
+    }
+    float delaySec = n * 0.15f;
+    if (!fingerDown() && burstStarted) {
+        if (lineBlastCount > 0 && n <= 7) delaySec = 1.04f;
+        if (chainKind == energyKind() && energyMeterAnimation)
+            if (auto* fx = dynamic_cast<BoardEffects*>(energyMeterAnimation)) fx->playAnimation(0);
+    } else {
+        spreadArmed = 0;
+    }
+    scheduleOnce([this](float dt) { SetStartDrop(dt); }, delaySec + 0.1f, "SetStartDrop");
+}
+
+void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
+    const int lights[2] = {15, 25};
+    const int tagBases[2] = {1100, 1200};
+    for (int k = 0; k < 2; ++k) {
+        if (!fruit->getChildByTag(lights[k])) continue;
+        int tag = -1;
+        for (int t = tagBases[k]; t <= tagBases[k] + 7; ++t) {
+            if (!getChildByTag(t)) {
+                tag = t;
+                break;
+            }
+        }
+        if (tag >= 0) {
+            auto ring = Sprite::create("Ring1.png");
+            ring->setPosition(pos);
+            ring->setScale(0.3f);
+            addChild(ring, 2);
+            ring->runAction(Sequence::create(
+                Spawn::create(FadeTo::create(0.6f, 255), ScaleTo::create(0.6f, 1.4f)),
+                CallFunc::create([this](Node* n) { RemoveItself(n); })));
+            if (caneForm) {
+                auto fairy = Sprite::createWithSpriteFrameName("Game_Fairy.png");
+                fairy->setPosition(pos);
+                fairy->setScale(1.2f);
+                addChild(fairy, 3, tag);
+            } else {
+                auto fairy = BoardEffects::createArmature("FairyAnimation");
+                fairy->setPosition(pos);
+                addChild(fairy, 3, tag);
+                fairy->playAnimation(0);
+            }
+        }
+        fruit->removeChildByTag(lights[k]);
+    }
+}
+
+void PlayingGameScene::FruitCutedBow(Node* node) {
+    if (!node || node->getTag() > 71 || node->getTag() < 0) return;
+    RefPtr<Node> keep(node); // the node may leave the tree below
+    const Vec2 pos = node->getPosition();
+    const int cell = node->getTag();
+    MusicPlayManager* music = MusicPlayManager::instance();
+
+    // 1.
+    runAction(Sequence::create(CCShakeAction::create(0.2f, 5),
+                               CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
+
+    // 2. - 3. A lock or a cover breaks alone; the fruit stays.
+    const bool locked = node->getChildByTag(kLockTag) != nullptr;
+    if (locked || node->getChildByTag(kCoverTag)) {
+        node->removeChildByTag(locked ? kLockTag : kCoverTag);
+        node->setScale(1.0f);
+        music->PlaySoundEffect("Music/Lock.mp3");
+        auto effect =
+            BoardEffects::createArmature(locked ? "LockAnimation" : "CaneSpieceAnimation");
+        effect->setPosition(pos);
+        addChild(effect, 1);
+        effect->playAnimation(0, 1.0f);
+        node->removeChildByTag(kHighlightTag);
+        node->stopActionByTag(kWobbleTag);
+        ReleaseFairies(node, pos, !locked);
+        return;
+    }
+
+    // 4.
+    auto found = fruitMap.find(node);
+    if (found == fruitMap.end()) return;
+    const int kind = found->second.kind;
+    if (kind == 15) {
+        node->removeChildByTag(0);
+        node->removeChildByTag(1);
+        return;
+    }
+    if (kind < 0) {
+        setObscaleBow(cell);
+        return;
+    }
+
+    // 5.
+    music->PlayFruitBowEffect(kind);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("OrchardGlowPNG.plist");
+
+    // 6.
+    const bool bomb = node->getChildByTag(kBombNumberTag) != nullptr;
+    const bool bee = isBee(node);
+    if (bomb) {
+        auto blast = Sprite::create("4.png");
+        blast->setPosition(pos);
+        blast->setScale(0.9f);
+        addChild(blast, -2);
+        blast->runAction(Sequence::create(ScaleTo::create(0.5f, 1.6f),
+                                          CallFunc::create([this](Node* n) { RemoveItself(n); })));
+    } else {
+        auto blast = BoardEffects::createArmature("BasicBlast");
+        blast->setPosition(pos);
+        addChild(blast, 0);
+        blast->playAnimation(0, 1.0f);
+        if (kind == energyKind()) {
+            auto light = Sprite::createWithSpriteFrameName("BombFrame1.png");
+            light->setPosition(pos);
+            light->setScale(0.7f);
+            addChild(light, 2);
+            const Vec2 meter{85, 720};
+            float t = pos.distance(meter) / 300;
+            if (t < 0.1f || t > 2) t = 1.2f;
+            light->runAction(
+                Sequence::create(MoveTo::create(t, meter),
+                                 CallFunc::create([this](Node* n) { LightRemoveItself(n); })));
+        }
+    }
+
+    // 7.
+    music->PlayGuoZhiSound(kind);
+    ReleaseFairies(node, pos, false);
+
+    // 8. Chain fruits fire their lines from the line lists at release.
+    if (!node->getChildByTag(kHighlightTag)) {
+        if (node->getChildByTag(0)) CrossFruitBow(pos, cell, 0);
+        if (node->getChildByTag(1)) CrossFruitBow(pos, cell, 1);
+    }
+
+    // 9.
+    ++burstCount;
+    if (kind >= 1 && kind <= 14) {
+        const int points = 10 * (std::min(burstCount / 5, 5) + 1);
+        auto label = Sprite::createWithSpriteFrameName(format("Game_ScoreAdd-%d.png", points));
+        label->setPosition(pos.x, pos.y + 20);
+        addChild(label, 1);
+        label->runAction(Sequence::create(
+            Spawn::create(FadeTo::create(1.4f, 200), MoveTo::create(1.4f, {pos.x, pos.y + 30})),
+            CallFunc::create([this](Node* n) { RemoveItself(n); })));
+        score += points;
+        if (statusPanel) statusPanel->UpdateScoreLabel(points);
+    }
+
+    // 10.
+    Node* ice = getChildByTag(kIceTagBase + cell);
+    Node* secondIce = nullptr;
+    if (ice) {
+        auto spray = BoardEffects::createParticle("IceeSpiece.plist", true);
+        spray->setPosition(pos);
+        spray->setScale(1.2f);
+        addChild(spray, -1);
+        music->PlaySoundEffect("Music/IceBreak.mp3");
+        secondIce = ice->getChildByTag(22);
+    }
+
+    // 11.
+    bool flew = false;
+    if (!bee) {
+        for (int i = 0; i + 1 < targetIntCount && i + 1 < static_cast<int>(targetList.size());
+             i += 2) {
+            const int targetKind = targetList[i];
+            if (targetKind == kind && kind <= 9 && !bomb) {
+                FruitFlyToTarget(node, i / 2);
+                flew = true;
+                break;
+            }
+            if (targetKind == 20 && ice) {
+                if (secondIce) {
+                    auto piece = Sprite::create("ice_cube.png");
+                    piece->setPosition(pos);
+                    addChild(piece, -4);
+                    FruitFlyToTarget(piece, i / 2);
+                    secondIce->removeFromParent(true);
+                    secondIce = nullptr;
+                } else {
+                    FruitFlyToTarget(ice, i / 2);
+                }
+                break;
+            }
+        }
+    }
+
+    if (!flew) {
+        // 12.
+        if ((hasStones || hasSpreading) && kind >= 1 && kind <= 6 &&
+            node->getChildByTag(kHighlightTag)) {
+            if (columnOf(cell) != 0) setObscaleBow(cell - 1);
+            if (columnOf(cell) != 7) setObscaleBow(cell + 1);
+            if (cell - 8 >= 0) setObscaleBow(cell - 8);
+            if (cell + 8 <= 71) setObscaleBow(cell + 8);
+        }
+        // 13.
+        if (bee) createBeeFly(pos, cells[cell].kind);
+        if (!bomb && kind >= 1 && kind <= 12) {
+            auto juice = BoardEffects::createParticle(
+                format("Juice%d.plist", kind <= 6 ? kind : kind % 6), true);
+            juice->setPosition(pos);
+            addChild(juice, -1);
+        }
+        node->removeFromParent(true);
+    }
+
+    // 14.
+    cells[cell].state = 0;
+    cells[cell].sprite = nullptr;
+    cells[cell].kind = 0;
+    bombCountdown[cell] = -1;
+
+    // 15.
+    ice = getChildByTag(kIceTagBase + cell);
+    if (ice && !isTargetKind(20) && !ice->getActionByTag(kTargetFlightTag)) {
+        secondIce = ice->getChildByTag(22);
+        if (secondIce) {
+            if (secondIce->getOpacity() > 240) secondIce->removeFromParent(true);
+        } else if (ice->getOpacity() > 240) {
+            ice->removeFromParent(true);
+        }
+    }
+
+    // 16.
+    fruitMap.erase(found);
+}
+
+void PlayingGameScene::SetBlankCube(int a, int) {
+    if (a >= 0) return;
+    auto lineAllowed = [this] { return chainCells[2] >= 0 || levelWon == 1; };
+    for (size_t i = 0; i < hLineList.size() && lineAllowed(); ++i) {
+        const int cell = hLineList[i];
+        if (!isCell(cell)) break;
+        Node* fruit = itemOf(cell);
+        if (!fruit) break;
+        CrossFruitBow(fruit->getPosition(), cell, 0);
+        if (lineState == 0) FruitCutedBow(fruit);
+    }
+    for (size_t i = 0; i < 8 && lineAllowed(); ++i) {
+        const int cell = vLineList[i];
+        if (!isCell(cell)) break;
+        Node* fruit = itemOf(cell);
+        if (!fruit) break;
+        CrossFruitBow(fruit->getPosition(), cell, 1);
+        FruitCutedBow(fruit);
+    }
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        Node* square = getChildByTag(kPreviewTagBase + cell);
+        if (!square) continue;
+        if (Node* fruit = itemOf(cell)) {
+            if (Node* h = fruit->getChildByTag(0)) h->runAction(RotateTo::create(0.3f, 0));
+            if (Node* v = fruit->getChildByTag(1)) v->runAction(RotateTo::create(0.3f, 0));
+        }
+        square->removeFromParent(true);
+    }
+}
+
+void PlayingGameScene::UpdateTotalScore(float) {
+    // 1.
+    if (((lineState == 0 || lineState == 2) && hLineList[0] >= 0) ||
+        (lineState == 1 && vLineList[0] >= 0)) {
+        CheckBlankCubeNum(lineState);
+    } else if (lineState == -1) {
+        SetBlankCube(-1, -1);
+        lineState = -2;
+    }
+
+    // 2.
+    if (chainCells[6] >= 0) {
+        const int b = chainCells[6], c = chainCells[0];
+        const int dx = std::abs(columnOf(b) - columnOf(c));
+        const int dy = std::abs(rowOf(b) - rowOf(c));
+        const int first = dx < dy ? 1 : 0;
+        for (int i = 0; i <= 12 && 6 + 3 * i < kCellCount && chainCells[6 + 3 * i] >= 0; ++i)
+            AddLightOnFruit(chainCells[6 + 3 * i], i % 2 == first ? 15 : 25);
+    }
+
+    // 3.
+    for (int k = 0; k <= 7; ++k) {
+        Node* fairies[2] = {getChildByTag(1100 + k), getChildByTag(1200 + k)};
+        if (!fairies[0] && !fairies[1]) break;
+        for (int f = 0; f < 2; ++f) {
+            Node* fairy = fairies[f];
+            if (!fairy || fairy->getActionByTag(kFairyFlightTag)) continue;
+            if (boardSettled == 1) {
+                const int target = GetFlyDotNum();
+                Node* fruit = isCell(target) ? itemOf(target) : nullptr;
+                if (!fruit) continue;
+                fairy->setTag((f == 0 ? 1100 : 1200) + target);
+                MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlying.mp3");
+                auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
+                fog->setPosition(0, 0);
+                fairy->addChild(fog, 1);
+                auto flight =
+                    Sequence::create(MoveTo::create(0.5f, fruit->getPosition()),
+                                     CallFunc::create([this](Node* n) { HightLightFlyDot(n); }));
+                flight->setTag(kFairyFlightTag);
+                fairy->runAction(flight);
+            } else if (fairy->getPositionY() < 630) {
+                fairy->setPositionY(fairy->getPositionY() + 2);
+            }
+        }
+    }
+}
+
+void PlayingGameScene::AddLightOnFruit(int cell, int markerTag) {
+    if (currentLevel <= 1 || !isCell(cell)) return;
+    Node* fruit = itemOf(cell);
+    if (!fruit || fruit->getChildByTag(markerTag)) return;
+    MusicPlayManager::instance()->PlaySoundEffect("Music/StarShin1.mp3");
+    fruit->setLocalZOrder(-1);
+    auto ring = Sprite::create("Ring1.png");
+    ring->setPosition(fruit->getPosition());
+    ring->setScale(0.3f);
+    addChild(ring, 2);
+    ring->runAction(
+        Sequence::create(Spawn::create(FadeTo::create(0.4f, 255), ScaleTo::create(0.4f, 1.0f)),
+                         CallFunc::create([this](Node* n) { RemoveItself(n); })));
+    auto circle = Sprite::createWithSpriteFrameName("OG_GameEffect_LightCircle.png");
+    Size size = fruit->getContentSize();
+    circle->setPosition(size.width / 2, size.height / 2);
+    fruit->addChild(circle, -1, markerTag);
+    circle->runAction(RepeatForever::create(RotateBy::create(6.0f, 180)));
+    auto inner = Sprite::createWithSpriteFrameName("OG_GameEffect_LightCircle1.png");
+    Size cs = circle->getContentSize();
+    inner->setPosition(cs.width / 2, cs.height / 2);
+    circle->addChild(inner, 1);
+    inner->runAction(RepeatForever::create(RotateBy::create(8.0f, 180)));
+}
+
+void PlayingGameScene::SetStartDrop(float) {
+    if (levelWon == 1) return;
+    MusicPlayManager* music = MusicPlayManager::instance();
+
+    // 1.
+    int praise = -1;
+    if (chainCount > 11 || lineBlastCount > 2) {
+        music->PlaySoundEffect("Music/Awesome.mp3");
+        praise = 2;
+    } else if (chainCount > 9 || lineBlastCount == 2) {
+        music->PlaySoundEffect("Music/Cool.mp3");
+        praise = 1;
+    } else if (chainCount > 7) {
+        music->PlaySoundEffect("Music/Great.mp3");
+        praise = 0;
+    }
+    if (praise >= 0) {
+        auto words = BoardEffects::createArmature("dh_ziti");
+        words->setPosition(240, 510);
+        addChild(words, 4);
+        words->playAnimation(praise, 1.5f);
+    }
+
+    // 2.
+    if (redCircle) {
+        SpecialFreezeCallBack(redCircle->getPosition(),
+                              static_cast<int>(redCircle->getScale() * 60));
+        if (redCircle) redCircle->removeFromParent(true);
+        if (redSpinner) redSpinner->removeFromParent(true);
+        redCircle = redSpinner = nullptr;
+    } else {
+        boardBusy = 0;
+    }
+
+    // 3.
+    if (hasGroundIce) JudgeBigFlyBow();
+
+    // 4.
+    if (levelData.bombOdds > 0 && chainBurst) {
+        for (int cell = 0; cell < kCellCount; ++cell) {
+            if (bombCountdown[cell] <= 0) continue;
+            const int left = --bombCountdown[cell];
+            if (left == 0)
+                BombFruitBow(cell);
+            else
+                SetBombFruit(cell, left);
+        }
+    }
+
+    // 5.
+    if (hasSpreading && spreadArmed == 1)
+        DiffussionTheCube();
+    else
+        spreadArmed = 1;
+
+    // 6.
+    chainBurst = 0;
+    chainCount = 0;
+    lineBlastCount = 0;
+
+    // 7.
+    if (pendingFlights <= 0)
+        scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 1.2f, "CheckTargetOver");
+}
+
+void PlayingGameScene::Set_Drop_Flag(float) {
+    boardBusy = 0;
+    if (!fingerDown()) touchEnded(nullptr, nullptr);
+    armedTool = 0;
+}

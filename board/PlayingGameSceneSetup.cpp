@@ -1,0 +1,436 @@
+// Reading the level and laying the board.
+
+#include "app/MusicPlayManager.h"
+#include "app/OrchardGlow_NewSdk.h"
+#include "board/BoardEffects.h"
+#include "board/LevelFile.h"
+#include "board/PlayingGameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "level/ShowLevelTime.h"
+#include "record/GlobalData.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace grove;
+
+namespace {
+
+// Every board picture of the level comes from this sheet; loading it again
+// does nothing.
+constexpr const char* kBoardSheet = "OrchardGlowPNG.plist";
+
+std::string format(const char* pattern, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+RefPtr<Sprite> centredChild(Node* parent, const std::string& file, int z, int tag,
+                            bool frame = false) {
+    auto child = frame ? Sprite::createWithSpriteFrameName(file) : Sprite::create(file);
+    Size size = parent->getContentSize();
+    child->setPosition(size.width / 2, size.height / 2);
+    parent->addChild(child, z, tag);
+    return child;
+}
+
+// Half-cell steps of a 58-point cell that centre a narrower or shorter board.
+int centringOffset(int middle) {
+    switch (middle) {
+    case 3:
+        return 29;
+    case 2:
+        return 87;
+    case 1:
+        return 145;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool PlayingGameScene::init() {
+    // 1.
+    Director* director = Director::getInstance();
+    if (director) director->setTimeScale(1);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kBoardSheet);
+    Size visible = director ? director->getVisibleSize() : Size{480, 800};
+    setContentSize(visible);
+
+    // 2.
+    auto effect = BoardEffects::createArmature("TargetEffect");
+    effect->setPosition(-100, -100);
+    addChild(effect, 3);
+    targetEffect = effect;
+
+    // 3.
+    int bg = static_cast<int>(Random::next() % 3);
+    auto background = Sprite::create(format("play_bg%d.png", bg + 1));
+    background->setPosition(visible.width / 2, visible.height / 2);
+    addChild(background, -5, 99);
+
+    // 4. The fields start at their set-up values (see the header); the
+    // arrays that start at -1 are filled by the constructor.
+    relifeTime = -1;
+    keyColumn = -1;
+    lineState = -2;
+    boardSettled = 1;
+    spreadArmed = 1;
+
+    // 5.
+    GlobalData* record = GlobalData::instance();
+    record->SetFailType(1);
+    userLanguage = record->getUserLanguage();
+
+    // 6.
+    InitBlankData();
+    initComibCut();
+
+    // 7.
+    record->SetRelifeFlag(true);
+    record->SetGiftType(-1);
+    currentLevel = record->GetCurrentLevel();
+
+    // 8.
+    if (!ReadLevel()) return false;
+
+    // 9.
+    record->setCurrentLevelData(levelData);
+
+    // 10.
+    auto panel = ShowLevelTime::create();
+    if (panel) {
+        panel->setPosition(0, 0);
+        addChild(panel, 1);
+        statusPanel = panel;
+        if (levelData.targetType == 1) {
+            if (targetRemaining[0] > 0)
+                statusPanel->InitTargetLabel(0, targetPositions[0], targetRemaining[0]);
+        } else {
+            for (int i = 0; i < targetIntCount / 2 && i < 5; ++i) {
+                if (targetRemaining[i] <= 0) break;
+                statusPanel->InitTargetLabel(i, targetPositions[i], targetRemaining[i]);
+            }
+        }
+    }
+
+    // 11. The pre-level gift dialog comes with the intro dialogs; until then
+    // both ways lead to the target intro slot.
+    if (OrchardGlow_NewSdk::GetGiftADStatus() == 1 && currentLevel > 2) {
+        scheduleOnce([this](float dt) { ShowTargetLayer(dt); }, 0.6f, "ShowTargetLayer");
+    } else {
+        scheduleOnce([this](float dt) { ShowTargetLayer(dt); }, 0.6f, "ShowTargetLayer");
+    }
+
+    // 12.
+    touchPoint = {0, 0};
+    for (int i = 1; i <= 3; ++i)
+        toolCounts[i - 1] = record->getToolNum(i);
+
+    // 13. - 15.
+    InitToolBar();
+
+    // 16.
+    gameMode = record->GetModeOfCurrent();
+    ProgressLongWay();
+
+    // 17.
+    MusicPlayManager* music = MusicPlayManager::instance();
+    if (record->GetBacakMusicFlagOfGame() && !music->IsPlayBackMusic())
+        music->PlayBackMusic("Music/GameBGM.mp3", true);
+
+    // 18.
+    targetBiasDivisor = 4;
+    setTouchEnabled(false);
+    return true;
+}
+
+bool PlayingGameScene::ReadLevel() {
+    const std::string path = LevelFile::levelFilePath();
+    LevelRead read = LevelFile::readLevel(path, currentLevel);
+    if (!read.ok) {
+        logWarning(read.error);
+        return false;
+    }
+    LevelDefinition& def = read.level;
+    levelBoards = def.levelBoards;
+    tipList = def.tipList;
+    tipList2 = def.tipList2;
+    tipList3 = def.tipList3;
+    tipsLeft = def.tipsTotal;
+    tipsTotal = def.tipsTotal;
+    movesLeft = def.moves;
+    levelData.moves = def.moves;
+    levelData.bombOdds = def.bombOdds;
+    levelData.coverOdds = def.coverOdds;
+    lineData = def.lineData;
+    InitFruitPostion();
+    scoreList = def.scoreList;
+    targetList = def.targetList;
+    Init_LevelTarget_Positon();
+    GlobalData::instance()->SetLimitMoves(movesLeft);
+    energyList = def.energyList;
+    ChooseEnergy(def.hasEnergyList);
+    return true;
+}
+
+void PlayingGameScene::ChooseEnergy(bool present) {
+    if (!present) {
+        int kind = 0;
+        bool found = false;
+        for (int attempt = 0; attempt < 20 && !found; ++attempt) {
+            int slot = static_cast<int>(Random::next() % 6);
+            if (levelKinds[slot] > 0) {
+                kind = levelKinds[slot];
+                found = true;
+            }
+        }
+        if (!found) kind = levelKinds[0];
+        energyList.clear();
+        energyList.push_back(kind);
+        if (kind > 0) {
+            int base = currentLevel <= 21    ? 15
+                       : currentLevel <= 51  ? 18
+                       : currentLevel <= 101 ? 20
+                                             : 24;
+            energyList.push_back(base + static_cast<int>(Random::next() % 6));
+        }
+    } else if (!energyList.empty()) {
+        if (std::find(levelKinds.begin(), levelKinds.end(), energyList[0]) == levelKinds.end())
+            energyList.push_back(levelKinds[0]);
+    }
+    // A list without a count (or without any kind) gives no energy goal.
+    levelData.energyKind = energyList.empty() ? 0 : energyList[0];
+    levelData.energyGoal = energyList.size() >= 2 ? energyList[1] : 0;
+}
+
+void PlayingGameScene::InitBlankData() {
+    for (int i = 0; i < kCellCount; ++i) {
+        cells[i].state = -1;
+        cells[i].sprite = nullptr;
+        cells[i].kind = 0;
+        bombCountdown[i] = -1;
+    }
+}
+
+void PlayingGameScene::initComibCut() {
+    hLineList.fill(-1);
+    vLineList.fill(-1);
+}
+
+void PlayingGameScene::InitFruitPostion() {
+    hasSpreading = 0;
+    const int bombOdds = levelData.bombOdds;
+    const int coverOdds = levelData.coverOdds;
+
+    // Cells outside the grid would write past the board: they are left out.
+    struct Tuple {
+        int cell, x, y, kind, layer;
+    };
+    std::vector<Tuple> tuples;
+    const size_t n = lineData.size() / 5;
+    for (size_t j = 0; j < n; ++j) {
+        Tuple t{lineData[5 * j], lineData[5 * j + 1], lineData[5 * j + 2], lineData[5 * j + 3],
+                lineData[5 * j + 4]};
+        if (!isCell(t.cell)) {
+            logWarning("level " + std::to_string(currentLevel + 1) + ": LineData entry " +
+                       std::to_string(j + 1) + " names cell " + std::to_string(t.cell) +
+                       ", outside 0..71; left out");
+            continue;
+        }
+        tuples.push_back(t);
+    }
+
+    // 2. - 4.
+    boardOffsetX = boardOffsetY = 0;
+    int lowering = 35;
+    if (!tuples.empty()) {
+        int minCol = 7, maxCol = 0, minRow = 8, maxRow = 0;
+        for (const Tuple& t : tuples) {
+            minCol = std::min(minCol, columnOf(t.cell));
+            maxCol = std::max(maxCol, columnOf(t.cell));
+            minRow = std::min(minRow, rowOf(t.cell));
+            maxRow = std::max(maxRow, rowOf(t.cell));
+        }
+        const int colSpan = maxCol - minCol;
+        const int rowSpan = maxRow - minRow;
+        if (colSpan % 2 == 0) boardOffsetX = centringOffset(minCol + colSpan / 2);
+        if (rowSpan % 2 == 1) boardOffsetY = centringOffset(minRow + rowSpan / 2);
+        if (boardOffsetY == 0 && rowSpan == 8) lowering = 38;
+    }
+
+    // 5.
+    for (size_t j = 0; j < tuples.size(); ++j) {
+        const Tuple& t = tuples[j];
+        const int X = t.x + boardOffsetX;
+        const int Y = t.y - lowering - boardOffsetY;
+        const Vec2 at{static_cast<float>(X), static_cast<float>(Y)};
+        chainCells[j] = -1;
+        CellRecord& rec = cells[t.cell];
+        rec.state = 1;
+        rec.kind = t.kind;
+        rec.layer = t.layer;
+        rec.x = X;
+        rec.y = Y;
+
+        RefPtr<Node> item;
+        bool obstacle = false;
+        bool block = false;
+        if (t.kind == 15) {
+            auto monster = BoardEffects::createArmature("RedMonsterAnimation");
+            monster->setPosition(at);
+            addChild(monster, -1, t.cell);
+            monster->playAnimation(0);
+            monster->runAction(ScaleTo::create(0.5f, 1.0f));
+            continue;
+        } else if (t.kind >= -4 && t.kind <= -1) {
+            auto drop = Sprite::create("obstacleDrop1.png");
+            drop->setPosition(at);
+            ++dropCounts[0];
+            if (t.kind != -1) {
+                auto second = centredChild(drop, "obstacleDrop2.png", 1, 22);
+                ++dropCounts[1];
+                if (t.kind == -3) {
+                    centredChild(second, "obstacleDrop3.png", 1, 22);
+                    ++dropCounts[2];
+                }
+            }
+            item = drop;
+            obstacle = block = true;
+        } else if (t.kind == -10) {
+            auto grid = Sprite::createWithSpriteFrameName("InvisibleGrid.png");
+            grid->setPosition(at);
+            auto honey = BoardEffects::createArmature("HoneyMonster");
+            Size size = grid->getContentSize();
+            honey->setPosition(size.width / 2, size.height / 2 + 1);
+            honey->setScale(0.9f);
+            grid->addChild(honey, 1);
+            honey->playAnimation(1);
+            hasSpreading = 1;
+            item = grid;
+            obstacle = true;
+        } else if (t.kind < -4) {
+            auto stone = Sprite::create("obstale1.png");
+            stone->setPosition(at);
+            ++stoneCounts[0];
+            if (t.kind != -5) {
+                auto second = centredChild(stone, "obstale2.png", 1, 22);
+                ++stoneCounts[1];
+                if (t.kind == -7) {
+                    centredChild(second, "obstale3.png", 1, 22);
+                    ++stoneCounts[2];
+                }
+            }
+            item = stone;
+            obstacle = block = true;
+        } else if (t.kind >= 1 && t.kind <= 12) {
+            const int code = t.kind;
+            const int fruitKind = code == 12 ? 6 : code >= 7 ? code % 6 : code;
+            bool bomb = false;
+            if (code <= 6 && bombOdds > 0 && Random::next() % bombOdds == 0) bomb = true;
+            auto fruit = Sprite::createWithSpriteFrameName(
+                format(bomb ? "Bomb%d.png" : "Fruit%d.png", bomb ? code : fruitKind));
+            fruit->setPosition(at);
+            fruit->setScale(0);
+            if (code >= 7) {
+                centredChild(fruit, "Lock.png", 1, 300);
+                rec.kind = fruitKind;
+            }
+            for (int& slot : levelKinds) {
+                if (slot == fruitKind) break;
+                if (slot == 0) {
+                    slot = fruitKind;
+                    break;
+                }
+            }
+            fruit->runAction(ScaleTo::create(0.5f, 1.0f));
+            if (coverOdds > 0 && Random::next() % coverOdds == 0)
+                centredChild(fruit, "WaiPiece.png", 1, 12);
+            if (bomb) {
+                bombCountdown[t.cell] = 15 + static_cast<int>(Random::next() % 6);
+                centredChild(fruit, format("Bomb_Num_%d.png", bombCountdown[t.cell]), 3, 200, true);
+                auto flame = BoardEffects::createParticle("BombFrame.plist", false);
+                Size size = fruit->getContentSize();
+                flame->setPosition(size.width - 6, size.height - 4);
+                fruit->addChild(flame);
+            }
+            item = fruit;
+        } else {
+            continue; // an empty cell of the board
+        }
+
+        addChild(item, -1, t.cell);
+        rec.sprite = item;
+        if (obstacle) item->runAction(ScaleTo::create(0.5f, 1.0f));
+        if (block) hasStones = 1;
+        fruitMap[item] = FruitData{rec.kind, rec.layer, X, Y};
+    }
+
+    // 6. Tiles, floors and borders under every cell that shows an item.
+    auto present = [this](int cell) { return isCell(cell) && getChildByTag(cell) != nullptr; };
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        Node* item = getChildByTag(cell);
+        if (!item) continue;
+        const int col = columnOf(cell), row = rowOf(cell);
+        const Vec2 at = item->getPosition();
+        auto tile = Sprite::create((col + row) % 2 == 1 ? "og_cube2.png" : "og_cube1.png");
+        tile->setPosition(at);
+        addChild(tile, -5);
+        const Size tileSize = tile->getContentSize();
+
+        const int layer = cells[cell].layer;
+        if (layer == 5 || layer == 6 || layer == 1 || layer == 3) {
+            if (layer == 5 || layer == 6) {
+                auto ground = Sprite::create("Ground24.png");
+                ground->setPosition(at);
+                addChild(ground, -4, 900 + cell);
+                ++groundCount;
+                hasGroundIce = 1;
+            }
+            auto ice = Sprite::create("ice_cube.png");
+            ice->setPosition(at);
+            addChild(ice, -3, 800 + cell);
+            ++iceCount;
+            if (layer == 6 || layer == 3) {
+                centredChild(ice, "ice_cube_double.png", 1, 22);
+                ++iceCount;
+            }
+        } else if (layer == 2) {
+            auto portal = Sprite::create("Game_Portal.png");
+            portal->setPosition(tileSize.width / 2, row == 8 ? 13.0f : 0.0f);
+            tile->addChild(portal, 2);
+            auto light = BoardEffects::createParticle("Portal_Light.plist", false);
+            Size ps = portal->getContentSize();
+            light->setPosition(ps.width / 2, ps.height / 2);
+            light->setScale(1.2f);
+            portal->addChild(light, 1);
+        }
+
+        bool shadow = false;
+        auto addShadow = [&] {
+            if (shadow) return;
+            shadow = true;
+            auto s = Sprite::create("og_cube_shadow.png");
+            s->setPosition(tileSize.width / 2 + 3, tileSize.height / 2 - 3);
+            tile->addChild(s, -2, cell);
+        };
+        if (row == 0 || !present(cell - 8)) centredChild(tile, "og_cube_line1.png", 1, 1);
+        if (!present(cell + 8) || row == 8) {
+            centredChild(tile, "og_cube_line2.png", 1, 2);
+            addShadow();
+        }
+        if (col == 0 || !present(cell - 1)) centredChild(tile, "og_cube_line3.png", 1, 3);
+        if (col == 7 || !present(cell + 1)) centredChild(tile, "og_cube_line4.png", 1, 4);
+        if (col == 7)
+            addShadow();
+        else if (col >= 1 && !present(cell + 1))
+            addShadow();
+    }
+}

@@ -1,0 +1,284 @@
+// Level targets and progress: target counts and icons, the counters'
+// positions, the top board with the energy meter, and the score bar.
+
+#include "app/MusicPlayManager.h"
+#include "board/BoardEffects.h"
+#include "board/PlayingGameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/ProgressTo.h"
+#include "engine/render/Sprite.h"
+#include "level/ShowLevelTime.h"
+#include "record/GlobalData.h"
+
+#include <cstdio>
+
+using namespace grove;
+
+namespace {
+
+constexpr int kTargetIconTagBase = 300;
+constexpr int kEnergyBarActionTag = 22;
+
+// The number of such layers laid on the board caps a target count; -1: no cap.
+int capOf(int kind, const PlayingGameScene& board) {
+    switch (kind) {
+    case 16:
+        return board.groundCount;
+    case 20:
+        return board.iceCount;
+    case -7:
+        return board.stoneCounts[2];
+    case -6:
+        return board.stoneCounts[1];
+    case -5:
+        return board.stoneCounts[0];
+    case -3:
+        return board.dropCounts[2];
+    case -2:
+        return board.dropCounts[1];
+    case -1:
+        return board.dropCounts[0];
+    default:
+        return -1;
+    }
+}
+
+RefPtr<Sprite> targetIcon(int kind) {
+    if (kind >= 1 && kind <= 9) {
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "Fruit%d.png", kind);
+        return Sprite::createWithSpriteFrameName(frame);
+    }
+    switch (kind) {
+    case 15:
+        return Sprite::create("Game_Key_Gold.png");
+    case 16:
+        return Sprite::create("Target_Stick.png");
+    case 20:
+        return Sprite::create("ice_cube.png");
+    case -10:
+        return Sprite::create("Diffuse.png");
+    case -7:
+        return Sprite::create("obstale3.png");
+    case -6:
+        return Sprite::create("obstale2.png");
+    case -5:
+        return Sprite::create("obstale1.png");
+    case -3:
+        return Sprite::create("obstacleDrop3.png");
+    case -2:
+        return Sprite::create("obstacleDrop2.png");
+    case -1:
+        return Sprite::create("obstacleDrop1.png");
+    default:
+        return Sprite::create();
+    }
+}
+
+} // namespace
+
+void PlayingGameScene::Init_LevelTarget_Positon() {
+    Director* director = Director::getInstance();
+    const Size visible = director ? director->getVisibleSize() : Size{480, 800};
+
+    // 1. - 2.
+    targetIntCount = static_cast<int>(targetList.size());
+    if (targetIntCount != 1) {
+        for (int n = 0; 2 * n + 1 < targetIntCount; ++n) {
+            const int cap = capOf(targetList[2 * n], *this);
+            if (cap >= 0 && targetList[2 * n + 1] > cap) targetList[2 * n + 1] = cap;
+            if (n < 4) {
+                targetRemaining[n] = targetList[2 * n + 1];
+                levelData.targetCounts[n] = targetList[2 * n + 1];
+            }
+        }
+    }
+
+    // 3.
+    auto board = Sprite::create("OG_Game_Board.png");
+    board->setPosition(240, 800 - board->getContentSize().height / 2);
+    addChild(board, -2);
+
+    // 4.
+    auto circle = Sprite::create("EnergyCircle0.png");
+    circle->setPosition(80, 110);
+    board->addChild(circle, 1);
+    auto bar = ProgressTimer::create(Sprite::create("EnergyCircle.png"));
+    bar->setType(ProgressTimer::Type::Bar);
+    bar->setPercentage(0);
+    bar->setReverseDirection(false);
+    bar->setMidpoint({0, 0});
+    bar->setBarChangeRate({0, 1});
+    bar->setPosition(circle->getPositionX() + 1, 98);
+    board->addChild(bar, 1);
+    energyBar = bar;
+    auto bee = BoardEffects::createArmature("BeeEnergy");
+    bee->setPosition(circle->getPositionX() + 5, circle->getPositionY() + 5);
+    board->addChild(bee, 1);
+    bee->playAnimation(0);
+    energyMeterAnimation = bee;
+
+    // 5.
+    const float x0 = visible.width / 2 - static_cast<float>((targetIntCount / 2) * 33) - 20;
+    const float y0 = visible.height * 6 / 7 + 45;
+
+    if (targetIntCount == 1 && targetList[0] > 100) {
+        // 6.
+        targetRemaining[0] = targetList[0];
+        levelData.targetCounts[0] = targetList[0];
+        levelData.targetType = 1;
+        levelData.targetNum = 1;
+        targetPositions[0] = {visible.width / 2, y0};
+        levelData.targetPositions[0] = static_cast<int>(targetPositions[0].x);
+        levelData.targetPositions[1] = static_cast<int>(targetPositions[0].y);
+    } else {
+        // 7. At most four targets have a place in the level summary.
+        for (int n = 0; 2 * n + 1 < targetIntCount && n < 4; ++n) {
+            const int kind = targetList[2 * n];
+            const int count = targetList[2 * n + 1];
+            auto icon = targetIcon(kind);
+            levelData.targetKinds[n] = kind;
+            levelData.targetCounts[n] = count;
+            targetRemaining[n] = count;
+            icon->setScale(0);
+            icon->setPosition(x0 + 50 + 70 * n, y0);
+            targetPositions[n] = icon->getPosition();
+            levelData.targetPositions[2 * n] = static_cast<int>(targetPositions[n].x);
+            levelData.targetPositions[2 * n + 1] = static_cast<int>(targetPositions[n].y);
+            addChild(icon, -2, kTargetIconTagBase + n);
+        }
+        levelData.targetType = 0;
+        levelData.targetNum = targetIntCount / 2;
+    }
+
+    // 8.
+    GlobalData::instance()->setCurrentLevelData(levelData);
+}
+
+void PlayingGameScene::ProgressLongWay() {
+    auto bar =
+        ProgressTimer::create(Sprite::createWithSpriteFrameName("OG_Progress_ProgressColor.png"));
+    bar->setType(ProgressTimer::Type::Bar);
+    bar->setMidpoint({0, 1});
+    bar->setBarChangeRate({1, 0});
+    bar->setPosition(240, 667);
+    bar->setPercentage(0);
+    addChild(bar, -2);
+    scoreBar = bar;
+
+    // A level without three positive thresholds still gets a bar that can fill.
+    const int s3 = scoreList.size() >= 3 && scoreList[2] > 0 ? scoreList[2] : 1;
+    scoreBarScale = 366.0f / static_cast<float>(s3);
+    const Vec2 at = bar->getPosition();
+    for (int i = 0; i < 3; ++i) {
+        const int threshold = i < static_cast<int>(scoreList.size()) ? scoreList[i] : s3;
+        Vec2 place = i == 2 ? Vec2{at.x + 183, at.y - 2}
+                            : Vec2{at.x - 183 + threshold * scoreBarScale, at.y - 2};
+        auto star = Sprite::create("OG_Progress_EmptyStar.png");
+        star->setPosition(place);
+        star->setScale(0.9f);
+        addChild(star, -2);
+        starPositions[i] = place;
+    }
+    score = 0;
+    starCount = 0;
+}
+
+void PlayingGameScene::Check_Update_Progress(float) {
+    if (!scoreBar) return;
+    float p = scoreBar->getPercentage();
+    if (starCount == 3 || p > 99) return;
+    const int t = static_cast<int>(score * scoreBarScale * 100 / 366);
+    if (!(p < t)) return;
+    p = static_cast<float>(static_cast<int>(p + (levelWon == 1 ? 2 : 1)));
+    scoreBar->setPercentage(p);
+    p = scoreBar->getPercentage();
+    const int s3 = scoreList.size() >= 3 && scoreList[2] > 0 ? scoreList[2] : 1;
+    const int i = starCount;
+    const int threshold = i < static_cast<int>(scoreList.size()) ? scoreList[i] : s3;
+    if (threshold * 100 / s3 <= p) StarShinSetLevel(i);
+}
+
+void PlayingGameScene::StarShinSetLevel(int i) {
+    if (i < 0 || i > 2) return;
+    MusicPlayManager::instance()->PlaySoundEffect("Music/Star_Achieved.mp3");
+    const Vec2 at = starPositions[i];
+    auto glow = Sprite::create("OG_StarLight.png");
+    glow->setPosition(at);
+    glow->setScale(0.2f);
+    addChild(glow);
+    glow->runAction(Sequence::create(
+        Spawn::create(FadeTo::create(0.3f, 200), ScaleTo::create(0.3f, 4)), RemoveSelf::create()));
+    auto star = Sprite::create("OG_Progress_FullStar.png");
+    star->setPosition(at);
+    star->setScale(0.2f);
+    addChild(star, -2);
+    star->runAction(
+        Sequence::create(Spawn::create(ScaleTo::create(0.5f, 2.5f), RotateBy::create(0.5f, 360)),
+                         ScaleTo::create(0.2f, 1)));
+    starCount = i + 1;
+    auto sparkle = Sprite::create("Birth_0.png");
+    sparkle->setPosition(at);
+    sparkle->setScale(1.5f);
+    addChild(sparkle);
+    Sequence::Parts frames;
+    for (int k = 1; k <= 12; ++k) {
+        frames.push_back(DelayTime::create(0.06f));
+        frames.push_back(CallFunc::create([k](Node* n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Birth_%d.png", k);
+            if (auto* s = dynamic_cast<Sprite*>(n)) s->setTexture(std::string(name));
+        }));
+    }
+    frames.push_back(DelayTime::create(0.06f));
+    frames.push_back(RemoveSelf::create());
+    sparkle->runAction(Sequence::createWithList(std::move(frames)));
+}
+
+// Completed with the target flights: until then a piece counts on arrival at once.
+void PlayingGameScene::FruitFlyToTarget(Node* node, int) {
+    TargetUpdate(node);
+}
+
+// Completed with the target flights.
+void PlayingGameScene::TheCutFlyToTarget(Node* node, int, int) {
+    TargetUpdate(node);
+}
+
+// Completed with the target flights: the counting comes with them.
+void PlayingGameScene::TargetUpdate(Node* node) {
+    if (node) node->removeFromParent(true);
+}
+
+// Completed with the end check.
+void PlayingGameScene::CheckTargetOver(float) {}
+
+// Completed with the end check.
+void PlayingGameScene::CheckTargetOverModified(float dt) {
+    CheckTargetOver(dt);
+}
+
+void PlayingGameScene::LightRemoveItself(Node* light) {
+    if (light) light->removeFromParent(true);
+    if (!statusPanel) return;
+    energyPercent = statusPanel->UpdateEnergyNum();
+    if (!energyBar) return;
+    if (energyPercent < 100) {
+        if (!energyBar->getActionByTag(kEnergyBarActionTag)) {
+            auto fill = ProgressTo::create(0.3f, static_cast<float>(energyPercent));
+            fill->setTag(kEnergyBarActionTag);
+            energyBar->runAction(fill);
+        }
+        return;
+    }
+    energyPercent = 0;
+    energyBar->stopAllActions();
+    auto flash = Sequence::create(ProgressTo::create(0.2f, 99), ProgressTo::create(2.0f, 0));
+    flash->setTag(kEnergyBarActionTag);
+    energyBar->runAction(flash);
+    if (auto* fx = dynamic_cast<BoardEffects*>(energyMeterAnimation)) fx->playAnimation(1);
+    // A level already lost launches no rockets.
+    if (!(gameOver == 1 && levelWon == 0)) ActionZhuFireFly(0);
+}

@@ -1,0 +1,6 @@
+// Tutorial tips on the board.
+
+#include "board/PlayingGameScene.h"
+
+// Completed with the tutorial.
+void PlayingGameScene::TeachTipShow(int) {}
