@@ -1,6 +1,5 @@
 #include "board/BoardHarness.h"
 
-#include "app/HarnessGlue.h"
 #include "board/PlayingGameScene.h"
 #include "engine/core/Director.h"
 #include "level/ShowLevelTime.h"
@@ -104,7 +103,10 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
 }
 
 void installBoardHooks(HarnessHooks& hooks) {
-    addGotoTarget(hooks, "level", [](int level) {
+    // Chained: other targets fall through to the hook installed before.
+    auto previous = std::move(hooks.gotoScreen);
+    hooks.gotoScreen = [previous](const std::string& target, int level) {
+        if (target != "level") return previous ? previous(target, level) : false;
         if (level < 0) return false;
         GlobalData::instance()->setCurrentLevel(level);
         auto scene = PlayingGameScene::scene();
@@ -112,7 +114,7 @@ void installBoardHooks(HarnessHooks& hooks) {
         if (!scene || !director) return false;
         director->replaceScene(scene.get(), 0);
         return true;
-    });
+    };
     hooks.cellCentre = [](int cell) -> std::optional<Vec2> {
         PlayingGameScene* board = PlayingGameScene::running();
         if (!board || !PlayingGameScene::isCell(cell) || board->cells[cell].state == -1)
