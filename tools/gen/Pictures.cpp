@@ -639,7 +639,8 @@ Image wheel() {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
     cairo_fill(cr);
     for (int i = 0; i < 10; ++i) {
-        double a0 = -kPi / 2 + i * kPi / 5 - kPi / 10, a1 = a0 + kPi / 5;
+        double mid = -kPi / 2 - (18 + 36 * i) * kPi / 180;
+        double a0 = mid - kPi / 10, a1 = mid + kPi / 10;
         cairo_move_to(cr, c, c);
         cairo_arc(cr, c, c, r, a0, a1);
         cairo_close_path(cr);
@@ -1403,18 +1404,28 @@ void registerDialogs(Map& m) {
             drawText(cr, "+3", 45, 38, 30, kWhite, hex(0x0A3A70), 3);
             drawText(cr, "moves", 45, 64, 14, kWhite, hex(0x0A3A70), 2);
         } else {
-            drawFruit(cr, g == 1 ? 5 : 2, 45, 45, 70);
-            Image s(g == 1 ? 92 : 34, g == 1 ? 34 : 92);
-            cairo_t* sc = s.cr();
-            if (g == 1) {
-                cairo_rectangle(sc, 4, 12, 84, 10);
-            } else {
-                cairo_rectangle(sc, 12, 4, 10, 84);
+            // a double arrow behind the fruit shows the direction of its blast
+            cairo_save(cr);
+            if (g == 2) {
+                cairo_translate(cr, 45, 45);
+                cairo_rotate(cr, kPi / 2);
+                cairo_translate(cr, -45, -45);
             }
-            setColor(sc, hex(0xFFFFFF, 0.9));
-            cairo_fill(sc);
-            cairo_set_source_surface(cr, s.surface(), 45 - s.width() / 2.0, 45 - s.height() / 2.0);
-            cairo_paint(cr);
+            cairo_rectangle(cr, 14, 39, 62, 12);
+            for (int side = 0; side < 2; ++side) {
+                double x = side ? 88 : 2, d = side ? -1 : 1;
+                cairo_move_to(cr, x, 45);
+                cairo_line_to(cr, x + d * 16, 31);
+                cairo_line_to(cr, x + d * 16, 59);
+                cairo_close_path(cr);
+            }
+            setColor(cr, hex(0xFFFFFF));
+            cairo_fill_preserve(cr);
+            setColor(cr, hex(0xFF9A1F));
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+            drawFruit(cr, g == 1 ? 5 : 2, 45, 45, 58);
         }
         return img;
     };
@@ -1535,7 +1546,7 @@ void registerDialogs(Map& m) {
     m["Bonus_Buffering.png"] = [](const Nums&) {
         return button(170, 76, kGrey, "Loading...", false, 22);
     };
-    m["Booster_StoreBoard.png"] = [](const Nums&) { return board(420, 440, kWood, "Boosters"); };
+    m["Booster_StoreBoard.png"] = [](const Nums&) { return board(420, 440, kWood, ""); };
     m["Booster_StoreBoard_%d.png"] = [](const Nums& n) {
         int t = std::max(1, std::min(3, num(n, 0)));
         Image img(300, 240);
@@ -1579,7 +1590,7 @@ void registerDialogs(Map& m) {
         return img;
     };
     // coin shop
-    m["CoinShop_Board.png"] = [](const Nums&) { return board(440, 600, kWood, "Coin Shop"); };
+    m["CoinShop_Board.png"] = [](const Nums&) { return board(480, 660, kWood, "Coin Shop"); };
     auto shopCard = [](int item, bool pressed, bool grey) {
         Image img(156, 180);
         cairo_t* cr = img.cr();
@@ -1606,7 +1617,8 @@ void registerDialogs(Map& m) {
     m["CoinShop_BtnGrey.png"] = [shopCard](const Nums&) { return shopCard(1, false, true); };
     // lucky wheel and doubling
     m["LuckyWheel_board.png"] = [](const Nums&) {
-        return board(460, 600, hex(0x7A5AD8), "Lucky Wheel");
+        return board(460, 514, hex(0x7A5AD8),
+                     ""); // wheel (half height - 10) and ring (y 247) share a centre
     };
     m["LuckyWheel_Circle.png"] = [](const Nums&) { return wheel(); };
     m["LuckyWheel_pointer.png"] = [](const Nums&) {
@@ -1651,15 +1663,17 @@ void registerDialogs(Map& m) {
         glossyButton(img.cr(), 220, 80, c, "", pressed);
         double y = 37 + (pressed ? 3 : 0);
         double x = 110;
+        double maxW = 190;
         if (video) {
-            drawVideoIcon(img.cr(), 50, y, 38, kWhite);
-            x = 128;
+            drawVideoIcon(img.cr(), 42, y, 36, kWhite);
+            x = 130;
+            maxW = 130;
         }
         if (coin) {
             drawCoin(img.cr(), 150, y, 15);
             x = 90;
         }
-        drawText(img.cr(), caption, x, y, 26, kWhite, darker(c, 0.6), 3);
+        drawTextFit(img.cr(), caption, x, y, 26, maxW, kWhite, darker(c, 0.6), 3);
         if (coin) drawText(img.cr(), "50", 183, y, 24, kWhite, darker(c, 0.6), 3);
         return img;
     };
@@ -1686,17 +1700,21 @@ void registerDialogs(Map& m) {
         sunRays(img.cr(), 130, 130, 130, 14, hex(0xFFF080, 0.9));
         return img;
     };
-    m["LuckyBonus_GotBtn_0.png"] = [](const Nums&) {
-        return button(200, 70, kOrange, "Take", false);
+    // the game puts the amount badge on the left part of both buttons
+    auto take = [](bool pressed) {
+        Image img(240, 70);
+        glossyButton(img.cr(), 240, 70, kOrange, "", pressed);
+        drawText(img.cr(), "Take", 178, 32 + (pressed ? 3 : 0), 26, kWhite, darker(kOrange, 0.6),
+                 3);
+        return img;
     };
-    m["LuckyBonus_GotBtn_1.png"] = [](const Nums&) {
-        return button(200, 70, kOrange, "Take", true);
-    };
+    m["LuckyBonus_GotBtn_0.png"] = [take](const Nums&) { return take(false); };
+    m["LuckyBonus_GotBtn_1.png"] = [take](const Nums&) { return take(true); };
     auto dbl = [](int state) {
-        Image img(240, 76);
+        Image img(260, 76);
         Color c = state == 2 ? kGrey : kGreen;
-        glossyButton(img.cr(), 240, 76, c, "", state == 1);
-        drawVideoIcon(img.cr(), 40, 35 + (state == 1 ? 3 : 0), 36, kWhite);
+        glossyButton(img.cr(), 260, 76, c, "", state == 1);
+        drawVideoIcon(img.cr(), 215, 35 + (state == 1 ? 3 : 0), 40, kWhite);
         return img;
     };
     m["LuckyBonus_VideoBtn_0.png"] = [dbl](const Nums&) { return dbl(0); };
@@ -1845,9 +1863,9 @@ void registerMeta(Map& m) {
         return img;
     };
     m["mode_Topboard.png"] = [](const Nums&) {
-        Image img(480, 140);
+        Image img(480, 64);
         cairo_t* cr = img.cr();
-        panel(cr, -20, -40, 520, 170, 40, hex(0x8A5AE0), hex(0x5A32A8), hex(0x2A1460), 5);
+        panel(cr, -20, -30, 520, 90, 30, hex(0x8A5AE0), hex(0x5A32A8), hex(0x2A1460), 4);
         return img;
     };
     m["SceneTitle%d.png"] = [](const Nums& n) {
@@ -1891,7 +1909,7 @@ void registerMeta(Map& m) {
     auto levelBtn = [](Color c, bool pressed, bool locked) {
         Image img(70, 70);
         glossyCircle(img.cr(), 35, 33, 30, c, pressed);
-        if (locked) drawLock(img.cr(), 35, 30, 30);
+        if (locked) drawLock(img.cr(), 52, 50, 26);
         return img;
     };
     m["OG_Level_LevelLock.png"] = [levelBtn](const Nums&) { return levelBtn(kGrey, false, true); };
