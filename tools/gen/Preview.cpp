@@ -118,9 +118,6 @@ void label(cairo_t* cr, const std::string& fnt, const std::string& text, double 
     cairo_restore(cr);
 }
 
-return load(name);
-}
-
 void boardScreen(cairo_t* cr) {
     put(cr, "play_bg1.png", 240, 400);
     const int layout[9][8] = {
