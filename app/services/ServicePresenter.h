@@ -16,8 +16,9 @@ class ServicePresenter {
     virtual ~ServicePresenter() = default;
 
     virtual void showBanner(bool visible) = 0;
-    // Rect in design points (x, y of the centre, width, height) as the game asks.
-    virtual void showNative(bool visible, int x, int y, int width, int height) = 0;
+    // The four numbers the game passes (470, 360, 240, 290): the panel's
+    // width and height and its centre, in design points.
+    virtual void showNative(bool visible, int width, int height, int centreX, int centreY) = 0;
     virtual void showInterstitial() = 0;
     // Shows a video overlay; done(1) when watched to the end, done(2) when
     // closed before. done is called once, from the frame loop.
