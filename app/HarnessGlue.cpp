@@ -1,7 +1,124 @@
 #include "app/HarnessGlue.h"
 
+#include "app/SceneFlow.h"
+#include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "meta/EntryGameLayer.h"
+#include "record/GlobalData.h"
+
 namespace orchard {
 
-void installHarnessHooks(grove::HarnessHooks&) {}
+namespace {
+
+grove::Node* screenLayer() {
+    auto* director = grove::Director::getInstance();
+    grove::Scene* scene = director ? director->getRunningScene() : nullptr;
+    if (!scene) return nullptr;
+    for (const auto& child : scene->getChildren())
+        if (!child->getName().empty()) return child.get();
+    return nullptr;
+}
+
+} // namespace
+
+void addGotoTarget(grove::HarnessHooks& hooks, const std::string& name,
+                   std::function<bool(int)> fn) {
+    // Chained: the newest target is asked first, the rest fall through.
+    auto previous = std::move(hooks.gotoScreen);
+    hooks.gotoScreen = [previous, name, fn](const std::string& target, int arg) {
+        if (target == name) return fn(arg);
+        return previous ? previous(target, arg) : false;
+    };
+}
+
+void installRecordDump(grove::HarnessHooks& hooks) {
+    hooks.dumpWriters.push_back([](nlohmann::json& dump) {
+        const GlobalData::Record& r = GlobalData::instance()->record();
+        const auto levelData = r.currentLevelData.toArray();
+        dump["record"] = {
+            {"mode", r.mode},
+            {"unlockedLevels", r.unlockedLevels},
+            {"chance", r.chance},
+            {"musicOn", r.musicOn},
+            {"soundOn", r.soundOn},
+            {"signInFlag", r.signInFlag},
+            {"relifeFlag", r.relifeFlag},
+            {"limitMoves", r.limitMoves},
+            {"totalStars", r.totalStars},
+            {"currentLevel", r.currentLevel},
+            {"currentLevelData", std::vector<int>(levelData.begin(), levelData.end())},
+            {"levelStars", r.levelStars},
+            {"levelScore", r.levelScore},
+            {"failType", r.failType},
+            {"giftType", r.giftType},
+            {"userLanguage", r.userLanguage},
+            {"pageLevelCounts",
+             std::vector<int>(r.pageLevelCounts.begin(), r.pageLevelCounts.end())},
+            {"rated", r.rated},
+            {"toolNums", std::vector<int>(r.toolNums.begin(), r.toolNums.end())},
+            {"buyType", r.buyType},
+            {"coins", r.coins},
+            {"windowType", r.windowType},
+            {"recordMonth", r.recordMonth},
+            {"recordDay", r.recordDay},
+            {"relifeTime", r.relifeTime},
+            {"giftPackShow", r.giftPackShow},
+            {"wheelFree", r.wheelFree},
+            {"wheelSpins", r.wheelSpins},
+            {"doubleCoin", r.doubleCoin},
+            {"doubleType", r.doubleType},
+        };
+    });
+}
+
+void installSceneNames(grove::HarnessHooks& hooks) {
+    hooks.sceneName = []() -> std::string {
+        grove::Node* screen = screenLayer();
+        return screen ? screen->getName() : std::string();
+    };
+    hooks.dialogNames = []() {
+        std::vector<std::string> names;
+        grove::Node* screen = screenLayer();
+        if (!screen) return names;
+        auto collect = [&](grove::Node* parent) {
+            for (const auto& child : parent->getChildren())
+                if (child.get() != screen && !child->getName().empty() &&
+                    dynamic_cast<grove::Layer*>(child.get()))
+                    names.push_back(child->getName());
+        };
+        collect(screen);
+        collect(screen->getParent());
+        return names;
+    };
+}
+
+void installMenuScreens(grove::HarnessHooks& hooks) {
+    addGotoTarget(hooks, "menu", [](int) {
+        SceneFlow::goToMainMenu(0);
+        return true;
+    });
+    addGotoTarget(hooks, "map", [](int) {
+        SceneFlow::goToLevelMap(0);
+        return true;
+    });
+    hooks.dumpWriters.push_back([](nlohmann::json& dump) {
+        auto* menu = dynamic_cast<EntryGameLayer*>(screenLayer());
+        if (!menu) {
+            dump["menu"] = nullptr;
+            return;
+        }
+        dump["menu"] = {{"playPressed", menu->isPlayPressed()},
+                        {"language", menu->getLanguage()},
+                        {"musicClosedShown", menu->getChildByTag(8) != nullptr},
+                        {"soundClosedShown", menu->getChildByTag(6) != nullptr}};
+    });
+}
+
+void installHarnessHooks(grove::HarnessHooks& hooks) {
+    installSceneNames(hooks);
+    installRecordDump(hooks);
+    installMenuScreens(hooks);
+}
 
 } // namespace orchard

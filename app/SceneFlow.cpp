@@ -1,0 +1,34 @@
+#include "app/SceneFlow.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "meta/EntryGameLayer.h"
+#include "meta/PlaceholderLayer.h"
+
+namespace {
+int changes = 0;
+
+void replaceWith(const grove::RefPtr<grove::Scene>& scene, float fadeSec) {
+    ++changes;
+    if (auto* director = grove::Director::getInstance())
+        director->replaceScene(scene.get(), fadeSec);
+}
+} // namespace
+
+void SceneFlow::goToMainMenu(float fadeSec) {
+    replaceWith(EntryGameLayer::scene(), fadeSec);
+}
+
+// The level map screen replaces the placeholder when it lands.
+void SceneFlow::goToLevelMap(float fadeSec) {
+    replaceWith(PlaceholderLayer::scene("The level map comes next."), fadeSec);
+}
+
+// The board screen replaces the placeholder when it lands.
+void SceneFlow::goToBoard(float fadeSec) {
+    replaceWith(PlaceholderLayer::scene("The board comes next."), fadeSec);
+}
+
+int SceneFlow::changeCount() {
+    return changes;
+}

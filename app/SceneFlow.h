@@ -1,0 +1,23 @@
+#pragma once
+// SceneFlow: the one place where the game changes screens. Each call builds a
+// fresh scene with the target screen's factory and replaces the running
+// scene through a fade through black of fadeSec (0: at once); the old screen
+// and its dialogs are destroyed when the fade ends. Nothing is pushed or
+// popped. The change is applied between frames, so calling from a button or
+// timer callback is safe. The board plays the player record's current level:
+// set it (GlobalData::setCurrentLevel) before goToBoard.
+
+class SceneFlow {
+  public:
+    // The fades the game uses.
+    static constexpr float kFadeShortSec = 0.2f; // from the result screen
+    static constexpr float kFadeSec = 0.3f;      // most changes
+    static constexpr float kFadeLongSec = 0.6f;  // level map back to the menu
+
+    static void goToMainMenu(float fadeSec);
+    static void goToLevelMap(float fadeSec);
+    static void goToBoard(float fadeSec);
+
+    // Scene changes asked for since the process started (tests count them).
+    static int changeCount();
+};

@@ -1,0 +1,188 @@
+#include "meta/EntryGameLayer.h"
+
+#include "app/MusicPlayManager.h"
+#include "app/OrchardGlow_NewSdk.h"
+#include "app/SceneFlow.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "record/GlobalData.h"
+
+using namespace grove;
+
+namespace {
+constexpr const char* kButtonSound = "Music/buttonSub.mp3";
+constexpr const char* kLikeShareSound = "presssub_button.ogg";
+constexpr const char* kMenuMusic = "Music/MainBGM.mp3";
+constexpr const char* kMusicClosed = "OG_Main_MusicBtnClose_1.png";
+constexpr const char* kSoundClosed = "OG_Main_SoundBtnClose_1.png";
+
+MusicPlayManager* audio() {
+    return MusicPlayManager::instance();
+}
+GlobalData* record() {
+    return GlobalData::instance();
+}
+} // namespace
+
+RefPtr<Scene> EntryGameLayer::scene() {
+    auto scene = Scene::create();
+    RefPtr<EntryGameLayer> layer(new EntryGameLayer());
+    if (layer->init()) scene->addChild(layer.get(), -1, kSceneTag);
+    return scene;
+}
+
+bool EntryGameLayer::init() {
+    setName("EntryGameLayer");
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("OrchardGlowPNG.plist");
+    const Size visible = Director::getInstance()->getVisibleSize();
+
+    auto item = [this](const char* normal, const char* pressed, void (EntryGameLayer::*fn)(Node*),
+                       float x, float y) {
+        auto button =
+            MenuItemImage::create(normal, pressed, [this, fn](Node* s) { (this->*fn)(s); });
+        button->setPosition(x, y);
+        return button;
+    };
+    auto play = item("OG_Main_PlayBtn_1.png", "OG_Main_PlayBtn_2.png",
+                     &EntryGameLayer::MenuItemCallBack, visible.width * 0.5f, kPlayY);
+    play->setScale(0);
+    playButton_ = play.get();
+    auto music = item("OG_Main_MusicBtn_1.png", "OG_Main_MusicBtn_1.png",
+                      &EntryGameLayer::MusicButtonCallFor, kMusicX, kSwitchRowY);
+    auto sound = item("OG_Main_SoundBtn_1.png", "OG_Main_SoundBtn_1.png",
+                      &EntryGameLayer::SoundButtonCallFor, kSoundX, kSwitchRowY);
+    auto crown = item("OG_Main_CrownBtn_1.png", "OG_Main_CrownBtn_1.png",
+                      &EntryGameLayer::ChenJiuCallFor, kCrownX, kSwitchRowY);
+    auto like = item("Main_Like_1.png", "Main_Like_2.png", &EntryGameLayer::PingjiaCallback, kLikeX,
+                     kSwitchRowY);
+    auto share = item("fx.png", "fx01.png", &EntryGameLayer::FenXiangCallBack, kShareX, kShareY);
+    auto icon =
+        item("ad_icon.png", "ad_icon.png", &EntryGameLayer::ClickIconScreen, kIconX, kIconY);
+    icon->setScale(0.4f);
+    icon->runAction(
+        RepeatForever::create(
+            Sequence::create(ScaleTo::create(1.2f, 0.4f), ScaleTo::create(1.2f, 0.45f)).get())
+            .get());
+
+    auto menu = Menu::create();
+    menu->setPosition(0, 0);
+    menu->addItem(play.get(), 0, kPlayTag);
+    for (MenuItemImage* b :
+         {music.get(), sound.get(), crown.get(), like.get(), share.get(), icon.get()})
+        menu->addItem(b);
+    addChild(menu.get(), 1, kMenuTag);
+
+    auto background = Sprite::create("OG_Main_Bg.png");
+    background->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    addChild(background.get(), 0);
+    auto logo = Sprite::create("OG_Logo.png");
+    logo->setPosition(visible.width * 0.5f, 1000);
+    addChild(logo.get(), 1);
+    logo_ = logo.get();
+
+    setBackKeyEnabled(true);
+
+    GlobalData* gd = record();
+    if (gd->GetBacakMusicFlagOfGame() && !audio()->IsPlayBackMusic())
+        audio()->PlayBackMusic(kMenuMusic, true);
+    if (!gd->GetBacakMusicFlagOfGame()) addClosedOverlay(kMusicClosed, kMusicX, kMusicClosedTag);
+    if (!gd->GetSoundFlagOfGame()) addClosedOverlay(kSoundClosed, kSoundX, kSoundClosedTag);
+    return true;
+}
+
+void EntryGameLayer::addClosedOverlay(const char* picture, float x, int tag) {
+    auto closed = Sprite::create(picture);
+    closed->setPosition(x, kSwitchRowY);
+    addChild(closed.get(), 2, tag);
+}
+
+void EntryGameLayer::onEnter() {
+    Layer::onEnter();
+    logo_->runAction(MoveBy::create(0.6f, {0, -350}).get());
+    playButton_->runAction(ScaleTo::create(0.6f, 1.0f).get());
+    scheduleOnce([this](float dt) { StartActionSchedule(dt); }, 1.0f, "StartActionSchedule");
+    OrchardGlow_NewSdk::GoogleHideNative();
+    OrchardGlow_NewSdk::GoogleShowBanner(0);
+}
+
+void EntryGameLayer::StartActionSchedule(float) {
+    logo_->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(1.2f, 1.03f, 0.98f),
+                                                            ScaleTo::create(1.2f, 1.0f, 1.0f),
+                                                            ScaleTo::create(1.2f, 0.98f, 1.03f),
+                                                            ScaleTo::create(1.2f, 1.0f, 1.0f))
+                                               .get())
+                         .get());
+    playButton_->runAction(
+        RepeatForever::create(
+            Sequence::create(ScaleTo::create(0.18f, 1.16f, 0.84f),
+                             ScaleTo::create(0.1f, 1.0f, 1.0f), ScaleTo::create(0.1f, 0.9f, 1.1f),
+                             ScaleTo::create(0.14f, 1.0f, 1.0f), DelayTime::create(3.0f))
+                .get())
+            .get());
+    language_ = record()->getUserLanguage();
+}
+
+void EntryGameLayer::MenuItemCallBack(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    if (playPressed_) return;
+    playPressed_ = true;
+    language_ = record()->getUserLanguage();
+    // Compared unsigned so that negative codes count as out of range too.
+    if (static_cast<unsigned>(language_) > 6u) {
+        language_ = 0;
+        record()->setUserLanguage(0);
+    }
+    SceneFlow::goToLevelMap(SceneFlow::kFadeSec);
+}
+
+void EntryGameLayer::MusicButtonCallFor(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    if (record()->GetBacakMusicFlagOfGame()) {
+        addClosedOverlay(kMusicClosed, kMusicX, kMusicClosedTag);
+        record()->SetBackMusicFlag(false);
+        audio()->StopCurrentBgMusic(true);
+    } else {
+        removeChildByTag(kMusicClosedTag);
+        record()->SetBackMusicFlag(true);
+        audio()->PlayBackMusic(kMenuMusic, true);
+    }
+}
+
+void EntryGameLayer::SoundButtonCallFor(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    if (record()->GetSoundFlagOfGame()) {
+        addClosedOverlay(kSoundClosed, kSoundX, kSoundClosedTag);
+        record()->SetSoundFlagOfGame(false);
+    } else {
+        removeChildByTag(kSoundClosedTag);
+        record()->SetSoundFlagOfGame(true);
+    }
+}
+
+void EntryGameLayer::ChenJiuCallFor(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    OrchardGlow_NewSdk::GoogleLB();
+}
+
+void EntryGameLayer::PingjiaCallback(Node*) {
+    audio()->PlaySoundEffect(kLikeShareSound);
+    OrchardGlow_NewSdk::GoogleLike();
+}
+
+void EntryGameLayer::FenXiangCallBack(Node*) {
+    audio()->PlaySoundEffect(kLikeShareSound);
+    OrchardGlow_NewSdk::GoogleShare();
+}
+
+void EntryGameLayer::ClickIconScreen(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    OrchardGlow_NewSdk::GoogleClickIcon();
+}
+
+void EntryGameLayer::onBackKey() {
+    OrchardGlow_NewSdk::GoogleExitGame();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// EntryGameLayer: the main menu. It shows the logo and the play button,
+// toggles the music and sound switches (with a "closed" picture over a
+// switched-off button), and offers the leaderboard, rating, sharing and a
+// promotion icon through the platform services. The back key hands exit to
+// the services. Play leads to the level map; it acts on the first tap only,
+// however fast the taps come, and first normalises the stored language (any
+// code outside 0..6 becomes 0).
+
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+
+namespace grove {
+class MenuItemImage;
+class Sprite;
+} // namespace grove
+
+class EntryGameLayer : public grove::Layer {
+  public:
+    // Tags on the layer and its menu.
+    static constexpr int kSceneTag = 22;
+    static constexpr int kMenuTag = 7;
+    static constexpr int kPlayTag = 1;
+    static constexpr int kMusicClosedTag = 8;
+    static constexpr int kSoundClosedTag = 6;
+    // Button centres in design points.
+    static constexpr float kPlayY = 405;
+    static constexpr float kSwitchRowY = 150;
+    static constexpr float kMusicX = 100, kSoundX = 190, kLikeX = 290, kCrownX = 390;
+    static constexpr float kShareX = 440, kShareY = 770, kIconX = 40, kIconY = 765;
+
+    // A scene holding a new menu layer (z-order -1, tag 22).
+    static grove::RefPtr<grove::Scene> scene();
+
+    bool init();
+    void onEnter() override;
+    void onBackKey() override;
+
+    // Button callbacks (sender: the tapped item).
+    void MenuItemCallBack(grove::Node* sender);
+    void MusicButtonCallFor(grove::Node* sender);
+    void SoundButtonCallFor(grove::Node* sender);
+    void ChenJiuCallFor(grove::Node* sender);
+    void PingjiaCallback(grove::Node* sender);
+    void FenXiangCallBack(grove::Node* sender);
+    void ClickIconScreen(grove::Node* sender);
+    // Timer, 1 s after entering: starts the idle animations.
+    void StartActionSchedule(float dtSec);
+
+    bool isPlayPressed() const { return playPressed_; }
+    int getLanguage() const { return language_; }
+
+  private:
+    EntryGameLayer() = default;
+    void addClosedOverlay(const char* picture, float x, int tag);
+
+    // Non-owning; children of this layer.
+    grove::Sprite* logo_ = nullptr;
+    grove::MenuItemImage* playButton_ = nullptr;
+    int language_ = 0;
+    bool playPressed_ = false;
+};

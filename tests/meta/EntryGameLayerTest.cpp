@@ -1,0 +1,174 @@
+// The main menu driven through the harness: music and sound switches with
+// their overlays, the play button acting once, the language rule, and the
+// buttons that call the platform services.
+
+#include "app/SceneFlow.h"
+#include "record/GlobalData.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::GameHarness;
+using apptest::Service;
+using TrackState = grove::NullAudioEngine::TrackState;
+
+constexpr float kPlayX = 240, kPlayY = 405;
+constexpr float kMusicX = 100, kSoundX = 190, kRowY = 150;
+const std::string kClick = "Music/buttonSub.mp3";
+
+class EntryGameLayerTest : public ::testing::Test {
+  protected:
+    nlohmann::json menu() { return game.runner().dump()["menu"]; }
+    GameHarness game;
+};
+
+TEST_F(EntryGameLayerTest, MenuStartsMainMusicAndCallsTheBannerServices) {
+    ASSERT_TRUE(game.launch());
+    game.runner().advanceSeconds(1.9);
+    EXPECT_EQ(game.audio.currentTrack(), "Music/MainBGM.mp3");
+    EXPECT_TRUE(game.audio.trackLoops());
+    auto calls = game.services();
+    auto hide = std::find(calls.begin(), calls.end(), Service{"GoogleHideNative", {}});
+    auto show = std::find(calls.begin(), calls.end(), Service{"GoogleShowBanner", {0}});
+    ASSERT_NE(hide, calls.end());
+    ASSERT_NE(show, calls.end());
+    EXPECT_LT(hide, show);
+}
+
+TEST_F(EntryGameLayerTest, MusicButtonTogglesTrackAndOverlay) {
+    game.launchToMenu();
+    const int starts = game.audio.trackStarts();
+    game.effects();
+
+    game.tap(kMusicX, kRowY);
+    EXPECT_FALSE(game.record()["musicOn"].get<bool>());
+    EXPECT_EQ(game.audio.trackState(), TrackState::None) << "stopped and released";
+    EXPECT_EQ(menu()["musicClosedShown"], true);
+    EXPECT_EQ(game.effects(), std::vector<std::string>{kClick});
+
+    game.tap(kMusicX, kRowY);
+    EXPECT_TRUE(game.record()["musicOn"].get<bool>());
+    EXPECT_EQ(menu()["musicClosedShown"], false);
+    EXPECT_EQ(game.audio.currentTrack(), "Music/MainBGM.mp3");
+    EXPECT_EQ(game.audio.trackStarts(), starts + 1) << "from the beginning";
+}
+
+TEST_F(EntryGameLayerTest, SoundButtonSilencesClicksUntilSwitchedBackOn) {
+    game.launchToMenu();
+    game.effects();
+    game.tap(kSoundX, kRowY);
+    EXPECT_FALSE(game.record()["soundOn"].get<bool>());
+    EXPECT_EQ(menu()["soundClosedShown"], true);
+    EXPECT_EQ(game.effects(), std::vector<std::string>{kClick}) << "the click comes first";
+    EXPECT_EQ(game.audio.trackState(), TrackState::Playing) << "music is not touched";
+
+    game.tap(kMusicX, kRowY); // any button: silent now
+    game.tap(kMusicX, kRowY);
+    EXPECT_TRUE(game.effects().empty());
+
+    game.tap(kSoundX, kRowY);
+    EXPECT_TRUE(game.record()["soundOn"].get<bool>());
+    EXPECT_EQ(menu()["soundClosedShown"], false);
+    EXPECT_TRUE(game.effects().empty()) << "the click came while sound was still off";
+    game.tap(kSoundX, kRowY);
+    EXPECT_EQ(game.effects(), std::vector<std::string>{kClick});
+}
+
+TEST_F(EntryGameLayerTest, SwitchedOffStateIsShownWhenTheMenuIsBuilt) {
+    game.launchToMenu();
+    game.tap(kMusicX, kRowY);
+    game.tap(kSoundX, kRowY);
+    ASSERT_EQ(game.runner().gotoScreen("map"), "");
+    game.runner().advanceSeconds(0.5);
+    ASSERT_EQ(game.runner().gotoScreen("menu"), "");
+    game.runner().advanceSeconds(1);
+    EXPECT_EQ(game.scene(), "EntryGameLayer");
+    EXPECT_EQ(menu()["musicClosedShown"], true);
+    EXPECT_EQ(menu()["soundClosedShown"], true);
+    EXPECT_EQ(game.audio.trackState(), TrackState::None);
+}
+
+TEST_F(EntryGameLayerTest, MenuKeepsATrackThatIsAlreadyPlaying) {
+    game.launchToMenu();
+    game.audio.playBackgroundMusic("Music/GameBGM.mp3", true);
+    ASSERT_EQ(game.runner().gotoScreen("menu"), "");
+    game.runner().advanceSeconds(0.5);
+    EXPECT_EQ(game.audio.currentTrack(), "Music/GameBGM.mp3");
+}
+
+TEST_F(EntryGameLayerTest, PlayLeavesTheMenuOnceHoweverFastItIsTapped) {
+    game.launchToMenu();
+    const int before = SceneFlow::changeCount();
+    game.effects();
+    // Four taps that all land in the same frame.
+    auto& r = game.runner();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(r.touchDown(0, {kPlayX, kPlayY}), "");
+        ASSERT_EQ(r.touchUp(0), "");
+    }
+    r.advanceFrames(1);
+    EXPECT_EQ(SceneFlow::changeCount(), before + 1);
+    // And again while the fade runs.
+    game.tap(kPlayX, kPlayY);
+    r.advanceSeconds(0.5);
+    EXPECT_EQ(SceneFlow::changeCount(), before + 1);
+    EXPECT_EQ(game.scene(), "PlaceholderLayer");
+}
+
+TEST_F(EntryGameLayerTest, PlayNormalisesTheLanguage) {
+    struct Case {
+        int stored; // 999: never stored
+        int expected;
+    };
+    for (Case c :
+         {Case{999, 0}, Case{-1, 0}, Case{7, 0}, Case{-5, 0}, Case{0, 0}, Case{3, 3}, Case{6, 6}}) {
+        GameHarness g;
+        if (c.stored != 999) g.runner().storeInteger("User_Language", c.stored);
+        g.launchToMenu();
+        g.tap(kPlayX, kPlayY);
+        EXPECT_EQ(g.record()["userLanguage"], c.expected) << "stored " << c.stored;
+        const auto store = g.runner().dump()["store"];
+        if (c.expected != c.stored)
+            EXPECT_EQ(store["User_Language"], 0) << "stored " << c.stored;
+        else
+            EXPECT_EQ(store.value("User_Language", 999), c.stored) << "left alone";
+    }
+}
+
+TEST_F(EntryGameLayerTest, ServiceButtonsAndTheBackKey) {
+    game.launchToMenu();
+    struct Case {
+        float x, y;
+        const char* sound;
+        const char* method;
+    };
+    for (Case c : {Case{390, 150, "Music/buttonSub.mp3", "GoogleLB"},
+                   Case{290, 150, "presssub_button.ogg", "GoogleLike"},
+                   Case{440, 770, "presssub_button.ogg", "GoogleShare"},
+                   Case{40, 765, "Music/buttonSub.mp3", "GoogleClickIcon"}}) {
+        game.services();
+        game.effects();
+        game.tap(c.x, c.y);
+        EXPECT_EQ(game.services(), (std::vector<Service>{{c.method, {}}})) << c.method;
+        EXPECT_EQ(game.effects(), std::vector<std::string>{c.sound}) << c.method;
+        EXPECT_EQ(game.scene(), "EntryGameLayer");
+    }
+    game.runner().backKey();
+    game.runner().advanceFrames(1);
+    EXPECT_EQ(game.services(), (std::vector<Service>{{"GoogleExitGame", {}}}));
+    EXPECT_EQ(game.scene(), "EntryGameLayer") << "quitting is the services' decision";
+}
+
+TEST_F(EntryGameLayerTest, PlaceholderBackKeyReturnsToTheMenu) {
+    game.launchToMenu();
+    game.tap(kPlayX, kPlayY);
+    game.runner().advanceSeconds(0.5);
+    ASSERT_EQ(game.scene(), "PlaceholderLayer");
+    game.runner().backKey();
+    game.runner().advanceSeconds(1);
+    EXPECT_EQ(game.scene(), "EntryGameLayer");
+}
+
+} // namespace
