@@ -164,46 +164,51 @@ void BM_DirectPerQuad(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DirectOneCall)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DirectPerQuad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Repeated and interleaved so that a busy machine slows all three alike;
+// the ratio uses the medians.
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(8);
+BENCHMARK(BM_DirectOneCall)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(8);
+BENCHMARK(BM_DirectPerQuad)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(8);
 
-// Prints the usual table, then the engine / direct ratios.
+// Prints the usual table, then the engine / direct ratios of the medians:
+// wall time (the whole frame, device included) and the main thread's CPU
+// time (what the engine itself adds, steadier on a busy machine).
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration) {
-                msPerFrame[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                wallMs[r.run_name.function_name] = r.GetAdjustedRealTime();
+                cpuMs[r.run_name.function_name] = r.GetAdjustedCPUTime();
             }
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        auto get = [&](const char* name) {
-            for (const auto& [key, value] : msPerFrame)
-                if (key.rfind(name, 0) == 0) return value;
-            return 0.0;
-        };
-        const double engine = get("BM_EngineFrame");
-        const double one = get("BM_DirectOneCall");
-        const double perQuad = get("BM_DirectPerQuad");
-        if (engine > 0 && one > 0) {
-            std::printf("engine frame %.3f ms, direct (one call) %.3f ms: ratio %.3f\n", engine,
-                        one, engine / one);
-        }
-        if (engine > 0 && perQuad > 0) {
-            std::printf("engine frame %.3f ms, direct (a call per quad) %.3f ms: ratio %.3f\n",
-                        engine, perQuad, engine / perQuad);
+        for (const char* direct : {"BM_DirectOneCall", "BM_DirectPerQuad"}) {
+            const double we = wallMs["BM_EngineFrame"], wd = wallMs[direct];
+            const double ce = cpuMs["BM_EngineFrame"], cd = cpuMs[direct];
+            if (we <= 0 || wd <= 0 || cd <= 0) continue;
+            std::printf("engine vs %s (medians): wall %.3f / %.3f ms = %.3f, cpu %.3f / %.3f ms = "
+                        "%.3f\n",
+                        direct, we, wd, we / wd, ce, cd, ce / cd);
         }
     }
-    std::map<std::string, double> msPerFrame;
+    std::map<std::string, double> wallMs, cpuMs;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Interleave the repetitions unless told otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    args.push_back(interleave);
+    args.push_back(aggregatesOnly);
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

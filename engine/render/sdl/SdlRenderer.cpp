@@ -186,6 +186,9 @@ void SdlRenderer::currentTargetSize(int& w, int& h) const {
     if (!targets_.empty()) {
         w = targets_.back().width;
         h = targets_.back().height;
+    } else if (inFrame_) {
+        w = frameWidth_;
+        h = frameHeight_;
     } else {
         w = pixelWidth();
         h = pixelHeight();
@@ -211,6 +214,9 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
             sdl_ = SDL_CreateSoftwareRenderer(surface_);
         }
     }
+    // The output keeps its size for the frame; asking SDL once is enough.
+    frameWidth_ = pixelWidth();
+    frameHeight_ = pixelHeight();
     inFrame_ = true;
     ++frameIndex_;
     SDL_SetRenderTarget(sdl_, nullptr);

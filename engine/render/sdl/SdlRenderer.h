@@ -105,6 +105,7 @@ class SdlRenderer : public Renderer {
     int eraseBlend_ = 0; // the composed SDL_BlendMode
     std::string backendName_;
 
+    int frameWidth_ = 0, frameHeight_ = 0;
     std::vector<Target> targets_;
     std::unordered_map<const Texture*, Uploaded> uploaded_;
 
