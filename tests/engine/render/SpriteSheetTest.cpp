@@ -3,6 +3,7 @@
 // the frames drawn the right way round.
 #include "RenderTestSupport.h"
 
+#include "engine/platform/Plist.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Sprite.h"
@@ -49,6 +50,57 @@ TEST_F(SpriteSheet, ReadsGoodFramesAndSkipsBadOnesNamingFileAndFrame) {
     RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("Trimmed.png");
     EXPECT_EQ(sprite->getContentSize(), Size(8, 4));
     EXPECT_EQ(sprite->getTexture(), turned->getTexture());
+}
+
+TEST_F(SpriteSheet, OlderAndNewerFormatKeysGiveTheSameFrame) {
+    auto frameDict = [](std::initializer_list<std::pair<const char*, PlistValue>> entries) {
+        PlistValue d = PlistValue::dict();
+        for (const auto& [k, v] : entries)
+            d.set(k, v);
+        return d;
+    };
+    struct Case {
+        const char* name;
+        int format;
+        PlistValue entry;
+    } cases[] = {
+        {"format 0", 0,
+         frameDict({{"x", PlistValue::integer(24)},
+                    {"y", PlistValue::integer(0)},
+                    {"width", PlistValue::integer(4)},
+                    {"height", PlistValue::integer(4)},
+                    {"offsetX", PlistValue::real(2)},
+                    {"offsetY", PlistValue::real(0)},
+                    {"originalWidth", PlistValue::integer(8)},
+                    {"originalHeight", PlistValue::integer(4)}})},
+        {"format 1", 1,
+         frameDict({{"frame", PlistValue::string("{{24,0},{4,4}}")},
+                    {"offset", PlistValue::string("{2,0}")},
+                    {"sourceSize", PlistValue::string("{8,4}")}})},
+        {"format 3", 3,
+         frameDict({{"textureRect", PlistValue::string("{{24,0},{4,4}}")},
+                    {"spriteOffset", PlistValue::string("{2,0}")},
+                    {"spriteSourceSize", PlistValue::string("{8,4}")},
+                    {"textureRotated", PlistValue::boolean(false)}})},
+    };
+    for (const Case& c : cases) {
+        PlistValue root = PlistValue::dict();
+        PlistValue frames = PlistValue::dict();
+        frames.set("F.png", c.entry);
+        root.set("frames", frames);
+        PlistValue meta = PlistValue::dict();
+        meta.set("format", PlistValue::integer(c.format));
+        root.set("metadata", meta);
+        auto* cache = SpriteFrameCache::getInstance();
+        cache->removeSpriteFrames();
+        ASSERT_EQ(cache->addSpriteFramesFromPlist(root, nullptr, "inline.plist"), 1) << c.name;
+        SpriteFrame* f = cache->getSpriteFrameByName("F.png");
+        ASSERT_TRUE(f) << c.name;
+        EXPECT_EQ(f->getRect(), Rect(24, 0, 4, 4)) << c.name;
+        EXPECT_EQ(f->getOffset(), Vec2(2, 0)) << c.name;
+        EXPECT_EQ(f->getOriginalSize(), Size(8, 4)) << c.name;
+        EXPECT_FALSE(f->isRotated()) << c.name;
+    }
 }
 
 TEST_F(SpriteSheet, MalformedDescriptionIsSkippedWithItsName) {
