@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -420,7 +421,15 @@ int Script::run(std::istream& in, HeadlessRunner& runner, const std::function<bo
             return 1;
         }
         bool quit = false;
-        std::string problem = execute(line.command, runner, out, quit);
+        std::string problem;
+        try {
+            problem = execute(line.command, runner, out, quit);
+        } catch (const std::exception& e) {
+            // A fault in the game, not in the script: report where it struck.
+            err << "line " << lineNumber << ": " << commandWord(line.command.kind)
+                << ": the game failed: " << e.what() << '\n';
+            return 1;
+        }
         if (!problem.empty()) {
             err << "line " << lineNumber << ": " << problem << '\n';
             return 2;

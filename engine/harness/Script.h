@@ -65,7 +65,8 @@ class Script {
     // first command that is not a store line (or at the end of a script made
     // only of those); it returns false when the game did not start. dump
     // output goes to out, errors to err. Returns the exit status: 0 after quit
-    // or the end of the script, 2 after a bad line, 1 when launch failed.
+    // or the end of the script, 2 after a bad line, 1 when launch failed or
+    // the game threw while running a command.
     static int run(std::istream& in, HeadlessRunner& runner, const std::function<bool()>& launch,
                    std::ostream& out, std::ostream& err);
 
