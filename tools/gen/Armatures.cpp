@@ -334,16 +334,24 @@ SetDef defineSet(const std::string& n) {
                            {spin(rays, 6.0, 120, 1, 0, 220), pulse(gift, 2.0, 1.0, 1.06, 1),
                             bob(coin, 1.0, 10, 2, -80), bob(coin, 1.4, 12, 2, 80)}});
     } else if (n == "ContinueAni") {
-        const char* tiers[] = {"+5 Moves", "+5 Moves +1", "+8 Moves +3", "+8 Moves +3",
-                               "+8 Moves +3"};
+        // tiers 1..5: 5 moves; 5 moves and a line fruit; 8 moves, a line fruit and 2 lollipops;
+        // 8 moves, a line fruit and 2 rainbow bombs (tier 5 as tier 4)
         auto glow = frame("glow", glowFrame(220, hex(0xFFF080, 0.7)));
         for (int i = 0; i < 5; ++i) {
-            auto w = frame("tier" + std::to_string(i + 1), img(300, 110, [i, &tiers](cairo_t* cr) {
-                               drawTitle(cr, tiers[i], 150, 40, 44, 290, hex(0xFFFFFF),
-                                         hex(0xA8F0FF), hex(0x0A4A80));
-                               if (i >= 1) drawFruit(cr, 5, 40, 85, 40);
-                               if (i >= 2) drawLollipop(cr, 150, 85, 44);
-                               if (i >= 3) drawRainbowBomb(cr, 260, 85, 44);
+            auto w = frame("tier" + std::to_string(i + 1), img(300, 110, [i](cairo_t* cr) {
+                               drawTitle(cr, i < 2 ? "+5 Moves" : "+8 Moves", 150, 38, 44, 290,
+                                         hex(0xFFFFFF), hex(0xA8F0FF), hex(0x0A4A80));
+                               double fx = i == 1 ? 150 : 90;
+                               if (i >= 1) {
+                                   cairo_rectangle(cr, fx - 3, 64, 6, 44);
+                                   setColor(cr, hex(0xFFFFFF, 0.9));
+                                   cairo_fill(cr);
+                                   drawFruit(cr, 5, fx, 86, 38);
+                               }
+                               if (i == 2) drawLollipop(cr, 180, 86, 44);
+                               if (i >= 3) drawRainbowBomb(cr, 180, 86, 44);
+                               if (i >= 2)
+                                   drawText(cr, "x2", 228, 88, 24, hex(0xFFE040), hex(0x5A2A0A), 3);
                            }));
             d.anims.push_back(
                 {i, 1.6, true, {pulse(glow, 1.6, 0.9, 1.1, 0), pulse(w, 1.6, 1.0, 1.06, 1)}});

@@ -100,7 +100,11 @@ bool writeTextFile(const std::string& path, const std::string& text, std::string
 
 bool writeSheet(const std::string& outDir, const std::string& pngName, const std::string& plistName,
                 std::vector<SheetFrame> frames, std::string* error) {
-    constexpr int kWidth = 2048, kPad = 2;
+    constexpr int kMaxWidth = 2048, kPad = 2;
+    int rowWidth = kPad;
+    for (const SheetFrame& f : frames)
+        rowWidth += f.image->width() + kPad;
+    const int kWidth = std::min(kMaxWidth, (rowWidth + 3) / 4 * 4);
     std::sort(frames.begin(), frames.end(), [](const SheetFrame& a, const SheetFrame& b) {
         if (a.image->height() != b.image->height()) return a.image->height() > b.image->height();
         return a.name < b.name;

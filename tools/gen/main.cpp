@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
 
 using namespace orchard_content;
 namespace fs = std::filesystem;
@@ -176,7 +178,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orchard_gen: %s\n", what.c_str());
         return 1;
     };
-    std::vector<std::unique_ptr<Image>> keep;
+    struct PictureJob {
+        const CatalogueName* name;
+        PictureDrawer draw;
+        std::unique_ptr<Image> image;
+        std::string error;
+    };
+    std::vector<PictureJob> jobs;
     std::vector<SheetFrame> sheetFrames;
     std::vector<std::string> fonts, sheets;
     int pictures = 0, particles = 0, armatures = 0, sounds = 0, copied = 0;
@@ -184,15 +192,7 @@ int main(int argc, char** argv) {
         if (n.kind == "frame" || n.kind == "file") {
             auto drawer = findPictureDrawer(n.pattern, context);
             if (!drawer) return fail(n.name + ": no drawing for pattern " + n.pattern);
-            auto image = std::make_unique<Image>((*drawer)(n.numbers));
-            std::string path = outDir + "/" + n.name;
-            if (!makeParentDirs(path, &error) || !image->savePng(path, &error)) return fail(error);
-            ++pictures;
-            bool small = image->width() <= kSmallPicture && image->height() <= kSmallPicture;
-            if (n.kind == "frame" || small) {
-                sheetFrames.push_back({n.name, image.get()});
-                keep.push_back(std::move(image));
-            }
+            jobs.push_back({&n, *drawer, nullptr, ""});
         } else if (n.kind == "font") {
             fonts.push_back(n.name);
         } else if (n.kind == "sheet") {
@@ -216,6 +216,33 @@ int main(int argc, char** argv) {
         } else {
             return fail(n.name + ": unknown kind " + n.kind);
         }
+    }
+    // Pictures are independent, so they are drawn and written on all cores; fonts are opened
+    // first because the face table is not shared safely.
+    for (Font f : {Font::Bold, Font::Regular, Font::Condensed, Font::Serif})
+        fontFace(f);
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            PictureJob& job = jobs[i];
+            job.image = std::make_unique<Image>(job.draw(job.name->numbers));
+            std::string path = outDir + "/" + job.name->name;
+            if (!makeParentDirs(path, &job.error)) continue;
+            job.image->savePng(path, &job.error);
+        }
+    };
+    unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t)
+        pool.emplace_back(worker);
+    for (auto& t : pool)
+        t.join();
+    for (PictureJob& job : jobs) {
+        if (!job.error.empty()) return fail(job.error);
+        ++pictures;
+        bool small = job.image->width() <= kSmallPicture && job.image->height() <= kSmallPicture;
+        if (job.name->kind == "frame" || small)
+            sheetFrames.push_back({job.name->name, job.image.get()});
     }
     for (auto& [name, image] : particleTextures()) {
         std::string path = outDir + "/" + name;
