@@ -89,6 +89,7 @@ HeadlessRunner::HeadlessRunner(HarnessOptions options) : impl_(std::make_unique<
     } else {
         d.dataDir = options.dataDir;
     }
+    options.dataDir = d.dataDir;
     d.options = options;
     HarnessOptions::setLaunched(d.options);
 
@@ -288,14 +289,12 @@ nlohmann::json HeadlessRunner::dump() {
     nlohmann::json j = nlohmann::json::object();
     j["t"] = d.timeSec();
     j["frame"] = d.frame;
-    if (d.hooks.sceneName) {
-        j["scene"] = d.hooks.sceneName();
-    } else if (Scene* scene = d.director->getRunningScene()) {
-        std::string name = sceneNameOf(scene);
-        j["scene"] = name.empty() ? nlohmann::json(nullptr) : nlohmann::json(name);
-    } else {
-        j["scene"] = nullptr;
-    }
+    std::string scene;
+    if (d.hooks.sceneName)
+        scene = d.hooks.sceneName();
+    else if (Scene* running = d.director->getRunningScene())
+        scene = sceneNameOf(running);
+    j["scene"] = scene.empty() ? nlohmann::json(nullptr) : nlohmann::json(scene);
     j["dialogs"] =
         d.hooks.dialogNames ? nlohmann::json(d.hooks.dialogNames()) : nlohmann::json::array();
     nlohmann::json store = nlohmann::json::object();
