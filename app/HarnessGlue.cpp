@@ -1,6 +1,7 @@
 #include "app/HarnessGlue.h"
 
 #include "app/SceneFlow.h"
+#include "board/BoardHarness.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -119,6 +120,7 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
     installSceneNames(hooks);
     installRecordDump(hooks);
     installMenuScreens(hooks);
+    installBoardHooks(hooks);
 }
 
 } // namespace orchard

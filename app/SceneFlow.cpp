@@ -1,5 +1,6 @@
 #include "app/SceneFlow.h"
 
+#include "board/PlayingGameScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "meta/EntryGameLayer.h"
@@ -21,12 +22,14 @@ void SceneFlow::goToMainMenu(float fadeSec) {
 
 // The level map screen replaces the placeholder when it lands.
 void SceneFlow::goToLevelMap(float fadeSec) {
-    replaceWith(PlaceholderLayer::scene("The level map comes next."), fadeSec);
+    replaceWith(PlaceholderLayer::scene("The level map comes next.\nBack returns to the menu."),
+                fadeSec);
 }
 
-// The board screen replaces the placeholder when it lands.
 void SceneFlow::goToBoard(float fadeSec) {
-    replaceWith(PlaceholderLayer::scene("The board comes next."), fadeSec);
+    // A level that cannot be read is logged by the board; the player stays put.
+    auto scene = PlayingGameScene::scene();
+    if (scene) replaceWith(scene, fadeSec);
 }
 
 int SceneFlow::changeCount() {

@@ -5,7 +5,8 @@
 // and its dialogs are destroyed when the fade ends. Nothing is pushed or
 // popped. The change is applied between frames, so calling from a button or
 // timer callback is safe. The board plays the player record's current level:
-// set it (GlobalData::setCurrentLevel) before goToBoard.
+// set it (GlobalData::setCurrentLevel) before goToBoard. When that level
+// cannot be read, goToBoard changes nothing.
 
 class SceneFlow {
   public:
