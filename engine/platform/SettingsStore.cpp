@@ -91,19 +91,22 @@ bool SettingsStore::open(const std::string& dir, Durability durability) {
     }
 
     std::string error;
-    if (openFile(error)) return true;
-    int code = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
-    bool busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    closeHandles();
-    values_.clear();
-    if (busy || !fileExists(path_)) {
-        std::fprintf(stderr, "settings store: cannot open %s (%s); progress will not be saved\n",
+    OpenResult result = openFile(error);
+    if (result == OpenResult::Ok) return true;
+    if (result == OpenResult::Unwritable) {
+        // Not the file's fault (locked, read-only, disk full): it stays where
+        // it is, and what can be read is kept for this run.
+        closeHandles();
+        if (values_.empty()) loadReadOnly();
+        std::fprintf(stderr, "settings store: cannot write %s (%s); progress will not be saved\n",
                      path_.c_str(), error.c_str());
         return false;
     }
+    closeHandles();
+    values_.clear();
     moveAside(error);
     if (setAsidePath_.empty()) return false;
-    if (openFile(error)) return true;
+    if (openFile(error) == OpenResult::Ok) return true;
     closeHandles();
     values_.clear();
     std::fprintf(stderr,
@@ -112,75 +115,125 @@ bool SettingsStore::open(const std::string& dir, Durability durability) {
     return false;
 }
 
-bool SettingsStore::openFile(std::string& error) {
+SettingsStore::OpenResult SettingsStore::openFile(std::string& error) {
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        return false;
+        // A folder in the file's place counts as unreadable; anything else
+        // (no permission, no space) is the folder's fault, not the file's.
+        std::error_code ec;
+        return std::filesystem::is_directory(path_, ec) ? OpenResult::Corrupt
+                                                        : OpenResult::Unwritable;
     }
     sqlite3_extended_result_codes(db_, 0);
     sqlite3_busy_timeout(db_, 2000);
 
+    // Reading first: a file SQLite cannot make sense of is unreadable, while a
+    // failure to set up writing afterwards is the folder's or the disk's.
+    auto fromCode = [&]() {
+        int code = sqlite3_errcode(db_);
+        error = sqlite3_errmsg(db_);
+        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR ||
+                       code == SQLITE_FORMAT || code == SQLITE_MISMATCH
+                   ? OpenResult::Corrupt
+                   : OpenResult::Unwritable;
+    };
+
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
+        return fromCode();
+    rc = sqlite3_step(check);
+    std::string verdict;
+    if (rc == SQLITE_ROW && sqlite3_column_text(check, 0))
+        verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    OpenResult checkResult = rc == SQLITE_ROW ? OpenResult::Ok : fromCode();
+    sqlite3_finalize(check);
+    if (checkResult != OpenResult::Ok) return checkResult;
+    if (verdict != "ok") {
+        error = "integrity check failed: " + verdict;
+        return OpenResult::Corrupt;
+    }
+
+    sqlite3_stmt* select = nullptr;
+    bool hasTable = false;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'settings'",
+                           -1, &select, nullptr) != SQLITE_OK)
+        return fromCode();
+    hasTable = sqlite3_step(select) == SQLITE_ROW;
+    sqlite3_finalize(select);
+
+    if (hasTable) {
+        if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &select, nullptr) !=
+            SQLITE_OK)
+            return fromCode();
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            const unsigned char* key = sqlite3_column_text(select, 0);
+            if (key)
+                values_[reinterpret_cast<const char*>(key)] =
+                    clampToInt(sqlite3_column_int64(select, 1));
+        }
+        OpenResult readResult = rc == SQLITE_DONE ? OpenResult::Ok : fromCode();
+        sqlite3_finalize(select);
+        if (readResult != OpenResult::Ok) return readResult;
+    }
+
     auto exec = [&](const char* sql) {
         char* message = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-            error = message ? message : sqlite3_errmsg(db_);
-            sqlite3_free(message);
-            return false;
-        }
-        return true;
+        bool ok = sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK;
+        if (!ok) error = message ? message : sqlite3_errmsg(db_);
+        sqlite3_free(message);
+        return ok;
     };
     // The write-ahead log makes each commit one append (plus one sync when
     // Full), which keeps a durable write well under a frame.
-    if (!exec("PRAGMA journal_mode=WAL")) return false;
-    if (!exec(durability_ == Durability::Full ? "PRAGMA synchronous=FULL"
-                                              : "PRAGMA synchronous=NORMAL"))
-        return false;
-
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db_);
-        return false;
-    }
-    rc = sqlite3_step(check);
-    std::string verdict =
-        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
-    if (rc != SQLITE_ROW) error = sqlite3_errmsg(db_);
-    sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return false;
-    if (verdict != "ok") {
-        error = "integrity check failed: " + verdict;
-        return false;
-    }
-
-    if (!exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value INTEGER)"))
-        return false;
-
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &select, nullptr) !=
-        SQLITE_OK) {
-        error = sqlite3_errmsg(db_);
-        return false;
-    }
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const unsigned char* key = sqlite3_column_text(select, 0);
-        if (key)
-            values_[reinterpret_cast<const char*>(key)] =
-                clampToInt(sqlite3_column_int64(select, 1));
-    }
-    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
-    sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return false;
-
+    if (!exec("PRAGMA journal_mode=WAL") ||
+        !exec(durability_ == Durability::Full ? "PRAGMA synchronous=FULL"
+                                              : "PRAGMA synchronous=NORMAL") ||
+        !exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value INTEGER)"))
+        return OpenResult::Unwritable;
     if (sqlite3_prepare_v2(db_,
                            "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                            -1, &upsert_, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
-        return false;
+        return OpenResult::Unwritable;
     }
-    return true;
+    return OpenResult::Ok;
+}
+
+void SettingsStore::loadReadOnly() {
+    // A write-ahead-log store in a folder we cannot write to cannot be opened
+    // the usual way (SQLite needs its shared-memory file); read it as an
+    // unchanging file instead.
+    std::string uri = "file:";
+    for (char c : path_) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                const unsigned char* key = sqlite3_column_text(select, 0);
+                if (key)
+                    values_[reinterpret_cast<const char*>(key)] =
+                        clampToInt(sqlite3_column_int64(select, 1));
+            }
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close_v2(db);
 }
 
 void SettingsStore::moveAside(const std::string& reason) {

@@ -5,8 +5,10 @@
 // right after a write keeps the value. A store file that cannot be read is
 // never deleted: it is renamed aside with a timestamp suffix, a message on
 // standard error names both paths, and the game starts from defaults in a
-// fresh file. When no file can be used at all the store still works in
-// memory for the rest of the run. Main thread only.
+// fresh file. A good file that cannot be written (read-only, locked, disk
+// full) stays where it is: its values are read and the store works in memory
+// for the rest of the run, as it does when no file can be used at all.
+// Main thread only.
 
 #include <map>
 #include <memory>
@@ -34,7 +36,8 @@ class SettingsStore {
 
     // Opens (creating dir and file if missing) dir/settings.sqlite, closing
     // any store open before. Returns false only when the store runs in memory
-    // (nothing will persist); a corrupt file moved aside still returns true.
+    // (nothing will persist, a message on standard error says why); a corrupt
+    // file moved aside still returns true.
     bool open(const std::string& dir, Durability durability = Durability::Full);
     void close();
     // True when writes go to a file.
@@ -62,8 +65,10 @@ class SettingsStore {
     static void setInstance(SettingsStore* store);
 
   private:
-    bool openFile(std::string& error);
+    enum class OpenResult { Ok, Corrupt, Unwritable };
+    OpenResult openFile(std::string& error);
     void closeHandles();
+    void loadReadOnly();
     void moveAside(const std::string& reason);
 
     sqlite3* db_ = nullptr;

@@ -148,6 +148,27 @@ TEST_F(SettingsStoreTest, ForeignSchemaCountsAsUnreadable) {
     EXPECT_EQ(store.getInteger("x", 0), 1);
 }
 
+TEST_F(SettingsStoreTest, ReadOnlyStoreIsReadButNeverMovedAside) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.open(dir_.string()));
+        store.setInteger("Mode1_Level", 7);
+    }
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(file(), fs::perms::owner_read);
+    testing::internal::CaptureStderr();
+    SettingsStore store;
+    bool persistent = store.open(dir_.string());
+    std::string err = testing::internal::GetCapturedStderr();
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_FALSE(persistent);
+    EXPECT_TRUE(store.setAsidePath().empty());
+    EXPECT_TRUE(fs::exists(file()));
+    EXPECT_EQ(store.getInteger("Mode1_Level", 1), 7);
+    EXPECT_NE(err.find(file()), std::string::npos) << err;
+}
+
 TEST_F(SettingsStoreTest, UnusableFolderFallsBackToMemory) {
     fs::create_directories(dir_);
     std::ofstream(dir_ / "plainfile") << "x";
