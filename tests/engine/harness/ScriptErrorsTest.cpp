@@ -19,8 +19,8 @@ struct RunResult {
 };
 
 RunResult runOrchard(const TempDir& dir, const std::string& args) {
-    std::string cmd = std::string("'") + ORCHARD_BUILD_DIR "/orchard' " + args + " >'" +
-                      dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "' </dev/null";
+    std::string cmd = "cd '" + dir.path.string() + "' && '" ORCHARD_BUILD_DIR "/orchard' " + args +
+                      " >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "' </dev/null";
     int raw = std::system(cmd.c_str());
     RunResult run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -107,6 +107,17 @@ TEST(ScriptRun, AGoodScriptExitsZero) {
     RunResult run =
         runScript(dir, "# nothing wrong here\nframes 2   # trailing comment\n\ndump\nquit\n");
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST(ScriptRun, TheDemoScriptRunsAndWritesItsShots) {
+    TempDir dir;
+    RunResult run = runOrchard(dir, "--headless --seed 1 --data data --script '" ORCHARD_SOURCE_DIR
+                                    "/scripts/demo.script'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    int shots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path / "build/demo"))
+        shots += entry.path().extension() == ".png" && entry.file_size() > 0;
+    EXPECT_GE(shots, 2);
 }
 
 struct BadCommandLine {
