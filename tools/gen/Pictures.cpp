@@ -1774,8 +1774,7 @@ void registerMeta(Map& m) {
         drawTitle(cr, "Orchard", 240, 330, 92, 440, hex(0xFFF080), hex(0xFF8A00), hex(0x7A2A00));
         drawTitle(cr, "Glow", 240, 430, 100, 440, hex(0xC8FF80), hex(0x3AB83A), hex(0x14501A));
         for (int k = 1; k <= 6; ++k)
-            drawFruit(cr, k, 240 + 170 * std::cos(k * kPi / 3 + 0.3),
-                      380 + 170 * std::sin(k * kPi / 3 + 0.3), 60);
+            drawFruit(cr, k, 240 + (k - 3.5) * 66, 545 - (k == 1 || k == 6 ? 0 : 8), 58);
         drawText(cr, "Loading...", 240, 700, 26, kWhite, kInk, 3);
         return img;
     };

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -356,7 +357,47 @@ void moreScreens(cairo_t* cr, int which) {
 
 } // namespace
 
+// Pictures side by side on a checker backdrop: orchard_content_preview DIR --grid OUT NAME...
+int grid(int argc, char** argv) {
+    const int width = 1400;
+    int x = 0, y = 0, row = 0;
+    std::vector<std::tuple<std::string, int, int>> placed;
+    for (int i = 4; i < argc; ++i) {
+        cairo_surface_t* s = load(argv[i]);
+        if (!s) continue;
+        int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        if (x + w > width) {
+            x = 0;
+            y += row + 8;
+            row = 0;
+        }
+        placed.emplace_back(argv[i], x, y);
+        x += w + 8;
+        row = std::max(row, h);
+    }
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, y + row);
+    cairo_t* cr = cairo_create(out);
+    for (int cy = 0; cy < y + row; cy += 16)
+        for (int cx = 0; cx < width; cx += 16) {
+            cairo_rectangle(cr, cx, cy, 16, 16);
+            cairo_set_source_rgb(cr, ((cx + cy) / 16) % 2 ? 0.35 : 0.45, 0.45, 0.55);
+            cairo_fill(cr);
+        }
+    for (auto& [name, px, py] : placed) {
+        cairo_set_source_surface(cr, load(name), px, py);
+        cairo_paint(cr);
+    }
+    cairo_surface_write_to_png(out, argv[3]);
+    cairo_destroy(cr);
+    cairo_surface_destroy(out);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[2]) == "--grid") {
+        gContent = argv[1];
+        return grid(argc, argv);
+    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: orchard_content_preview CONTENT_DIR OUT_DIR\n");
         return 2;
