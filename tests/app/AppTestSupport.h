@@ -39,12 +39,12 @@ class GameHarness {
     explicit GameHarness(const std::string& dataDir = {}) : runner_(optionsFor(dataDir)) {
         audio.setCheckFiles(false);
         grove::AudioEngine::setInstance(&audio);
-        grove::ServiceBridge::clear();
+        // Only the record of calls is dropped: the runner may have registered services.
+        grove::ServiceBridge::takeCalls();
         orchard::installHarnessHooks(runner_.hooks());
     }
     ~GameHarness() {
         grove::AudioEngine::setInstance(nullptr);
-        grove::ServiceBridge::clear();
     }
 
     grove::HeadlessRunner& runner() { return runner_; }

@@ -20,11 +20,9 @@ using grove::ServiceBridge;
 class GlobalDataTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ServiceBridge::clear();
         gd->LoadPlayerData();
         ServiceBridge::takeCalls();
     }
-    void TearDown() override { ServiceBridge::clear(); }
 
     int stored(const std::string& key, int fallback = -999) {
         return grove::SettingsStore::getInstance()->getInteger(key, fallback);
