@@ -3,6 +3,7 @@
 
 #include "app/HarnessGlue.h"
 #include "app/services/DesktopServices.h"
+#include "app/services/ServiceOverlays.h"
 #include "engine/core/ApplicationDelegate.h"
 #include "engine/harness/HarnessOptions.h"
 #include "engine/harness/HeadlessRunner.h"
@@ -87,8 +88,13 @@ int runWindow(const grove::HarnessOptions& options) {
                   << " (use --headless to run without a display)\n";
         return 1;
     }
+    // In a window the services show themselves; they need the director, and
+    // go before it.
+    orchard::ServiceOverlays overlays;
+    orchard::DesktopServices::instance().setPresenter(&overlays);
     AppDelegate app;
     int status = runner.run(app);
+    orchard::DesktopServices::instance().setPresenter(nullptr);
     orchard::DesktopServices::instance().setExitHandler(nullptr);
     return status;
 }
