@@ -69,8 +69,10 @@ void SdlAudioEngine::releaseTrack() {
 }
 
 void SdlAudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
-    if (music_ && name == track_ && state_ == TrackState::Stopped) {
-        // Stopped without release: the stream is only paused, so it goes on.
+    // Stopped without release, the stream is only paused, so it goes on. (A
+    // paused stream still counts as playing to the mixer; a track that ran to
+    // its end does not and starts again.)
+    if (music_ && name == track_ && state_ == TrackState::Stopped && Mix_PlayingMusic()) {
         Mix_ResumeMusic();
         state_ = TrackState::Playing;
         return;
