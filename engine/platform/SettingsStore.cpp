@@ -272,11 +272,12 @@ bool SettingsStore::setInteger(const std::string& key, int value) {
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(upsert_, 2, value);
     int rc = sqlite3_step(upsert_);
+    std::string failure = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     if (rc != SQLITE_DONE) {
-        logWarning("settings store " + path_ + ": writing \"" + key +
-                   "\" failed: " + sqlite3_errmsg(db_));
+        logWarning("settings store " + path_ + ": writing \"" + key + "\" failed: " + failure +
+                   "; the value is kept for this run only");
         return false;
     }
     return true;
