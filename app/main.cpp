@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #endif
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -115,6 +116,16 @@ int main(int argc, char** argv) {
     if (options.showVersion) {
         std::cout << "orchard " << orchard::gameVersion() << '\n';
         return 0;
+    }
+    // Paths the game only reads are checked now, so a typo is named before launch.
+    std::error_code ec;
+    if (!options.levelsFile.empty() && !std::filesystem::is_regular_file(options.levelsFile, ec)) {
+        std::cerr << "orchard: --levels: no level file at '" << options.levelsFile << "'\n";
+        return 2;
+    }
+    if (!options.contentDir.empty() && !std::filesystem::is_directory(options.contentDir, ec)) {
+        std::cerr << "orchard: --content: no folder at '" << options.contentDir << "'\n";
+        return 2;
     }
     if (options.dataDir.empty()) options.dataDir = grove::HarnessOptions::defaultDataDir();
     return options.headless ? runHeadless(options) : runWindow(options);

@@ -144,6 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"--headless level3", "unexpected argument 'level3'"},
                       BadCommandLine{"--headless --data", "option --data needs a value"},
                       BadCommandLine{"--headless --version=2", "--version takes no value"},
+                      BadCommandLine{"--headless --levels /nonexistent-folder/L.plist",
+                                     "--levels: no level file at '/nonexistent-folder/L.plist'"},
+                      BadCommandLine{"--headless --content /nonexistent-folder",
+                                     "--content: no folder at '/nonexistent-folder'"},
                       BadCommandLine{
                           "--data /nonexistent-folder/d --script /nonexistent-folder/x.script",
                           "cannot read the script '/nonexistent-folder/x.script'"}));
