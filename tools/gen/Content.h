@@ -11,26 +11,6 @@
 
 namespace orchard_content {
 
-// Minimal property-list text for the generated files (dict/array/string/integer/real/bool).
-class PlistText {
-  public:
-    void beginDict();
-    void endDict();
-    void beginArray();
-    void endArray();
-    void key(const std::string& k);
-    void string(const std::string& s);
-    void integer(long long v);
-    void real(double v);
-    void boolean(bool b);
-    std::string finish();
-
-  private:
-    void indent();
-    std::string out_;
-    int depth_ = 0;
-};
-
 struct SheetFrame {
     std::string name;
     const Image* image;

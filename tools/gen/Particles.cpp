@@ -1,5 +1,9 @@
 #include "tools/gen/Content.h"
 
+#include "engine/platform/Plist.h"
+
+#include <cmath>
+
 #include <map>
 
 namespace orchard_content {
@@ -137,94 +141,60 @@ Emitter emitterFor(const std::string& name) {
     return burst(hex(0xFFFFFF), "Particles/glow.png", 20, 120);
 }
 
-void writeColor(PlistText& p, const std::string& prefix, Color c) {
-    p.key(prefix + "Alpha");
-    p.real(c.a);
-    p.key(prefix + "Blue");
-    p.real(c.b);
-    p.key(prefix + "Green");
-    p.real(c.g);
-    p.key(prefix + "Red");
-    p.real(c.r);
+void setColor4(grove::PlistValue& p, const std::string& prefix, Color c) {
+    p.set(prefix + "Alpha", grove::PlistValue::real(c.a));
+    p.set(prefix + "Blue", grove::PlistValue::real(c.b));
+    p.set(prefix + "Green", grove::PlistValue::real(c.g));
+    p.set(prefix + "Red", grove::PlistValue::real(c.r));
 }
 } // namespace
 
 bool writeParticle(const std::string& outDir, const std::string& name, std::string* error) {
+    using grove::PlistValue;
     Emitter e = emitterFor(name);
-    PlistText p;
-    p.beginDict();
-    p.key("angle");
-    p.real(e.angle);
-    p.key("angleVariance");
-    p.real(e.angleVar);
-    p.key("blendFuncDestination");
-    p.integer(e.blendDst);
-    p.key("blendFuncSource");
-    p.integer(e.blendSrc);
-    p.key("duration");
-    p.real(e.duration);
-    p.key("emitterType");
-    p.integer(e.type);
-    writeColor(p, "finishColor", e.finish);
-    writeColor(p, "finishColorVariance", Color{0, 0, 0, 0});
-    p.key("finishParticleSize");
-    p.real(e.finishSize);
-    p.key("finishParticleSizeVariance");
-    p.real(2);
-    p.key("gravityx");
-    p.real(e.gravityX);
-    p.key("gravityy");
-    p.real(e.gravityY);
-    p.key("maxParticles");
-    p.integer(e.maxParticles);
-    p.key("maxRadius");
-    p.real(e.maxRadius);
-    p.key("maxRadiusVariance");
-    p.real(0);
-    p.key("minRadius");
-    p.real(e.minRadius);
-    p.key("particleLifespan");
-    p.real(e.life);
-    p.key("particleLifespanVariance");
-    p.real(e.lifeVar);
-    p.key("radialAccelVariance");
-    p.real(0);
-    p.key("radialAcceleration");
-    p.real(e.radialAccel);
-    p.key("rotatePerSecond");
-    p.real(e.rotatePerSecond);
-    p.key("rotatePerSecondVariance");
-    p.real(0);
-    p.key("rotationEnd");
-    p.real(0);
-    p.key("rotationStart");
-    p.real(0);
-    p.key("sourcePositionVariancex");
-    p.real(e.posVarX);
-    p.key("sourcePositionVariancey");
-    p.real(e.posVarY);
-    p.key("sourcePositionx");
-    p.real(0);
-    p.key("sourcePositiony");
-    p.real(0);
-    p.key("speed");
-    p.real(e.speed);
-    p.key("speedVariance");
-    p.real(e.speedVar);
-    writeColor(p, "startColor", e.start);
-    writeColor(p, "startColorVariance", e.startVar);
-    p.key("startParticleSize");
-    p.real(e.startSize);
-    p.key("startParticleSizeVariance");
-    p.real(e.startSizeVar);
-    p.key("tangentialAccelVariance");
-    p.real(0);
-    p.key("tangentialAcceleration");
-    p.real(e.tangentialAccel);
-    p.key("textureFileName");
-    p.string(e.texture);
-    p.endDict();
-    return writeTextFile(outDir + "/" + name, p.finish(), error);
+    PlistValue p = PlistValue::dict();
+    auto real = [&](const char* key, double v) {
+        p.set(key, PlistValue::real(std::round(v * 10000.0) / 10000.0));
+    };
+    auto integer = [&](const char* key, long long v) { p.set(key, PlistValue::integer(v)); };
+    real("angle", e.angle);
+    real("angleVariance", e.angleVar);
+    integer("blendFuncDestination", e.blendDst);
+    integer("blendFuncSource", e.blendSrc);
+    real("duration", e.duration);
+    integer("emitterType", e.type);
+    setColor4(p, "finishColor", e.finish);
+    setColor4(p, "finishColorVariance", Color{0, 0, 0, 0});
+    real("finishParticleSize", e.finishSize);
+    real("finishParticleSizeVariance", 2);
+    real("gravityx", e.gravityX);
+    real("gravityy", e.gravityY);
+    integer("maxParticles", e.maxParticles);
+    real("maxRadius", e.maxRadius);
+    real("maxRadiusVariance", 0);
+    real("minRadius", e.minRadius);
+    real("particleLifespan", e.life);
+    real("particleLifespanVariance", e.lifeVar);
+    real("radialAccelVariance", 0);
+    real("radialAcceleration", e.radialAccel);
+    real("rotatePerSecond", e.rotatePerSecond);
+    real("rotatePerSecondVariance", 0);
+    real("rotationEnd", 0);
+    real("rotationStart", 0);
+    real("sourcePositionVariancex", e.posVarX);
+    real("sourcePositionVariancey", e.posVarY);
+    real("sourcePositionx", 0);
+    real("sourcePositiony", 0);
+    real("speed", e.speed);
+    real("speedVariance", e.speedVar);
+    setColor4(p, "startColor", e.start);
+    setColor4(p, "startColorVariance", e.startVar);
+    real("startParticleSize", e.startSize);
+    real("startParticleSizeVariance", e.startSizeVar);
+    real("tangentialAccelVariance", 0);
+    real("tangentialAcceleration", e.tangentialAccel);
+    p.set("textureFileName", PlistValue::string(e.texture));
+    return grove::savePlistFile(outDir + "/" + name, p, error);
 }
 
 } // namespace orchard_content

@@ -505,15 +505,30 @@ Image hand(int w, int h) {
     return img;
 }
 
-Image fingerWords(const std::string& text) {
+Image fingerWords(const std::string& text, const std::vector<std::pair<int, int>>& cells) {
     Image img(480, 800);
     cairo_t* cr = img.cr();
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
     cairo_paint(cr);
-    // speech card over the status panel, clear of the board
-    panel(cr, 30, 22, 420, 150, 28, hex(0xFFFBEA), hex(0xF6E2B8), hex(0x8A5A20), 4);
-    drawFruit(cr, 2, 80, 97, 64);
-    textLines(cr, text, 270, 97, 21, 300, kInk, hex(0xFFFFFF, 0.0));
+    // the cells of the tip shine through the dimming
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    for (auto [x, y] : cells) {
+        roundRectPath(cr, x - 30, 800 - y - 30, 60, 60, 12);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    for (auto [x, y] : cells) {
+        roundRectPath(cr, x - 30, 800 - y - 30, 60, 60, 12);
+        setColor(cr, hex(0xFFE860, 0.9));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    // speech card over the status panel, clear of the board's top row
+    panel(cr, 30, 8, 420, 140, 28, hex(0xFFFBEA), hex(0xF6E2B8), hex(0x8A5A20), 4);
+    drawFruit(cr, 2, 80, 78, 64);
+    textLines(cr, text, 270, 78, 21, 300, kInk, hex(0xFFFFFF, 0.0));
     return img;
 }
 
@@ -2044,7 +2059,10 @@ Map& registry(const PictureContext& ctx) {
         std::string text = it != ctx.tutorialText.end()
                                ? it->second
                                : "Drag your finger across\n3 or more matching fruits!";
-        return fingerWords(text);
+        auto cells = ctx.tutorialCells.find({num(n, 0), num(n, 1)});
+        return fingerWords(text, cells != ctx.tutorialCells.end()
+                                     ? cells->second
+                                     : std::vector<std::pair<int, int>>{});
     };
     return m;
 }

@@ -21,6 +21,8 @@ struct PictureContext {
     std::vector<std::vector<std::pair<int, int>>> mapPages;
     // Words for a tutorial picture, by (level, tip).
     std::map<std::pair<int, int>, std::string> tutorialText;
+    // Screen centres (design points) of the cells a tip points at, by (level, tip).
+    std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> tutorialCells;
 };
 
 // Looks up the drawer of a pattern; patterns starting "L%d_" reuse the base picture with a

@@ -1,80 +1,13 @@
 #include "tools/gen/Content.h"
 
+#include "engine/platform/Plist.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 namespace orchard_content {
-
-void PlistText::indent() {
-    out_.append(depth_, '\t');
-}
-void PlistText::beginDict() {
-    if (out_.empty())
-        out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD "
-               "PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist "
-               "version=\"1.0\">\n";
-    indent();
-    out_ += "<dict>\n";
-    ++depth_;
-}
-void PlistText::endDict() {
-    --depth_;
-    indent();
-    out_ += "</dict>\n";
-}
-void PlistText::beginArray() {
-    indent();
-    out_ += "<array>\n";
-    ++depth_;
-}
-void PlistText::endArray() {
-    --depth_;
-    indent();
-    out_ += "</array>\n";
-}
-namespace {
-std::string escape(const std::string& s) {
-    std::string o;
-    for (char c : s) {
-        if (c == '&')
-            o += "&amp;";
-        else if (c == '<')
-            o += "&lt;";
-        else if (c == '>')
-            o += "&gt;";
-        else
-            o += c;
-    }
-    return o;
-}
-} // namespace
-void PlistText::key(const std::string& k) {
-    indent();
-    out_ += "<key>" + escape(k) + "</key>\n";
-}
-void PlistText::string(const std::string& s) {
-    indent();
-    out_ += "<string>" + escape(s) + "</string>\n";
-}
-void PlistText::integer(long long v) {
-    indent();
-    out_ += "<integer>" + std::to_string(v) + "</integer>\n";
-}
-void PlistText::real(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    indent();
-    out_ += std::string("<real>") + buf + "</real>\n";
-}
-void PlistText::boolean(bool b) {
-    indent();
-    out_ += b ? "<true/>\n" : "<false/>\n";
-}
-std::string PlistText::finish() {
-    return out_ + "</plist>\n";
-}
 
 bool makeParentDirs(const std::string& path, std::string* error) {
     std::error_code ec;
@@ -144,39 +77,30 @@ bool writeSheet(const std::string& outDir, const std::string& pngName, const std
         order[i] = i;
     std::sort(order.begin(), order.end(),
               [&](size_t a, size_t b) { return frames[a].name < frames[b].name; });
-    PlistText p;
-    p.beginDict();
-    p.key("frames");
-    p.beginDict();
+    using grove::PlistValue;
+    PlistValue frameDict = PlistValue::dict();
     for (size_t i : order) {
         int w = frames[i].image->width(), h = frames[i].image->height();
-        p.key(frames[i].name);
-        p.beginDict();
-        p.key("frame");
-        p.string("{{" + std::to_string(at[i].x) + "," + std::to_string(at[i].y) + "},{" +
-                 std::to_string(w) + "," + std::to_string(h) + "}}");
-        p.key("offset");
-        p.string("{0,0}");
-        p.key("rotated");
-        p.boolean(false);
-        p.key("sourceColorRect");
-        p.string("{{0,0},{" + std::to_string(w) + "," + std::to_string(h) + "}}");
-        p.key("sourceSize");
-        p.string("{" + std::to_string(w) + "," + std::to_string(h) + "}");
-        p.endDict();
+        std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+        PlistValue f = PlistValue::dict();
+        f.set("frame", PlistValue::string("{{" + std::to_string(at[i].x) + "," +
+                                          std::to_string(at[i].y) + "}," + size + "}"));
+        f.set("offset", PlistValue::string("{0,0}"));
+        f.set("rotated", PlistValue::boolean(false));
+        f.set("sourceColorRect", PlistValue::string("{{0,0}," + size + "}"));
+        f.set("sourceSize", PlistValue::string(size));
+        frameDict.set(frames[i].name, f);
     }
-    p.endDict();
-    p.key("metadata");
-    p.beginDict();
-    p.key("format");
-    p.integer(2);
-    p.key("size");
-    p.string("{" + std::to_string(kWidth) + "," + std::to_string(height) + "}");
-    p.key("textureFileName");
-    p.string(std::filesystem::path(pngName).filename().string());
-    p.endDict();
-    p.endDict();
-    return writeTextFile(outDir + "/" + plistName, p.finish(), error);
+    PlistValue meta = PlistValue::dict();
+    meta.set("format", PlistValue::integer(2));
+    meta.set("size",
+             PlistValue::string("{" + std::to_string(kWidth) + "," + std::to_string(height) + "}"));
+    meta.set("textureFileName",
+             PlistValue::string(std::filesystem::path(pngName).filename().string()));
+    PlistValue root = PlistValue::dict();
+    root.set("frames", frameDict);
+    root.set("metadata", meta);
+    return grove::savePlistFile(outDir + "/" + plistName, root, error);
 }
 
 } // namespace orchard_content

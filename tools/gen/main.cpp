@@ -93,8 +93,39 @@ std::string tipWords(pugi::xml_node board, int tip) {
     return "Long chains score more.\nReach the target score!";
 }
 
-std::map<std::pair<int, int>, std::string> readTutorialWords(const std::string& levelFile,
-                                                             const std::string& wordsFile) {
+// Screen centres of a tip's cells, laid out as the board set-up does (centring offsets and
+// the 35/38-point lowering).
+std::vector<std::pair<int, int>> tipCellCentres(pugi::xml_node board, int tip) {
+    std::string key = tip == 1 ? "Tips" : tip == 2 ? "Tips2" : "Tips3";
+    std::vector<int> cells = intList(plistValue(board, key).text().get());
+    std::vector<int> line = intList(plistValue(board, "LineData").text().get());
+    if (line.size() < 5) return {};
+    int minC = 8, maxC = -1, minR = 9, maxR = -1;
+    std::map<int, std::pair<int, int>> at;
+    for (size_t i = 0; i + 4 < line.size(); i += 5) {
+        int c = line[i];
+        minC = std::min(minC, c % 8);
+        maxC = std::max(maxC, c % 8);
+        minR = std::min(minR, c / 8);
+        maxR = std::max(maxR, c / 8);
+        at[c] = {line[i + 1], line[i + 2]};
+    }
+    auto offsetFor = [](int m) { return m == 3 ? 29 : m == 2 ? 87 : m == 1 ? 145 : 0; };
+    int offX = (maxC - minC) % 2 == 0 ? offsetFor(minC + (maxC - minC) / 2) : 0;
+    int offY = (maxR - minR) % 2 == 1 ? offsetFor(minR + (maxR - minR) / 2) : 0;
+    int lowering = offY == 0 && maxR - minR == 8 ? 38 : 35;
+    std::vector<std::pair<int, int>> out;
+    for (int c : cells) {
+        auto it = at.find(c);
+        if (it != at.end())
+            out.emplace_back(it->second.first + offX, it->second.second - lowering - offY);
+    }
+    return out;
+}
+
+std::map<std::pair<int, int>, std::string>
+readTutorialWords(const std::string& levelFile, const std::string& wordsFile,
+                  std::map<std::pair<int, int>, std::vector<std::pair<int, int>>>* cells) {
     std::map<std::pair<int, int>, std::string> words;
     pugi::xml_document doc;
     if (fs::exists(levelFile) && doc.load_file(levelFile.c_str())) {
@@ -104,8 +135,10 @@ std::map<std::pair<int, int>, std::string> readTutorialWords(const std::string& 
             ++level;
             pugi::xml_node board = e.child("dict");
             for (int t = 1; t <= 3; ++t)
-                if (plistValue(board, t == 1 ? "Tips" : t == 2 ? "Tips2" : "Tips3"))
+                if (plistValue(board, t == 1 ? "Tips" : t == 2 ? "Tips2" : "Tips3")) {
                     words[{level, t}] = tipWords(board, t);
+                    (*cells)[{level, t}] = tipCellCentres(board, t);
+                }
         }
     }
     // Hand-written words win: lines "LEVEL TIP words", with "|" for a line break.
@@ -170,7 +203,8 @@ int main(int argc, char** argv) {
     PictureContext context;
     if (!authoredDir.empty()) {
         context.mapPages = readMapPages(authoredDir + "/Mode1_Level.plist");
-        context.tutorialText = readTutorialWords(levelFile, authoredDir + "/tutorials.txt");
+        context.tutorialText =
+            readTutorialWords(levelFile, authoredDir + "/tutorials.txt", &context.tutorialCells);
     }
 
     std::string error;
