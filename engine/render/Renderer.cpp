@@ -11,10 +11,11 @@ namespace grove {
 
 namespace {
 // Live renderers, so a dying texture can be dropped from every back end that
-// uploaded it. Single-threaded like the rest of the engine.
+// uploaded it. Single-threaded like the rest of the engine. Never destroyed:
+// the texture caches may let go of their textures after it at exit.
 std::vector<Renderer*>& liveRenderers() {
-    static std::vector<Renderer*> list;
-    return list;
+    static auto* list = new std::vector<Renderer*>;
+    return *list;
 }
 } // namespace
 
