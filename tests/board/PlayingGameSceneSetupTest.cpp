@@ -292,3 +292,14 @@ TEST(BoardSetup, PlayStartsAfterTheIntroSlot) {
                               "Check_Update_Progress", "Switch_Check_Blank"})
         EXPECT_TRUE(b->isScheduled(timer)) << timer;
 }
+
+TEST(BoardSetup, TargetLabelsStopAtTheFirstMetTarget) {
+    Level level;
+    level.rows = {"1 2 3"};
+    level.targets = "1,10,2,0,3,5";
+    BoardHarness h({level});
+    h.open();
+    EXPECT_EQ(h.board()->statusPanel->getTargetLabelCount(), 1);
+    EXPECT_NE(h.board()->statusPanel->getTargetLabel(0), nullptr);
+    EXPECT_EQ(h.board()->statusPanel->getTargetLabel(2), nullptr);
+}

@@ -1,0 +1,197 @@
+// Refilling the board one item per pass, blanks under fixed obstacles,
+// bombs falling with their countdown, the possible-move check and the reorder.
+
+#include "tests/board/BoardTestSupport.h"
+
+#include "engine/actions/Actions.h"
+
+#include <map>
+
+using namespace boardtest;
+
+namespace {
+
+// Column 0 from the top: five kind-3 fruits, a kind-4 fruit, three kind-1
+// fruits to burst; other columns alternate 5 and 6 so nothing joins them.
+Level columnLevel(const std::string& aboveChain = "4") {
+    Level level;
+    for (int r = 0; r < 9; ++r) {
+        std::string first = r < 5 ? "3" : r == 5 ? aboveChain : "1";
+        std::string row = first;
+        for (int c = 1; c < 8; ++c)
+            row += (r + c) % 2 ? " 5" : " 6";
+        level.rows.push_back(row);
+    }
+    return level;
+}
+
+// Releases the bottom three of column 0 and waits for the end of the move,
+// with the gravity pass left to the test.
+void burstBottomOfColumnZero(BoardHarness& h) {
+    h.board()->unschedule("Check_Blank_Data");
+    h.drawPath({48, 56, 64});
+    h.lift();
+    h.runner().advanceSeconds(0.15 * 3 + 0.15);
+    ASSERT_EQ(h.board()->boardBusy, 0);
+    ASSERT_EQ(h.board()->boardSettled, 0);
+}
+
+int blanks(PlayingGameScene* b) {
+    int n = 0;
+    for (const CellRecord& c : b->cells)
+        n += c.state == 0;
+    return n;
+}
+
+// No fruit has a same-kind neighbour: four kinds in 2 x 2 blocks. Code 7 is a
+// locked kind-1 fruit.
+Level noMoveLevel() {
+    Level level;
+    for (int r = 0; r < 9; ++r) {
+        std::string row;
+        for (int c = 0; c < 8; ++c) {
+            int kind = 1 + (r % 2) * 2 + (c % 2);
+            std::string token = std::to_string(kind);
+            if (kind == 1 && (r + c) % 4 == 0) token = "7";
+            row += (c ? " " : "") + token;
+        }
+        level.rows.push_back(row);
+    }
+    level.bomb = 1;
+    return level;
+}
+
+} // namespace
+
+TEST(GravityPass, MovesOrCreatesOneItemPerPass) {
+    BoardHarness h({columnLevel()});
+    h.open();
+    burstBottomOfColumnZero(h);
+    PlayingGameScene* b = h.board();
+    grove::Node* fromRow5 = b->cells[40].sprite;
+    std::map<int, grove::Node*> before;
+    for (int pass = 1; pass <= 9; ++pass) {
+        for (int c = 0; c < 72; ++c)
+            before[c] = b->cells[c].sprite;
+        b->Check_Blank_Data(0.07f);
+        int changedFilled = 0;
+        for (int c = 0; c < 72; ++c)
+            if (b->cells[c].sprite != before[c] && b->cells[c].sprite) ++changedFilled;
+        EXPECT_EQ(changedFilled, 1) << "pass " << pass;
+        EXPECT_EQ(b->boardSettled, 0) << "pass " << pass;
+        if (pass == 1) {
+            EXPECT_EQ(b->cells[64].sprite, fromRow5);
+            EXPECT_EQ(b->cells[64].kind, 4);
+            EXPECT_EQ(b->cells[40].state, 0);
+            EXPECT_EQ(fromRow5->getTag(), 64);
+        }
+        // Passes 7 to 9 create fruits that enter straight into rows 2, 1, 0.
+        if (pass >= 7) EXPECT_EQ(b->cells[8 * (9 - pass)].state, 1) << "pass " << pass;
+    }
+    EXPECT_EQ(blanks(b), 0);
+    b->Check_Blank_Data(0.07f);
+    EXPECT_EQ(b->boardSettled, 1);
+    // New fruits come from the level's kinds and fade in.
+    grove::Node* fresh = b->cells[0].sprite;
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(b->fruitMap.count(fresh), 1u);
+    const int kind = b->cells[0].kind;
+    EXPECT_NE(std::find(b->levelKinds.begin(), b->levelKinds.end(), kind), b->levelKinds.end());
+    h.runner().advanceSeconds(0.5);
+    EXPECT_EQ(fresh->getOpacity(), 255);
+    EXPECT_EQ(fresh->getPosition(), b->cellPosition(0));
+}
+
+TEST(GravityPass, WaitsForAFallingItem) {
+    BoardHarness h({columnLevel()});
+    h.open();
+    burstBottomOfColumnZero(h);
+    PlayingGameScene* b = h.board();
+    b->Check_Blank_Data(0.07f); // row 5 falls to row 8
+    // Shortcut the next pass onto the falling item: cell 56 looks up through
+    // 48, 40 (blank) to 32; make 32 the one still falling.
+    b->cells[32].sprite->runAction(grove::DelayTime::create(1.0f))->setTag(10);
+    const int blanksBefore = blanks(b);
+    b->Check_Blank_Data(0.07f);
+    EXPECT_EQ(blanks(b), blanksBefore);
+}
+
+TEST(GravityPass, BlanksUnderAFixedObstacleStayAndSettle) {
+    BoardHarness h({columnLevel("-5")});
+    h.open();
+    burstBottomOfColumnZero(h);
+    PlayingGameScene* b = h.board();
+    for (int pass = 0; pass < 3; ++pass)
+        b->Check_Blank_Data(0.07f);
+    EXPECT_EQ(b->boardSettled, 1);
+    for (int cell : {48, 56, 64})
+        EXPECT_EQ(b->cells[cell].state, 0) << cell;
+    EXPECT_EQ(b->cells[40].kind, -5);
+}
+
+TEST(GravityPass, BombFallsWithItsCountdown) {
+    Level level = columnLevel();
+    level.bomb = 1;
+    BoardHarness h({level});
+    h.open();
+    burstBottomOfColumnZero(h);
+    PlayingGameScene* b = h.board();
+    const int countdown = b->bombCountdown[40];
+    ASSERT_GE(countdown, 14);
+    b->Check_Blank_Data(0.07f);
+    EXPECT_EQ(b->bombCountdown[64], countdown);
+    EXPECT_EQ(b->bombCountdown[40], -1);
+    EXPECT_NE(b->cells[64].sprite->getChildByTag(200), nullptr);
+}
+
+TEST(GravityPass, RefillRunsByItselfUntilSettled) {
+    BoardHarness h({columnLevel()});
+    h.open();
+    h.drawPath({48, 56, 64});
+    h.lift();
+    h.runner().advanceSeconds(0.6 + 9 * 0.07 + 0.5);
+    PlayingGameScene* b = h.board();
+    EXPECT_EQ(blanks(b), 0);
+    EXPECT_EQ(b->boardSettled, 1);
+    EXPECT_EQ(h.dump()["board"]["boardSettled"], 1);
+}
+
+TEST(PossibleMoves, BoardWithAMoveIsLeftAlone) {
+    BoardHarness h({columnLevel()});
+    h.open();
+    h.runner().advanceSeconds(3.1);
+    EXPECT_EQ(h.board()->getChildByTag(1001), nullptr);
+    EXPECT_TRUE(h.board()->isScheduled("Switch_Check_Blank"));
+}
+
+TEST(PossibleMoves, BoardWithoutMovesIsReDealtKeepingLocksAndBombNumbers) {
+    BoardHarness h({noMoveLevel()});
+    h.open();
+    PlayingGameScene* b = h.board();
+    std::array<int, 72> countdowns = b->bombCountdown;
+    std::array<bool, 72> locked{};
+    for (int c = 0; c < 72; ++c)
+        locked[c] = b->itemOf(c)->getChildByTag(300) != nullptr;
+    ASSERT_TRUE(std::count(locked.begin(), locked.end(), true) > 0);
+
+    h.runner().advanceSeconds(3.0);
+    ASSERT_NE(b->getChildByTag(1001), nullptr);
+    ASSERT_NE(b->getChildByTag(1000), nullptr);
+    EXPECT_FALSE(b->isScheduled("Switch_Check_Blank"));
+    h.runner().advanceSeconds(0.5);
+    for (int c = 0; c < 72; ++c) {
+        grove::Node* fruit = b->itemOf(c);
+        ASSERT_NE(fruit, nullptr) << c;
+        EXPECT_EQ(b->cells[c].sprite, fruit);
+        EXPECT_EQ(fruit->getChildByTag(300) != nullptr, locked[c]) << c;
+        EXPECT_EQ(b->bombCountdown[c], countdowns[c]) << c;
+        EXPECT_EQ(fruit->getChildByTag(200) != nullptr, countdowns[c] > 0) << c;
+        EXPECT_EQ(b->fruitMap.find(fruit)->second.kind, b->cells[c].kind);
+        EXPECT_EQ(fruit->getPosition(), grove::Vec2(240, 400));
+    }
+    h.runner().advanceSeconds(2.0);
+    EXPECT_EQ(b->getChildByTag(1001), nullptr);
+    EXPECT_TRUE(b->isScheduled("Switch_Check_Blank"));
+    for (int c = 0; c < 72; ++c)
+        EXPECT_EQ(b->itemOf(c)->getPosition(), b->cellPosition(c)) << c;
+}
