@@ -55,10 +55,12 @@ bool LevelShow::render(const grove::PlistValue& root, int level, const std::stri
                    ", layer " + std::to_string(layer) + "\n";
         }
     }
-    out += "\n      ";
+    std::string header = "      ";
     for (int c = 0; c < LevelCodes::kColumns; ++c)
-        out += std::to_string(c) + "    ";
-    out += "\n";
+        header += std::to_string(c) + "    ";
+    while (header.back() == ' ')
+        header.pop_back();
+    out += "\n" + header + "\n";
     for (int r = 0; r < LevelCodes::kRows; ++r) {
         std::string row = (r < 10 ? " " : "") + std::to_string(r * 8);
         while (row.size() < 6)
@@ -73,6 +75,8 @@ bool LevelShow::render(const grove::PlistValue& root, int level, const std::stri
             row.pop_back();
         out += row + "\n";
     }
+    out += "\n1-6 fruit, L locked, d D T drop blocks, s S X stones, K W V unbreakable, c cube,\n"
+           "r red monster, o empty, - hole; floor: i I ice, g G ground under ice, p portal\n";
     if (!odd.empty()) out += "\nunusual codes:\n" + odd;
     return true;
 }
