@@ -197,17 +197,17 @@ Image bombPic(int kind) {
     Image img(58, 58);
     cairo_t* cr = img.cr();
     Color c = fruitColor(kind);
-    drawBombShell(cr, 27, 32, 21);
+    drawBombShell(cr, 25, 34, 20);
     // a band in the fruit's colour ties the bomb to its kind
     cairo_save(cr);
-    cairo_arc(cr, 27, 32, 21, 0, 2 * kPi);
+    cairo_arc(cr, 25, 34, 20, 0, 2 * kPi);
     cairo_clip(cr);
-    cairo_rectangle(cr, 0, 32 - 6, 58, 12);
+    cairo_rectangle(cr, 0, 34 - 6, 58, 12);
     setColor(cr, Color{c.r, c.g, c.b, 0.85});
     cairo_fill(cr);
     cairo_restore(cr);
-    radialGlow(cr, 27, 32, 13, hex(0x000000, 0.45));
-    drawFruit(cr, kind, 45, 45, 22);
+    radialGlow(cr, 25, 34, 13, hex(0x000000, 0.45));
+    drawFruit(cr, kind, 45, 46, 22);
     return img;
 }
 
@@ -216,7 +216,7 @@ Image beePic(int kind) {
     cairo_t* cr = img.cr();
     radialGlow(cr, 29, 29, 29, hex(0xFFE060, 0.6));
     drawFruit(cr, kind, 29, 31, 48);
-    drawBee(cr, 42, 16, 28);
+    drawBee(cr, 41, 16, 32);
     return img;
 }
 
