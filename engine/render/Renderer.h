@@ -96,8 +96,15 @@ class Renderer {
     // on the current target) when target is not a render target.
     virtual bool pushTarget(Texture* target) = 0;
     virtual void popTarget() = 0;
-    // Clears the whole current target to colour (no blending).
+    // Clears the whole current target to colour (no blending, no clip).
     virtual void clear(Color4B colour) = 0;
+
+    // Limits drawing to rect (design points, or the pushed target's points),
+    // intersected with the clip already in force, until the matching
+    // popClip(). Each target has its own clips: a pushed target starts
+    // unclipped and the output's clips come back when it is popped.
+    virtual void pushClip(const Rect& rect) { (void)rect; }
+    virtual void popClip() {}
 
     // Reads the output's pixels as drawn so far in this frame (or as the last
     // frame left them). False when the back end keeps no pixels.

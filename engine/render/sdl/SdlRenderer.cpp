@@ -220,6 +220,8 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
     inFrame_ = true;
     ++frameIndex_;
     SDL_SetRenderTarget(sdl_, nullptr);
+    clips_.assign(1, {});
+    SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
     SDL_RenderClear(sdl_);
 }
@@ -231,6 +233,11 @@ void SdlRenderer::endFrame() {
         logOnce("render.unpopped-target", "a render target was still pushed at the end of a frame");
         targets_.clear();
         SDL_SetRenderTarget(sdl_, nullptr);
+    }
+    if (clips_.size() != 1 || !clips_[0].empty()) {
+        logOnce("render.unpopped-clip", "a clip was still pushed at the end of a frame");
+        clips_.assign(1, {});
+        SDL_RenderSetClipRect(sdl_, nullptr);
     }
     if (mode_ == Mode::Window) {
         if (software_)
@@ -554,6 +561,7 @@ void SdlRenderer::eraseOnCpu(SDL_Texture* texture, const SDL_Vertex* vertices, i
     SDL_RenderReadPixels(sdl_, &box, SDL_PIXELFORMAT_RGBA32, srcPixels_.data(), box.w * 4);
 
     SDL_SetRenderTarget(sdl_, target);
+    applyClip();
     SDL_RenderReadPixels(sdl_, &box, SDL_PIXELFORMAT_RGBA32, dstPixels_.data(), box.w * 4);
     for (size_t p = 0; p < bytes; p += 4) {
         const unsigned keep = 255u - srcPixels_[p + 3];
@@ -575,6 +583,8 @@ bool SdlRenderer::pushTarget(Texture* target) {
     flush();
     SDL_SetRenderTarget(sdl_, t);
     targets_.push_back({target, t, target->getPixelsWide(), target->getPixelsHigh()});
+    clips_.emplace_back();
+    applyClip();
     return true;
 }
 
@@ -582,7 +592,59 @@ void SdlRenderer::popTarget() {
     if (targets_.empty()) return;
     flush();
     targets_.pop_back();
+    clips_.pop_back();
     SDL_SetRenderTarget(sdl_, targets_.empty() ? nullptr : targets_.back().sdlTexture);
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    const auto& stack = clips_.back();
+    if (stack.empty()) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        return;
+    }
+    const SDL_Rect r{stack.back().x, stack.back().y, stack.back().w, stack.back().h};
+    if (r.w <= 0 || r.h <= 0) {
+        // SDL reads an empty rectangle as "no clip"; a one-pixel rectangle
+        // outside the target clips everything instead.
+        const SDL_Rect outside{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(sdl_, &outside);
+        return;
+    }
+    SDL_RenderSetClipRect(sdl_, &r);
+}
+
+void SdlRenderer::pushClip(const Rect& rect) {
+    flush();
+    int tw = 0, th = 0;
+    currentTargetSize(tw, th);
+    float sx = 1, sy = 1;
+    if (targets_.empty()) {
+        sx = static_cast<float>(tw) / designSize_.width;
+        sy = static_cast<float>(th) / designSize_.height;
+    }
+    // Design rectangle (y up) -> pixel rectangle (y down), whole pixels.
+    int x0 = static_cast<int>(std::lround(rect.minX() * sx));
+    int x1 = static_cast<int>(std::lround(rect.maxX() * sx));
+    int y0 = static_cast<int>(std::lround(static_cast<float>(th) - rect.maxY() * sy));
+    int y1 = static_cast<int>(std::lround(static_cast<float>(th) - rect.minY() * sy));
+    auto& stack = clips_.back();
+    if (!stack.empty()) {
+        const ClipRect& outer = stack.back();
+        x0 = std::max(x0, outer.x);
+        y0 = std::max(y0, outer.y);
+        x1 = std::min(x1, outer.x + outer.w);
+        y1 = std::min(y1, outer.y + outer.h);
+    }
+    stack.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.back().empty()) return;
+    flush();
+    clips_.back().pop_back();
+    applyClip();
 }
 
 void SdlRenderer::clear(Color4B colour) {

@@ -62,6 +62,8 @@ class SdlRenderer : public Renderer {
     bool pushTarget(Texture* target) override;
     void popTarget() override;
     void clear(Color4B colour) override;
+    void pushClip(const Rect& rect) override;
+    void popClip() override;
     bool readPixels(Image& out) override;
     void finish() override;
 
@@ -93,6 +95,7 @@ class SdlRenderer : public Renderer {
     void eraseOnCpu(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                     const int* indices, int indexCount);
     void currentTargetSize(int& w, int& h) const;
+    void applyClip();
     void presentSoftwareWindow();
 
     Mode mode_ = Mode::Offscreen;
@@ -107,6 +110,11 @@ class SdlRenderer : public Renderer {
 
     int frameWidth_ = 0, frameHeight_ = 0;
     std::vector<Target> targets_;
+    // Clip rectangles in pixels: one stack for the output, one per target.
+    struct ClipRect {
+        int x, y, w, h;
+    };
+    std::vector<std::vector<ClipRect>> clips_{1};
     std::unordered_map<const Texture*, Uploaded> uploaded_;
 
     // Batch of pending geometry with its state.
