@@ -1,0 +1,234 @@
+#include "engine/ui/PageView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace grove {
+
+namespace {
+
+// The row of pages. Draws only the pages that overlap the view: a map of
+// twenty full-screen pages costs one or two pages a frame.
+class PageStrip : public Node {
+  public:
+    explicit PageStrip(const PageView* view) : view_(view) { setCascadeOpacityEnabled(true); }
+
+    void visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity) override {
+        if (!isVisible()) return;
+        const Affine world = parentToWorld * getNodeToParentTransform();
+        const float left = view_->getScrollOffset();
+        const float right = left + view_->getContentSize().width;
+        for (const auto& page : getChildren()) {
+            const float x = page->getPositionX();
+            if (x + page->getContentSize().width <= left || x >= right) continue;
+            page->visit(renderer, world, parentOpacity);
+        }
+    }
+
+  private:
+    const PageView* view_;
+};
+
+} // namespace
+
+RefPtr<PageView> PageView::create(Size size) {
+    RefPtr<PageView> v = makeRef<PageView>();
+    v->setContentSize(size);
+    return v;
+}
+
+PageView::PageView() {
+    setTouchEnabled(true);
+    setClippingEnabled(true);
+    strip_ = makeRef<PageStrip>(this);
+    addChild(strip_);
+}
+
+PageView::~PageView() = default;
+
+void PageView::setContentSize(Size s) {
+    Panel::setContentSize(s);
+    layoutPages();
+}
+
+void PageView::addPage(Widget* page) {
+    insertPage(page, getPageCount());
+}
+
+void PageView::insertPage(Widget* page, int index) {
+    if (!page) return;
+    index = std::clamp(index, 0, getPageCount());
+    pages_.insert(pages_.begin() + index, RefPtr<Widget>(page));
+    strip_->addChild(page);
+    layoutPages();
+}
+
+void PageView::addWidgetToPage(Widget* widget, int index, bool forceCreate) {
+    if (!widget || index < 0) return;
+    if (index >= getPageCount()) {
+        if (!forceCreate) return;
+        while (getPageCount() <= index)
+            addPage(Panel::create(getContentSize()));
+    }
+    pages_[index]->addChild(widget);
+}
+
+void PageView::removePageAtIndex(int index) {
+    if (index < 0 || index >= getPageCount()) return;
+    strip_->removeChild(pages_[index]);
+    pages_.erase(pages_.begin() + index);
+    curPage_ = std::clamp(curPage_, 0, std::max(0, getPageCount() - 1));
+    layoutPages();
+}
+
+void PageView::removeAllPages() {
+    strip_->removeAllChildren();
+    pages_.clear();
+    curPage_ = 0;
+    scrolling_ = false;
+    layoutPages();
+}
+
+Widget* PageView::getPage(int index) const {
+    if (index < 0 || index >= getPageCount()) return nullptr;
+    return pages_[index].get();
+}
+
+void PageView::layoutPages() {
+    const Size s = getContentSize();
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        Widget* p = pages_[i].get();
+        p->setAnchorPoint({0, 0});
+        p->setContentSize(s);
+        p->setPosition(static_cast<float>(i) * s.width, 0);
+    }
+    if (!scrolling_ && !dragging_)
+        setOffset(static_cast<float>(curPage_) * s.width);
+    else
+        setOffset(std::clamp(offset_, 0.f, maxOffset()));
+}
+
+float PageView::maxOffset() const {
+    return std::max(0, getPageCount() - 1) * pageWidth();
+}
+
+void PageView::setOffset(float offset) {
+    offset_ = offset;
+    strip_->setPosition(-offset, 0);
+}
+
+void PageView::scrollToPage(int index) {
+    if (pages_.empty()) return;
+    startScroll(std::clamp(index, 0, getPageCount() - 1));
+}
+
+void PageView::startScroll(int index) {
+    curPage_ = index;
+    scrolling_ = true;
+    scrollFrom_ = offset_;
+    scrollTo_ = static_cast<float>(index) * pageWidth();
+    scrollElapsedSec_ = 0;
+}
+
+void PageView::onEnter() {
+    Panel::onEnter();
+    scheduleUpdate();
+}
+
+void PageView::onExit() {
+    unscheduleUpdate();
+    tracking_ = dragging_ = false;
+    Panel::onExit();
+}
+
+void PageView::update(float dtSec) {
+    if (!scrolling_ || dragging_) return;
+    scrollElapsedSec_ += dtSec;
+    // Already there: end in this step, still with its event.
+    const float duration = scrollFrom_ == scrollTo_ ? 0.f : kScrollSec;
+    const float t = duration > 0 ? std::min(1.f, scrollElapsedSec_ / duration) : 1.f;
+    const float eased = 1 - (1 - t) * (1 - t);
+    setOffset(scrollFrom_ + (scrollTo_ - scrollFrom_) * eased);
+    if (t < 1) return;
+    scrolling_ = false;
+    setOffset(scrollTo_);
+    if (eventCallback_) {
+        RefPtr<PageView> keep(this);
+        EventCallback cb = eventCallback_;
+        cb(this, PageViewEventType::Turning);
+    }
+}
+
+void PageView::beginTracking(const Touch& touch) {
+    tracking_ = true;
+    dragging_ = false;
+    touchStartX_ = touch.location.x;
+    // A finger on the moving row holds it where it is.
+    caughtScroll_ = scrolling_;
+    scrolling_ = false;
+    dragStartOffset_ = offset_;
+}
+
+void PageView::dragTo(const Touch& touch) {
+    const float dx = touch.location.x - touchStartX_;
+    setOffset(std::clamp(dragStartOffset_ - dx, 0.f, maxOffset()));
+}
+
+void PageView::finishDrag() {
+    const bool moved = dragging_ || caughtScroll_;
+    tracking_ = dragging_ = caughtScroll_ = false;
+    if (!moved || pages_.empty()) return;
+    const float w = pageWidth();
+    const int base = w > 0 ? static_cast<int>(std::lround(dragStartOffset_ / w)) : 0;
+    const float d = offset_ - static_cast<float>(base) * w;
+    int target = base;
+    if (d > w * kTurnFraction) ++target;
+    if (d < -w * kTurnFraction) --target;
+    startScroll(std::clamp(target, 0, getPageCount() - 1));
+}
+
+bool PageView::onTouchBegan(Touch& touch) {
+    if (!Panel::onTouchBegan(touch)) return false;
+    beginTracking(touch);
+    return true;
+}
+
+void PageView::onTouchMoved(Touch& touch) {
+    if (tracking_ && !dragging_ && std::fabs(touch.location.x - touchStartX_) > kDragStartPt)
+        dragging_ = true;
+    if (dragging_) dragTo(touch);
+    Panel::onTouchMoved(touch);
+}
+
+void PageView::onTouchEnded(Touch& touch) {
+    Panel::onTouchEnded(touch);
+    finishDrag();
+}
+
+void PageView::onTouchCancelled(Touch& touch) {
+    Panel::onTouchCancelled(touch);
+    finishDrag();
+}
+
+bool PageView::interceptTouchEvent(TouchEventType type, Widget* target, Touch& touch) {
+    if (target == this || !isTouchEnabled() || !isEnabled()) return false;
+    switch (type) {
+    case TouchEventType::Began:
+        beginTracking(touch);
+        return false;
+    case TouchEventType::Moved:
+        if (tracking_ && std::fabs(touch.location.x - touchStartX_) > kDragStartPt) {
+            dragging_ = true;
+            dragTo(touch);
+            return true;
+        }
+        return false;
+    case TouchEventType::Ended:
+    case TouchEventType::Canceled:
+        if (tracking_) finishDrag();
+        return false;
+    }
+    return false;
+}
+
+} // namespace grove
