@@ -74,10 +74,15 @@ bool SdlRenderer::open(const Options& options) {
     const int h = std::max(1, options.heightPx);
 
     if (mode_ != Mode::Software) {
-        if (!SDL_WasInit(SDL_INIT_VIDEO) && mode_ == Mode::Offscreen) {
+        const bool chooseDriver = !SDL_WasInit(SDL_INIT_VIDEO) && mode_ == Mode::Offscreen;
+        if (chooseDriver) {
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const int initFailed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        // Only this start-up wants the offscreen driver; a later window must
+        // not inherit it.
+        if (chooseDriver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (initFailed != 0) {
             logWarning(std::string("video cannot start: ") + SDL_GetError());
             return false;
         }
