@@ -106,8 +106,10 @@ class Renderer {
     virtual void pushClip(const Rect& rect) { (void)rect; }
     virtual void popClip() {}
 
-    // Reads the output's pixels as drawn so far in this frame (or as the last
-    // frame left them). False when the back end keeps no pixels.
+    // Reads the current target's pixels (the output's when no target is
+    // pushed) as drawn so far in this frame. Offscreen and software outputs
+    // also keep the last frame after endFrame; a window's is only good before
+    // it. False when the back end keeps no pixels.
     virtual bool readPixels(Image& out) = 0;
     // readPixels and writes a PNG; false (logged) on failure.
     bool savePng(const std::string& path);
