@@ -1494,17 +1494,18 @@ void registerDialogs(Map& m) {
         return word(340, 64, "Honey is Gone!", hex(0xFFF0A0), hex(0xFFB020), hex(0x7A4A00));
     };
     m["OG_VideoAd_MoveTxt.png"] = [](const Nums&) {
-        Image img(170, 100);
+        // text at x 190 and the watch button at x 320 share the board's row
+        Image img(110, 100);
         cairo_t* cr = img.cr();
-        drawText(cr, "+3", 85, 40, 44, hex(0xFFE040), kInk, 4);
-        drawText(cr, "Moves", 85, 80, 26, kWhite, kInk, 3);
+        drawText(cr, "+3", 55, 40, 44, hex(0xFFE040), kInk, 4);
+        drawTextFit(cr, "Moves", 55, 80, 26, 104, kWhite, kInk, 3);
         return img;
     };
     m["OG_VideoAd_VenomTxt.png"] = [](const Nums&) {
-        Image img(170, 100);
+        Image img(110, 100);
         cairo_t* cr = img.cr();
-        drawMonster(cr, 45, 50, 70, hex(0xFFB020), false);
-        drawTextFit(cr, "Honey back!", 120, 50, 22, 100, kWhite, kInk, 3);
+        drawMonster(cr, 55, 38, 62, hex(0xFFB020), false);
+        drawTextFit(cr, "+1 Honey", 55, 84, 22, 104, kWhite, kInk, 3);
         return img;
     };
     m["Revive_Bomb.png"] = [](const Nums&) {
@@ -1516,10 +1517,11 @@ void registerDialogs(Map& m) {
         return img;
     };
     auto watch = [](bool pressed) {
-        Image img(170, 76);
-        glossyButton(img.cr(), 170, 76, kGreen, "", pressed);
-        drawVideoIcon(img.cr(), 42, 35 + (pressed ? 3 : 0), 40, kWhite);
-        drawText(img.cr(), "Watch", 108, 35 + (pressed ? 3 : 0), 26, kWhite, hex(0x1A5A10), 3);
+        Image img(150, 72);
+        glossyButton(img.cr(), 150, 72, kGreen, "", pressed);
+        drawVideoIcon(img.cr(), 36, 33 + (pressed ? 3 : 0), 34, kWhite);
+        drawTextFit(img.cr(), "Watch", 96, 33 + (pressed ? 3 : 0), 24, 86, kWhite, hex(0x1A5A10),
+                    3);
         return img;
     };
     m["OG_VideoAd_WatchBtn_1.png"] = [watch](const Nums&) { return watch(false); };
@@ -1551,8 +1553,9 @@ void registerDialogs(Map& m) {
     m["Bonus_Board.png"] = [](const Nums&) {
         Image img = board(420, 420, kWood, "Free Coins");
         cairo_t* cr = img.cr();
-        addCoinPile(cr, 210, 200, 150);
-        textLines(cr, "Watch a video\nto get free coins!", 210, 300, 22, 320, kInk,
+        // the play button sits 110 above the bottom edge
+        addCoinPile(cr, 210, 150, 130);
+        textLines(cr, "Watch a video\nto get free coins!", 210, 240, 22, 320, kInk,
                   hex(0xFFFFFF, 0));
         return img;
     };
@@ -1708,7 +1711,7 @@ void registerDialogs(Map& m) {
         return spin("Spinning...", kGrey, false, false, false);
     };
     m["LuckyBonus_Board.png"] = [](const Nums&) {
-        return board(420, 460, hex(0x7A5AD8), "You Won!");
+        return board(420, 460, hex(0x7A5AD8), ""); // the prize light fills the top
     };
     m["LuckyBonus_Light.png"] = [](const Nums&) {
         Image img(260, 260);
