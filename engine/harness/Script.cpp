@@ -1,7 +1,9 @@
 #include "engine/harness/Script.h"
 
 #include "engine/harness/HeadlessRunner.h"
+#include "engine/platform/Clock.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -42,15 +44,6 @@ bool parseNumber(std::string_view text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
-}
-
-bool isLeapYear(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int daysInMonth(int y, int m) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
 }
 
 std::string inQuotes(std::string_view s) {
@@ -142,7 +135,7 @@ class LineParser {
         if (!shape) return fail("date: expected YYYY-MM-DD, got " + inQuotes(d));
         if (m < 1 || m > 12)
             return fail("date: no month " + std::to_string(m) + " in " + inQuotes(d));
-        if (day < 1 || day > daysInMonth(int(y), int(m)))
+        if (!Clock::isValidDate(int(y), int(m), int(day)))
             return fail("date: no day " + std::to_string(day) + " in that month: " + inQuotes(d));
         cmd_.year = int(y);
         cmd_.month = int(m);
