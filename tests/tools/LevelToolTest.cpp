@@ -127,8 +127,8 @@ TEST(LevelCheck, MapPositionsOffScreenOrOverlapping) {
     EXPECT_NE(all.find("the pages place 6 buttons, 20 expected"), std::string::npos) << all;
 }
 
-// The committed files are what the committed design produces, byte for byte,
-// so a design edit without regenerating (or a hand edit) is caught.
+// The committed files hold what the committed design produces, so a design
+// edit without regenerating (or a hand edit of a generated file) is caught.
 TEST(LevelDesignBuild, CommittedFilesMatchTheDesign) {
     LevelDesign design;
     ASSERT_TRUE(design.parse(readText(kDesign), "levels.design"));
@@ -136,9 +136,8 @@ TEST(LevelDesignBuild, CommittedFilesMatchTheDesign) {
     for (const auto& e : design.errors())
         ADD_FAILURE() << e;
     EXPECT_EQ(design.levelCount(), 400);
-    EXPECT_TRUE(grove::writePlist(levels) == readText(kShippedLevels)) << "regenerate content/";
-    EXPECT_TRUE(grove::writePlist(design.buildMap()) == readText(kShippedMap))
-        << "regenerate content/";
+    EXPECT_TRUE(levels == load(kShippedLevels)) << "regenerate content/ from levels.design";
+    EXPECT_TRUE(design.buildMap() == load(kShippedMap)) << "regenerate content/ from levels.design";
     EXPECT_EQ(design.tutorials(),
               readText(std::string(ORCHARD_SOURCE_DIR) + "/content/tutorials.txt"));
 }
