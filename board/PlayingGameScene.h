@@ -262,7 +262,9 @@ class PlayingGameScene : public grove::Layer {
     std::array<int, 9> vLineList{};
     int lineState = -2;
     std::array<int, 6> levelKinds{};
-    int lastHitCell = 0;
+    // No cell handled yet: -1, as after a release, so that the first chain of a
+    // level can start on cell 0.
+    int lastHitCell = -1;
     int levelWon = 0;
     int boardBusy = 0;
     int keyColumn = -1;

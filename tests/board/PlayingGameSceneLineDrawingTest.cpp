@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChainCase{"obstacleNeverStarts", {11, 12, 13}, {12, 13}},
                       ChainCase{"cutBackByOne", {24, 25, 26, 27, 28, 27}, {24, 25, 26, 27}},
                       ChainCase{"cutBackBySeveral", {24, 25, 26, 27, 28, 25}, {24, 25}},
-                      ChainCase{"revisitFirst", {24, 25, 26, 24}, {24}}),
+                      ChainCase{"revisitFirst", {24, 25, 26, 24}, {24}},
+                      ChainCase{"firstChainFromCellZero", {0, 9, 18}, {0, 9, 18}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChainDrawing, CutBackStopsTheWobbleAndScalesBack) {
