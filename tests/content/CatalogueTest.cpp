@@ -87,6 +87,41 @@ TEST_F(CatalogueTest, RangesExpandEveryNumberedName) {
         EXPECT_EQ(n.name.find("%d"), std::string::npos) << n.pattern;
 }
 
+TEST(CatalogueRangesTest, BadLinesNameTheFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"file\tFruit%d.png\t1-x\n", ":1: bad number item '1-x'"},
+        {"# comment\nfile\tFruit%d.png\n", ":2: Fruit%d.png needs 1 numbers"},
+        {"file\tA.png\nfile\tB%d_%d.png\t1-2\n", ":2: B%d_%d.png needs 2 numbers"},
+        {"file\tFruit%d.png\t6-1\n", ":1: bad number item '6-1'"},
+        {"onlykind\n", ":1: expected kind and name"},
+        {"tips\t1,2\n", ":1: tip pairs are level:tip"},
+    };
+    std::string path = (fs::temp_directory_path() / "orchard-ranges-test.txt").string();
+    for (const Case& c : cases) {
+        std::ofstream(path) << c.text;
+        try {
+            orchard_content::loadCatalogue(path, "/nonexistent/levels.plist");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(path + c.expected), std::string::npos) << e.what();
+        }
+    }
+    // a good file: products of fields, tip fallback, duplicates dropped
+    std::ofstream(path) << "file\tL%d_T_%d_%d.png\t1-2\ttips\nfile\tT_1_1.png\ntips\t1:1,3:2\n"
+                           "file\tT_%d_%d.png\ttips\n";
+    auto names = orchard_content::loadCatalogue(path, "/nonexistent/levels.plist");
+    std::vector<std::string> got;
+    for (auto& n : names)
+        got.push_back(n.name);
+    EXPECT_EQ(got, (std::vector<std::string>{"L1_T_1_1.png", "L1_T_3_2.png", "L2_T_1_1.png",
+                                             "L2_T_3_2.png", "T_1_1.png", "T_3_2.png"}));
+    fs::remove(path);
+}
+
 TEST_F(CatalogueTest, EveryTipOfTheLevelFileHasItsPictures) {
     ASSERT_FALSE(tips_.empty());
     for (auto [level, tip] : tips_) {
