@@ -76,6 +76,7 @@ TEST(LevelCheck, ReportsEveryPlantedProblemWithItsLevel) {
         {10, "no board dictionary"},
         {11, "only 0 can be collected"},
         {11, "at most three counters"},
+        {12, "needs more than 300 points a move"},
     };
     const auto problems = LevelChecker::checkLevels(load(kBroken));
     for (const auto& p : planted) {
@@ -193,8 +194,8 @@ TEST(LevelShowText, GridUsesDesignTokens) {
     ASSERT_TRUE(LevelShow::render(load(kBroken), 11, "broken.plist", out)) << out;
     EXPECT_NE(out.find("targets 16,2,1,5,2,5,20,1"), std::string::npos) << out;
     EXPECT_NE(out.find(" 0    1g   2    1    2"), std::string::npos) << out;
-    EXPECT_FALSE(LevelShow::render(load(kBroken), 12, "broken.plist", out));
-    EXPECT_NE(out.find("level 12: no such level"), std::string::npos) << out;
+    EXPECT_FALSE(LevelShow::render(load(kBroken), 13, "broken.plist", out));
+    EXPECT_NE(out.find("level 13: no such level"), std::string::npos) << out;
 }
 
 } // namespace

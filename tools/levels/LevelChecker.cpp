@@ -93,6 +93,9 @@ void checkTargets(const std::vector<int>& targets, const std::vector<int>& score
         if (targets[0] <= 100) {
             problem("\"NumOfTarget\" " + std::to_string(targets[0]) +
                     " is neither a score goal (above 100) nor a (kind, count) pair");
+        } else if (moves > 0 && targets[0] > 300 * moves) {
+            problem("score goal " + std::to_string(targets[0]) + " in " + std::to_string(moves) +
+                    " moves needs more than 300 points a move");
         } else if (!scores.empty() && targets[0] < scores[0]) {
             problem("score goal " + std::to_string(targets[0]) + " is below the one-star score " +
                     std::to_string(scores[0]) + ": the level could be won without a star");

@@ -13,12 +13,12 @@
 // board deals at least one fruit kind; targets are a score above 100 or at most
 // three (kind, count) pairs of known, distinct kinds that the board can meet
 // (fruit kinds it deals, counts within what it lays and can break, ground the
-// blue monsters can leave, red monsters with a portal below them, and no more
-// fruit than four a move); star scores are three rising positive numbers and a
-// score goal is not below the first; "NumOfEnergy" names a dealt kind and a
-// positive count; tip lists name cells of the board, list 1 of three or more
-// cells is a chain of touching fruits of one kind, later finger tips start on a fruit,
-// and no list is given without the ones before it.
+// blue monsters can leave, red monsters with a portal below them, no more fruit
+// than four a move); star scores are three rising positive numbers; a score goal
+// is not below the first of them nor above 300 points a move; "NumOfEnergy"
+// names a dealt kind and a positive count; tip lists name cells of the board,
+// list 1 of three or more cells is a chain of touching fruits of one kind, later
+// finger tips start on a fruit, and no list is given without the ones before it.
 
 #include <string>
 #include <vector>
