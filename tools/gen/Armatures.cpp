@@ -280,15 +280,24 @@ SetDef defineSet(const std::string& n) {
         d.anims.push_back(
             {0, 0.6, true, {bob(fairy, 0.6, 6, 1), pulse(trail, 0.6, 0.5, 1.0, 0, -10, -12)}});
     } else if (n == "BeeEnergy") {
+        // rests at the right end of the energy meter, clear of the counter
         auto bee = frame("bee", img(60, 60, [](cairo_t* cr) { drawBee(cr, 30, 32, 52); }));
         auto glow = frame("glow", glowFrame(80, hex(0xFFE060, 0.8)));
-        d.anims.push_back({0, 1.2, true, {bob(bee, 1.2, 4, 1)}});
-        d.anims.push_back({1, 0.6, false, {expand(glow, 0.6, 0.5, 1.5, 0), bob(bee, 0.6, 6, 1)}});
-        d.anims.push_back({2,
-                           0.5,
-                           false,
-                           {expand(glow, 0.5, 0.6, 1.8, 0),
-                            {bee, 1, {K(0, 0, 0, 1), K(0.15, 0, 8, 1.3), K(0.5, 0, 0, 1)}}}});
+        const double bx = 52, s = 0.6;
+        d.anims.push_back(
+            {0, 1.2, true, {{bee, 1, {K(0, bx, 0, s), K(0.6, bx, 4, s), K(1.2, bx, 0, s)}}}});
+        d.anims.push_back(
+            {1,
+             0.6,
+             false,
+             {{glow, 0, {K(0, 0, 0, 0.6), K(0.3, 0, 0, 1.4, 0, 200), K(0.6, 0, 0, 1.8, 0, 0)}},
+              {bee, 1, {K(0, bx, 0, s), K(0.3, bx, 8, s * 1.3), K(0.6, bx, 0, s)}}}});
+        d.anims.push_back(
+            {2,
+             0.5,
+             false,
+             {{glow, 0, {K(0, bx, 0, 0.3), K(0.2, bx, 0, 0.9, 0, 220), K(0.5, bx, 0, 1.2, 0, 0)}},
+              {bee, 1, {K(0, bx, 0, s, 0), K(0.15, bx, 10, s * 1.4, -15), K(0.5, bx, 0, s, 0)}}}});
     } else if (n == "BeeBlast") {
         auto glow = frame("glow", glowFrame(120, hex(0xFFD040)));
         auto ring = frame("ring", ringFrame(120, hex(0xFFFFFF), 8));

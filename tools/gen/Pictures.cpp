@@ -345,7 +345,7 @@ Image icePic(bool doubleLayer) {
 Image tile(bool dark) {
     Image img(58, 58);
     cairo_t* cr = img.cr();
-    Color c = dark ? hex(0x2E5A8A, 0.78) : hex(0x4A7CB0, 0.78);
+    Color c = dark ? hex(0x2E5A8A, 0.86) : hex(0x4A7CB0, 0.86);
     cairo_rectangle(cr, 0, 0, 58, 58);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 58);
     cairo_pattern_add_color_stop_rgba(g, 0, lighter(c, 0.1).r, lighter(c, 0.1).g, lighter(c, 0.1).b,
@@ -361,11 +361,17 @@ Image tile(bool dark) {
     return img;
 }
 
+// Border pieces are centred on their tile by the board, so each is tile-sized (plus a
+// 2-point overhang) with its line along one side.
 Image edgePiece(int side) {
-    bool horizontal = side <= 2;
-    Image img(horizontal ? 62 : 6, horizontal ? 6 : 62);
+    Image img(62, 62);
     cairo_t* cr = img.cr();
-    roundRectPath(cr, 0, 0, img.width(), img.height(), 3);
+    double x = 0, y = 0, w = 62, h = 62;
+    if (side == 1) h = 5;
+    if (side == 2) y = 57, h = 5;
+    if (side == 3) w = 5;
+    if (side == 4) x = 57, w = 5;
+    roundRectPath(cr, x, y, w, h, 2.5);
     setColor(cr, hex(0xEAF6FF, 0.95));
     cairo_fill(cr);
     return img;
@@ -1022,7 +1028,7 @@ void registerBoard(Map& m) {
     m["og_cube_shadow.png"] = [](const Nums&) {
         Image img(58, 58);
         roundRectPath(img.cr(), 0, 0, 58, 58, 4);
-        setColor(img.cr(), hex(0x000018, 0.35));
+        setColor(img.cr(), hex(0x000018, 0.3));
         cairo_fill(img.cr());
         return img;
     };
@@ -1042,24 +1048,23 @@ void registerBoard(Map& m) {
         drawMonster(img.cr(), 28, 28, 50, hex(0x3A8BF0), true);
         return img;
     };
+    // The meter sits on the energy board of the status panel: a gold frame around it and a
+    // translucent honey fill that rises from the bottom as energy is collected.
     m["EnergyCircle0.png"] = [](const Nums&) {
-        Image img(64, 64);
-        cairo_t* cr = img.cr();
-        cairo_arc(cr, 32, 32, 29, 0, 2 * kPi);
-        setColor(cr, hex(0x203050, 0.85));
-        cairo_fill_preserve(cr);
-        setColor(cr, hex(0xFFFFFF));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        Image img(126, 54);
+        roundRectPath(img.cr(), 2, 2, 122, 50, 24);
+        setColor(img.cr(), hex(0xFFD040));
+        cairo_set_line_width(img.cr(), 3);
+        cairo_stroke(img.cr());
         return img;
     };
     m["EnergyCircle.png"] = [](const Nums&) {
-        Image img(64, 64);
+        Image img(116, 46);
         cairo_t* cr = img.cr();
-        cairo_arc(cr, 32, 32, 26, 0, 2 * kPi);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 6, 0, 58);
-        cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.95, 0.4);
-        cairo_pattern_add_color_stop_rgb(g, 1, 1.0, 0.6, 0.0);
+        roundRectPath(cr, 0, 0, 116, 46, 22);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 46);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.95, 0.4, 0.55);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1.0, 0.6, 0.0, 0.55);
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
