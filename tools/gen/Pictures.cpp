@@ -157,8 +157,8 @@ Image lineSegment(int kindOfLine, bool red) {
     Color core = red ? hex(0xFF5040) : hex(0xFFF6C0);
     Color edge = red ? hex(0xB01010) : hex(0xFFB020);
     int w = 66, h = 66;
-    if (kindOfLine == 1) w = 18;
-    if (kindOfLine == 2) h = 18;
+    if (kindOfLine == 1) w = 22;
+    if (kindOfLine == 2) h = 22;
     Image img(w, h);
     cairo_t* cr = img.cr();
     double x0, y0, x1, y1;
@@ -181,7 +181,7 @@ Image lineSegment(int kindOfLine, bool red) {
         cairo_line_to(cr, x1, y1);
         Color c = pass == 0 ? Color{edge.r, edge.g, edge.b, 0.35} : pass == 1 ? edge : core;
         setColor(cr, c);
-        cairo_set_line_width(cr, pass == 0 ? 16 : pass == 1 ? 10 : 5);
+        cairo_set_line_width(cr, pass == 0 ? 20 : pass == 1 ? 13 : 6);
         cairo_stroke(cr);
     }
     return img;
