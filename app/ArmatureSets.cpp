@@ -1,5 +1,7 @@
 #include "app/ArmatureSets.h"
 
+#include "engine/render/ArmatureDataManager.h"
+
 #include <algorithm>
 
 namespace {
@@ -42,10 +44,12 @@ std::vector<std::string> ArmatureSets::filesOf(const std::string& name) {
 }
 
 void ArmatureSets::registerSet(const std::string& name) {
+    // The engine skips a set it already has; asking again after it was emptied
+    // (a relaunch in the same process) registers it afresh.
+    const std::vector<std::string> files = filesOf(name);
+    grove::ArmatureDataManager::getInstance()->addArmatureFileInfo(files[0], files[1], files[2]);
     auto& list = registeredList();
-    if (std::find(list.begin(), list.end(), name) != list.end()) return;
-    list.push_back(name);
-    // TODO(widgets): hand filesOf(name) to the engine's armature data manager once it lands.
+    if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
 }
 
 const std::vector<std::string>& ArmatureSets::registered() {

@@ -3,8 +3,8 @@
 // place that registers them with the engine. A set named N is the triple
 // "Export/N0.png" (sheet picture), "Export/N0.plist" (sheet description) and
 // "Export/N.ExportJson" (animations); animated nodes are later created by the
-// names the set defines. Registering a set twice is harmless (the second
-// time is skipped). Main thread only.
+// names the set defines. Registering a set twice is harmless (the engine
+// skips a set it already holds). Main thread only.
 
 #include <string>
 #include <vector>

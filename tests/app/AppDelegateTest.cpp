@@ -3,6 +3,7 @@
 
 #include "app/ArmatureSets.h"
 #include "engine/core/Director.h"
+#include "engine/render/ArmatureDataManager.h"
 #include "record/GlobalData.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/engine/harness/TempDir.h"
@@ -44,6 +45,23 @@ TEST(AppDelegateTest, LogoRegistersTheAnimationSetsInOrder) {
     const auto& done = ArmatureSets::registered();
     ASSERT_GE(done.size(), sets.size());
     EXPECT_TRUE(std::equal(sets.begin(), sets.end(), done.begin()));
+    // The engine now knows every set, so nodes can be made by name.
+    auto* data = grove::ArmatureDataManager::getInstance();
+    for (const std::string& set : sets)
+        EXPECT_TRUE(data->isRegistered("Export/" + set + ".ExportJson")) << set;
+    for (const char* name : {"TargetEffect", "RedMonsterAnimation", "HoneyMonster", "BasicBlast"})
+        EXPECT_NE(data->getArmatureData(name), nullptr) << name;
+}
+
+TEST(AppDelegateTest, RelaunchRegistersTheSetsAgainAfterTheEngineForgotThem) {
+    {
+        GameHarness game;
+        ASSERT_TRUE(game.launch());
+    }
+    grove::ArmatureDataManager::getInstance()->removeAll();
+    GameHarness game;
+    ASSERT_TRUE(game.launch());
+    EXPECT_NE(grove::ArmatureDataManager::getInstance()->getArmatureData("TargetEffect"), nullptr);
 }
 
 TEST(AppDelegateTest, LogoHandsOverToTheMenuAfterItsTimeAndAsksForTheBannerOnce) {
