@@ -814,12 +814,12 @@ void registerBoard(Map& m) {
         return img;
     };
     m["Ring1.png"] = [](const Nums&) {
-        Image img(80, 80);
-        cairo_arc(img.cr(), 40, 40, 34, 0, 2 * kPi);
+        Image img = glowRing(80, hex(0xFFF6C0), 0.7, 1);
+        cairo_arc(img.cr(), 40, 40, 33, 0, 2 * kPi);
         setColor(img.cr(), hex(0xFFFFFF, 0.9));
-        cairo_set_line_width(img.cr(), 5);
+        cairo_set_line_width(img.cr(), 3);
         cairo_stroke(img.cr());
-        return glowRing(80, hex(0xFFF6C0), 0.7, 1);
+        return img;
     };
     m["Game_Fairy.png"] = [](const Nums&) {
         Image img(50, 50);
