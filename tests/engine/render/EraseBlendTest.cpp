@@ -76,12 +76,13 @@ TEST_P(EraseBlend, OverlayIsClearedOncePerFrameBeforeTheFirstDrawing) {
     for (int frame = 0; frame < 2; ++frame) {
         renderer->beginFrame({0, 0, 0, 255});
         // Two lights in a frame: the second must not clear the first's hole.
-        for (float x : {20.f, 60.f}) {
-            light->setPosition(x + frame * 5, 50);
-            ASSERT_TRUE(overlay->begin(*renderer));
-            light->visit(*renderer, overlay->getWorldToTargetTransform(), 255);
-            overlay->end(*renderer);
-        }
+        // (The second goes through drawNodeInto, which must place it alike.)
+        light->setPosition(20 + frame * 5, 50);
+        ASSERT_TRUE(overlay->begin(*renderer));
+        light->visit(*renderer, overlay->getWorldToTargetTransform(), 255);
+        overlay->end(*renderer);
+        light->setPosition(60 + frame * 5, 50);
+        overlay->drawNodeInto(*renderer, light);
         ASSERT_TRUE(overlay->begin(*renderer));
         Image target;
         ASSERT_TRUE(renderer->readPixels(target));
