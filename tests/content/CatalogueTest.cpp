@@ -4,7 +4,9 @@
 
 #include "engine/platform/Content.h"
 #include "engine/platform/Plist.h"
+#include "engine/render/ArmatureDataManager.h"
 #include "engine/render/BitmapFont.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 #include "tools/gen/CatalogueRanges.h"
@@ -237,6 +239,14 @@ TEST_F(CatalogueTest, AnimationSetsDefineTheirArmatureAndPlayedIndices) {
         }
         for (int i : n.numbers)
             EXPECT_TRUE(indices.count(i)) << n.name << ": animation " << i;
+
+        // and the engine registers the set under its name with those animations
+        auto* manager = grove::ArmatureDataManager::getInstance();
+        EXPECT_EQ(manager->addArmatureFileInfo(n.name), 1) << n.name;
+        const grove::ArmatureData* data = manager->getArmatureData(n.name);
+        ASSERT_TRUE(data) << n.name;
+        for (int i : n.numbers)
+            EXPECT_TRUE(data->animations.count(i)) << n.name << ": engine lacks animation " << i;
     }
 }
 
