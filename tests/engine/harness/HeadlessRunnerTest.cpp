@@ -15,7 +15,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "tests/engine/harness/TempDir.h"
+#include "tests/engine/harness/GameBinary.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +184,8 @@ TEST(HeadlessRunnerDump, MusicSoundsAndServiceCallsSinceThePreviousDump) {
     content.write("Music/theme.mp3", "RIFF");
     content.write("Music/click.mp3", "RIFF");
     HeadlessRunner runner({.contentDir = content.path.string()});
-    ServiceBridge::registerVoidMethod("test/Sdk", "Rate", "(I)V", [](const ServiceBridge::Args&) {});
+    ServiceBridge::registerVoidMethod("test/Sdk", "Rate", "(I)V",
+                                      [](const ServiceBridge::Args&) {});
 
     AudioEngine* audio = AudioEngine::getInstance();
     audio->playBackgroundMusic("Music/theme.mp3", true);

@@ -1,38 +1,18 @@
 // Runs the real game binary on bad scripts and bad command lines: each must
 // stop with a message naming the line (or the option) and exit status 2.
 
-#include "tests/engine/harness/TempDir.h"
+#include "tests/engine/harness/GameBinary.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <string>
 
 namespace {
 
+using harness_test::runOrchard;
+using harness_test::RunResult;
+using harness_test::runScript;
 using harness_test::TempDir;
-
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
-
-RunResult runOrchard(const TempDir& dir, const std::string& args) {
-    std::string cmd = "cd '" + dir.path.string() + "' && '" ORCHARD_BUILD_DIR "/orchard' " + args +
-                      " >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "' </dev/null";
-    int raw = std::system(cmd.c_str());
-    RunResult run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = dir.read("out.txt");
-    run.err = dir.read("err.txt");
-    return run;
-}
-
-RunResult runScript(const TempDir& dir, const std::string& script) {
-    std::string path = dir.write("test.script", script);
-    return runOrchard(dir, "--headless --data '" + dir.file("data") + "' --script '" + path + "'");
-}
 
 // The last line of standard error: logs may come before it.
 std::string lastLine(const std::string& text) {

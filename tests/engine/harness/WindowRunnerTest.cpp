@@ -1,0 +1,30 @@
+// The window runner, run for real on SDL's offscreen video driver (asked for
+// by name, so it counts as a display): the game launches, frames run, and a
+// quit request (SIGTERM becomes SDL's quit event) ends it cleanly. A shell
+// starts background jobs with SIGINT ignored, so SIGINT would not do; the
+// outer timeout keeps a hung runner from outliving the test.
+
+#include "tests/engine/harness/GameBinary.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using harness_test::TempDir;
+
+TEST(WindowRunner, RunsTheGameUntilAskedToQuit) {
+    TempDir dir;
+    std::string cmd = "cd '" + dir.path.string() +
+                      "' && { SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -s KILL 30 "
+                      "'" ORCHARD_BUILD_DIR
+                      "/orchard' --data data --fps 30 >out.txt 2>err.txt & pid=$!; sleep 1.5; "
+                      "kill -TERM $pid || exit 99; wait $pid; }";
+    int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << dir.read("err.txt");
+    ASSERT_NE(WEXITSTATUS(raw), 99) << "the window runner ended by itself: " << dir.read("err.txt");
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << dir.read("err.txt");
+    EXPECT_EQ(dir.read("err.txt").find("cannot open a window"), std::string::npos)
+        << dir.read("err.txt");
+}
+
+} // namespace
