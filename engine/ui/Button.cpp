@@ -19,8 +19,7 @@ Button::Button() {
 
 RefPtr<Sprite> Button::picture(const std::string& name, TextureResType type) {
     if (name.empty()) return nullptr;
-    return type == TextureResType::Plist ? Sprite::createWithSpriteFrameName(name)
-                                         : Sprite::create(name);
+    return makePicture(name, type);
 }
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed,

@@ -45,6 +45,7 @@ class Button : public Widget {
     void draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity) override;
 
   private:
+    // Null for an empty name.
     static RefPtr<Sprite> picture(const std::string& name, TextureResType type);
     void layoutPictures();
 

@@ -14,8 +14,7 @@ RefPtr<ImageView> ImageView::create(const std::string& name, TextureResType type
 
 void ImageView::loadTexture(const std::string& name, TextureResType type) {
     name_ = name;
-    sprite_ = type == TextureResType::Plist ? Sprite::createWithSpriteFrameName(name)
-                                            : Sprite::create(name);
+    sprite_ = makePicture(name, type);
     sprite_->setColor(getColor());
     const Size s = sprite_->getContentSize();
     sprite_->setPosition(s.width * 0.5f, s.height * 0.5f);

@@ -1,5 +1,7 @@
 #include "engine/ui/PageView.h"
 
+#include "engine/render/Renderer.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -157,6 +159,15 @@ void PageView::update(float dtSec) {
         EventCallback cb = eventCallback_;
         cb(this, PageViewEventType::Turning);
     }
+}
+
+void PageView::visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity) {
+    if (!isVisible()) return;
+    const Size s = getContentSize();
+    const Affine world = parentToWorld * getNodeToParentTransform();
+    renderer.pushClip(world.applyRect(Rect(0, 0, s.width, s.height)));
+    Panel::visit(renderer, parentToWorld, parentOpacity);
+    renderer.popClip();
 }
 
 void PageView::beginTracking(const Touch& touch) {

@@ -13,7 +13,7 @@
 // only while the view is on stage and not paused.
 //
 // Pages are widgets sized to the view, placed side by side; the view clips
-// touches to its rectangle and skips drawing pages that are out of view.
+// touches and drawing to its rectangle and skips pages that are out of view.
 // Anchor (0, 0); touch enabled by default.
 
 #include "engine/ui/Panel.h"
@@ -69,6 +69,8 @@ class PageView : public Panel {
     void onEnter() override;
     void onExit() override;
     void update(float dtSec) override;
+    // Draws clipped to the view's rectangle.
+    void visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity) override;
 
   protected:
     bool onTouchBegan(Touch& touch) override;

@@ -1,5 +1,7 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/WidgetLayer.h"
 #include "engine/ui/WidgetTouchRouter.h"
 
@@ -25,6 +27,13 @@ void Widget::setEnabled(bool enabled) {
 bool Widget::hitTest(Vec2 worldPoint) const {
     const Size s = getContentSize();
     return Rect(0, 0, s.width, s.height).containsPoint(convertToNodeSpace(worldPoint));
+}
+
+RefPtr<Sprite> Widget::makePicture(const std::string& name, TextureResType type) {
+    if (type == TextureResType::Plist) return Sprite::createWithSpriteFrameName(name);
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        return Sprite::createWithSpriteFrame(frame);
+    return Sprite::create(name);
 }
 
 void Widget::addChildAtCenter(Node* child, Vec2 offset, int zOrder, int tag) {

@@ -24,8 +24,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace grove {
+
+class Sprite;
 
 enum class TouchEventType { Began, Moved, Ended, Canceled };
 
@@ -77,6 +80,11 @@ class Widget : public Node {
 
     // Adds child with its anchor point at centre + offset.
     void addChildAtCenter(Node* child, Vec2 offset = {}, int zOrder = 0, int tag = -1);
+
+    // A picture by name: Plist takes a sheet frame; Local takes a loaded sheet
+    // frame of that name if there is one (as menus do), else the file. Never
+    // null; a missing picture is logged once and shows nothing.
+    static RefPtr<Sprite> makePicture(const std::string& name, TextureResType type);
 
     // The topmost widget under worldPoint in this subtree that would take a
     // touch, or nullptr (tests and the touch router use this).
