@@ -1,6 +1,7 @@
 // Drawing a chain: which fruits join, cutting back, the long-chain markers,
 // segments and tones, and the two geometry functions.
 
+#include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "tests/board/BoardTestSupport.h"
@@ -192,4 +193,50 @@ TEST(Geometry, AngleDividesByThreePointOneFour) {
     for (Case c : {Case{1, 0, 90}, Case{1, 1, 45}, Case{0, -1, 180}, Case{-1, -1, -135},
                    Case{1, -1, 135}, Case{0, 1, 0}, Case{0.99965f, 1, 45}, Case{-0.99965f, 1, -45}})
         EXPECT_EQ(board.CaculateCutAngel(c.dy, c.dx), c.degrees) << c.dy << "," << c.dx;
+}
+
+TEST(ChainDrawing, SecondMarkerOfOneDirectionTurnsAndCutBackUndoesIt) {
+    BoardHarness h({chainLevel()});
+    h.open();
+    PlayingGameScene* b = h.board();
+    for (int cell : {25, 27})
+        b->itemOf(cell)->addChild(grove::Sprite::create(), 1, 0);
+    grove::Node* second = b->itemOf(27)->getChildByTag(0);
+    h.drawPath({24, 25, 26, 27});
+    EXPECT_EQ(b->lineState, 2);
+    EXPECT_EQ(b->hLineList[0], 27);
+    EXPECT_EQ(b->vLineList[0], 27);
+    h.runner().advanceSeconds(0.35);
+    EXPECT_FLOAT_EQ(second->getRotation(), 90);
+    // Down a row: the horizontal list is cut back to its first entry.
+    b->hLineList[1] = 40;
+    ASSERT_EQ(h.runner().touchMove(0, h.centre(35)), "");
+    h.runner().advanceSeconds(0.06);
+    EXPECT_EQ(b->hLineList[0], 35);
+    EXPECT_EQ(b->hLineList[1], -1);
+    // Back to the second fruit: the 27th's marker leaves the chain.
+    ASSERT_EQ(h.runner().touchMove(0, h.centre(25)), "");
+    h.runner().advanceSeconds(0.06);
+    EXPECT_EQ(h.chain(), (std::vector<int>{24, 25}));
+    EXPECT_EQ(b->lineState, 1);
+    EXPECT_EQ(b->vLineList[0], 25);
+    EXPECT_EQ(b->hLineList[0], -1);
+    h.lift();
+    EXPECT_EQ(b->lineState, -2);
+    EXPECT_EQ(b->vLineList[0], -1);
+}
+
+TEST(ChainDrawing, EnergyFruitsFlyToTheMeter) {
+    Level level = chainLevel();
+    level.energy = "2,15";
+    BoardHarness h({level});
+    h.open();
+    h.drawPath({24, 25, 26});
+    h.lift();
+    h.runner().advanceSeconds(2.6);
+    PlayingGameScene* b = h.board();
+    EXPECT_EQ(b->statusPanel->getEnergyCount(), 3);
+    EXPECT_EQ(b->energyPercent, 20);
+    // Lights landing while the bar still moves do not restart it.
+    EXPECT_FLOAT_EQ(b->energyBar->getPercentage(), 6);
 }
