@@ -6,6 +6,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "meta/EntryGameLayer.h"
+#include "meta/MapHarness.h"
 #include "record/GlobalData.h"
 
 namespace orchard {
@@ -121,6 +122,7 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
     installRecordDump(hooks);
     installMenuScreens(hooks);
     installBoardHooks(hooks);
+    installMapHooks(hooks);
 }
 
 } // namespace orchard

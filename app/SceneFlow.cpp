@@ -4,7 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "meta/EntryGameLayer.h"
-#include "meta/PlaceholderLayer.h"
+#include "meta/LevelChooseLayer.h"
 
 namespace {
 int changes = 0;
@@ -20,10 +20,8 @@ void SceneFlow::goToMainMenu(float fadeSec) {
     replaceWith(EntryGameLayer::scene(), fadeSec);
 }
 
-// The level map screen replaces the placeholder when it lands.
 void SceneFlow::goToLevelMap(float fadeSec) {
-    replaceWith(PlaceholderLayer::scene("The level map comes next.\nBack returns to the menu."),
-                fadeSec);
+    replaceWith(LevelChooseLayer::scene(), fadeSec);
 }
 
 void SceneFlow::goToBoard(float fadeSec) {

@@ -24,7 +24,7 @@ TEST(SceneFlowTest, EachHelperShowsItsScreenThroughAFadeOfTheGivenLength) {
     };
     const Case cases[] = {
         {"menu", SceneFlow::goToMainMenu, SceneFlow::kFadeLongSec, "EntryGameLayer"},
-        {"map", SceneFlow::goToLevelMap, SceneFlow::kFadeSec, "PlaceholderLayer"},
+        {"map", SceneFlow::goToLevelMap, SceneFlow::kFadeSec, "LevelChooseLayer"},
         {"board", SceneFlow::goToBoard, SceneFlow::kFadeShortSec, "PlayingGameScene"},
     };
     for (const Case& c : cases) {
@@ -61,7 +61,7 @@ TEST(SceneFlowTest, HarnessGotoReplacesAtOnce) {
     ASSERT_EQ(game.runner().gotoScreen("map"), "");
     game.runner().advanceFrames(1);
     EXPECT_FALSE(game.runner().director().isInTransition());
-    EXPECT_EQ(game.scene(), "PlaceholderLayer");
+    EXPECT_EQ(game.scene(), "LevelChooseLayer");
     ASSERT_EQ(game.runner().gotoScreen("menu"), "");
     game.runner().advanceFrames(1);
     EXPECT_EQ(game.scene(), "EntryGameLayer");

@@ -114,7 +114,7 @@ TEST_F(EntryGameLayerTest, PlayLeavesTheMenuOnceHoweverFastItIsTapped) {
     game.tap(kPlayX, kPlayY);
     r.advanceSeconds(0.5);
     EXPECT_EQ(SceneFlow::changeCount(), before + 1);
-    EXPECT_EQ(game.scene(), "PlaceholderLayer");
+    EXPECT_EQ(game.scene(), "LevelChooseLayer");
 }
 
 TEST_F(EntryGameLayerTest, PlayNormalisesTheLanguage) {
@@ -159,16 +159,6 @@ TEST_F(EntryGameLayerTest, ServiceButtonsAndTheBackKey) {
     game.runner().advanceFrames(1);
     EXPECT_EQ(game.services(), (std::vector<Service>{{"GoogleExitGame", {}}}));
     EXPECT_EQ(game.scene(), "EntryGameLayer") << "quitting is the services' decision";
-}
-
-TEST_F(EntryGameLayerTest, PlaceholderBackKeyReturnsToTheMenu) {
-    game.launchToMenu();
-    game.tap(kPlayX, kPlayY);
-    game.runner().advanceSeconds(0.5);
-    ASSERT_EQ(game.scene(), "PlaceholderLayer");
-    game.runner().backKey();
-    game.runner().advanceSeconds(1);
-    EXPECT_EQ(game.scene(), "EntryGameLayer");
 }
 
 } // namespace

@@ -1,0 +1,749 @@
+#include "meta/LevelChooseLayer.h"
+
+#include "app/MusicPlayManager.h"
+#include "app/OrchardGlow_NewSdk.h"
+#include "app/SceneFlow.h"
+#include "board/BoardEffects.h"
+#include "board/LevelFile.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Content.h"
+#include "engine/platform/Plist.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/Panel.h"
+#include "meta/MapToolPanel.h"
+#include "record/GlobalData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using namespace grove;
+
+namespace {
+constexpr const char* kButtonSound = "Music/buttonSub.mp3";
+constexpr const char* kSlideSound = "Music/levelSlide.mp3";
+constexpr const char* kCoinSound = "Music/GetCoin.mp3";
+constexpr const char* kRewardSound = "Music/GetReward.mp3";
+constexpr const char* kArrivalSound = "Music/TargetShow.mp3";
+constexpr const char* kMapMusic = "Music/MainBGM.mp3";
+constexpr const char* kPositionFile = "Mode1_Level.plist";
+constexpr const char* kNumberFont = "Select_Font_LevelBtnNum.fnt";
+constexpr const char* kTotalFont = "Select_Font_StarTotal.fnt";
+constexpr const char* kBoosterPictures[4] = {"", "Reward_Booster_Hammer.png",
+                                             "Reward_Booster_RainbowBomb.png",
+                                             "Reward_Booster_Rearrange.png"};
+// Children of a level button / locked picture.
+constexpr int kNumberTag = 3;
+constexpr int kStarTag = 4;
+// The booster panel's place on the map while shown.
+constexpr int kToolPanelZ = 2;
+constexpr float kToolPanelHiddenY = -400;
+
+MusicPlayManager* audio() {
+    return MusicPlayManager::instance();
+}
+GlobalData* record() {
+    return GlobalData::instance();
+}
+
+std::string formatted(const char* pattern, int n) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+// Stars of a level, read straight from the store as the map always has.
+int storedStars(int level) {
+    SettingsStore* store = SettingsStore::getInstance();
+    return store ? store->getInteger(GlobalData::levelStarKey(level), 0) : 0;
+}
+
+// Places child on parent relative to parent's centre.
+void addAtCentre(Node* parent, Node* child, Vec2 offset, int z = 0, int tag = -1) {
+    const Size s = parent->getContentSize();
+    child->setPosition(s.width / 2 + offset.x, s.height / 2 + offset.y);
+    parent->addChild(child, z, tag);
+}
+
+// Level buttons carry their index in the action tag; locked pictures in the tag.
+bool isLevelNode(const Node* n) {
+    return dynamic_cast<const Button*>(n) || n->getName() == "locked";
+}
+} // namespace
+
+std::string LevelChooseLayer::positionFilePath_;
+
+void LevelChooseLayer::setPositionFilePath(std::string path) {
+    positionFilePath_ = std::move(path);
+}
+
+RefPtr<Scene> LevelChooseLayer::scene() {
+    auto scene = Scene::create();
+    RefPtr<LevelChooseLayer> layer(new LevelChooseLayer());
+    if (layer->init()) scene->addChild(layer.get(), -1, kSceneTag);
+    return scene;
+}
+
+LevelChooseLayer* LevelChooseLayer::running() {
+    Director* director = Director::getInstance();
+    Scene* scene = director ? director->getRunningScene() : nullptr;
+    return scene ? dynamic_cast<LevelChooseLayer*>(scene->getChildByTag(kSceneTag)) : nullptr;
+}
+
+bool LevelChooseLayer::init() {
+    setName("LevelChooseLayer");
+    const Size visible = Director::getInstance()->getVisibleSize();
+    GlobalData* gd = record();
+
+    // 1. Background.
+    auto background = Sprite::create(formatted("play_bg%d.png", 2));
+    background->setPosition(visible.width / 2, visible.height / 2);
+    addChild(background.get(), 0);
+
+    // 2-3. Unlocked count, the level to open on, page counts, high and start page.
+    unlocked_ = gd->GetLevelOfCurrent();
+    chosen_ = gd->GetCurrentLevel();
+    if (chosen_ == 0) chosen_ = unlocked_;
+    readPositions();
+    int sum = 0;
+    bool highFound = false, startFound = false;
+    for (int page = 0; page < kPageCount; ++page) {
+        int count = gd->getPageNum(page);
+        if (count == 0) {
+            count = static_cast<int>(pagePositions(page).size() / 2);
+            if (count > 0) gd->setPageNum(page, count);
+        }
+        pageLevelNum_[page] = count;
+        if (highFound) continue;
+        sum += count;
+        if (unlocked_ <= sum) {
+            highPage_ = page;
+            highFound = true;
+        }
+        if (chosen_ < sum && !startFound) {
+            startPage_ = page;
+            startFound = true;
+        }
+    }
+    if (!startFound) startPage_ = 0;
+    if (!highFound) highPage_ = startPage_;
+
+    // 4. The group holding the start page.
+    currentGroup_ = 0;
+    for (int g = 0, pages = 0; g < kGroupCount; ++g) {
+        pages += groupPages_[g];
+        if (pages > startPage_) {
+            currentGroup_ = g;
+            break;
+        }
+    }
+
+    // 5. Pages with their decoration; buttons come when a page is turned to.
+    auto pageView = PageView::create(visible);
+    pageView->setPosition(0, 0);
+    pageView->setTouchEnabled(true);
+    for (int page = 0; page < kPageCount; ++page) {
+        auto container = Panel::create(visible);
+        container->setTag(page);
+        addPageDecoration(container.get(), page, 240);
+        pageView->addPage(container.get());
+    }
+    pageView->addEventListener(
+        [this](PageView* sender, PageViewEventType type) { pageViewEvent(sender, type); });
+    addChild(pageView.get(), 1);
+    pageView_ = pageView.get();
+
+    // 6. Dots of the initial group.
+    addGroupDots(currentGroup_);
+    highlightDot(currentGroup_, startPage_);
+
+    // 7-9.
+    addTopBar();
+    addButtons();
+    showArrows(currentGroup_);
+    addTotals();
+
+    // 10.
+    setBackKeyEnabled(true);
+    setTouchMode(TouchMode::Single);
+    setTouchPriority(0);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    if (gd->GetBacakMusicFlagOfGame() && !audio()->IsPlayBackMusic())
+        audio()->PlayBackMusic(kMapMusic, true);
+    schedule([this](float dt) { CheckTheWatchButton(dt); }, 4.0f, "CheckTheWatchButton");
+    scheduleOnce([this](float dt) { DailyRewardCheck(dt); }, 0.7f, "DailyRewardCheck");
+    return true;
+}
+
+void LevelChooseLayer::readPositions() {
+    std::string path = positionFilePath_;
+    if (path.empty()) path = Content::resolve(kPositionFile).value_or(kPositionFile);
+    PlistLoad load = loadPlistFile(path);
+    if (!load.ok) {
+        logWarning("level map: " + load.error + " (no level positions)");
+        return;
+    }
+    const PlistValue* list = load.root.isDict() ? load.root.find("PositionList") : nullptr;
+    if (!list || !list->isArray()) {
+        logWarning("level map: " + path + ": no \"PositionList\" array (no level positions)");
+        return;
+    }
+    const auto& pages = list->asArray();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (!pages[i].isString())
+            logWarning("level map: " + path + ": \"PositionList\" entry " + std::to_string(i) +
+                       " is not a string (page has no levels)");
+        positionList_.push_back(pages[i].isString() ? pages[i].asString() : std::string());
+    }
+}
+
+std::vector<int> LevelChooseLayer::pagePositions(int page) const {
+    std::vector<int> values;
+    if (page >= 0 && page < static_cast<int>(positionList_.size()))
+        TransferStringToIntArr(positionList_[page], values);
+    return values;
+}
+
+int LevelChooseLayer::levelsBefore(int page) const {
+    int before = 0;
+    for (int i = 0; i < page && i < kPageCount; ++i)
+        before += pageLevelNum_[i];
+    return before;
+}
+
+int LevelChooseLayer::getPageLevelNum(int page) const {
+    return page >= 0 && page < kPageCount ? pageLevelNum_[page] : 0;
+}
+
+int LevelChooseLayer::getCurrentPage() const {
+    return pageView_ ? pageView_->getCurPageIndex() : 0;
+}
+
+void LevelChooseLayer::addPageDecoration(Widget* page, int pageIndex, float routeX) {
+    auto board = Sprite::create(formatted("level_mode%d_Board.png", kMode));
+    board->setPosition(240, 397);
+    page->addChild(board.get());
+    auto route = Sprite::create("level_mode" + std::to_string(kMode) + "_Route" +
+                                std::to_string(pageIndex + 1) + ".png");
+    route->setPosition(routeX, 400);
+    page->addChild(route.get());
+    auto stage = Sprite::create("StageNo.png");
+    stage->setPosition(240, 655);
+    page->addChild(stage.get());
+    auto number = Label::createWithBMFont("Select_Font_StageNo.fnt", std::to_string(pageIndex + 1));
+    addAtCentre(stage.get(), number.get(), {50, 0});
+}
+
+void LevelChooseLayer::addTopBar() {
+    auto bar = Sprite::create("mode_Topboard.png");
+    const float barY = 800 - bar->getContentSize().height / 2;
+    bar->setPosition(240, barY);
+    addChild(bar.get(), 1);
+    barLineY_ = static_cast<int>(barY + 8);
+    auto title = Sprite::create(formatted("SceneTitle%d.png", currentGroup_));
+    title->setPosition(240, 712);
+    addChild(title.get(), 1);
+    title_ = title.get();
+}
+
+void LevelChooseLayer::addButtons() {
+    using Fn = void (LevelChooseLayer::*)(Node*);
+    auto item = [this](const char* normal, const char* pressed, Fn fn, float x, float y) {
+        auto button =
+            MenuItemImage::create(normal, pressed, [this, fn](Node* s) { (this->*fn)(s); });
+        button->setPosition(x, y);
+        return button;
+    };
+    const float t = static_cast<float>(barLineY_);
+    auto back = item("OG_Level_BackBtn_1.png", "OG_Level_BackBtn_2.png",
+                     &LevelChooseLayer::ExitToMainScreen, 40, t - 4);
+    const bool videoReady = OrchardGlow_NewSdk::GetVideoADStatus() == 1;
+    auto bonus = item("Bonus_Btn_1.png", "Bonus_Btn_2.png", &LevelChooseLayer::GetCoinButtonCall,
+                      videoReady ? kBonusShownX : kBonusHiddenX, kBonusY);
+    auto left = item("SceneTitle_LeftBtn.png", "SceneTitle_LeftBtn.png",
+                     &LevelChooseLayer::LeftToPage, 100, 715);
+    auto right = item("SceneTitle_RightBtn.png", "SceneTitle_RightBtn.png",
+                      &LevelChooseLayer::RightToPage, 380, 715);
+    auto shop = item("CoinShop_Open_0.png", "CoinShop_Open_1.png",
+                     &LevelChooseLayer::BuyCoinButtonCall, 340, 770);
+    shop->setScale(1.1f);
+    auto deal = item("SuperDeal_Btn_1.png", "SuperDeal_Btn_2.png",
+                     &LevelChooseLayer::GetGiftButtonCall, 450, 770);
+    giftPackOnSale_ = record()->getGiftPackShow() != 0;
+    deal->setVisible(giftPackOnSale_);
+    auto wheel = item("LuckyWheel_Btn_1.png", "LuckyWheel_Btn_2.png",
+                      &LevelChooseLayer::GetLuckyWheelCall, 40, 705);
+
+    auto menu = Menu::create();
+    menu->setPosition(0, 0);
+    for (MenuItemImage* b :
+         {back.get(), bonus.get(), left.get(), right.get(), shop.get(), deal.get(), wheel.get()})
+        menu->addItem(b);
+    addChild(menu.get(), 2);
+    bonusButton_ = bonus.get();
+    leftArrow_ = left.get();
+    rightArrow_ = right.get();
+    superDealButton_ = deal.get();
+}
+
+void LevelChooseLayer::addTotals() {
+    const float t = static_cast<float>(barLineY_);
+    auto starBg = Sprite::create("level_scene_StarBg.png");
+    starBg->setPosition(160, t - 5);
+    addChild(starBg.get(), 1);
+    const Vec2 at = starBg->getPosition();
+    auto stars =
+        Label::createWithBMFont(kTotalFont, std::to_string(record()->GetCurrentGroupStars()));
+    stars->setPosition(at.x - 17, at.y);
+    addChild(stars.get(), 2);
+    starLabel_ = stars.get();
+    auto slash = Label::createWithBMFont(kTotalFont, "/");
+    slash->setPosition(at.x + 20, at.y);
+    addChild(slash.get(), 2);
+    auto most = Label::createWithBMFont(kTotalFont, std::to_string(kStarsShown));
+    most->setPosition(at.x + 60, at.y);
+    addChild(most.get(), 2);
+
+    auto purse = Sprite::create("Select_TotalCoins.png");
+    purse->setPosition(325, t - 7);
+    addChild(purse.get(), 1);
+    coinNum_ = record()->getTotalCoin();
+    auto coins = Label::createWithBMFont(kTotalFont, std::to_string(coinNum_));
+    coins->setPosition(purse->getPositionX() + 10, purse->getPositionY() + 2);
+    addChild(coins.get(), 2);
+    coinLabel_ = coins.get();
+}
+
+void LevelChooseLayer::onEnter() {
+    Layer::onEnter();
+    OrchardGlow_NewSdk::GoogleHideNative();
+    OrchardGlow_NewSdk::GoogleShowBanner(0);
+}
+
+void LevelChooseLayer::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    if (pageView_) pageView_->scrollToPage(startPage_);
+}
+
+bool LevelChooseLayer::onTouchBegan(Touch& touch) {
+    const Vec2 p = touch.location;
+    return p.x > 20 && p.x < 460 && p.y > 130 && p.y < 720;
+}
+
+void LevelChooseLayer::onBackKey() {
+    ExitToMainScreen(this);
+}
+
+// --- groups -------------------------------------------------------------------
+
+void LevelChooseLayer::addGroupDots(int group) {
+    if (group < 0 || group >= kGroupCount) return;
+    for (int i = 0; i < groupPages_[group]; ++i) {
+        auto dot = Sprite::create("level_ChooseDot1.png");
+        dot->setPosition(160 + 35.0f * i, 100);
+        dot->setScale(0.7f);
+        addChild(dot.get(), 1, kDotTag + i);
+    }
+}
+
+void LevelChooseLayer::highlightDot(int group, int page) {
+    removeChildByTag(kDotHighlightTag);
+    const int i = page - kPagesPerGroup * group;
+    auto highlight = Sprite::create("level_ChooseDot2.png");
+    highlight->setPosition(160 + 35.0f * i, 100);
+    highlight->setScale(0.7f);
+    addChild(highlight.get(), 1, kDotHighlightTag);
+}
+
+void LevelChooseLayer::showArrows(int group) {
+    leftArrow_->setVisible(group != 0);
+    rightArrow_->setVisible(group != kGroupCount - 1);
+}
+
+void LevelChooseLayer::CheckGroupChange(int group, int page) {
+    if (group != currentGroup_ && group >= 0 && group < kGroupCount) {
+        for (int i = 0; i < groupPages_[currentGroup_]; ++i)
+            removeChildByTag(kDotTag + i);
+        currentGroup_ = group;
+        const Vec2 at = title_->getPosition();
+        title_->removeFromParent();
+        auto title = Sprite::create(formatted("SceneTitle%d.png", group));
+        title->setPosition(at);
+        addChild(title.get(), 1);
+        title_ = title.get();
+        showArrows(group);
+        addGroupDots(group);
+    }
+    highlightDot(currentGroup_, page);
+}
+
+// --- pages --------------------------------------------------------------------
+
+void LevelChooseLayer::pageViewEvent(PageView* sender, PageViewEventType) {
+    const int page = sender->getCurPageIndex();
+    if (page == lastPage_) return;
+    buildPage(page);
+}
+
+void LevelChooseLayer::buildPage(int page) {
+    if (page < 0 || page >= kPageCount) return;
+    audio()->PlaySoundEffect(kSlideSound);
+    if (Widget* previous = pageView_->getPage(lastPage_)) {
+        previous->removeAllChildren();
+        addPageDecoration(previous, lastPage_, 241);
+    }
+    Widget* container = pageView_->getPage(page);
+    guideLevel_ = -1;
+
+    const std::vector<int> positions = pagePositions(page);
+    if (pageLevelNum_[page] == 0 && positions.size() >= 2) {
+        pageLevelNum_[page] = static_cast<int>(positions.size() / 2);
+        record()->setPageNum(page, pageLevelNum_[page]);
+    }
+    const int before = levelsBefore(page);
+    highUnlocked_ = unlocked_ - before;
+    // A cached count below the file's positions shows fewer levels; above
+    // them, only the positions there are.
+    const int shown = std::min<int>(pageLevelNum_[page], static_cast<int>(positions.size() / 2));
+
+    for (int k = 0; k < shown; ++k) {
+        const int index = before + k;
+        if (index >= kMaxLevels) break;
+        const Vec2 at(static_cast<float>(positions[2 * k]),
+                      static_cast<float>(positions[2 * k + 1]));
+        const bool unlocked = page < highPage_ || (page == highPage_ && k < highUnlocked_);
+        RefPtr<Node> level;
+        if (unlocked) {
+            const bool purple = page >= 10 && page <= 14;
+            const char* normal =
+                purple ? "OG_Level_LevelPurple_1.png" : "OG_Level_LevelUnlock_1.png";
+            const char* pressed =
+                purple ? "OG_Level_LevelPurple_2.png" : "OG_Level_LevelUnlock_2.png";
+            auto button = Button::create(normal, pressed, normal);
+            button->setActionTag(index);
+            button->setTag(index);
+            button->addTouchEventListener(
+                [this](Widget* sender, TouchEventType type) { chooseCallback(sender, type); });
+            level = button;
+            if (index + 1 == unlocked_) {
+                auto light = Sprite::create("light1.png");
+                light->runAction(RepeatForever::create(Sequence::create(
+                    Spawn::create(ScaleTo::create(1.2f, 1.5f), FadeTo::create(1.2f, 40)),
+                    Spawn::create(ScaleTo::create(1.2f, 1.0f), FadeTo::create(1.2f, 255)))));
+                addAtCentre(level.get(), light.get(), {0, 0}, 1, kLightTag);
+            }
+            const int stars = storedStars(index);
+            if (stars > 0) {
+                auto star = Sprite::create(formatted("level_scene_Star%d.png", stars));
+                addAtCentre(level.get(), star.get(), {0, -16}, 3, kStarTag);
+            }
+        } else {
+            level = Sprite::create("OG_Level_LevelLock.png");
+            level->setName("locked");
+            level->setTag(index);
+        }
+        auto number = Label::createWithBMFont(kNumberFont, std::to_string(index + 1));
+        number->setScale(0.9f);
+        addAtCentre(level.get(), number.get(), {0, 8}, 2, kNumberTag);
+        level->setPosition(at);
+        level->setScale(0);
+        level->runAction(ScaleTo::create(0.4f, 1.0f));
+        container->addChild(level.get(), 1);
+
+        if (k == highUnlocked_ - 1) {
+            auto guide = Sprite::create("level_scene_LevelGuide.png");
+            guide->setPosition(at.x, at.y + 50);
+            guide->setScale(0);
+            guide->runAction(ScaleTo::create(0.6f, 1.0f));
+            guide->runAction(RepeatForever::create(
+                Sequence::create(MoveBy::create(1.1f, {0, 10}), MoveBy::create(1.1f, {0, -10}))));
+            container->addChild(guide.get(), 2);
+            guideLevel_ = index;
+        }
+    }
+
+    CheckGroupChange(page / kPagesPerGroup, page);
+    lastPage_ = page;
+}
+
+std::vector<LevelChooseLayer::LevelSlot> LevelChooseLayer::builtLevels() const {
+    std::vector<LevelSlot> slots;
+    Widget* page = pageView_ ? pageView_->getPage(lastPage_) : nullptr;
+    if (!page) return slots;
+    for (const auto& child : page->getChildren()) {
+        if (!isLevelNode(child.get())) continue;
+        LevelSlot slot;
+        slot.index = child->getTag();
+        slot.unlocked = dynamic_cast<const Button*>(child.get()) != nullptr;
+        slot.stars = slot.unlocked ? storedStars(slot.index) : 0;
+        slot.light = child->getChildByTag(kLightTag) != nullptr;
+        slot.x = child->getPositionX();
+        slot.y = child->getPositionY();
+        slots.push_back(slot);
+    }
+    return slots;
+}
+
+bool LevelChooseLayer::isLeftArrowShown() const {
+    return leftArrow_ && leftArrow_->isVisible();
+}
+
+bool LevelChooseLayer::isRightArrowShown() const {
+    return rightArrow_ && rightArrow_->isVisible();
+}
+
+int LevelChooseLayer::dotCount() const {
+    int n = 0;
+    for (int i = 0; i < kPagesPerGroup * 2; ++i)
+        if (getChildByTag(kDotTag + i)) ++n;
+    return n;
+}
+
+int LevelChooseLayer::highlightedDotPage() const {
+    Node* highlight = getChildByTag(kDotHighlightTag);
+    if (!highlight) return -1;
+    const int i = static_cast<int>(std::lround((highlight->getPositionX() - 160) / 35));
+    return currentGroup_ * kPagesPerGroup + i;
+}
+
+float LevelChooseLayer::getBonusButtonX() const {
+    return bonusButton_ ? bonusButton_->getPositionX() : 0;
+}
+
+bool LevelChooseLayer::isSuperDealShown() const {
+    return superDealButton_ && superDealButton_->isVisible();
+}
+
+// --- buttons ------------------------------------------------------------------
+
+void LevelChooseLayer::chooseCallback(Widget* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    if (record()->GetBacakMusicFlagOfGame()) audio()->StopCurrentBgMusic(true);
+    audio()->PlaySoundEffect(kButtonSound);
+    OrchardGlow_NewSdk::GoogleHideIcon();
+    record()->setCurrentLevel(sender->getActionTag());
+    SceneFlow::goToBoard(SceneFlow::kFadeSec);
+}
+
+void LevelChooseLayer::ExitToMainScreen(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    OrchardGlow_NewSdk::GoogleHideIcon();
+    SceneFlow::goToMainMenu(SceneFlow::kFadeLongSec);
+}
+
+void LevelChooseLayer::LeftToPage(Node*) {
+    pageView_->scrollToPage(currentGroup_ * kPagesPerGroup - kPagesPerGroup);
+}
+
+void LevelChooseLayer::RightToPage(Node*) {
+    pageView_->scrollToPage(currentGroup_ * kPagesPerGroup + kPagesPerGroup);
+}
+
+void LevelChooseLayer::BuyCoinButtonCall(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    record()->setWindowType(0);
+    openDialog("ShopBuyLayer", 4);
+}
+
+void LevelChooseLayer::GetCoinButtonCall(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    record()->setWindowType(0);
+    openDialog("WatchCoinLayer", 4);
+}
+
+void LevelChooseLayer::GetLuckyWheelCall(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    record()->setWindowType(0);
+    openDialog("LuckyWheelLayer", 4);
+}
+
+void LevelChooseLayer::GetGiftButtonCall(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    record()->setWindowType(0);
+    openDialog("GiftSpecialOfferLayer", 4);
+}
+
+void LevelChooseLayer::SetGoToTheSuperDeal() {
+    if (record()->getGiftPackShow() == 0) return;
+    record()->setWindowType(0);
+    openDialog("GiftSpecialOfferLayer", 4);
+}
+
+// The dialogs are their own screens' work; the map only says which it wants.
+void LevelChooseLayer::openDialog(const std::string& name, int) {
+    askedDialog_ = name;
+}
+
+// --- timers -------------------------------------------------------------------
+
+void LevelChooseLayer::CheckTheWatchButton(float) {
+    if (!bonusButton_) return;
+    if (OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
+        if (bonusButton_->getPositionX() > 480) {
+            bonusButton_->setEnabled(true);
+            bonusButton_->runAction(MoveTo::create(0.3f, {kBonusShownX, kBonusY}));
+        }
+    } else {
+        bonusButton_->runAction(MoveTo::create(0.3f, {kBonusHiddenX, kBonusY}));
+    }
+}
+
+void LevelChooseLayer::DailyRewardCheck(float) {
+    if (unlocked_ < 5) return;
+    const CalendarDate today = Clock::today();
+    GlobalData* gd = record();
+    if (today.month == gd->GetTimeRecordMonth() && today.day == gd->GetTimeRecordDay()) return;
+    gd->setTimeRecord(today.month, today.day);
+    gd->setLuckyWheelFree(1);
+    gd->setWindowType(1);
+    openDialog("LuckyWheelLayer", 4);
+}
+
+// --- rewards ------------------------------------------------------------------
+
+void LevelChooseLayer::GetCoinContinuePlayGame() {
+    const int r = static_cast<int>(Random::next() % 4);
+    int reward = (r + 1) * 2;
+    if (reward == 8) reward = 10;
+    if (OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
+        record()->setDoubleType(0);
+        record()->setDoubleCoin(reward);
+        record()->setWindowType(1);
+        openDialog("WatchVideoDoubleLayer", 2);
+        return;
+    }
+    SetCoinFlyNum(2, reward);
+    CheckTheWatchButton(0);
+}
+
+void LevelChooseLayer::RewardCoinContinueGame(int multiplier) {
+    SetCoinFlyNum(2, multiplier * record()->getDoubleCoin());
+    CheckTheWatchButton(0);
+}
+
+void LevelChooseLayer::GiftRewardsCallBack() {
+    if (superDealButton_) superDealButton_->setVisible(false);
+    SetCoinFlyNum(100, 1300);
+}
+
+void LevelChooseLayer::SetCoinFlyNum(int value, int total) {
+    // A piece of no value would divide by zero and pay nothing anyway.
+    if (value < 1) return;
+    const int pieces = total / value;
+    coinFlyCount_ = 0;
+    coinFlyTotal_ = pieces;
+    const float scale = value > 9 ? 0.4f : 0.3f;
+    for (int i = 0; i < pieces; ++i) {
+        const long r = Random::next();
+        auto piece = BoardEffects::createArmature("CoinGetAni");
+        piece->playAnimation(0);
+        piece->setPosition(200 + 20.0f * static_cast<float>(r % 5), 360);
+        piece->setScale(scale);
+        const float k = static_cast<float>(Random::next() % 4);
+        Sequence::Parts steps;
+        if (i > 0) steps.push_back(DelayTime::create(0.2f * static_cast<float>(i)));
+        steps.push_back(JumpBy::create(1.0f + 0.1f * k, {0, 0}, 200 + 30 * k, 1));
+        steps.push_back(MoveTo::create(0.5f, {kPurseX, kPurseY}));
+        steps.push_back(CallFunc::create([this](Node* n) { CoinFlyOverCall(n); }));
+        piece->runAction(Sequence::createWithList(std::move(steps)));
+        addChild(piece.get(), 3, value);
+        if (i == 0) {
+            audio()->PlaySoundEffect(kCoinSound);
+            schedule([this](float dt) { CoinSoundCall(dt); }, 0.3f, "CoinSoundCall");
+        }
+    }
+}
+
+void LevelChooseLayer::CoinSoundCall(float) {
+    audio()->PlaySoundEffect(kCoinSound);
+}
+
+void LevelChooseLayer::CoinFlyOverCall(Node* piece) {
+    ++coinFlyCount_;
+    const int value = piece->getTag();
+    if (coinFlyCount_ == coinFlyTotal_) unschedule("CoinSoundCall");
+    record()->setTotalCoin(value);
+    piece->removeFromParent();
+    SetCoinNewNum();
+    if (coinFlyCount_ == coinFlyTotal_ && coinFlyTotal_ > 3 && value != 2) {
+        bonusToolType_ = 1;
+        schedule([this](float dt) { ToolNumCall(dt); }, 0.8f, "ToolNumCall");
+    }
+}
+
+void LevelChooseLayer::ToolNumCall(float) {
+    SetToolNewNum(bonusToolType_, 3);
+    if (++bonusToolType_ > 3) unschedule("ToolNumCall");
+}
+
+void LevelChooseLayer::SetCoinNewNum() {
+    coinNum_ = record()->getTotalCoin();
+    if (coinLabel_) coinLabel_->setString(std::to_string(coinNum_));
+}
+
+void LevelChooseLayer::RebackWindowCoin() {
+    SetCoinNewNum();
+}
+
+void LevelChooseLayer::SetToolNewNum(int type, int count) {
+    if (type < 1 || type > 3) return;
+    audio()->PlaySoundEffect(kRewardSound);
+    if (!toolPanel_) {
+        auto panel = MapToolPanel::create();
+        panel->setPosition(0, kToolPanelHiddenY);
+        panel->runAction(
+            Sequence::create(MoveTo::create(0.2f, {0, 20}), MoveTo::create(0.2f, {0, 0})));
+        addChild(panel.get(), kToolPanelZ);
+        toolPanel_ = panel.get();
+    }
+    auto picture = Sprite::create(kBoosterPictures[type]);
+    const float x = 80.0f * type + 80;
+    picture->setPosition(x, 320);
+    picture->setScale(0.3f);
+    // The arrival reads the booster and the count back from the tag.
+    picture->setTag(type + 10 * count);
+    auto light = Sprite::create("Light.png");
+    light->runAction(RepeatForever::create(RotateBy::create(3.0f, -270)));
+    addAtCentre(picture.get(), light.get(), {0, 0}, -1);
+    if (count >= 1 && count <= 3) {
+        auto badge = Sprite::create(formatted("Reward_Booster_%d.png", count));
+        addAtCentre(picture.get(), badge.get(), {40, -50}, 1);
+    }
+    const Vec2 slot = toolPanel_->GetTheToolPosition(type);
+    picture->runAction(
+        Sequence::create(Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {x, 500})),
+                         DelayTime::create(0.8f),
+                         Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, slot)),
+                         CallFunc::create([this](Node* n) { ToolFlyOverCall(n); })));
+    addChild(picture.get(), 2);
+}
+
+void LevelChooseLayer::ToolFlyOverCall(Node* picture) {
+    audio()->PlaySoundEffect(kArrivalSound);
+    const int type = picture->getTag() % 10;
+    const int count = picture->getTag() / 10;
+    picture->removeFromParent();
+    GlobalData* gd = record();
+    gd->setToolNum(type, gd->getToolNum(type) + count);
+    if (!toolPanel_) return;
+    toolPanel_->UpdateToolUsedNum(type, 0);
+    if (type == 3) {
+        // A flight that starts while this panel leaves gets a new one.
+        MapToolPanel* leaving = toolPanel_;
+        toolPanel_ = nullptr;
+        leaving->runAction(Sequence::create(DelayTime::create(1.0f), MoveTo::create(0.3f, {0, 20}),
+                                            MoveTo::create(0.2f, {0, kToolPanelHiddenY}),
+                                            RemoveSelf::create()));
+    }
+}

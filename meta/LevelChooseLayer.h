@@ -1,0 +1,212 @@
+#pragma once
+// LevelChooseLayer: the level map. 400 levels on 20 horizontally swiped
+// pages, shown in 4 groups of 5 pages with a title, two arrows and a row of
+// page dots. Unlocked levels are buttons that start the level; the newest
+// unlocked one glows and carries a bobbing guide; locked ones are plain
+// pictures. Only the page on view holds level buttons: turning to another
+// page empties the one built before.
+//
+// The top bar shows the star total and the purse and holds the back button
+// and the buttons of the coin shop, the free-coins offer, the lucky wheel and
+// the special offer. The map also pays what those dialogs hand back: a coin
+// flight into the purse (followed, for the big purchases, by three of each
+// booster) and booster flights into a count panel that slides in from below.
+// Once a day (from 5 unlocked levels on) it grants the free spin of the
+// wheel.
+//
+// Level centres come from the position file "Mode1_Level.plist" (content
+// folder): its "PositionList" holds one string of comma-separated x,y pairs
+// per page. A page's level count is cached in the player record the first
+// time it is read and the cached count wins over the file afterwards.
+//
+// Timers: the free-coins button check every 4 s, the daily check once after
+// 0.7 s, the coin sound every 0.3 s during a coin flight, the booster bonus
+// every 0.8 s. Main thread only.
+
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace grove {
+class Label;
+class MenuItemImage;
+class PageView;
+class Sprite;
+class Widget;
+enum class PageViewEventType;
+enum class TouchEventType;
+} // namespace grove
+
+class MapToolPanel;
+
+class LevelChooseLayer : public grove::Layer {
+  public:
+    static constexpr int kSceneTag = 88;
+    static constexpr int kDialogTag = 800;
+    static constexpr int kMode = 1;
+    static constexpr int kMaxLevels = 400;
+    static constexpr int kPageCount = 20;
+    static constexpr int kGroupCount = 4;
+    static constexpr int kPagesPerGroup = 5;
+    static constexpr int kStarsShown = 1200;
+    // Tags on the layer: page dots of the current group, the highlight.
+    static constexpr int kDotTag = 100;
+    static constexpr int kDotHighlightTag = 120;
+    // Tags on a level button: its light.
+    static constexpr int kLightTag = 5;
+    // Where coin pieces fly on the map.
+    static constexpr float kPurseX = 278, kPurseY = 770;
+    // Free-coins button: on screen, and parked off screen.
+    static constexpr float kBonusShownX = 440, kBonusHiddenX = 530, kBonusY = 705;
+
+    // A scene holding a new map layer (z-order -1, tag 88).
+    static grove::RefPtr<grove::Scene> scene();
+    // The map of the running scene, or nullptr.
+    static LevelChooseLayer* running();
+
+    // Position file read by maps built from now on; empty (the default) reads
+    // "Mode1_Level.plist" from the content folder. A path, not a content name.
+    static void setPositionFilePath(std::string path);
+
+    bool init();
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onBackKey() override;
+    // Claims touches that begin on the map area (so nothing below reacts)
+    // and does nothing with them.
+    bool onTouchBegan(grove::Touch& touch) override;
+
+    // --- operations other screens call ---------------------------------------
+    // Groups: current group g, highlight the dot of page p.
+    void CheckGroupChange(int group, int page);
+    // Re-checks whether a rewarded video is ready and moves the free-coins
+    // button on or off screen.
+    void CheckTheWatchButton(float dtSec);
+    // The free-coins dialog was completed: pay 2, 4, 6 or 10 coins (through
+    // the doubling dialog when a video is ready).
+    void GetCoinContinuePlayGame();
+    // The doubling dialog closed: multiplier 1 (declined) or 2 (doubled).
+    void RewardCoinContinueGame(int multiplier);
+    // The special offer was bought: 1300 coins, then three of each booster.
+    void GiftRewardsCallBack();
+    // A coin flight: total / value pieces of value coins each into the purse.
+    // A value below 1 flies nothing.
+    void SetCoinFlyNum(int value, int total);
+    // Refresh the purse label from the player record.
+    void SetCoinNewNum();
+    void RebackWindowCoin();
+    // A booster flight: count boosters of type 1..3 fly into the count panel.
+    void SetToolNewNum(int type, int count);
+    // Opens the special offer when it is still on sale.
+    void SetGoToTheSuperDeal();
+
+    // --- state the harness and tests read ------------------------------------
+    int getStartPage() const { return startPage_; }
+    int getHighPage() const { return highPage_; }
+    int getCurrentGroup() const { return currentGroup_; }
+    int getLastPage() const { return lastPage_; }
+    // The page on view (or being scrolled to).
+    int getCurrentPage() const;
+    int getPageLevelNum(int page) const;
+    grove::PageView* getPageView() const { return pageView_; }
+    // Level buttons (unlocked) and locked pictures of the built page, in
+    // level order; each carries its level index as tag.
+    struct LevelSlot {
+        int index = 0;
+        bool unlocked = false;
+        int stars = 0;
+        bool light = false;
+        float x = 0, y = 0;
+    };
+    std::vector<LevelSlot> builtLevels() const;
+    // Index of the level carrying the guide on the built page, or -1.
+    int guideLevel() const { return guideLevel_; }
+    bool isLeftArrowShown() const;
+    bool isRightArrowShown() const;
+    // Page dots of the current group shown (tags 100 + i), and the page whose
+    // dot is highlighted (-1 when none).
+    int dotCount() const;
+    int highlightedDotPage() const;
+    int getShownCoins() const { return coinNum_; }
+    float getBonusButtonX() const;
+    bool isSuperDealShown() const;
+    bool hasToolPanel() const { return toolPanel_ != nullptr; }
+    int coinPiecesFlying() const { return coinFlyTotal_ - coinFlyCount_; }
+    // The dialog the map last asked to open ("" when none). The dialogs land
+    // with their own screens; until then asking opens nothing.
+    const std::string& getAskedDialog() const { return askedDialog_; }
+
+  private:
+    LevelChooseLayer() = default;
+
+    // Set-up steps.
+    void readPositions();
+    void addPageDecoration(grove::Widget* page, int pageIndex, float routeX);
+    void addTopBar();
+    void addButtons();
+    void addTotals();
+    void addGroupDots(int group);
+    void highlightDot(int group, int page);
+    void showArrows(int group);
+
+    // Page view.
+    void pageViewEvent(grove::PageView* sender, grove::PageViewEventType type);
+    void buildPage(int page);
+    // x,y pairs of a page from the position file (empty when it has none).
+    std::vector<int> pagePositions(int page) const;
+    int levelsBefore(int page) const;
+
+    // Buttons.
+    void chooseCallback(grove::Widget* sender, grove::TouchEventType type);
+    void ExitToMainScreen(grove::Node* sender);
+    void LeftToPage(grove::Node* sender);
+    void RightToPage(grove::Node* sender);
+    void BuyCoinButtonCall(grove::Node* sender);
+    void GetCoinButtonCall(grove::Node* sender);
+    void GetLuckyWheelCall(grove::Node* sender);
+    void GetGiftButtonCall(grove::Node* sender);
+    void openDialog(const std::string& name, int zOrder);
+
+    // Timers and flights.
+    void DailyRewardCheck(float dtSec);
+    void CoinSoundCall(float dtSec);
+    void CoinFlyOverCall(grove::Node* piece);
+    void ToolNumCall(float dtSec);
+    void ToolFlyOverCall(grove::Node* picture);
+
+    static std::string positionFilePath_;
+
+    std::vector<std::string> positionList_;
+    std::array<int, kPageCount> pageLevelNum_{};
+    std::array<int, kGroupCount> groupPages_{kPagesPerGroup, kPagesPerGroup, kPagesPerGroup,
+                                             kPagesPerGroup};
+    int unlocked_ = 1;     // U: levels with index below it are unlocked
+    int chosen_ = 0;       // C: the level to open the map on
+    int highPage_ = 0;     // the page of the newest unlocked level
+    int startPage_ = 0;    // the page the map opens on
+    int highUnlocked_ = 0; // unlocked levels on the built page (U - levels before it)
+    int lastPage_ = -1;    // the page holding buttons, -1 before the first
+    int currentGroup_ = 0;
+    int coinNum_ = 0;
+    bool giftPackOnSale_ = false;
+    int barLineY_ = 0; // T: the line the top bar's items sit on
+    int coinFlyCount_ = 0;
+    int coinFlyTotal_ = 0;
+    int bonusToolType_ = 0; // the next booster of the bonus, 1..3
+    int guideLevel_ = -1;   // the level under the guide on the built page
+    std::string askedDialog_;
+
+    // Non-owning; children of this layer (or of its menu / page view).
+    grove::PageView* pageView_ = nullptr;
+    grove::Sprite* title_ = nullptr;
+    grove::MenuItemImage* leftArrow_ = nullptr;
+    grove::MenuItemImage* rightArrow_ = nullptr;
+    grove::MenuItemImage* bonusButton_ = nullptr;
+    grove::MenuItemImage* superDealButton_ = nullptr;
+    grove::Label* starLabel_ = nullptr;
+    grove::Label* coinLabel_ = nullptr;
+    MapToolPanel* toolPanel_ = nullptr;
+};
