@@ -172,6 +172,7 @@ void PageView::visit(Renderer& renderer, const Affine& parentToWorld, uint8_t pa
 
 void PageView::beginTracking(const Touch& touch) {
     tracking_ = true;
+    trackedId_ = touch.id;
     dragging_ = false;
     touchStartX_ = touch.location.x;
     // A finger on the moving row holds it where it is.
@@ -199,36 +200,37 @@ void PageView::finishDrag() {
 }
 
 bool PageView::onTouchBegan(Touch& touch) {
-    if (!Panel::onTouchBegan(touch)) return false;
+    // One finger drives the row; others pass through it.
+    if (tracking_ || !Panel::onTouchBegan(touch)) return false;
     beginTracking(touch);
     return true;
 }
 
 void PageView::onTouchMoved(Touch& touch) {
-    if (tracking_ && !dragging_ && std::fabs(touch.location.x - touchStartX_) > kDragStartPt)
-        dragging_ = true;
+    if (!isTracked(touch)) return;
+    if (!dragging_ && std::fabs(touch.location.x - touchStartX_) > kDragStartPt) dragging_ = true;
     if (dragging_) dragTo(touch);
     Panel::onTouchMoved(touch);
 }
 
 void PageView::onTouchEnded(Touch& touch) {
     Panel::onTouchEnded(touch);
-    finishDrag();
+    if (isTracked(touch)) finishDrag();
 }
 
 void PageView::onTouchCancelled(Touch& touch) {
     Panel::onTouchCancelled(touch);
-    finishDrag();
+    if (isTracked(touch)) finishDrag();
 }
 
 bool PageView::interceptTouchEvent(TouchEventType type, Widget* target, Touch& touch) {
     if (target == this || !isTouchEnabled() || !isEnabled()) return false;
     switch (type) {
     case TouchEventType::Began:
-        beginTracking(touch);
+        if (!tracking_) beginTracking(touch);
         return false;
     case TouchEventType::Moved:
-        if (tracking_ && std::fabs(touch.location.x - touchStartX_) > kDragStartPt) {
+        if (isTracked(touch) && std::fabs(touch.location.x - touchStartX_) > kDragStartPt) {
             dragging_ = true;
             dragTo(touch);
             return true;
@@ -236,7 +238,7 @@ bool PageView::interceptTouchEvent(TouchEventType type, Widget* target, Touch& t
         return false;
     case TouchEventType::Ended:
     case TouchEventType::Canceled:
-        if (tracking_) finishDrag();
+        if (isTracked(touch)) finishDrag();
         return false;
     }
     return false;

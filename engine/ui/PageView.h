@@ -4,7 +4,9 @@
 // button of a page: past kDragStartPt the page view takes the touch over and
 // the button is cancelled); on lifting, the view snaps to the next or
 // previous page when the drag went past kTurnFraction of the width, else
-// back. scrollToPage(i) scrolls there in kScrollSec.
+// back. One finger at a time drives the row; other fingers are ignored by it
+// (a button under one still takes it). scrollToPage(i) scrolls there in
+// kScrollSec.
 //
 // Every scroll that ends — a swipe's snap, a snap back, or scrollToPage, even
 // to the page already on view — fires exactly one page-turned event, after
@@ -83,6 +85,7 @@ class PageView : public Panel {
     void layoutPages();
     void dragTo(const Touch& touch);
     void beginTracking(const Touch& touch);
+    bool isTracked(const Touch& touch) const { return tracking_ && touch.id == trackedId_; }
     void finishDrag();
     void setOffset(float offset);
     void startScroll(int index);
@@ -97,6 +100,7 @@ class PageView : public Panel {
     bool dragging_ = false;
     bool tracking_ = false;     // a finger is down on the view or a page widget
     bool caughtScroll_ = false; // that finger stopped a scroll under way
+    int trackedId_ = 0;
     float dragStartOffset_ = 0;
     float touchStartX_ = 0;
     bool scrolling_ = false;

@@ -172,6 +172,21 @@ TEST(PageView, AFingerCatchesAScrollAndTheReleaseFinishesIt) {
     EXPECT_FLOAT_EQ(s.view->getScrollOffset(), 480.f * s.view->getCurPageIndex());
 }
 
+TEST(PageView, ASecondFingerDoesNotDisturbTheDrag) {
+    PagedStage s;
+    s.send('d', 400, 200, 1);
+    s.send('m', 300, 200, 1);
+    s.send('d', 50, 600, 2); // lands on the view
+    s.send('m', 450, 600, 2);
+    s.send('u', 450, 600, 2);
+    EXPECT_FLOAT_EQ(s.view->getScrollOffset(), 100.f);
+    s.send('m', 200, 200, 1);
+    s.send('u', 200, 200, 1);
+    s.settle();
+    EXPECT_EQ(s.view->getCurPageIndex(), 1);
+    EXPECT_EQ(s.turns, std::vector<int>{1});
+}
+
 TEST(PageView, TouchDisabledIgnoresSwipesButStillScrolls) {
     PagedStage s;
     s.view->setTouchEnabled(false);
