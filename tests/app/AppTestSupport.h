@@ -43,9 +43,7 @@ class GameHarness {
         grove::ServiceBridge::takeCalls();
         orchard::installHarnessHooks(runner_.hooks());
     }
-    ~GameHarness() {
-        grove::AudioEngine::setInstance(nullptr);
-    }
+    ~GameHarness() { grove::AudioEngine::setInstance(nullptr); }
 
     grove::HeadlessRunner& runner() { return runner_; }
     bool launch() { return runner_.launch(app_); }
