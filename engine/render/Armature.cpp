@@ -57,6 +57,9 @@ void Armature::pose(const ArmatureAnimationData& anim, float tSec) {
         s->setScale(k.scaleX, k.scaleY);
         s->setRotation(k.rotation);
         s->setOpacity(static_cast<uint8_t>(k.opacity + 0.5f));
+        // Spent one-shot effects end transparent and often stay in the tree;
+        // hidden bones cost no drawing.
+        s->setVisible(s->getOpacity() > 0);
     }
 }
 

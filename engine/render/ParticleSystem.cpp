@@ -314,11 +314,13 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world, uint8_t displ
     if (!texture_ || particles_.empty()) return;
     // Birth points are in design space; bring them back into this node's
     // space so the drawing transform (which may be a render target's) applies.
-    const Affine toLocal = getNodeToWorldTransform().inverse();
+    const Affine toLocal = positionType_ == PositionType::Free ? getNodeToWorldTransform().inverse()
+                                                               : Affine::identity();
     vertices_.clear();
     indices_.clear();
     for (const Particle& p : particles_) {
-        const Vec2 centre = toLocal.apply(p.origin) + p.pos;
+        const Vec2 centre =
+            positionType_ == PositionType::Free ? toLocal.apply(p.origin) + p.pos : p.pos;
         const float half = p.size * 0.5f;
         const float r = -radians(p.rotation); // positive rotation is clockwise
         const float cs = std::cos(r) * half, sn = std::sin(r) * half;

@@ -8,8 +8,9 @@
 // (maxParticles / particleLifespan), never more than maxParticles alive.
 //
 // Emission starts when the node enters the stage and advances in update, so
-// only while on stage and not paused. Particles stay where they were born in
-// the world when the system moves (trails). When the duration has passed
+// only while on stage and not paused. By default (PositionType::Free)
+// particles stay where they were born in the world when the system moves
+// (trails); with Grouped they move with it. When the duration has passed
 // emission stops; once the last particle has died the system is finished and,
 // with setAutoRemoveOnFinish(true), removes itself from its parent (with
 // clean-up).
@@ -80,6 +81,8 @@ struct ParticleConfig {
 
 class ParticleSystem : public Node {
   public:
+    enum class PositionType { Free, Grouped };
+
     // From a description by content name (e.g. "Juice1.plist"); the texture
     // name is relative to the description's folder. Never null.
     static RefPtr<ParticleSystem> create(const std::string& plistName);
@@ -107,6 +110,8 @@ class ParticleSystem : public Node {
     void setEmissionRate(float perSecond) { emissionRate_ = perSecond; }
     float getDuration() const { return config_.durationSec; }
     void setDuration(float sec) { config_.durationSec = sec; }
+    void setPositionType(PositionType type) { positionType_ = type; }
+    PositionType getPositionType() const { return positionType_; }
     // Seconds since emission started.
     float getElapsed() const { return elapsedSec_; }
 
@@ -142,6 +147,7 @@ class ParticleSystem : public Node {
     float elapsedSec_ = 0;
     bool active_ = false;
     bool autoRemove_ = false;
+    PositionType positionType_ = PositionType::Free;
     std::string sourceName_;
     // Scratch for draw, kept to avoid allocating each frame.
     std::vector<Vertex> vertices_;

@@ -152,6 +152,32 @@ TEST(ParticleSystem, GravityPullsAndColoursFadeAsDescribed) {
     EXPECT_NEAR(lowest, 400 - 200 * 0.3f * 0.3f, 4.f);
 }
 
+TEST(ParticleSystem, FreeParticlesStayBehindAMovingEmitterGroupedOnesFollow) {
+    for (auto type : {ParticleSystem::PositionType::Free, ParticleSystem::PositionType::Grouped}) {
+        Stage s;
+        RefPtr<Node> holder = Node::create();
+        holder->setScale(2);
+        s.scene->addChild(holder);
+        RefPtr<ParticleSystem> ring = ParticleSystem::create("endless_radial.plist");
+        ring->setPositionType(type);
+        holder->addChild(ring);
+        s.run(0.2f);
+        ring->stopSystem(); // only particles born before the move
+        holder->setPosition(300, 0);
+        s.run(kFrameSec);
+        ASSERT_FALSE(s.renderer.quads.empty());
+        for (const auto& q : s.renderer.quads) {
+            // Radius up to 100 local points, twice that on screen.
+            if (type == ParticleSystem::PositionType::Grouped) {
+                EXPECT_LE(q.centre.distance({300, 0}), 200.5f);
+            } else {
+                EXPECT_LE(q.centre.x, 200.5f);
+            }
+            EXPECT_NEAR(q.side, 12.f, 0.01f);
+        }
+    }
+}
+
 TEST(ParticleSystem, TheSameSeedDrawsTheSameParticles) {
     auto runOnce = [] {
         Stage s;
