@@ -133,8 +133,12 @@ inline constexpr double kStartSec = 0.6;
 
 class BoardHarness {
   public:
-    explicit BoardHarness(const std::vector<Level>& levels, long seed = 7)
+    // store: settings written before the player record is loaded.
+    explicit BoardHarness(const std::vector<Level>& levels, long seed = 7,
+                          const std::vector<std::pair<std::string, int>>& store = {})
         : file_(writeLevelFile(folder_.path, levels)), runner_(optionsFor(file_, seed)) {
+        for (const auto& [key, value] : store)
+            EXPECT_EQ(runner_.storeInteger(key, value), "");
         GlobalData::instance()->LoadPlayerData();
         orchard::installBoardHooks(runner_.hooks());
     }

@@ -2,6 +2,8 @@
 // and covers, floors, borders, and levels that cannot be read.
 
 #include "board/BoardEffects.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <set>
@@ -307,7 +309,8 @@ TEST(BoardSetup, TargetLabelsStopAtTheFirstMetTarget) {
 TEST(BoardSetup, CellsOutsideTheGridAreLeftOut) {
     Level level;
     level.rows = {"1 2 3"};
-    for (int r = 1; r < 9; ++r) level.rows.push_back("x");
+    for (int r = 1; r < 9; ++r)
+        level.rows.push_back("x");
     level.rows.push_back("1 1"); // cells 72 and 73
     BoardHarness h({level});
     h.open();
@@ -315,4 +318,29 @@ TEST(BoardSetup, CellsOutsideTheGridAreLeftOut) {
     EXPECT_EQ(b->fruitMap.size(), 3u);
     EXPECT_EQ(b->getChildByTag(72), nullptr);
     EXPECT_EQ(h.dump()["board"]["cells"].size(), 3u);
+}
+
+TEST(BoardSetup, BoosterButtonsOpenByUnlockedLevels) {
+    Level level;
+    level.rows = {"1 2 3"};
+    BoardHarness h({level}, 7, {{"Mode1_Level", 25}, {"TOOLNUM_1", 0}, {"TOOLNUM_3", 2}});
+    ASSERT_EQ(h.runner().gotoScreen("level", 0), "");
+    h.runner().advanceFrames(1);
+    PlayingGameScene* b = h.board();
+    ASSERT_NE(b->toolMenu, nullptr);
+    EXPECT_FALSE(b->toolMenu->isEnabled());
+    EXPECT_EQ(b->toolCounts, (std::array<int, 3>{0, 0, 2}));
+    EXPECT_TRUE(b->toolItems[0]->isEnabled());
+    EXPECT_TRUE(b->toolItems[1]->isEnabled());
+    EXPECT_FALSE(b->toolItems[2]->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(b->toolItems[i]->getTag(), i + 1);
+    // Open boosters always carry a badge; a closed one only with a count.
+    EXPECT_NE(b->toolItems[0]->getChildByTag(22), nullptr);
+    grove::Node* closedBadge = b->toolItems[2]->getChildByTag(22);
+    ASSERT_NE(closedBadge, nullptr);
+    EXPECT_FLOAT_EQ(closedBadge->getPositionY(), b->toolItems[2]->getContentSize().height / 2 + 5);
+    EXPECT_EQ(b->pauseItem->getPosition(), grove::Vec2(40, 85));
+    h.runner().advanceSeconds(kStartSec + 0.1);
+    EXPECT_TRUE(b->toolMenu->isEnabled());
 }
