@@ -100,13 +100,15 @@ bool Widget::onTouchBegan(Touch&) {
 }
 
 void Widget::onTouchMoved(Touch& touch) {
-    setHighlighted(hitTest(touch.location));
+    // Disabled mid-touch: no pressed look and no tap.
+    setHighlighted(enabled_ && hitTest(touch.location));
     fireTouchEvent(TouchEventType::Moved);
 }
 
 void Widget::onTouchEnded(Touch& touch) {
     setHighlighted(false);
-    fireTouchEvent(hitTest(touch.location) ? TouchEventType::Ended : TouchEventType::Canceled);
+    const bool inside = enabled_ && hitTest(touch.location);
+    fireTouchEvent(inside ? TouchEventType::Ended : TouchEventType::Canceled);
 }
 
 void Widget::onTouchCancelled(Touch&) {

@@ -52,6 +52,9 @@ void WidgetTouchRouter::dropSession(int touchId) {
 }
 
 bool WidgetTouchRouter::began(Touch& touch) {
+    // A hidden ancestor hides the whole tree.
+    for (Node* p = root_->getParent(); p; p = p->getParent())
+        if (!p->isVisible()) return false;
     Widget* target = Widget::findTouchTarget(root_, touch.location);
     if (!target) return false;
     Session s;

@@ -145,6 +145,36 @@ TEST(WidgetTouch, TheTopmostTakerWinsAndHiddenOrPlainWidgetsTakeNothing) {
     EXPECT_EQ(lowHits + highHits, 2);
 }
 
+TEST(WidgetTouch, ContainerUnderAHiddenParentOrDisabledMidTouchTakesNoTap) {
+    testsupport::registerPicture("widgets_normal.png", 40, 40);
+    WidgetStage s;
+    RefPtr<Node> holder = Node::create();
+    RefPtr<WidgetLayer> inner = WidgetLayer::create();
+    holder->addChild(inner);
+    s.scene->addChild(holder, 2);
+    RefPtr<Button> b = Button::create("widgets_normal.png");
+    b->setPosition(100, 100);
+    int taps = 0;
+    b->addTouchEventListener([&](Widget*, E t) { taps += t == E::Ended; });
+    inner->addWidget(b);
+    s.step();
+    holder->setVisible(false);
+    s.send('d', 100, 100);
+    s.send('u', 100, 100);
+    EXPECT_EQ(taps, 0);
+    holder->setVisible(true);
+    s.send('d', 100, 100);
+    b->setEnabled(false);
+    s.send('m', 101, 100);
+    EXPECT_FALSE(b->isHighlighted());
+    s.send('u', 101, 100);
+    EXPECT_EQ(taps, 0);
+    b->setEnabled(true);
+    s.send('d', 100, 100);
+    s.send('u', 100, 100);
+    EXPECT_EQ(taps, 1);
+}
+
 TEST(WidgetTouch, ATreeOutsideAContainerTakesTouchesItself) {
     testsupport::registerPicture("widgets_normal.png", 40, 40);
     WidgetStage s;
