@@ -195,3 +195,41 @@ TEST(PossibleMoves, BoardWithoutMovesIsReDealtKeepingLocksAndBombNumbers) {
     for (int c = 0; c < 72; ++c)
         EXPECT_EQ(b->itemOf(c)->getPosition(), b->cellPosition(c)) << c;
 }
+
+namespace {
+
+// A red monster above a portal cell at the bottom of column 0.
+Level portalLevel(const std::string& targets) {
+    Level level = columnLevel();
+    level.rows[7] = "15" + level.rows[7].substr(1);
+    level.rows[8] = "1/2 1 1" + level.rows[8].substr(5);
+    level.targets = targets;
+    return level;
+}
+
+} // namespace
+
+TEST(RedMonster, LeavesThroughThePortalItLandsOn) {
+    for (const std::string targets : {"1,30", "15,1"}) {
+        BoardHarness h({portalLevel(targets)});
+        h.open();
+        PlayingGameScene* b = h.board();
+        ASSERT_EQ(b->cells[56].kind, 15);
+        ASSERT_EQ(b->cells[64].layer, 2);
+        grove::RefPtr<grove::Node> monster = b->itemOf(56);
+        h.drawPath({64, 65, 66});
+        h.lift();
+        // End of the move, then the first pass drops the monster onto the
+        // portal; it leaves as it lands.
+        h.runner().advanceSeconds(0.15 * 3 + 0.1 + 0.1 + 0.6);
+        EXPECT_FALSE(b->cells[64].kind == 15 && b->itemOf(64) == monster.get()) << targets;
+        if (targets == "1,30")
+            EXPECT_EQ(monster->getTag(), -1) << "fades off the cell's tag";
+        else
+            EXPECT_EQ(monster->getParent(), nullptr) << "replaced by the flying monster";
+        h.runner().advanceSeconds(3.0);
+        EXPECT_EQ(monster->getParent(), nullptr) << targets;
+        EXPECT_EQ(b->cells[64].state, 1) << targets;
+        EXPECT_NE(b->cells[64].kind, 15) << targets;
+    }
+}

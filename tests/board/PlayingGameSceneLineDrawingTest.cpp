@@ -240,3 +240,18 @@ TEST(ChainDrawing, EnergyFruitsFlyToTheMeter) {
     // Lights landing while the bar still moves do not restart it.
     EXPECT_FLOAT_EQ(b->energyBar->getPercentage(), 6);
 }
+
+TEST(ChainDrawing, TutorialFingerRequiresTheTipsFirstCell) {
+    Level level = chainLevel();
+    level.tips = "26,27,28";
+    BoardHarness h({level});
+    h.open();
+    PlayingGameScene* b = h.board();
+    auto finger = grove::Sprite::create();
+    b->addChild(finger);
+    b->tipFinger = finger;
+    b->tipsLeft = 0; // tip 1 of 1 is on screen
+    h.drawPath({24, 25, 26, 27});
+    EXPECT_EQ(h.chain(), (std::vector<int>{26, 27}));
+    EXPECT_EQ(b->tipState, 1);
+}
