@@ -121,13 +121,12 @@ bool PlayingGameScene::init() {
         }
     }
 
-    // 11. The pre-level gift dialog comes with the intro dialogs; until then
-    // both ways lead to the target intro slot.
+    // 11.
     if (OrchardGlow_NewSdk::GetGiftADStatus() == 1 && currentLevel > 2) {
-        scheduleOnce([this](float dt) { ShowTargetLayer(dt); }, 0.6f, "ShowTargetLayer");
-    } else {
-        scheduleOnce([this](float dt) { ShowTargetLayer(dt); }, 0.6f, "ShowTargetLayer");
+        // The pre-level gift dialog comes with the intro dialogs; until then
+        // this way too leads to the target intro slot.
     }
+    scheduleOnce([this](float dt) { ShowTargetLayer(dt); }, 0.6f, "ShowTargetLayer");
 
     // 12.
     touchPoint = {0, 0};

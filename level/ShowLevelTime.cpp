@@ -25,7 +25,8 @@ RefPtr<ShowLevelTime> ShowLevelTime::create() {
 }
 
 bool ShowLevelTime::init() {
-    setName("ShowLevelTime");
+    // No node name: the dump lists named layers over the board as dialogs,
+    // and the panel is part of the board.
     auto* record = GlobalData::instance();
     auto widgets = Node::create();
     addChild(widgets, 0);
