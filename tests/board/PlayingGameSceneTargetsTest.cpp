@@ -2,6 +2,7 @@
 
 #include "engine/render/ProgressTimer.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/engine/harness/GameBinary.h"
 
 using namespace boardtest;
 
@@ -63,4 +64,30 @@ TEST(BoardDump, ChainCommandDrawsAndReleasesOnTheBoard) {
     EXPECT_EQ(h.board()->score, 30);
     EXPECT_EQ(h.board()->movesLeft, 19);
     EXPECT_NE(h.runner().chain({70}), "");
+}
+
+TEST(BoardScript, LevelsOptionPlaysTheTestersFile) {
+    harness_test::TempDir dir;
+    Level level;
+    level.rows = {"2 2 2 1", "1 3 1 3"};
+    level.moves = 7;
+    const std::string levels = writeLevelFile(dir.path, {level});
+    const std::string script = dir.write(
+        "board.script", "goto level 0\nwait 1\nchain 0 1 2\nwait 1\ndump\ngoto level 3\ndump\n");
+    auto run =
+        harness_test::runOrchard(dir, "--headless --seed 3 --data '" + dir.file("data") +
+                                          "' --levels '" + levels + "' --script '" + script + "'");
+    std::istringstream lines(run.out);
+    std::string first;
+    std::getline(lines, first);
+    ASSERT_FALSE(first.empty()) << run.err;
+    const auto played = nlohmann::json::parse(first);
+    EXPECT_EQ(played["scene"], "PlayingGameScene");
+    EXPECT_EQ(played["board"]["movesLeft"], 6);
+    EXPECT_EQ(played["board"]["score"], 30);
+    // A level beyond the file is a bad line: the run stops and the log names
+    // the file's level.
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("level 4: no such level"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 6"), std::string::npos) << run.err;
 }
