@@ -2,6 +2,8 @@
 // and covers, floors, borders, and levels that cannot be read.
 
 #include "board/BoardEffects.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "tests/board/BoardTestSupport.h"
@@ -343,4 +345,24 @@ TEST(BoardSetup, BoosterButtonsOpenByUnlockedLevels) {
     EXPECT_EQ(b->pauseItem->getPosition(), grove::Vec2(40, 85));
     h.runner().advanceSeconds(kStartSec + 0.1);
     EXPECT_TRUE(b->toolMenu->isEnabled());
+}
+
+TEST(BoardSetup, FruitPicturesFollowTheFruitKind) {
+    Level level;
+    level.rows = {"9 4 12"};
+    level.bomb = 1;
+    BoardHarness h({level});
+    h.open();
+    PlayingGameScene* b = h.board();
+    auto* cache = grove::SpriteFrameCache::getInstance();
+    auto frameOf = [&](grove::Node* node) {
+        auto* sprite = dynamic_cast<grove::Sprite*>(node);
+        return sprite ? sprite->getSpriteFrame() : nullptr;
+    };
+    ASSERT_NE(cache->getSpriteFrameByName("Fruit3.png"), nullptr);
+    EXPECT_EQ(frameOf(b->itemOf(0)), cache->getSpriteFrameByName("Fruit3.png"));
+    EXPECT_EQ(frameOf(b->itemOf(1)), cache->getSpriteFrameByName("Bomb4.png"));
+    EXPECT_EQ(frameOf(b->itemOf(2)), cache->getSpriteFrameByName("Fruit6.png"));
+    const std::string number = "Bomb_Num_" + std::to_string(b->bombCountdown[1]) + ".png";
+    EXPECT_EQ(frameOf(b->itemOf(1)->getChildByTag(200)), cache->getSpriteFrameByName(number));
 }
