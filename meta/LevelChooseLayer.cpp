@@ -3,7 +3,6 @@
 #include "app/MusicPlayManager.h"
 #include "app/OrchardGlow_NewSdk.h"
 #include "app/SceneFlow.h"
-#include "board/BoardEffects.h"
 #include "board/LevelFile.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -13,6 +12,7 @@
 #include "engine/platform/Plist.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/Armature.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -599,9 +599,13 @@ void LevelChooseLayer::CheckTheWatchButton(float) {
     }
 }
 
+CalendarDate LevelChooseLayer::GetTimeDay() {
+    return Clock::today();
+}
+
 void LevelChooseLayer::DailyRewardCheck(float) {
     if (unlocked_ < 5) return;
-    const CalendarDate today = Clock::today();
+    const CalendarDate today = GetTimeDay();
     GlobalData* gd = record();
     if (today.month == gd->GetTimeRecordMonth() && today.day == gd->GetTimeRecordDay()) return;
     gd->setTimeRecord(today.month, today.day);
@@ -646,8 +650,8 @@ void LevelChooseLayer::SetCoinFlyNum(int value, int total) {
     const float scale = value > 9 ? 0.4f : 0.3f;
     for (int i = 0; i < pieces; ++i) {
         const long r = Random::next();
-        auto piece = BoardEffects::createArmature("CoinGetAni");
-        piece->playAnimation(0);
+        auto piece = Armature::create("CoinGetAni");
+        piece->getAnimation()->playWithIndex(0);
         piece->setPosition(200 + 20.0f * static_cast<float>(r % 5), 360);
         piece->setScale(scale);
         const float k = static_cast<float>(Random::next() % 4);

@@ -25,6 +25,7 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Clock.h"
 
 #include <array>
 #include <string>
@@ -172,6 +173,8 @@ class LevelChooseLayer : public grove::Layer {
 
     // Timers and flights.
     void DailyRewardCheck(float dtSec);
+    // The local calendar date (the harness can fix it).
+    static grove::CalendarDate GetTimeDay();
     void CoinSoundCall(float dtSec);
     void CoinFlyOverCall(grove::Node* piece);
     void ToolNumCall(float dtSec);
