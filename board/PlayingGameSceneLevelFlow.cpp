@@ -11,6 +11,8 @@ using namespace grove;
 // The target intro comes with the intro dialogs; until then its end starts
 // play at once.
 void PlayingGameScene::ShowTargetLayer(float) {
+    for (int i = 0; i < 4; ++i)
+        if (Node* icon = getChildByTag(300 + i)) icon->setScale(0.8f);
     if (statusPanel) statusPanel->TargetNumShowOut();
     StartPlayGame();
 }
