@@ -1,5 +1,6 @@
 #include "engine/ui/PageView.h"
 
+#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -179,9 +180,30 @@ void PageView::beginTracking(const Touch& touch) {
     caughtScroll_ = scrolling_;
     scrolling_ = false;
     dragStartOffset_ = offset_;
+    samples_.clear();
+    sample(touch);
+}
+
+void PageView::sample(const Touch& touch) {
+    Director* d = Director::getInstance();
+    samples_.push_back({d ? d->getTotalTime() : 0.0, touch.location.x});
+    if (samples_.size() > 16) samples_.erase(samples_.begin());
+}
+
+float PageView::releaseSpeed() const {
+    if (samples_.size() < 2) return 0;
+    const Sample& last = samples_.back();
+    const Sample* from = &last;
+    for (size_t i = samples_.size(); i > 0; --i) {
+        if (last.tSec - samples_[i - 1].tSec > kFlickWindowSec) break;
+        from = &samples_[i - 1];
+    }
+    const double dt = last.tSec - from->tSec;
+    return dt > 0 ? static_cast<float>((last.x - from->x) / dt) : 0.f;
 }
 
 void PageView::dragTo(const Touch& touch) {
+    sample(touch);
     const float dx = touch.location.x - touchStartX_;
     setOffset(std::clamp(dragStartOffset_ - dx, 0.f, maxOffset()));
 }
@@ -194,8 +216,11 @@ void PageView::finishDrag() {
     const int base = w > 0 ? static_cast<int>(std::lround(dragStartOffset_ / w)) : 0;
     const float d = offset_ - static_cast<float>(base) * w;
     int target = base;
-    if (d > w * kTurnFraction) ++target;
-    if (d < -w * kTurnFraction) --target;
+    const float speed = releaseSpeed();
+    const bool flick = std::fabs(d) >= kFlickMinPt && std::fabs(speed) >= kFlickSpeed;
+    // Finger moving left (speed < 0) brings the next page.
+    if (d > w * kTurnFraction || (flick && d > 0 && speed < 0)) ++target;
+    if (d < -w * kTurnFraction || (flick && d < 0 && speed > 0)) --target;
     startScroll(std::clamp(target, 0, getPageCount() - 1));
 }
 

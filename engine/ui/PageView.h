@@ -3,10 +3,11 @@
 // dragged sideways moves the pages with it (also when it went down on a
 // button of a page: past kDragStartPt the page view takes the touch over and
 // the button is cancelled); on lifting, the view snaps to the next or
-// previous page when the drag went past kTurnFraction of the width, else
-// back. One finger at a time drives the row; other fingers are ignored by it
-// (a button under one still takes it). scrollToPage(i) scrolls there in
-// kScrollSec.
+// previous page when the drag went past kTurnFraction of the width, or was a
+// flick (at least kFlickMinPt, ending faster than kFlickSpeed points a
+// second over its last kFlickWindowSec of director time), else back. One finger at a time drives
+// the row; other fingers are ignored by it (a button under one still takes it). scrollToPage(i)
+// scrolls there in kScrollSec.
 //
 // Every scroll that ends — a swipe's snap, a snap back, or scrollToPage, even
 // to the page already on view — fires exactly one page-turned event, after
@@ -34,6 +35,9 @@ class PageView : public Panel {
     static constexpr float kScrollSec = 0.3f;
     static constexpr float kTurnFraction = 0.2f;
     static constexpr float kDragStartPt = 10.f;
+    static constexpr float kFlickMinPt = 50.f;
+    static constexpr float kFlickSpeed = 800.f;
+    static constexpr float kFlickWindowSec = 0.1f;
 
     static RefPtr<PageView> create(Size size = {});
     PageView();
@@ -84,6 +88,9 @@ class PageView : public Panel {
   private:
     void layoutPages();
     void dragTo(const Touch& touch);
+    void sample(const Touch& touch);
+    // Finger speed over the last kFlickWindowSec, points a second (+ right).
+    float releaseSpeed() const;
     void beginTracking(const Touch& touch);
     bool isTracked(const Touch& touch) const { return tracking_ && touch.id == trackedId_; }
     void finishDrag();
@@ -101,6 +108,11 @@ class PageView : public Panel {
     bool tracking_ = false;     // a finger is down on the view or a page widget
     bool caughtScroll_ = false; // that finger stopped a scroll under way
     int trackedId_ = 0;
+    struct Sample {
+        double tSec;
+        float x;
+    };
+    std::vector<Sample> samples_; // recent positions of the tracked finger
     float dragStartOffset_ = 0;
     float touchStartX_ = 0;
     bool scrolling_ = false;

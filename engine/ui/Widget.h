@@ -4,7 +4,8 @@
 // (and enabled and visible, with every ancestor visible) a finger that goes
 // down inside its hit area makes it the touch's target, and it reports the
 // touch to its listener as Began, Moved, then Ended (lifted inside) or
-// Canceled (lifted outside, or taken over by a scrolling parent).
+// Canceled (lifted outside, disabled meanwhile, taken over by a scrolling
+// parent, or the tree left the stage).
 //
 // Touches reach widgets through one targeted handler per widget tree: a
 // WidgetLayer registers one for everything under it; a widget that is not

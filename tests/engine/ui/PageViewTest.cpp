@@ -46,6 +46,7 @@ struct SwipeCase {
     Vec2 from, to;
     int expectedPage;
     int expectedTurns;
+    float stepPt = 20; // finger travel per frame
 };
 
 void PrintTo(const SwipeCase& c, std::ostream* os) {
@@ -62,7 +63,7 @@ TEST_P(PageViewSwipe, SnapsToAWholePageWithOneEvent) {
         s.settle();
         s.turns.clear();
     }
-    s.drag(c.from, c.to);
+    s.drag(c.from, c.to, c.stepPt);
     s.settle();
     EXPECT_EQ(s.view->getCurPageIndex(), c.expectedPage);
     EXPECT_FLOAT_EQ(s.view->getScrollOffset(), 480.f * c.expectedPage);
@@ -77,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PageViewSwipe,
     ::testing::Values(SwipeCase{"LeftPastThresholdTurns", 0, {400, 200}, {200, 200}, 1, 1},
                       SwipeCase{"RightPastThresholdGoesBack", 1, {100, 200}, {300, 210}, 0, 1},
-                      SwipeCase{"ShortDragSnapsBack", 0, {400, 200}, {340, 200}, 0, 1},
+                      SwipeCase{"ShortDragSnapsBack", 0, {400, 200}, {360, 200}, 0, 1},
+                      SwipeCase{"QuickFlickTurns", 0, {400, 200}, {320, 200}, 1, 1},
+                      SwipeCase{"QuickFlickBackTurns", 1, {200, 200}, {280, 200}, 0, 1},
+                      SwipeCase{"SlowMediumDragSnapsBack", 0, {400, 200}, {320, 200}, 0, 1, 2},
                       SwipeCase{"LongDragTurnsOnlyOnePage", 0, {470, 200}, {10, 200}, 1, 1},
                       SwipeCase{"PastTheFirstPageStays", 0, {100, 200}, {400, 200}, 0, 1},
                       SwipeCase{"PastTheLastPageStays", 2, {400, 200}, {100, 200}, 2, 1},

@@ -45,11 +45,11 @@ struct WidgetStage {
         if (phase == 'c') d->touchesCancelled({t});
         director.mainLoopStep(kFrameSec);
     }
-    // Down at from, moves in steps of at most 20 points, up at to.
-    void drag(Vec2 from, Vec2 to) {
+    // Down at from, moves of at most stepPt a frame, up at to.
+    void drag(Vec2 from, Vec2 to, float stepPt = 20.f) {
         send('d', from.x, from.y);
         const float len = from.distance(to);
-        const int steps = std::max(1, static_cast<int>(len / 20.f));
+        const int steps = std::max(1, static_cast<int>(len / stepPt));
         for (int i = 1; i <= steps; ++i) {
             const Vec2 p = from + (to - from) * (static_cast<float>(i) / steps);
             send('m', p.x, p.y);
