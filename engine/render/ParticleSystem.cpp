@@ -158,7 +158,12 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistName) {
         const size_t slash = plistName.rfind('/');
         const std::string folder =
             slash == std::string::npos ? std::string() : plistName.substr(0, slash + 1);
-        texture = TextureCache::getInstance()->addImage(folder + config.textureFileName);
+        // Beside the description first, then from the content root.
+        std::string textureName = folder + config.textureFileName;
+        if (!folder.empty() && !Content::exists(textureName) &&
+            Content::exists(config.textureFileName))
+            textureName = config.textureFileName;
+        texture = TextureCache::getInstance()->addImage(textureName);
     } else {
         logOnce("particles-notexture:" + plistName,
                 "particle description " + plistName + ": no textureFileName, particles undrawn");

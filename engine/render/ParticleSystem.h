@@ -84,7 +84,8 @@ class ParticleSystem : public Node {
     enum class PositionType { Free, Grouped };
 
     // From a description by content name (e.g. "Juice1.plist"); the texture
-    // name is relative to the description's folder. Never null.
+    // name is looked up beside the description, then from the content root.
+    // Never null.
     static RefPtr<ParticleSystem> create(const std::string& plistName);
     // From values in memory; texture may be null (nothing drawn).
     static RefPtr<ParticleSystem> createWithConfig(const ParticleConfig& config, Texture* texture);
