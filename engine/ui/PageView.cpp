@@ -80,6 +80,8 @@ void PageView::removePageAtIndex(int index) {
     if (index < 0 || index >= getPageCount()) return;
     strip_->removeChild(pages_[index]);
     pages_.erase(pages_.begin() + index);
+    // Stay on the same page when one before it goes.
+    if (index < curPage_) --curPage_;
     curPage_ = std::clamp(curPage_, 0, std::max(0, getPageCount() - 1));
     layoutPages();
 }
@@ -105,6 +107,8 @@ void PageView::layoutPages() {
         p->setContentSize(s);
         p->setPosition(static_cast<float>(i) * s.width, 0);
     }
+    // A scroll under way still ends on its page where that page now is.
+    if (scrolling_) scrollTo_ = static_cast<float>(curPage_) * s.width;
     if (!scrolling_ && !dragging_)
         setOffset(static_cast<float>(curPage_) * s.width);
     else

@@ -217,6 +217,13 @@ TEST(PageView, PagesAreManaged) {
     EXPECT_EQ(v->getPageCount(), 2);
     EXPECT_EQ(v->getPage(1)->getPosition(), Vec2(480, 0));
     EXPECT_EQ(v->getPage(5), nullptr);
+    // Removing a page under a scroll: it ends on its page's new place.
+    v->addPage(Panel::create());
+    v->scrollToPage(2);
+    v->removePageAtIndex(0);
+    EXPECT_EQ(v->getCurPageIndex(), 1);
+    v->update(1.0f);
+    EXPECT_FLOAT_EQ(v->getScrollOffset(), 480.f);
     v->removeAllPages();
     EXPECT_EQ(v->getPageCount(), 0);
     v->scrollToPage(1); // nothing to scroll to
