@@ -61,6 +61,7 @@ void PageView::addPage(Widget* page) {
 void PageView::insertPage(Widget* page, int index) {
     if (!page) return;
     index = std::clamp(index, 0, getPageCount());
+    if (!pages_.empty() && index <= curPage_) ++curPage_;
     pages_.insert(pages_.begin() + index, RefPtr<Widget>(page));
     strip_->addChild(page);
     layoutPages();
