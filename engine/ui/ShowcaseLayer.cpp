@@ -13,15 +13,14 @@ constexpr float kAnimationCycleSec = 2.0f;
 
 } // namespace
 
-RefPtr<Scene> ShowcaseLayer::scene(const ShowcaseContent& content, std::function<void()> onVideo) {
+RefPtr<Scene> ShowcaseLayer::scene(const ShowcaseContent& content, VideoRequest onVideo) {
     RefPtr<Scene> s = Scene::create();
     s->addChild(LayerColor::create({24, 28, 40, 255}), -1);
     s->addChild(create(content, std::move(onVideo)));
     return s;
 }
 
-RefPtr<ShowcaseLayer> ShowcaseLayer::create(const ShowcaseContent& content,
-                                            std::function<void()> onVideo) {
+RefPtr<ShowcaseLayer> ShowcaseLayer::create(const ShowcaseContent& content, VideoRequest onVideo) {
     RefPtr<ShowcaseLayer> layer = makeRef<ShowcaseLayer>();
     layer->build(content, std::move(onVideo));
     return layer;
@@ -47,7 +46,7 @@ RefPtr<Panel> ShowcaseLayer::makeButton(const std::string& caption, Vec2 centre,
     return b;
 }
 
-void ShowcaseLayer::build(const ShowcaseContent& content, std::function<void()> onVideo) {
+void ShowcaseLayer::build(const ShowcaseContent& content, VideoRequest onVideo) {
     content_ = content;
     RefPtr<Text> title = Text::create("Engine showcase", content.fontFile);
     title->setPosition(240, 760);
@@ -93,7 +92,7 @@ void ShowcaseLayer::build(const ShowcaseContent& content, std::function<void()> 
         "Video", {240, 150}, {160, 60},
         [onVideo = std::move(onVideo), this](Widget*) {
             videoText_->setString("video playing...");
-            if (onVideo) onVideo();
+            if (onVideo) onVideo(this);
         },
         this);
     videoText_ = Text::create("no video yet", content.fontFile);

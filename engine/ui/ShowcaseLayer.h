@@ -35,11 +35,11 @@ class ShowcaseLayer : public WidgetLayer {
   public:
     static constexpr int kPageCount = 3;
 
-    // onVideo is called when the Video button is tapped; the owner shows its
-    // video and calls showVideoResult when it ends.
-    static RefPtr<Scene> scene(const ShowcaseContent& content, std::function<void()> onVideo);
-    static RefPtr<ShowcaseLayer> create(const ShowcaseContent& content,
-                                        std::function<void()> onVideo);
+    // onVideo is called with the layer when the Video button is tapped; the
+    // owner shows its video and calls showVideoResult on it when it ends.
+    using VideoRequest = std::function<void(ShowcaseLayer* layer)>;
+    static RefPtr<Scene> scene(const ShowcaseContent& content, VideoRequest onVideo);
+    static RefPtr<ShowcaseLayer> create(const ShowcaseContent& content, VideoRequest onVideo);
 
     // 1 watched to the end, 2 closed early, anything else "no video".
     void showVideoResult(int status);
@@ -54,7 +54,7 @@ class ShowcaseLayer : public WidgetLayer {
     Widget* getButton(const std::string& caption) const;
 
   private:
-    void build(const ShowcaseContent& content, std::function<void()> onVideo);
+    void build(const ShowcaseContent& content, VideoRequest onVideo);
     RefPtr<Panel> makeButton(const std::string& caption, Vec2 centre, Size size,
                              std::function<void(Widget*)> onTap, Node* parent);
     void fireBurst(Vec2 worldPoint);

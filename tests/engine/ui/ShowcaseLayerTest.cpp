@@ -22,7 +22,10 @@ TEST(ShowcaseLayer, EveryPieceAnswers) {
     testing::internal::CaptureStderr(); // the missing font
     RefPtr<ShowcaseLayer> show = ShowcaseLayer::create(
         {"no_font.fnt", "endless_radial.plist", "burst.plist", "Blink", "Blink"},
-        [&] { ++videoAsks; });
+        [&](ShowcaseLayer* l) {
+            ++videoAsks;
+            l->showVideoResult(2);
+        });
     s.scene->addChild(show, 2);
     s.step(0.5f);
     testing::internal::GetCapturedStderr();
@@ -52,7 +55,6 @@ TEST(ShowcaseLayer, EveryPieceAnswers) {
     s.send('d', v.x, v.y);
     s.send('u', v.x, v.y);
     EXPECT_EQ(videoAsks, 1);
-    show->showVideoResult(2);
     EXPECT_EQ(show->getVideoCaption(), "video closed early");
     ArmatureDataManager::getInstance()->removeAll();
 }
