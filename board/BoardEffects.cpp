@@ -1,35 +1,43 @@
 #include "board/BoardEffects.h"
 
+#include "app/ArmatureSets.h"
 #include "engine/actions/Actions.h"
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
 
 using namespace grove;
 
-RefPtr<BoardEffects> BoardEffects::createArmature(const std::string& name) {
-    auto fx = makeRef<BoardEffects>();
-    fx->effectName_ = name;
-    fx->armature_ = true;
-    fx->setName("armature:" + name);
-    fx->setAnchorPoint({0.5f, 0.5f});
-    return fx;
+RefPtr<Armature> BoardEffects::createArmature(const std::string& name) {
+    const auto& known = ArmatureSets::startupSets();
+    const auto& done = ArmatureSets::registered();
+    if (std::find(known.begin(), known.end(), name) != known.end() &&
+        std::find(done.begin(), done.end(), name) == done.end())
+        ArmatureSets::registerSet(name);
+    return Armature::create(name);
 }
 
-RefPtr<BoardEffects> BoardEffects::createParticle(const std::string& file, bool autoRemove,
-                                                  float lifetimeSec) {
-    auto fx = makeRef<BoardEffects>();
-    fx->effectName_ = file;
-    fx->setName("particle:" + file);
-    if (autoRemove)
-        fx->runAction(Sequence::create(DelayTime::create(lifetimeSec), RemoveSelf::create()));
-    return fx;
+RefPtr<Node> BoardEffects::createParticle(const std::string& file, bool autoRemove) {
+    auto particles = ParticleSystem::create(file);
+    particles->setAutoRemoveOnFinish(autoRemove);
+    return particles;
 }
 
-void BoardEffects::playAnimation(int index, float removeAfterSec) {
-    playedAnimation_ = index;
+void BoardEffects::play(Node* node, int index, float removeAfterSec) {
+    auto* armature = dynamic_cast<Armature*>(node);
+    if (!armature) return;
+    armature->getAnimation()->playWithIndex(index);
     if (removeAfterSec > 0)
-        runAction(Sequence::create(DelayTime::create(removeAfterSec), RemoveSelf::create()));
+        armature->runAction(
+            Sequence::create(DelayTime::create(removeAfterSec), RemoveSelf::create()));
 }
 
 int BoardEffects::playedAnimationOf(const Node* node) {
-    auto* fx = dynamic_cast<const BoardEffects*>(node);
-    return fx && fx->armature_ ? fx->playedAnimation_ : -1;
+    auto* armature = dynamic_cast<Armature*>(const_cast<Node*>(node));
+    return armature ? armature->getAnimation()->getCurrentMovementIndex() : -1;
+}
+
+std::string BoardEffects::armatureNameOf(const Node* node) {
+    auto* armature = dynamic_cast<const Armature*>(node);
+    return armature ? armature->getArmatureName() : std::string();
 }

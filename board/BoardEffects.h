@@ -1,37 +1,30 @@
 #pragma once
 // BoardEffects: how the board makes its skeletal animations and particle
-// effects. The board asks for them by name here so that it works the same
-// whether or not the engine can show such an effect yet: an effect the
-// engine cannot make is a stand-in node that shows nothing, carries the name
-// and remembers the animation last played (the state dump and the tests read
-// it).
+// effects. Every board effect is asked for by name here; the animation set of
+// that name is registered on first use, so a board built without the logo
+// screen (the harness, a tester's level) shows its animations too. A name the
+// engine cannot show still gives a valid node that shows nothing.
 
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Armature.h"
 
 #include <string>
 
-class BoardEffects : public grove::Node {
+class BoardEffects {
   public:
-    // A skeletal animation of that armature name, playing nothing yet.
-    static grove::RefPtr<BoardEffects> createArmature(const std::string& name);
+    // A skeletal animation of that name, playing nothing yet. Never null.
+    static grove::RefPtr<grove::Armature> createArmature(const std::string& name);
     // A particle effect from that description file. autoRemove: the effect
-    // removes itself when finished (after lifetimeSec for a stand-in).
-    static grove::RefPtr<BoardEffects> createParticle(const std::string& file, bool autoRemove,
-                                                      float lifetimeSec = 1.0f);
+    // removes itself once its particles are gone.
+    static grove::RefPtr<grove::Node> createParticle(const std::string& file, bool autoRemove);
 
-    // Plays animation index of an armature. removeAfterSec > 0: the node
-    // removes itself that long after (one-shot effects).
-    void playAnimation(int index, float removeAfterSec = 0);
-    int getPlayedAnimation() const { return playedAnimation_; }
-    const std::string& getEffectName() const { return effectName_; }
-    bool isArmature() const { return armature_; }
-
-    // The animation last played on node, when node is an armature of ours; -1 otherwise.
+    // Plays animation index of an armature (anything else: nothing).
+    // removeAfterSec > 0: the node removes itself that long after (one-shot
+    // effects that nothing else removes).
+    static void play(grove::Node* armature, int index, float removeAfterSec = 0);
+    // The animation last played on node, when it is an armature; -1 otherwise.
     static int playedAnimationOf(const grove::Node* node);
-
-  private:
-    std::string effectName_;
-    bool armature_ = false;
-    int playedAnimation_ = -1;
+    // The armature's name, or "" when node is not an armature.
+    static std::string armatureNameOf(const grove::Node* node);
 };

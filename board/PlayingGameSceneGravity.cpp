@@ -107,7 +107,7 @@ void PlayingGameScene::CreateNewFruit(int cell, int from) {
         auto monster = BoardEffects::createArmature("RedMonsterAnimation");
         monster->setPosition(start);
         addChild(monster, -1, cell);
-        monster->playAnimation(0);
+        BoardEffects::play(monster, 0);
         keyColumn = -1;
         cells[cell].state = 1;
         cells[cell].sprite = monster;
@@ -246,7 +246,7 @@ void PlayingGameScene::TheKeyIsDown(int cell) {
     auto leaving = BoardEffects::createArmature("RedMonsterAnimation");
     leaving->setPosition(cellPosition(cell));
     addChild(leaving, 3);
-    leaving->playAnimation(1);
+    BoardEffects::play(leaving, 1);
     monster->removeFromParent(true);
     TheCutFlyToTarget(leaving, cell, t);
 }

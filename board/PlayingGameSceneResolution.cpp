@@ -83,7 +83,7 @@ void PlayingGameScene::FruitStartBow() {
     if (!fingerDown() && burstStarted) {
         if (lineBlastCount > 0 && n <= 7) delaySec = 1.04f;
         if (chainKind == energyKind() && energyMeterAnimation)
-            if (auto* fx = dynamic_cast<BoardEffects*>(energyMeterAnimation)) fx->playAnimation(0);
+            BoardEffects::play(energyMeterAnimation, 0);
     } else {
         spreadArmed = 0;
     }
@@ -119,7 +119,7 @@ void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
                 auto fairy = BoardEffects::createArmature("FairyAnimation");
                 fairy->setPosition(pos);
                 addChild(fairy, 3, tag);
-                fairy->playAnimation(0);
+                BoardEffects::play(fairy, 0);
             }
         }
         fruit->removeChildByTag(lights[k]);
@@ -147,7 +147,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
             BoardEffects::createArmature(locked ? "LockAnimation" : "CaneSpieceAnimation");
         effect->setPosition(pos);
         addChild(effect, 1);
-        effect->playAnimation(0, 1.0f);
+        BoardEffects::play(effect, 0, 1.0f);
         node->removeChildByTag(kHighlightTag);
         node->stopActionByTag(kWobbleTag);
         ReleaseFairies(node, pos, !locked);
@@ -186,7 +186,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         auto blast = BoardEffects::createArmature("BasicBlast");
         blast->setPosition(pos);
         addChild(blast, 0);
-        blast->playAnimation(0, 1.0f);
+        BoardEffects::play(blast, 0, 1.0f);
         if (kind == energyKind()) {
             auto light = Sprite::createWithSpriteFrameName("BombFrame1.png");
             light->setPosition(pos);
@@ -428,7 +428,7 @@ void PlayingGameScene::SetStartDrop(float) {
         auto words = BoardEffects::createArmature("dh_ziti");
         words->setPosition(240, 510);
         addChild(words, 4);
-        words->playAnimation(praise, 1.5f);
+        BoardEffects::play(words, praise, 1.5f);
     }
 
     // 2.

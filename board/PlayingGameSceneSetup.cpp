@@ -286,7 +286,7 @@ void PlayingGameScene::InitFruitPostion() {
             auto monster = BoardEffects::createArmature("RedMonsterAnimation");
             monster->setPosition(at);
             addChild(monster, -1, t.cell);
-            monster->playAnimation(0);
+            BoardEffects::play(monster, 0);
             monster->runAction(ScaleTo::create(0.5f, 1.0f));
             continue;
         } else if (t.kind >= -4 && t.kind <= -1) {
@@ -311,7 +311,7 @@ void PlayingGameScene::InitFruitPostion() {
             honey->setPosition(size.width / 2, size.height / 2 + 1);
             honey->setScale(0.9f);
             grid->addChild(honey, 1);
-            honey->playAnimation(1);
+            BoardEffects::play(honey, 1);
             hasSpreading = 1;
             item = grid;
             obstacle = true;

@@ -117,7 +117,7 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
     auto bee = BoardEffects::createArmature("BeeEnergy");
     bee->setPosition(circle->getPositionX() + 5, circle->getPositionY() + 5);
     board->addChild(bee, 1);
-    bee->playAnimation(0);
+    BoardEffects::play(bee, 0);
     energyMeterAnimation = bee;
 
     // 5.
@@ -278,7 +278,7 @@ void PlayingGameScene::LightRemoveItself(Node* light) {
     auto flash = Sequence::create(ProgressTo::create(0.2f, 99), ProgressTo::create(2.0f, 0));
     flash->setTag(kEnergyBarActionTag);
     energyBar->runAction(flash);
-    if (auto* fx = dynamic_cast<BoardEffects*>(energyMeterAnimation)) fx->playAnimation(1);
+    BoardEffects::play(energyMeterAnimation, 1);
     // A level already lost launches no rockets.
     if (!(gameOver == 1 && levelWon == 0)) ActionZhuFireFly(0);
 }

@@ -26,7 +26,7 @@ int pointsFor(int k) {
 
 grove::Node* praiseNode(PlayingGameScene* b) {
     for (const auto& child : b->getChildren())
-        if (child->getName() == "armature:dh_ziti") return child.get();
+        if (BoardEffects::armatureNameOf(child.get()) == "dh_ziti") return child.get();
     return nullptr;
 }
 
