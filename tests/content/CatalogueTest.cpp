@@ -275,7 +275,7 @@ TEST_F(CatalogueTest, SoundsArePcmWav) {
 TEST_F(CatalogueTest, AuthoredFilesAreCopiedIntoTheBuild) {
     for (auto& n : ofKind("authored")) {
         std::string source = ORCHARD_SOURCE_DIR "/content/" + n.name;
-        if (!fs::exists(source)) continue; // the level tool has not written it yet
+        ASSERT_TRUE(fs::exists(source)) << source;
         EXPECT_EQ(readAll(kContent + "/" + n.name), readAll(source)) << n.name;
         EXPECT_TRUE(grove::loadPlistFile(kContent + "/" + n.name).ok) << n.name;
     }

@@ -593,21 +593,25 @@ void addCoinPile(cairo_t* cr, double cx, double cy, double s) {
     drawCoin(cr, cx, cy - s * 0.2, s * 0.2);
 }
 
-Image boosterIcon(int type, int size, bool disabled) {
+// discR 0 fills the picture. The booster bar's buttons use a smaller disc (centred a little
+// low) so that, placed at y 90, they stay below the bottom cells of a nine-row board.
+Image boosterIcon(int type, int size, bool disabled, double discR = 0) {
     Image img(size, size);
     cairo_t* cr = img.cr();
     Color c = type == 1 ? hex(0xFF7FBF) : type == 2 ? hex(0x7A6AF0) : hex(0x3AC0A0);
     if (disabled) c = kGrey;
-    glossyCircle(cr, size / 2.0, size / 2.0 - 2, size / 2.0 - 5, c, false);
-    double s = size * 0.72;
-    if (type == 1) drawLollipop(cr, size / 2.0, size / 2.0, s);
-    if (type == 2) drawRainbowBomb(cr, size / 2.0, size / 2.0, s);
-    if (type == 3) drawReorder(cr, size / 2.0, size / 2.0 - 2, s, hex(0xFFFFFF));
+    double cx = size / 2.0, cy = discR > 0 ? size / 2.0 + 2 : size / 2.0 - 2;
+    double r = discR > 0 ? discR : size / 2.0 - 5;
+    glossyCircle(cr, cx, cy, r, c, false);
+    double s = r * 1.62;
+    if (type == 1) drawLollipop(cr, cx, cy + 2, s);
+    if (type == 2) drawRainbowBomb(cr, cx, cy + 2, s);
+    if (type == 3) drawReorder(cr, cx, cy, s, hex(0xFFFFFF));
     if (disabled) {
-        cairo_arc(cr, size / 2.0, size / 2.0 - 2, size / 2.0 - 5, 0, 2 * kPi);
+        cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
         cairo_set_source_rgba(cr, 0.4, 0.4, 0.45, 0.55);
         cairo_fill(cr);
-        drawLock(cr, size * 0.7, size * 0.72, size * 0.38);
+        drawLock(cr, cx + r * 0.5, cy + r * 0.55, r * 0.85);
     }
     return img;
 }
@@ -1073,10 +1077,13 @@ void registerBoard(Map& m) {
 }
 
 void registerPanel(Map& m) {
+    // 210 tall so that the energy meter, a child at (80, 110), sits on the energy board at y 700;
+    // the panel itself stops at y 647, above the top cells of a nine-row board (their tiles
+    // reach y 643), and the rest of the picture is clear.
     m["OG_Game_Board.png"] = [](const Nums&) {
         Image img(480, 210);
         cairo_t* cr = img.cr();
-        panel(cr, -20, -30, 520, 232, 40, hex(0x8A5AE0), hex(0x5A32A8), hex(0x2A1460), 5);
+        panel(cr, -20, -30, 520, 180, 36, hex(0x8A5AE0), hex(0x5A32A8), hex(0x2A1460), 5, false);
         // level tab, score slot, moves badge (labels are drawn over them by the game)
         panel(cr, 170, 4, 140, 30, 14, hex(0xFFD86A), hex(0xF0A020), hex(0x8A4A00), 2, false);
         drawText(cr, "LEVEL", 208, 19, 16, kWhite, hex(0x8A4A00), 2);
@@ -1086,7 +1093,7 @@ void registerPanel(Map& m) {
         glossyCircle(cr, 409, 72, 44, hex(0x3AB8F0), false);
         drawText(cr, "MOVES", 409, 38, 13, kWhite, hex(0x0A3A70), 2);
         // score bar track
-        panel(cr, 52, 124, 376, 22, 11, hex(0x1A0A40), hex(0x2A1460), hex(0xFFFFFF, 0.8), 2.5,
+        panel(cr, 52, 123, 376, 20, 10, hex(0x1A0A40), hex(0x2A1460), hex(0xFFFFFF, 0.8), 2.5,
               false);
         return img;
     };
@@ -1128,10 +1135,12 @@ void registerPanel(Map& m) {
               2.5, false);
         return img;
     };
+    // Centred at y 80 it reaches the bottom of the screen; the bar's top edge stays at y 117,
+    // below the bottom cells of a nine-row board (their tiles end at y 121).
     m["Booster_Background.png"] = [](const Nums&) {
-        Image img(480, 130);
+        Image img(480, 160);
         cairo_t* cr = img.cr();
-        panel(cr, -20, 14, 520, 150, 40, hex(0x8A5AE0), hex(0x4A2890), hex(0x2A1460), 5);
+        panel(cr, -20, 43, 520, 150, 36, hex(0x8A5AE0), hex(0x4A2890), hex(0x2A1460), 5, false);
         return img;
     };
     m["OG_Game_StopBtn_1.png"] = [](const Nums&) {
@@ -1171,15 +1180,15 @@ void registerPanel(Map& m) {
     const char* boosterFiles[] = {"", "lollipop", "Rainbow", "Reorder"};
     for (int t = 1; t <= 3; ++t) {
         std::string b = std::string("Booster_") + boosterFiles[t];
-        m[b + "_1.png"] = [t](const Nums&) { return boosterIcon(t, 90, false); };
-        m[b + "_0.png"] = [t](const Nums&) { return boosterIcon(t, 90, true); };
+        m[b + "_1.png"] = [t](const Nums&) { return boosterIcon(t, 90, false, 30); };
+        m[b + "_0.png"] = [t](const Nums&) { return boosterIcon(t, 90, true, 30); };
         m[b + "_shade.png"] = [](const Nums&) {
             Image img(100, 100);
             radialGlow(img.cr(), 50, 50, 50, hex(0xFFFFFF));
             return img;
         };
     }
-    m["Booster_ClickLight.png"] = [](const Nums&) { return glowRing(116, hex(0xFFF080), 0.6, 1); };
+    m["Booster_ClickLight.png"] = [](const Nums&) { return glowRing(84, hex(0xFFF080), 0.65, 1); };
     auto desc = [](const std::string& text, int type) {
         Image img(400, 110);
         cairo_t* cr = img.cr();

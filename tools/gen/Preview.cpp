@@ -173,8 +173,8 @@ void boardScreen(cairo_t* cr) {
     put(cr, "BatEnergy_Board.png", 80, 700);
     put(cr, "Fruit2.png", 40, 700, 0.55);
     label(cr, "BatEnergy_Font_Num.fnt", "7", 80, 700);
-    put(cr, "Booster_Background.png", 240, 70);
-    put(cr, "OG_Game_StopBtn_1.png", 50, 90);
+    put(cr, "Booster_Background.png", 240, 80);
+    put(cr, "OG_Game_StopBtn_1.png", 40, 85);
     put(cr, "Booster_lollipop_1.png", 145, 90);
     put(cr, "Booster_Num_Board.png", 145, 93);
     label(cr, "Booster_Num_Font.fnt", "3", 168, 74);

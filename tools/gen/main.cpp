@@ -3,8 +3,10 @@
 //
 //   orchard_gen --out DIR --ranges FILE [--authored DIR]
 //
-// --authored is the folder of hand-made content (level file, map positions); its files are
-// copied into DIR and shape some pictures (map routes, tutorial words). Same input, same bytes.
+// --authored is the folder of hand-made content (level file, map positions, tutorial words); it
+// shapes some pictures (map routes, tutorial pictures). The level tool's build step checks the
+// authored files and copies them into the content folder, so they are not copied here, where a
+// broken file would slip past the check. Same input, same bytes.
 
 #include "tools/gen/CatalogueRanges.h"
 #include "tools/gen/Content.h"
@@ -221,7 +223,7 @@ int main(int argc, char** argv) {
     std::vector<PictureJob> jobs;
     std::vector<SheetFrame> sheetFrames;
     std::vector<std::string> fonts, sheets;
-    int pictures = 0, particles = 0, armatures = 0, sounds = 0, copied = 0;
+    int pictures = 0, particles = 0, armatures = 0, sounds = 0;
     for (const CatalogueName& n : names) {
         if (n.kind == "frame" || n.kind == "file") {
             auto drawer = findPictureDrawer(n.pattern, context);
@@ -241,12 +243,7 @@ int main(int argc, char** argv) {
             if (!writeSound(outDir, n.name, &error)) return fail(error);
             ++sounds;
         } else if (n.kind == "authored") {
-            fs::path from = fs::path(authoredDir) / n.name;
-            if (authoredDir.empty() || !fs::exists(from)) continue; // not written yet
-            fs::copy_file(from, fs::path(outDir) / n.name, fs::copy_options::overwrite_existing,
-                          ec);
-            if (ec) return fail(from.string() + ": " + ec.message());
-            ++copied;
+            continue; // checked and copied by the level tool's build step
         } else {
             return fail(n.name + ": unknown kind " + n.kind);
         }
@@ -289,8 +286,8 @@ int main(int argc, char** argv) {
     }
     double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("orchard_gen: %d pictures (%zu sheet frames), %zu fonts, %d particles, %d "
-                "animation sets, %d sounds, %d authored files, %zu tip pictures pairs in %.2f s\n",
-                pictures, sheetFrames.size(), fonts.size(), particles, armatures, sounds, copied,
+                "animation sets, %d sounds, %zu tip pictures pairs in %.2f s\n",
+                pictures, sheetFrames.size(), fonts.size(), particles, armatures, sounds,
                 tips.size(), sec);
     return 0;
 }
