@@ -5,6 +5,7 @@
 #include "engine/core/LayerColor.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/Label.h"
 
 #include <algorithm>
@@ -40,7 +41,16 @@ class OverlayLayer : public grove::Layer {
         return owner_->touchBegan(touch.getLocation());
     }
     void onTouchEnded(grove::Touch& touch) override { owner_->touchEnded(touch.getLocation()); }
-    void onBackKey() override { owner_->backKey(); }
+    // A filter, not a plain back-key handler: while a modal is open the key
+    // is the overlay's alone, as it would be on a phone's own service screen,
+    // so the screen under it (the main menu quits on it) never hears it.
+    // Leaving the stage drops the filter with the layer's other handlers.
+    void onEnter() override {
+        grove::Layer::onEnter();
+        if (grove::Director* director = grove::Director::getInstance())
+            director->getTouchDispatcher()->addBackKeyFilter(this,
+                                                             [this] { return owner_->backKey(); });
+    }
 
   private:
     ServiceOverlays* owner_;
@@ -80,7 +90,6 @@ ServiceOverlays::ServiceOverlays() {
     root_->setTouchPriority(kOverlayTouchPriority);
     root_->setSwallowsTouches(true);
     root_->setTouchEnabled(true);
-    root_->setBackKeyEnabled(true);
     if (grove::Director* director = grove::Director::getInstance())
         director->getScheduler()->schedule(
             nullptr, kTimerKey, [this](float dtSec) { tick(dtSec); }, 0);
@@ -210,10 +219,11 @@ void ServiceOverlays::touchEnded(Vec2 point) {
     }
 }
 
-void ServiceOverlays::backKey() {
-    if (modals_.empty()) return;
+bool ServiceOverlays::backKey() {
+    if (modals_.empty()) return false;
     std::function<void()> back = modals_.back().onBack;
     if (back) back();
+    return true;
 }
 
 // --- the services -------------------------------------------------------------

@@ -70,7 +70,9 @@ class ServiceOverlays : public ServicePresenter {
     // Touch routing from the layer (design points).
     bool touchBegan(grove::Vec2 point);
     void touchEnded(grove::Vec2 point);
-    void backKey();
+    // The back key closes the top modal (as its close or cancel would) and
+    // is taken from the game; true when a modal was open.
+    bool backKey();
 
   private:
     struct Button {

@@ -55,6 +55,15 @@ TouchDispatcher::HandlerId TouchDispatcher::addBackKeyHandler(Node* owner,
     return insert(std::move(e));
 }
 
+TouchDispatcher::HandlerId TouchDispatcher::addBackKeyFilter(Node* owner,
+                                                             std::function<bool()> takes) {
+    auto e = std::make_shared<Entry>();
+    e->kind = Kind::BackKeyFilter;
+    e->owner = owner;
+    e->backFilter = std::move(takes);
+    return insert(std::move(e));
+}
+
 void TouchDispatcher::removeHandler(HandlerId id) {
     auto it = std::find_if(handlers_.begin(), handlers_.end(),
                            [&](const std::shared_ptr<Entry>& h) { return h->id == id; });
@@ -133,6 +142,9 @@ void TouchDispatcher::deliver(Event& ev) {
         return;
     }
     auto snapshot = handlers_;
+    for (auto& h : snapshot)
+        if (!h->removed && h->kind == Kind::BackKeyFilter && h->backFilter && h->backFilter())
+            return;
     for (auto& h : snapshot)
         if (!h->removed && h->kind == Kind::BackKey && h->back) h->back();
 }

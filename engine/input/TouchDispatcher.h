@@ -7,7 +7,10 @@
 // swallows, the touch is hidden from every later handler. Touches nobody
 // swallowed go, as one set per event, to the multi-touch handlers (same
 // ordering, none can swallow). The back key goes to every back-key handler,
-// most recent first.
+// most recent first, unless a back-key filter takes it first: filters are
+// asked before any handler, most recent first, and one that answers true
+// hides the key from the rest (something modal over the whole game, such as a
+// platform service's own screen).
 //
 // Nodes register when they enter the stage and unregister when they leave
 // (Layer does this itself); a registered owner is held until it unregisters.
@@ -61,6 +64,8 @@ class TouchDispatcher {
     HandlerId addTargetedHandler(Node* owner, int priority, bool swallows, TouchHandler callbacks);
     HandlerId addMultiTouchHandler(Node* owner, MultiTouchHandler callbacks, int priority = 0);
     HandlerId addBackKeyHandler(Node* owner, std::function<void()> callback);
+    // takes answers true when it used the key; no handler then hears it.
+    HandlerId addBackKeyFilter(Node* owner, std::function<bool()> takes);
     void removeHandler(HandlerId id);
     // Every handler of any kind that owner registered.
     void removeHandlersOf(Node* owner);
@@ -84,7 +89,7 @@ class TouchDispatcher {
     size_t activeTouchCount() const { return fingers_.size(); }
 
   private:
-    enum class Kind { Targeted, Multi, BackKey };
+    enum class Kind { Targeted, Multi, BackKey, BackKeyFilter };
     enum class Phase { Began, Moved, Ended, Cancelled, Back };
     struct Entry {
         HandlerId id = 0;
@@ -96,6 +101,7 @@ class TouchDispatcher {
         TouchHandler targeted;
         MultiTouchHandler multi;
         std::function<void()> back;
+        std::function<bool()> backFilter;
         std::vector<int> claimed; // finger ids this handler claimed
     };
     struct Event {

@@ -119,6 +119,37 @@ TEST_F(ServiceOverlaysTest, ModalOverlayTakesTouchesBeforeTheGame) {
     EXPECT_EQ(game->touches, 2);
 }
 
+TEST_F(ServiceOverlaysTest, BackKeyClosesTheOpenOverlayWithoutReachingTheScreenUnderIt) {
+    // The main menu quits on the back key; closing an overlay must not.
+    class Menu : public grove::Layer {
+      public:
+        Menu() { setBackKeyEnabled(true); }
+        void onBackKey() override { ++backs; }
+        int backs = 0;
+    };
+    auto menu = grove::makeRef<Menu>();
+    director_->getRunningScene()->addChild(menu.get());
+    step(1);
+
+    tell("GoogleLB", "()V");
+    step(1);
+    director_->getTouchDispatcher()->backKey();
+    step(1);
+    EXPECT_EQ(overlays_->topModal(), "");
+    EXPECT_EQ(menu->backs, 0);
+
+    tell("PlayVideoAD", "()V");
+    step(1);
+    director_->getTouchDispatcher()->backKey();
+    step(1);
+    EXPECT_EQ(ask("GetVideoADPlayStatus"), 2);
+    EXPECT_EQ(menu->backs, 0);
+
+    director_->getTouchDispatcher()->backKey(); // nothing open: the screen's own key
+    step(1);
+    EXPECT_EQ(menu->backs, 1);
+}
+
 TEST_F(ServiceOverlaysTest, PanelsFollowTheRunningSceneAndNoticesExpire) {
     tell("GoogleShowBanner", "(I)V", 0);
     tell("GoogleShowNative", "(IIII)V", 470, 360, 240, 290);

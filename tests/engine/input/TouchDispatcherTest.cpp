@@ -192,6 +192,31 @@ TEST_F(TouchFixture, BackKeyGoesToEveryEnabledLayerOnStageNewestFirst) {
     EXPECT_EQ(log, (Log{"map"}));
 }
 
+TEST_F(TouchFixture, BackKeyFilterThatTakesTheKeyHidesItFromEveryHandler) {
+    struct Backer : Layer {
+        Log* log;
+        explicit Backer(Log* l) : log(l) { setBackKeyEnabled(true); }
+        void onBackKey() override { log->push_back("menu"); }
+    };
+    auto menu = makeRef<Backer>(&log);
+    scene->addChild(menu);
+    bool modalOpen = true;
+    auto overlay = Node::create();
+    td.addBackKeyFilter(overlay.get(), [&] {
+        log.push_back("overlay");
+        return modalOpen;
+    });
+    td.backKey();
+    step();
+    EXPECT_EQ(log, (Log{"overlay"}));
+    log.clear();
+    modalOpen = false;
+    td.backKey();
+    step();
+    EXPECT_EQ(log, (Log{"overlay", "menu"}));
+    td.removeHandlersOf(overlay.get());
+}
+
 TEST_F(TouchFixture, InputWaitsForTheNextFrameStep) {
     scene->addChild(makeRef<Board>(&log));
     td.touchesBegan({Touch::at(3, {1, 1})});
