@@ -117,7 +117,8 @@ void BM_WholeMoveTwelveChain(benchmark::State& state) {
         wallSec += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulatedSec += s.runner.timeSec() - startSec;
     }
-    state.counters["simulated_sec_per_move"] = simulatedSec / static_cast<double>(state.iterations());
+    state.counters["simulated_sec_per_move"] =
+        simulatedSec / static_cast<double>(state.iterations());
     state.counters["simulated_per_wall"] = wallSec > 0 ? simulatedSec / wallSec : 0;
 }
 BENCHMARK(BM_WholeMoveTwelveChain)->Unit(benchmark::kMillisecond);
