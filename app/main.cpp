@@ -10,13 +10,9 @@
 #include "engine/harness/Script.h"
 #include "engine/harness/WindowRunner.h"
 
-#if __has_include("app/AppDelegate.h")
 #include "app/AppDelegate.h"
-#define ORCHARD_HAVE_APP_DELEGATE 1
-#else
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#endif
+#include "engine/ui/ShowcaseLayer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -28,19 +24,27 @@ const char* gameVersion();
 
 namespace {
 
-#ifndef ORCHARD_HAVE_APP_DELEGATE
-// Stands in for the game until its delegate exists: an empty scene.
-class AppDelegate : public grove::ApplicationDelegate {
+// Runs the engine showcase instead of the game; its video button plays the
+// desktop video overlay and shows how it ended.
+class ShowcaseDelegate : public grove::ApplicationDelegate {
   public:
+    explicit ShowcaseDelegate(orchard::ServiceOverlays& overlays) : overlays_(overlays) {}
     bool applicationDidFinishLaunching() override {
-        auto scene = grove::Scene::create();
+        grove::ShowcaseContent content{"Select_Font_StageNo.fnt", "Portal_Light.plist",
+                                       "Fireworks.plist", "TargetEffect", "TargetEffect"};
+        auto scene = grove::ShowcaseLayer::scene(content, [this](grove::ShowcaseLayer* layer) {
+            overlays_.playVideo("Demo video", [keep = grove::RefPtr<grove::ShowcaseLayer>(layer)](
+                                                  int status) { keep->showVideoResult(status); });
+        });
         grove::Director::getInstance()->runWithScene(scene.get());
         return true;
     }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
+
+  private:
+    orchard::ServiceOverlays& overlays_;
 };
-#endif
 
 // The desktop stand-ins for the platform services: analytics in the data
 // folder, the exit service ends the run, and the script's `service` answers.
@@ -93,8 +97,9 @@ int runWindow(const grove::HarnessOptions& options) {
     // go before it.
     orchard::ServiceOverlays overlays;
     orchard::DesktopServices::instance().setPresenter(&overlays);
-    AppDelegate app;
-    int status = runner.run(app);
+    AppDelegate game;
+    ShowcaseDelegate showcase(overlays);
+    int status = options.showcase ? runner.run(showcase) : runner.run(game);
     orchard::DesktopServices::instance().setPresenter(nullptr);
     orchard::DesktopServices::instance().setExitHandler(nullptr);
     return status;

@@ -54,6 +54,8 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
         }
         if (name == "--headless") {
             o.headless = true;
+        } else if (name == "--showcase") {
+            o.showcase = true;
         } else if (name == "--version") {
             o.showVersion = true;
         } else if (name == "--help" || name == "-h") {
@@ -99,7 +101,7 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
 std::string HarnessOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seed N] [--data DIR] [--content DIR] [--levels FILE]\n"
-           "       [--fps N] [--script FILE|-] [--version] [--help]\n"
+           "       [--fps N] [--script FILE|-] [--showcase] [--version] [--help]\n"
            "\n"
            "  --headless       run without a window or audio device, on a virtual clock\n"
            "  --seed N         seed of the random numbers (default: 1 headless, the clock "
@@ -111,6 +113,7 @@ std::string HarnessOptions::usage(const std::string& program) {
            "  --levels FILE    play this level file instead of the shipped one\n"
            "  --fps N          frames per second, 1 to 1000 (default 60)\n"
            "  --script FILE    run a harness script headless; '-' reads standard input\n"
+           "  --showcase       open the engine showcase in a window instead of the game\n"
            "  --version        print the version and exit\n"
            "  --help           print this text and exit\n";
 }

@@ -24,6 +24,9 @@ struct HarnessOptions {
     int fps = 60;
     // Script to run headless; "-" is standard input. Setting it implies headless.
     std::string scriptPath;
+    // In a window: the engine showcase (particles, an animation, a page view,
+    // a video overlay) in place of the game.
+    bool showcase = false;
     bool showVersion = false;
     bool showHelp = false;
 

@@ -1,4 +1,5 @@
 #include "engine/harness/HeadlessRunner.h"
+#include "engine/render/ParticleSystem.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/null/NullAudioEngine.h"
@@ -94,6 +95,9 @@ HeadlessRunner::HeadlessRunner(HarnessOptions options) : impl_(std::make_unique<
     HarnessOptions::setLaunched(d.options);
 
     Random::seed(*options.seed);
+    // Effects keep their own generator so they never shift the game's draws;
+    // seeding it too makes two runs with one seed look the same.
+    ParticleSystem::seedRandom(static_cast<uint32_t>(*options.seed));
     Content::setRoot(options.contentDir.empty() ? std::string(ORCHARD_DEFAULT_CONTENT_DIR)
                                                 : options.contentDir);
     d.store.open(d.dataDir);

@@ -1,4 +1,5 @@
 #include "engine/harness/WindowRunner.h"
+#include "engine/render/ParticleSystem.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/ApplicationDelegate.h"
@@ -170,6 +171,9 @@ bool WindowRunner::open(std::string& error) {
             ? *d.options.seed
             : static_cast<long>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::seed(seed);
+    // Effects keep their own generator so they never shift the game's draws;
+    // seeding it too makes two runs with one seed look the same.
+    ParticleSystem::seedRandom(static_cast<uint32_t>(seed));
     Content::setRoot(d.options.contentDir.empty() ? std::string(ORCHARD_DEFAULT_CONTENT_DIR)
                                                   : d.options.contentDir);
 
