@@ -29,7 +29,7 @@ FontStyle styleFor(const std::string& name) {
         {"Select_Font_LevelBtnNum.fnt", {26, white, white, hex(0x1A4A10), 3}},
         {"Select_Font_LevelNum.fnt", {40, hex(0xFFF8C0), gold, hex(0x6A2A00), 4}},
         {"Select_Font_StageNo.fnt", {24, white, cream, hex(0x8A4A00), 3}},
-        {"Select_Font_StarTotal.fnt", {22, white, cream, hex(0x1A0A40), 3}},
+        {"Select_Font_StarTotal.fnt", {18, white, cream, hex(0x1A0A40), 3}},
         {"Win_Font_ScoreNum.fnt", {34, hex(0xFFF8C0), gold, hex(0x6A2A00), 4}},
     };
     auto it = styles.find(name);

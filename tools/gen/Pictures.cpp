@@ -307,7 +307,7 @@ Image icePic(bool doubleLayer) {
     Image img(58, 58);
     cairo_t* cr = img.cr();
     if (!doubleLayer) {
-        panel(cr, 2, 2, 54, 54, 9, hex(0xD8F4FF, 0.75), hex(0x7CC8F0, 0.7), hex(0x3A8AC0, 0.9), 2,
+        panel(cr, 2, 2, 54, 54, 9, hex(0xD8F4FF, 0.65), hex(0x7CC8F0, 0.6), hex(0x3A8AC0, 0.9), 2,
               false);
         cairo_move_to(cr, 10, 20);
         cairo_line_to(cr, 22, 8);
@@ -999,6 +999,20 @@ void registerBoard(Map& m) {
             cairo_arc(cr, 8 + (i * 23) % 44, 10 + (i * 17) % 40, 2.5, 0, 2 * kPi);
             setColor(cr, hex(0x5A3A1A));
             cairo_fill(cr);
+        }
+        // The buried monster's horns poke out at the corners the fruit above leaves free, so a
+        // ground cell under ice is told apart from plain ice.
+        for (int side = -1; side <= 1; side += 2) {
+            double x = 29 + side * 21;
+            cairo_move_to(cr, x - 6, 15);
+            cairo_line_to(cr, x + side * 3, 3);
+            cairo_line_to(cr, x + 6, 15);
+            cairo_close_path(cr);
+            setColor(cr, hex(0x3A8BF0));
+            cairo_fill_preserve(cr);
+            setColor(cr, hex(0x0A3A80));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
         }
         return img;
     };
@@ -1902,8 +1916,8 @@ void registerMeta(Map& m) {
     m["SceneTitle%d.png"] = [](const Nums& n) {
         const char* titles[] = {"Apple Valley", "Orange Grove", "Grape Hills", "Berry Woods"};
         int g = std::max(0, std::min(3, num(n, 0)));
-        Image img(240, 56);
-        drawTitle(img.cr(), titles[g], 120, 28, 34, 232, hex(0xFFFFFF), hex(0xFFE890),
+        Image img(216, 56);
+        drawTitle(img.cr(), titles[g], 108, 28, 32, 208, hex(0xFFFFFF), hex(0xFFE890),
                   hex(0x2A1460));
         return img;
     };
@@ -1986,18 +2000,19 @@ void registerMeta(Map& m) {
         drawStar(cr, 26, 24, 11, hex(0xFFF080), hex(0xFFA800), hex(0x8A4A00));
         return img;
     };
+    // Wide enough for "/1200", centred 60 points right of the picture's centre.
     m["level_scene_StarBg.png"] = [](const Nums&) {
-        Image img(160, 44);
+        Image img(184, 44);
         cairo_t* cr = img.cr();
-        panel(cr, 4, 4, 152, 36, 18, hex(0x2A1460, 0.85), hex(0x402090, 0.85), hex(0xFFE080), 2.5,
+        panel(cr, 4, 4, 176, 36, 18, hex(0x2A1460, 0.85), hex(0x402090, 0.85), hex(0xFFE080), 2.5,
               false);
         drawStar(cr, 20, 22, 16, hex(0xFFF080), hex(0xFFA800), hex(0x8A4A00));
         return img;
     };
     m["Select_TotalCoins.png"] = [](const Nums&) {
-        Image img(150, 44);
+        Image img(140, 44);
         cairo_t* cr = img.cr();
-        panel(cr, 4, 4, 142, 36, 18, hex(0x2A1460, 0.85), hex(0x402090, 0.85), hex(0xFFE080), 2.5,
+        panel(cr, 4, 4, 132, 36, 18, hex(0x2A1460, 0.85), hex(0x402090, 0.85), hex(0xFFE080), 2.5,
               false);
         drawCoin(cr, 22, 22, 17);
         return img;
@@ -2020,10 +2035,19 @@ void registerMeta(Map& m) {
     };
     m["Bonus_Btn_1.png"] = [coinsBtn](const Nums&) { return coinsBtn(false); };
     m["Bonus_Btn_2.png"] = [coinsBtn](const Nums&) { return coinsBtn(true); };
+    // The shop button lies over the whole purse (the map puts it at the purse's place), so it is
+    // clear but for a "+" at the purse's right end; the coin count stays readable under it.
     auto plus = [](bool pressed) {
-        return roundButton(46, kGreen, pressed, [](cairo_t* cr, double cx, double cy, double r) {
-            drawText(cr, "+", cx, cy, r * 1.6, kWhite, hex(0x1A5A10), 2);
-        });
+        Image img(140, 44);
+        cairo_t* cr = img.cr();
+        if (pressed) {
+            roundRectPath(cr, 4, 4, 132, 36, 18);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
+            cairo_fill(cr);
+        }
+        glossyCircle(cr, 122, 21, 15, kGreen, pressed);
+        drawText(cr, "+", 122, pressed ? 23 : 21, 26, kWhite, hex(0x1A5A10), 2);
+        return img;
     };
     m["CoinShop_Open_0.png"] = [plus](const Nums&) { return plus(false); };
     m["CoinShop_Open_1.png"] = [plus](const Nums&) { return plus(true); };
