@@ -366,3 +366,27 @@ TEST(BoardSetup, FruitPicturesFollowTheFruitKind) {
     const std::string number = "Bomb_Num_" + std::to_string(b->bombCountdown[1]) + ".png";
     EXPECT_EQ(frameOf(b->itemOf(1)->getChildByTag(200)), cache->getSpriteFrameByName(number));
 }
+
+TEST(BoardSetup, EmptyCellsGetNoTileAndRedMonstersDo) {
+    // Cell 9 is empty: cell 1 above it gets a bottom border, cell 10 a left one.
+    Level level;
+    level.rows = {"1 1 1 1", "15 0 1 1"};
+    BoardHarness h({level});
+    h.open();
+    PlayingGameScene* b = h.board();
+    auto tileAt = [&](grove::Vec2 at) -> grove::Node* {
+        for (const auto& child : b->getChildren())
+            if (child->getLocalZOrder() == -5 && child->getTag() != 99 &&
+                child->getPosition() == at)
+                return child.get();
+        return nullptr;
+    };
+    EXPECT_EQ(tileAt(b->cellPosition(9)), nullptr);
+    ASSERT_NE(tileAt(b->cellPosition(8)), nullptr); // the red monster's cell
+    grove::Node* above = tileAt(b->cellPosition(1));
+    ASSERT_NE(above, nullptr);
+    EXPECT_NE(above->getChildByTag(2), nullptr);
+    grove::Node* right = tileAt(b->cellPosition(10));
+    ASSERT_NE(right, nullptr);
+    EXPECT_NE(right->getChildByTag(3), nullptr);
+}
