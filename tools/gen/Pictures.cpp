@@ -964,22 +964,30 @@ void registerBoard(Map& m) {
     m["WaiPiece.png"] = [](const Nums&) {
         Image img(58, 58);
         cairo_t* cr = img.cr();
-        roundRectPath(cr, 2, 2, 54, 54, 10);
-        setColor(cr, hex(0xC89A50, 0.35));
-        cairo_fill(cr);
+        // A loose cane weave: wide gaps, so the fruit under it can still be told and chained.
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        for (int i = 0; i < 5; ++i) {
-            double p = 6 + i * 11.5;
-            cairo_move_to(cr, p, 4);
-            cairo_line_to(cr, p, 54);
-            cairo_move_to(cr, 4, p);
-            cairo_line_to(cr, 54, p);
+        roundRectPath(cr, 3, 3, 52, 52, 10);
+        cairo_clip(cr);
+        for (int i = -1; i <= 1; ++i) {
+            double d = i * 22;
+            cairo_move_to(cr, 4 + d, 4);
+            cairo_line_to(cr, 54 + d, 54);
+            cairo_move_to(cr, 54 + d, 4);
+            cairo_line_to(cr, 4 + d, 54);
         }
-        setColor(cr, hex(0x7A4A18));
-        cairo_set_line_width(cr, 6);
+        setColor(cr, hex(0x6A3A10));
+        cairo_set_line_width(cr, 6.5);
         cairo_stroke_preserve(cr);
-        setColor(cr, hex(0xE8B860));
+        setColor(cr, hex(0xF0C060));
         cairo_set_line_width(cr, 3.5);
+        cairo_stroke(cr);
+        cairo_reset_clip(cr);
+        roundRectPath(cr, 3, 3, 52, 52, 10);
+        setColor(cr, hex(0x6A3A10));
+        cairo_set_line_width(cr, 4.5);
+        cairo_stroke_preserve(cr);
+        setColor(cr, hex(0xF0C060));
+        cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         return img;
     };
