@@ -100,10 +100,6 @@ void installMenuScreens(grove::HarnessHooks& hooks) {
         SceneFlow::goToMainMenu(0);
         return true;
     });
-    addGotoTarget(hooks, "map", [](int) {
-        SceneFlow::goToLevelMap(0);
-        return true;
-    });
     hooks.dumpWriters.push_back([](nlohmann::json& dump) {
         auto* menu = dynamic_cast<EntryGameLayer*>(screenLayer());
         if (!menu) {

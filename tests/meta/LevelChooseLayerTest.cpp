@@ -5,6 +5,7 @@
 
 #include "meta/LevelChooseLayer.h"
 #include "app/OrchardGlow_NewSdk.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/ServiceBridge.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -271,6 +273,70 @@ TEST_F(LevelChooseLayerTest, OnlyThePageTurnedToHoldsButtons) {
     EXPECT_EQ(indices(m["buttons"], true), (std::vector<int>{0}));
     EXPECT_EQ(m["guide"], 0);
     EXPECT_EQ(childrenOfPage(1), decorationOnly);
+}
+
+// Every page built and emptied again, past the light and the guide (page 5)
+// and a group edge: nothing of the pages left behind stays on the map or keeps
+// running.
+TEST_F(LevelChooseLayerTest, SwipingAcrossPagesAndBackLeavesNothingBehind) {
+    openMap(120, 1);
+    auto nodesUnder = [](grove::Node* n) {
+        std::function<size_t(grove::Node*)> count = [&](grove::Node* node) {
+            size_t c = 1;
+            for (const auto& child : node->getChildren())
+                c += count(child.get());
+            return c;
+        };
+        return count(n);
+    };
+    grove::ActionManager* actions = grove::Director::getInstance()->getActionManager();
+    const size_t nodesAtStart = nodesUnder(layer());
+    const size_t actionsAtStart = actions->getNumberOfRunningActions();
+    game().effects();
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 7; ++i)
+            swipe(400, 100);
+        ASSERT_EQ(map()["page"], 7);
+        for (int i = 0; i < 7; ++i)
+            swipe(100, 400);
+        ASSERT_EQ(map()["page"], 0);
+        game().runner().advanceSeconds(0.5); // the buttons have grown in
+        EXPECT_EQ(nodesUnder(layer()), nodesAtStart) << "round " << round;
+        EXPECT_EQ(actions->getNumberOfRunningActions(), actionsAtStart) << "round " << round;
+    }
+    EXPECT_EQ(game().effects(), std::vector<std::string>(28, kSlide)) << "one page per swipe";
+}
+
+// A finger that goes down on a level button and drags sideways belongs to the
+// page view: the level is not chosen, also when the finger comes back onto
+// the button before lifting.
+TEST_F(LevelChooseLayerTest, DragsStartingOnALevelNeverChooseIt) {
+    openMap(20);
+    const auto first = map()["buttons"][0];
+    const float x = first["x"], y = first["y"];
+    auto& r = game().runner();
+    struct Drag {
+        std::vector<float> xs; // finger positions after going down at x
+        int page;              // where the map ends up
+    };
+    const Drag drags[] = {
+        {{x + 40, x}, 0},              // out and back onto the button
+        {{x + 30, x + 60}, 0},         // a short drag: snaps back
+        {{x - 80, x - 160, x - 60}, 1} // a turn that ends over another spot
+    };
+    for (const Drag& d : drags) {
+        ASSERT_EQ(r.touchDown(0, {x, y}), "");
+        r.advanceFrames(1);
+        for (float to : d.xs) {
+            ASSERT_EQ(r.touchMove(0, {to, y}), "");
+            r.advanceFrames(1);
+        }
+        ASSERT_EQ(r.touchUp(0), "");
+        r.advanceSeconds(0.6);
+        EXPECT_EQ(game().scene(), "LevelChooseLayer");
+        EXPECT_EQ(map()["page"], d.page);
+    }
+    EXPECT_EQ(game().record()["currentLevel"], 0);
 }
 
 TEST_F(LevelChooseLayerTest, ArrowsJumpAGroupAndHideAtTheEnds) {
