@@ -1670,10 +1670,9 @@ void registerDialogs(Map& m) {
     }
     m["CoinShop_BtnGrey.png"] = [shopCard](const Nums&) { return shopCard(1, false, true); };
     // lucky wheel and doubling
-    m["LuckyWheel_board.png"] = [](const Nums&) {
-        return board(460, 514, hex(0x7A5AD8),
-                     ""); // wheel (half height - 10) and ring (y 247) share a centre
-    };
+    // The wheel (half height - 10) and the ring (y 247) share a centre. The close button sits on
+    // the board's right edge, so 420 wide keeps it on the screen.
+    m["LuckyWheel_board.png"] = [](const Nums&) { return board(420, 514, hex(0x7A5AD8), ""); };
     m["LuckyWheel_Circle.png"] = [](const Nums&) { return wheel(); };
     m["LuckyWheel_pointer.png"] = [](const Nums&) {
         Image img(90, 130);
@@ -1692,8 +1691,8 @@ void registerDialogs(Map& m) {
         return img;
     };
     m["LuckyWheel_Progress.png"] = [](const Nums&) {
-        Image img(390, 390);
-        cairo_arc(img.cr(), 195, 195, 184, 0, 2 * kPi);
+        Image img(364, 364); // inside the board's inner card
+        cairo_arc(img.cr(), 182, 182, 174, 0, 2 * kPi);
         setColor(img.cr(), hex(0xFFE040));
         cairo_set_line_width(img.cr(), 12);
         cairo_stroke(img.cr());

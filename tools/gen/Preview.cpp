@@ -259,15 +259,15 @@ void dialogsScreen(cairo_t* cr, int which) {
     put(cr, "play_bg3.png", 240, 400);
     put(cr, "OG_Win_Black.png", 240, 400, 1, 0.6);
     if (which == 0) { // lucky wheel
-        double bx = 240 - 230, by = 490 - 257;
+        double bx = 240 - 210, by = 490 - 257;
         put(cr, "LuckyWheel_board.png", 240, 490);
-        put(cr, "LuckyWheel_Progress.png", bx + 229, by + 247);
-        put(cr, "LuckyWheel_Circle.png", bx + 230, by + 290, 1, 1, -18);
-        put(cr, "LuckyWheel_pointer.png", bx + 230, by + 290);
-        put(cr, "LuckyWheel_Gift_Before.png", bx + 305, by + 55);
-        label(cr, "LuckyWheel_ProgressFont.fnt", "3/10", bx + 230, by + 40);
-        put(cr, "LuckyWheel_VideoBtn_0.png", bx + 230, by - 80);
-        put(cr, "OG_CloseBtn_1.png", bx + 460, by + 514 - 40);
+        put(cr, "LuckyWheel_Progress.png", bx + 209, by + 247);
+        put(cr, "LuckyWheel_Circle.png", bx + 210, by + 247, 1, 1, -18);
+        put(cr, "LuckyWheel_pointer.png", bx + 210, by + 247);
+        put(cr, "LuckyWheel_Gift_Before.png", bx + 285, by + 55);
+        label(cr, "LuckyWheel_ProgressFont.fnt", "3/10", bx + 210, by + 40);
+        put(cr, "LuckyWheel_VideoBtn_0.png", bx + 210, by - 80);
+        put(cr, "OG_CloseBtn_1.png", bx + 420, by + 514 - 40);
         put(cr, "Select_TotalCoins.png", bx + 100 + 50, by + 543);
     } else if (which == 1) { // coin shop
         double bx = 240 - 240, by = 440 - 330;
