@@ -86,7 +86,9 @@ TEST(GravityPass, MovesOrCreatesOneItemPerPass) {
             EXPECT_EQ(fromRow5->getTag(), 64);
         }
         // Passes 7 to 9 create fruits that enter straight into rows 2, 1, 0.
-        if (pass >= 7) EXPECT_EQ(b->cells[8 * (9 - pass)].state, 1) << "pass " << pass;
+        if (pass >= 7) {
+            EXPECT_EQ(b->cells[8 * (9 - pass)].state, 1) << "pass " << pass;
+        }
     }
     EXPECT_EQ(blanks(b), 0);
     b->Check_Blank_Data(0.07f);
@@ -223,10 +225,11 @@ TEST(RedMonster, LeavesThroughThePortalItLandsOn) {
         // portal; it leaves as it lands.
         h.runner().advanceSeconds(0.15 * 3 + 0.1 + 0.1 + 0.6);
         EXPECT_FALSE(b->cells[64].kind == 15 && b->itemOf(64) == monster.get()) << targets;
-        if (targets == "1,30")
+        if (targets == "1,30") {
             EXPECT_EQ(monster->getTag(), -1) << "fades off the cell's tag";
-        else
+        } else {
             EXPECT_EQ(monster->getParent(), nullptr) << "replaced by the flying monster";
+        }
         h.runner().advanceSeconds(3.0);
         EXPECT_EQ(monster->getParent(), nullptr) << targets;
         EXPECT_EQ(b->cells[64].state, 1) << targets;

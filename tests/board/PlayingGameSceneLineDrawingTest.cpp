@@ -43,8 +43,9 @@ TEST_P(ChainRuleTest, BuildsTheExpectedChain) {
     EXPECT_EQ(h.board()->getChildByTag(200 + static_cast<int>(c.chain.size())), nullptr);
     for (int cell : c.path) {
         bool inChain = std::find(c.chain.begin(), c.chain.end(), cell) != c.chain.end();
-        if (!inChain && h.board()->itemOf(cell))
+        if (!inChain && h.board()->itemOf(cell)) {
             EXPECT_EQ(h.board()->itemOf(cell)->getChildByTag(22), nullptr) << cell;
+        }
     }
 }
 

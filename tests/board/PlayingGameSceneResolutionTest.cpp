@@ -63,7 +63,9 @@ TEST_P(ReleaseTest, BurstsEveryTwelveHundredthsThenEndsTheMove) {
         h.runner().advanceSeconds(k == 1 ? 0.06 : 0.12);
         EXPECT_EQ(b->score, expected) << "after burst " << k;
         EXPECT_EQ(b->cells[path[k - 1]].state, 0) << "after burst " << k;
-        if (k < c.length) EXPECT_EQ(b->cells[path[k]].state, 1) << "before burst " << k + 1;
+        if (k < c.length) {
+            EXPECT_EQ(b->cells[path[k]].state, 1) << "before burst " << k + 1;
+        }
     }
     EXPECT_EQ(b->score, c.totalPoints);
     EXPECT_EQ(b->statusPanel->getScoreTotal(), c.totalPoints);
@@ -176,7 +178,9 @@ TEST(ChainRelease, SeventhFruitGetsALightAndReleasesAFairy) {
     ASSERT_NE(fairy, nullptr);
     const float y = fairy->getPositionY();
     h.runner().advanceSeconds(0.16);
-    if (y < 630) EXPECT_GT(fairy->getPositionY(), y);
+    if (y < 630) {
+        EXPECT_GT(fairy->getPositionY(), y);
+    }
 }
 
 TEST(ChainRelease, NoLightsOnTheFirstTwoLevels) {
