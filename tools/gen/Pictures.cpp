@@ -1929,7 +1929,7 @@ void registerMeta(Map& m) {
         return img;
     };
     auto arrow = [](bool right) {
-        return roundButton(56, kOrange, false,
+        return roundButton(52, kOrange, false,
                            [right](cairo_t* cr, double cx, double cy, double r) {
                                double d = right ? 1 : -1;
                                cairo_move_to(cr, cx + d * r * 0.5, cy);
@@ -2034,8 +2034,10 @@ void registerMeta(Map& m) {
         glossyCircle(img.cr(), 12, 11, 10, kGold, false);
         return img;
     };
+    // The map's side buttons (x 40 and 440) and the group arrows (x 100 and 380) sit close
+    // together, so both are sized to leave a gap between them.
     auto coinsBtn = [](bool pressed) {
-        return roundButton(72, kOrange, pressed, [](cairo_t* cr, double cx, double cy, double r) {
+        return roundButton(64, kOrange, pressed, [](cairo_t* cr, double cx, double cy, double r) {
             drawCoin(cr, cx - r * 0.15, cy + r * 0.05, r * 0.45);
             drawVideoIcon(cr, cx + r * 0.35, cy - r * 0.4, r * 0.5, kWhite);
         });
@@ -2068,7 +2070,7 @@ void registerMeta(Map& m) {
     m["SuperDeal_Btn_1.png"] = [deal](const Nums&) { return deal(false); };
     m["SuperDeal_Btn_2.png"] = [deal](const Nums&) { return deal(true); };
     auto wheelBtn = [](bool pressed) {
-        return roundButton(72, kPurple, pressed, [](cairo_t* cr, double cx, double cy, double r) {
+        return roundButton(64, kPurple, pressed, [](cairo_t* cr, double cx, double cy, double r) {
             for (int i = 0; i < 8; ++i) {
                 cairo_move_to(cr, cx, cy);
                 cairo_arc(cr, cx, cy, r * 0.7, i * kPi / 4, (i + 1) * kPi / 4);

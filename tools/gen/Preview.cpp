@@ -236,20 +236,20 @@ void mapScreen(cairo_t* cr) {
     }
     put(cr, "StageNo.png", 240, 655);
     label(cr, "Select_Font_StageNo.fnt", "1", 240 - 85 + 50 + 60, 655);
-    put(cr, "mode_Topboard.png", 240, 800 - 70);
+    put(cr, "mode_Topboard.png", 240, 800 - 32); // bar line T = 776
     put(cr, "SceneTitle0.png", 240, 712);
     put(cr, "SceneTitle_LeftBtn.png", 100, 715);
     put(cr, "SceneTitle_RightBtn.png", 380, 715);
-    put(cr, "OG_Level_BackBtn_1.png", 40, 734);
-    put(cr, "LuckyWheel_Btn_1.png", 40, 650);
-    put(cr, "Bonus_Btn_1.png", 440, 650);
-    put(cr, "level_scene_StarBg.png", 160, 733);
-    label(cr, "Select_Font_StarTotal.fnt", "15", 143, 733);
-    label(cr, "Select_Font_StarTotal.fnt", "/", 180, 733);
-    label(cr, "Select_Font_StarTotal.fnt", "1200", 220, 733);
-    put(cr, "Select_TotalCoins.png", 325, 770);
-    label(cr, "Select_Font_StarTotal.fnt", "250", 335, 772);
-    put(cr, "CoinShop_Open_0.png", 400, 770, 1.1);
+    put(cr, "OG_Level_BackBtn_1.png", 40, 772);
+    put(cr, "LuckyWheel_Btn_1.png", 40, 705);
+    put(cr, "Bonus_Btn_1.png", 440, 705);
+    put(cr, "level_scene_StarBg.png", 160, 771);
+    label(cr, "Select_Font_StarTotal.fnt", "15", 143, 771);
+    label(cr, "Select_Font_StarTotal.fnt", "/", 180, 771);
+    label(cr, "Select_Font_StarTotal.fnt", "1200", 220, 771);
+    put(cr, "Select_TotalCoins.png", 325, 769);
+    label(cr, "Select_Font_StarTotal.fnt", "250", 335, 771);
+    put(cr, "CoinShop_Open_0.png", 340, 770, 1.1);
     put(cr, "SuperDeal_Btn_1.png", 450, 770);
     for (int i = 0; i < 5; ++i)
         put(cr, i == 0 ? "level_ChooseDot2.png" : "level_ChooseDot1.png", 160 + 35 * i, 100, 0.7);
