@@ -1011,15 +1011,15 @@ void registerBoard(Map& m) {
         // The buried monster's horns poke out at the corners the fruit above leaves free, so a
         // ground cell under ice is told apart from plain ice.
         for (int side = -1; side <= 1; side += 2) {
-            double x = 29 + side * 21;
-            cairo_move_to(cr, x - 6, 15);
-            cairo_line_to(cr, x + side * 3, 3);
-            cairo_line_to(cr, x + 6, 15);
+            double x = 29 + side * 19;
+            cairo_move_to(cr, x - 8, 22);
+            cairo_line_to(cr, x + side * 5, 3);
+            cairo_line_to(cr, x + 8, 22);
             cairo_close_path(cr);
-            setColor(cr, hex(0x3A8BF0));
+            setColor(cr, hex(0x1A6AE0));
             cairo_fill_preserve(cr);
-            setColor(cr, hex(0x0A3A80));
-            cairo_set_line_width(cr, 1.5);
+            setColor(cr, hex(0x06245A));
+            cairo_set_line_width(cr, 2.5);
             cairo_stroke(cr);
         }
         return img;
