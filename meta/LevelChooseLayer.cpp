@@ -135,7 +135,10 @@ bool LevelChooseLayer::init() {
             startFound = true;
         }
     }
-    if (!startFound) startPage_ = 0;
+    // With no level chosen, C = U names the first locked level, which lies on
+    // the page after the high page when the newest level ends a page; the
+    // count stops at the high page, so open there rather than on page 0.
+    if (!startFound) startPage_ = highFound ? highPage_ : 0;
     if (!highFound) highPage_ = startPage_;
 
     // 4. The group holding the start page.

@@ -130,6 +130,8 @@ TEST_F(LevelChooseLayerTest, OpensOnThePageOfTheChosenOrNewestLevel) {
         {1, 0, 0, 0, 0, 1, 0, false, true},          // a new player: level 1 only
         {20, 0, 0, 0, 0, 20, 19, false, true},       // newest level last on page 0
         {21, 0, 1, 1, 0, 1, 20, false, true},        // ...and first on page 1
+        {40, 0, 1, 1, 0, 20, 39, false, true},       // newest level last on a later page
+        {400, 0, 19, 19, 3, 20, 399, true, false},   // every level open, none chosen
         {250, 0, 12, 12, 2, 10, 249, true, true},    // deep in the map
         {250, 37, 1, 12, 0, 20, -1, false, true},    // a chosen level below the newest
         {400, 399, 19, 19, 3, 20, 399, true, false}, // the last level
