@@ -196,10 +196,11 @@ SettingsStore::OpenResult SettingsStore::openFile(std::string& error) {
     if (sqlite3_prepare_v2(db_,
                            "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                           -1, &upsert_, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db_);
-        return OpenResult::Unwritable;
-    }
+                           -1, &upsert_, nullptr) != SQLITE_OK)
+        // A settings table without a unique key cannot take an upsert: the
+        // file's layout is foreign, so it is unreadable for us like any other
+        // wrong shape (kept as it is, it would never be written again).
+        return fromCode();
     return OpenResult::Ok;
 }
 

@@ -148,6 +148,30 @@ TEST_F(SettingsStoreTest, ForeignSchemaCountsAsUnreadable) {
     EXPECT_EQ(store.getInteger("x", 0), 1);
 }
 
+TEST_F(SettingsStoreTest, KeylessSettingsTableIsSetAsideSoProgressIsSavedAgain) {
+    fs::create_directories(dir_);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE settings (key TEXT, value INTEGER);"
+                           "INSERT INTO settings VALUES ('m_iQianBi', 7);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    testing::internal::CaptureStderr();
+    {
+        SettingsStore store;
+        EXPECT_TRUE(store.open(dir_.string()));
+        EXPECT_FALSE(store.setAsidePath().empty());
+        EXPECT_TRUE(fs::exists(store.setAsidePath()));
+        EXPECT_TRUE(store.setInteger("m_iQianBi", 9));
+    }
+    testing::internal::GetCapturedStderr();
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.open(dir_.string()));
+    EXPECT_EQ(reopened.getInteger("m_iQianBi", 0), 9);
+}
+
 TEST_F(SettingsStoreTest, ReadOnlyStoreIsReadButNeverMovedAside) {
     if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
     {
