@@ -1485,9 +1485,11 @@ void registerDialogs(Map& m) {
         return img;
     };
     // pause
-    m["OG_Stop_Board.png"] = [](const Nums&) { return board(460, 220, kWood, "Paused"); };
+    // Tall enough that the row of buttons at y 390 lies inside the paper card.
+    m["OG_Stop_Board.png"] = [](const Nums&) { return board(460, 260, kWood, "Paused"); };
     auto pauseBtn = [](Color c, bool pressed, int icon) {
-        return roundButton(92, c, pressed, [icon](cairo_t* cr, double cx, double cy, double r) {
+        // 84 across: the outer buttons (x 80 and 410) stay inside the pause board's paper card.
+        return roundButton(84, c, pressed, [icon](cairo_t* cr, double cx, double cy, double r) {
             if (icon == 0) { // map
                 cairo_move_to(cr, cx - r * 0.5, cy - r * 0.3);
                 cairo_line_to(cr, cx - r * 0.15, cy - r * 0.45);
@@ -1515,8 +1517,8 @@ void registerDialogs(Map& m) {
     m["PauseReplay2.png"] = [pauseBtn](const Nums&) { return pauseBtn(kGreen, true, 1); };
     m["PauseMusic.png"] = [pauseBtn](const Nums&) { return pauseBtn(kPurple, false, 2); };
     m["PauseSound.png"] = [pauseBtn](const Nums&) { return pauseBtn(kOrange, false, 3); };
-    m["PauseMusicSilent.png"] = [](const Nums&) { return toggleOff(92); };
-    m["PauseSilent.png"] = [](const Nums&) { return toggleOff(92); };
+    m["PauseMusicSilent.png"] = [](const Nums&) { return toggleOff(84); };
+    m["PauseSilent.png"] = [](const Nums&) { return toggleOff(84); };
     // continue offers
     m["OG_VideoAd_Board.png"] = [](const Nums&) { return board(440, 330, kWood, ""); };
     m["Continue_Board.png"] = [](const Nums&) { return board(460, 380, kWood, ""); };

@@ -296,7 +296,6 @@ void dialogsScreen(cairo_t* cr, int which) {
         put(cr, "PauseMenu.png", 300, 390);
         put(cr, "PauseReplay1.png", 410, 390);
         put(cr, "OG_CloseBtn_1.png", 450, 460);
-        put(cr, "Tutorial_Black_7_1.png", 240, 400);
         put(cr, "Tutorial_Txt.png", 240, 221);
         put(cr, "RC_Tutorial_Finger.png", 200, 160);
     }
