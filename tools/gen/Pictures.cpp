@@ -1759,7 +1759,7 @@ void registerDialogs(Map& m) {
     auto take = [](bool pressed) {
         Image img(240, 70);
         glossyButton(img.cr(), 240, 70, kOrange, "", pressed);
-        drawText(img.cr(), "Take", 178, 32 + (pressed ? 3 : 0), 26, kWhite, darker(kOrange, 0.6),
+        drawText(img.cr(), "Take", 188, 32 + (pressed ? 3 : 0), 24, kWhite, darker(kOrange, 0.6),
                  3);
         return img;
     };
