@@ -17,6 +17,11 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
+// A typo such as "wait 100000" (milliseconds meant) would otherwise keep a
+// run going for hours; one simulated day is more than any script needs.
+constexpr double kMaxWaitSec = 86400;
+constexpr long long kMaxFrames = 10'000'000;
+
 std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
     size_t i = 0;
@@ -208,6 +213,9 @@ class LineParser {
         double s = 0;
         if (!parseNumber(words_[1], s) || s < 0)
             return fail("wait: expected seconds (a number, 0 or more), got " + inQuotes(words_[1]));
+        if (s > kMaxWaitSec)
+            return fail("wait: at most 86400 seconds (one simulated day), got " +
+                        inQuotes(words_[1]));
         cmd_.seconds = s;
         return ok(Kind::Wait);
     }
@@ -218,6 +226,8 @@ class LineParser {
         long long n = 0;
         if (!parseInteger(words_[1], n) || n < 0)
             return fail("frames: expected a frame count (0 or more), got " + inQuotes(words_[1]));
+        if (n > kMaxFrames)
+            return fail("frames: at most 10000000 frames, got " + inQuotes(words_[1]));
         cmd_.intValue = n;
         return ok(Kind::Frames);
     }

@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"wait -1\n", "line 1: wait: expected seconds"},
         BadScript{"wait 1 2\n", "line 1: wait: expected 'wait SECONDS', too many arguments"},
         BadScript{"frames 2.5\n", "line 1: frames: expected a frame count"},
+        BadScript{"wait 1e9\n", "line 1: wait: at most 86400 seconds"},
+        BadScript{"frames 99999999999\n", "line 1: frames: at most 10000000 frames"},
         BadScript{"tap 10\n", "line 1: tap: expected 'tap X Y', missing arguments"},
         BadScript{"tap 10 abc\n", "line 1: tap: expected X Y in design points"},
         BadScript{"# a comment\n\ndate 2023-02-29\n", "line 3: date: no day 29"},
