@@ -3,13 +3,52 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Content.h"
 
+#include <cstdio>
+#include <string_view>
+
 namespace grove {
 
+namespace {
+
+// Whether data starts like a sound the mixer can decode (it goes by content,
+// not by the name): WAV, AIFF, VOC, Ogg, FLAC, MP3, MIDI. Only the leading
+// magic is looked at; this catches data that is plainly no sound at all.
+bool looksLikeSound(std::string_view head) {
+    auto starts = [&](std::string_view magic) { return head.substr(0, magic.size()) == magic; };
+    if (starts("RIFF") || starts("FORM") || starts("OggS") || starts("fLaC") || starts("ID3") ||
+        starts("MThd") || starts("Creative Voice File"))
+        return true;
+    // An MPEG audio frame header without an ID3 tag: 11 sync bits.
+    return head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
+           (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0;
+}
+
+} // namespace
+
 bool NullAudioEngine::playable(const std::string& name, const char* what) const {
-    if (!checkFiles_ || Content::exists(name)) return true;
-    logOnce("audio-missing:" + name, std::string("audio: ") + what + " \"" + name +
-                                         "\" is not a content file; playing nothing");
-    return false;
+    if (!checkFiles_) return true;
+    if (!Content::exists(name)) {
+        logOnce("audio-missing:" + name, std::string("audio: ") + what + " \"" + name +
+                                             "\" is not a content file; playing nothing");
+        return false;
+    }
+    // The data is looked at once per file: a device would fail to decode it
+    // the same way every time.
+    const std::string path = *Content::resolve(name);
+    auto known = soundFiles_.find(path);
+    if (known == soundFiles_.end()) {
+        char head[32] = {};
+        size_t got = 0;
+        if (FILE* file = std::fopen(path.c_str(), "rb")) {
+            got = std::fread(head, 1, sizeof head, file);
+            std::fclose(file);
+        }
+        known = soundFiles_.emplace(path, looksLikeSound(std::string_view(head, got))).first;
+    }
+    if (!known->second)
+        logOnce("audio-bad:" + name, std::string("audio: ") + what + " \"" + name +
+                                         "\" is not sound data; playing nothing");
+    return known->second;
 }
 
 void NullAudioEngine::playBackgroundMusic(const std::string& name, bool loop) {

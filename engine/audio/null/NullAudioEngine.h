@@ -1,10 +1,13 @@
 #pragma once
 // NullAudioEngine: plays nothing, but follows the same track rules as a real
 // device and records what would have been heard, so the harness and tests
-// can see the music and the effects. A name that is not a content file
-// "plays" nothing, as on a device; setCheckFiles(false) skips that check.
+// can see the music and the effects. A name that is not a content file, or
+// whose data is not sound, "plays" nothing, as on a device (each file's data
+// is looked at once); setCheckFiles(false) skips that check.
 
 #include "engine/audio/AudioEngine.h"
+
+#include <map>
 
 namespace grove {
 
@@ -43,6 +46,7 @@ class NullAudioEngine : public AudioEngine {
     int trackStarts_ = 0;
     unsigned nextHandle_ = 1;
     bool checkFiles_ = true;
+    mutable std::map<std::string, bool> soundFiles_; // by path: is the data sound?
     std::vector<std::string> played_;
 };
 

@@ -130,6 +130,13 @@ TEST_F(AudioEngineTest, SilentBackEndFollowsTheTrackRulesAndRecords) {
     NullAudioEngine audio;
     checkTrackRules(audio, [&] { return audio.trackStarts(); });
     checkEffects(audio);
+    // Data that is no sound plays nothing here either, so the record matches a device.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio.playEffect("Music/garbage.mp3"), 0u);
+    audio.playBackgroundMusic("Music/garbage.mp3", true);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio.takePlayedEffects().empty());
 }
 
 TEST_F(AudioEngineTest, MixerBackEndPlaysWavDataUnderMp3Names) {
