@@ -119,16 +119,22 @@ TEST(GravityPass, WaitsForAFallingItem) {
 }
 
 TEST(GravityPass, BlanksUnderAFixedObstacleStayAndSettle) {
-    BoardHarness h({columnLevel("-5")});
-    h.open();
-    burstBottomOfColumnZero(h);
-    PlayingGameScene* b = h.board();
-    for (int pass = 0; pass < 3; ++pass)
-        b->Check_Blank_Data(0.07f);
-    EXPECT_EQ(b->boardSettled, 1);
-    for (int cell : {48, 56, 64})
-        EXPECT_EQ(b->cells[cell].state, 0) << cell;
-    EXPECT_EQ(b->cells[40].kind, -5);
+    // A stone and a locked fruit (code 10: kind 4 under a lock) both hold.
+    const std::pair<std::string, int> blockers[] = {{"-5", -5}, {"10", 4}};
+    for (const auto& [code, kind] : blockers) {
+        BoardHarness h({columnLevel(code)});
+        h.open();
+        burstBottomOfColumnZero(h);
+        PlayingGameScene* b = h.board();
+        grove::Node* blocker = b->cells[40].sprite;
+        for (int pass = 0; pass < 3; ++pass)
+            b->Check_Blank_Data(0.07f);
+        EXPECT_EQ(b->boardSettled, 1) << code;
+        for (int cell : {48, 56, 64})
+            EXPECT_EQ(b->cells[cell].state, 0) << code << " cell " << cell;
+        EXPECT_EQ(b->cells[40].kind, kind) << code;
+        EXPECT_EQ(b->cells[40].sprite, blocker) << code;
+    }
 }
 
 TEST(GravityPass, BombFallsWithItsCountdown) {
