@@ -24,6 +24,10 @@ const char* gameVersion();
 
 namespace {
 
+// Exit status when no window can be opened, so scripts/play can tell "no
+// usable display" from a game that failed.
+constexpr int kNoWindowStatus = 3;
+
 // Runs the engine showcase instead of the game; its video button plays the
 // desktop video overlay and shows how it ended.
 class ShowcaseDelegate : public grove::ApplicationDelegate {
@@ -91,7 +95,7 @@ int runWindow(const grove::HarnessOptions& options) {
     if (!runner.open(error)) {
         std::cerr << "orchard: cannot open a window: " << error
                   << " (use --headless to run without a display)\n";
-        return 1;
+        return kNoWindowStatus;
     }
     // In a window the services show themselves; they need the director, and
     // go before it.

@@ -28,3 +28,22 @@ TEST(WindowRunner, RunsTheGameUntilAskedToQuit) {
 }
 
 } // namespace
+
+namespace {
+
+// With no usable display the binary says so and ends with its own status, so
+// scripts/play can fall back to the headless demo.
+TEST(WindowRunner, NoUsableDisplayEndsWithStatusThree) {
+    TempDir dir;
+    std::string cmd = "cd '" + dir.path.string() +
+                      "' && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97531 "
+                      "SDL_AUDIODRIVER=dummy timeout -s KILL 30 '" ORCHARD_BUILD_DIR
+                      "/orchard' --data data >out.txt 2>err.txt";
+    int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 3) << dir.read("err.txt");
+    EXPECT_NE(dir.read("err.txt").find("cannot open a window"), std::string::npos)
+        << dir.read("err.txt");
+}
+
+} // namespace
