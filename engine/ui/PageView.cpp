@@ -214,12 +214,17 @@ void PageView::dragTo(const Touch& touch) {
 }
 
 void PageView::finishDrag() {
-    const bool moved = dragging_ || caughtScroll_;
+    const bool caught = caughtScroll_;
+    const bool moved = dragging_ || caught;
     tracking_ = dragging_ = caughtScroll_ = false;
     if (!moved || pages_.empty()) return;
     const float w = pageWidth();
-    const int base = w > 0 ? static_cast<int>(std::lround(dragStartOffset_ / w)) : 0;
-    const float d = offset_ - static_cast<float>(base) * w;
+    // A finger that caught a scroll is judged from the page that scroll was
+    // heading to and by its own drag only, so quick swipes each turn a page
+    // and a tap during a snap does not undo the turn.
+    const int base =
+        caught ? curPage_ : (w > 0 ? static_cast<int>(std::lround(dragStartOffset_ / w)) : 0);
+    const float d = caught ? offset_ - dragStartOffset_ : offset_ - static_cast<float>(base) * w;
     int target = base;
     const float speed = releaseSpeed();
     const bool flick = std::fabs(d) >= kFlickMinPt && std::fabs(speed) >= kFlickSpeed;

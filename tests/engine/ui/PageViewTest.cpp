@@ -171,9 +171,21 @@ TEST(PageView, AFingerCatchesAScrollAndTheReleaseFinishesIt) {
     EXPECT_FLOAT_EQ(s.view->getScrollOffset(), held);
     s.send('u', 300, 200);
     s.settle();
-    // Snapped to the nearest page of where the finger caught it; one event.
-    EXPECT_EQ(s.turns.size(), 1u);
-    EXPECT_FLOAT_EQ(s.view->getScrollOffset(), 480.f * s.view->getCurPageIndex());
+    // The still finger does not undo the scroll: it goes on to its page, with one event.
+    EXPECT_EQ(s.turns, std::vector<int>{2});
+    EXPECT_FLOAT_EQ(s.view->getScrollOffset(), 960.f);
+}
+
+TEST(PageView, QuickSwipesDuringASnapEachTurnAPage) {
+    PagedStage s;
+    s.drag({400, 200}, {200, 200});     // turns towards page 1
+    s.step(2 * testsupport::kFrameSec); // still snapping
+    ASSERT_TRUE(s.view->isScrolling());
+    s.drag({400, 200}, {200, 200}); // caught mid-snap, a second turn
+    s.settle();
+    EXPECT_EQ(s.view->getCurPageIndex(), 2);
+    EXPECT_FLOAT_EQ(s.view->getScrollOffset(), 960.f);
+    EXPECT_EQ(s.turns, std::vector<int>{2});
 }
 
 TEST(PageView, ASecondFingerDoesNotDisturbTheDrag) {
