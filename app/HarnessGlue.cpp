@@ -74,6 +74,11 @@ void installRecordDump(grove::HarnessHooks& hooks) {
     });
 }
 
+// Named layers that belong to the screen itself rather than opening over it.
+bool isScreenPart(const std::string& name) {
+    return name == "ShowLevelTime" || name == "MapToolPanel";
+}
+
 void installSceneNames(grove::HarnessHooks& hooks) {
     hooks.sceneName = []() -> std::string {
         grove::Node* screen = screenLayer();
@@ -86,7 +91,7 @@ void installSceneNames(grove::HarnessHooks& hooks) {
         auto collect = [&](grove::Node* parent) {
             for (const auto& child : parent->getChildren())
                 if (child.get() != screen && !child->getName().empty() &&
-                    dynamic_cast<grove::Layer*>(child.get()))
+                    !isScreenPart(child->getName()) && dynamic_cast<grove::Layer*>(child.get()))
                     names.push_back(child->getName());
         };
         collect(screen);

@@ -31,7 +31,8 @@ TEST(HarnessGlueTest, DialogsAreTheNamedLayersOverTheScreen) {
     auto picture = grove::Sprite::create();
     picture->setName("NotADialog");
     screen->addChild(picture.get(), 900);
-    screen->addChild(grove::Layer::create().get(), 901); // unnamed
+    screen->addChild(grove::Layer::create().get(), 901);      // unnamed
+    screen->addChild(namedLayer("ShowLevelTime").get(), 902); // the board's status panel
     scene->addChild(namedLayer("RatingLayer").get(), 1000);
 
     auto d = game.runner().dump();
