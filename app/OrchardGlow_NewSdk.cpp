@@ -30,8 +30,8 @@ void GoogleRemoveBanner() {
 int GoogleHasNative() {
     return callInt("GoogleHasNative");
 }
-void GoogleShowNative(int x, int y, int width, int height) {
-    callVoid("GoogleShowNative", "(IIII)V", x, y, width, height);
+void GoogleShowNative(int width, int height, int centreX, int centreY) {
+    callVoid("GoogleShowNative", "(IIII)V", width, height, centreX, centreY);
 }
 void GoogleHideNative() {
     callVoid("GoogleHideNative", "()V");

@@ -19,7 +19,8 @@ void GoogleShowStartBanner(int arg); // start-up banner, arg 0
 void GoogleShowBanner(int arg);      // show the banner, arg 0
 void GoogleRemoveBanner();
 int GoogleHasNative(); // 1 = a native ad is loaded
-void GoogleShowNative(int x, int y, int width, int height);
+// The panel's width and height, then its centre (the game passes 470, 360, 240, 290).
+void GoogleShowNative(int width, int height, int centreX, int centreY);
 void GoogleHideNative();
 void GoogleShowInterstitial2(int a, int b, int c);
 int GetVideoADStatus(); // 1 = a rewarded video is ready
