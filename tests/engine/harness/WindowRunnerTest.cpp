@@ -32,13 +32,16 @@ TEST(WindowRunner, RunsTheGameUntilAskedToQuit) {
 namespace {
 
 // With no usable display the binary says so and ends with its own status, so
-// scripts/play can fall back to the headless demo.
+// scripts/play can fall back to the headless demo. The leak check is off for
+// the child: the system's D-Bus library that SDL's X11 start-up loads keeps a
+// little memory to the end in sanitizer builds.
 TEST(WindowRunner, NoUsableDisplayEndsWithStatusThree) {
     TempDir dir;
-    std::string cmd = "cd '" + dir.path.string() +
-                      "' && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97531 "
-                      "SDL_AUDIODRIVER=dummy timeout -s KILL 30 '" ORCHARD_BUILD_DIR
-                      "/orchard' --data data >out.txt 2>err.txt";
+    std::string cmd =
+        "cd '" + dir.path.string() +
+        "' && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97531 "
+        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -s KILL 30 '" ORCHARD_BUILD_DIR
+        "/orchard' --data data >out.txt 2>err.txt";
     int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 3) << dir.read("err.txt");
