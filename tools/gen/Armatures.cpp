@@ -232,7 +232,7 @@ SetDef defineSet(const std::string& n) {
         bool blue = n[0] == 'B';
         auto body =
             frame("body", img(70, 70, [blue](cairo_t* cr) {
-                      drawMonster(cr, 35, 35, 62, blue ? hex(0x3A8BF0) : hex(0xE8463C), true);
+                      drawMonster(cr, 35, 35, 50, blue ? hex(0x3A8BF0) : hex(0xE8463C), true);
                   }));
         auto glow = frame("glow", glowFrame(90, blue ? hex(0x9AD0FF, 0.7) : hex(0xFFB0A0, 0.7)));
         if (blue) {

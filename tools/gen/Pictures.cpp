@@ -1,5 +1,6 @@
 #include "tools/gen/Pictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orchard_content {
@@ -154,8 +155,10 @@ Image glowRing(int size, Color c, double inner, double outer) {
 }
 
 Image lineSegment(int kindOfLine, bool red) {
-    Color core = red ? hex(0xFF5040) : hex(0xFFF6C0);
-    Color edge = red ? hex(0xB01010) : hex(0xFFB020);
+    // Bright and thick with a dark rim, so a segment reads clearly in the gap between two
+    // fruits and against both light and dark tiles.
+    Color core = red ? hex(0xFF6A50) : hex(0xFFF3A0);
+    Color edge = red ? hex(0x8A0A0A) : hex(0xB05A00);
     int w = 66, h = 66;
     if (kindOfLine == 1) w = 22;
     if (kindOfLine == 2) h = 22;
@@ -164,60 +167,111 @@ Image lineSegment(int kindOfLine, bool red) {
     double x0, y0, x1, y1;
     if (kindOfLine == 1) {
         x0 = x1 = w / 2.0;
-        y0 = 4;
-        y1 = h - 4;
+        y0 = 9;
+        y1 = h - 9;
     } else if (kindOfLine == 2) {
         y0 = y1 = h / 2.0;
-        x0 = 4;
-        x1 = w - 4;
+        x0 = 9;
+        x1 = w - 9;
     } else if (kindOfLine == 3) { // rising to the right on screen (y up)
-        x0 = 6, y0 = h - 6, x1 = w - 6, y1 = 6;
+        x0 = 10, y0 = h - 10, x1 = w - 10, y1 = 10;
     } else {
-        x0 = 6, y0 = 6, x1 = w - 6, y1 = h - 6;
+        x0 = 10, y0 = 10, x1 = w - 10, y1 = h - 10;
     }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int pass = 0; pass < 3; ++pass) {
+    const double widths[] = {20, 16, 11, 4};
+    for (int pass = 0; pass < 4; ++pass) {
         cairo_move_to(cr, x0, y0);
         cairo_line_to(cr, x1, y1);
-        Color c = pass == 0 ? Color{edge.r, edge.g, edge.b, 0.35} : pass == 1 ? edge : core;
+        Color c = pass == 0   ? Color{core.r, core.g, core.b, 0.45}
+                  : pass == 1 ? edge
+                  : pass == 2 ? core
+                              : Color{1, 1, 1, 0.9};
         setColor(cr, c);
-        cairo_set_line_width(cr, pass == 0 ? 20 : pass == 1 ? 13 : 6);
+        cairo_set_line_width(cr, widths[pass]);
         cairo_stroke(cr);
     }
     return img;
 }
 
-Image fruitPic(int kind) {
+// Cell items are drawn inside a 47-point square of their 58-point frame, whatever their shape:
+// the gap left between neighbours is where the chain line shows.
+constexpr double kCellItemBox = 47.0;
+
+// Draws `draw` (which works in a 58-point frame) so that its visible extent fits the cell box.
+template <typename Draw> Image cellItem(Draw draw) {
+    const int pad = 20, scratchSize = 58 + 2 * pad;
+    Image scratch(scratchSize, scratchSize);
+    cairo_translate(scratch.cr(), pad, pad);
+    draw(scratch.cr());
+    cairo_surface_flush(scratch.surface());
+    const unsigned char* data = cairo_image_surface_get_data(scratch.surface());
+    const int stride = cairo_image_surface_get_stride(scratch.surface());
+    int x0 = scratchSize, y0 = scratchSize, x1 = -1, y1 = -1;
+    for (int y = 0; y < scratchSize; ++y)
+        for (int x = 0; x < scratchSize; ++x)
+            if (data[y * stride + x * 4 + 3] > 8) { // ARGB32 in native order: alpha is byte 3
+                x0 = std::min(x0, x), y0 = std::min(y0, y);
+                x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
     Image img(58, 58);
-    drawFruit(img.cr(), kind, 29, 29, 54);
+    if (x1 < 0) return img;
+    const double bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+    const double k = std::min(1.0, kCellItemBox / std::max(bw, bh));
+    cairo_t* cr = img.cr();
+    cairo_translate(cr, 29, 29);
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -((x0 + x1 + 1) / 2.0 - pad), -((y0 + y1 + 1) / 2.0 - pad));
+    draw(cr);
     return img;
+}
+
+// A thin bright rim that hugs a chained fruit; it stays inside the cell so the line between two
+// chained neighbours is left uncovered.
+Image rimGlow(int size, Color c) {
+    Image img(size, size);
+    cairo_t* cr = img.cr();
+    double cx = size / 2.0;
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cx, 18, cx, cx, 25.5);
+    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0.45, c.r, c.g, c.b, 0.8);
+    cairo_pattern_add_color_stop_rgba(g, 0.62, 1, 1, 1, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 0.8, c.r, c.g, c.b, 0.75);
+    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, cx, cx, 25.5, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    return img;
+}
+
+Image fruitPic(int kind) {
+    return cellItem([kind](cairo_t* cr) { drawFruit(cr, kind, 29, 29, 54); });
 }
 
 Image bombPic(int kind) {
-    Image img(58, 58);
-    cairo_t* cr = img.cr();
-    Color c = fruitColor(kind);
-    drawBombShell(cr, 25, 34, 20);
-    // a band in the fruit's colour ties the bomb to its kind
-    cairo_save(cr);
-    cairo_arc(cr, 25, 34, 20, 0, 2 * kPi);
-    cairo_clip(cr);
-    cairo_rectangle(cr, 0, 34 - 6, 58, 12);
-    setColor(cr, Color{c.r, c.g, c.b, 0.85});
-    cairo_fill(cr);
-    cairo_restore(cr);
-    radialGlow(cr, 25, 34, 13, hex(0x000000, 0.45));
-    drawFruit(cr, kind, 45, 46, 22);
-    return img;
+    return cellItem([kind](cairo_t* cr) {
+        Color c = fruitColor(kind);
+        drawBombShell(cr, 25, 34, 20);
+        // a band in the fruit's colour ties the bomb to its kind
+        cairo_save(cr);
+        cairo_arc(cr, 25, 34, 20, 0, 2 * kPi);
+        cairo_clip(cr);
+        cairo_rectangle(cr, 0, 34 - 6, 58, 12);
+        setColor(cr, Color{c.r, c.g, c.b, 0.85});
+        cairo_fill(cr);
+        cairo_restore(cr);
+        radialGlow(cr, 25, 34, 13, hex(0x000000, 0.45));
+        drawFruit(cr, kind, 45, 46, 22);
+    });
 }
 
 Image beePic(int kind) {
-    Image img(58, 58);
-    cairo_t* cr = img.cr();
-    radialGlow(cr, 29, 29, 29, hex(0xFFE060, 0.6));
-    drawFruit(cr, kind, 29, 31, 48);
-    drawBee(cr, 41, 16, 32);
-    return img;
+    return cellItem([kind](cairo_t* cr) {
+        radialGlow(cr, 29, 29, 29, hex(0xFFE060, 0.6));
+        drawFruit(cr, kind, 29, 31, 48);
+        drawBee(cr, 41, 16, 32);
+    });
 }
 
 Image numberPic(const std::string& text, int w, int h, Color fill, Color outline) {
@@ -714,10 +768,10 @@ void registerBoard(Map& m) {
         return glowRing(44, hex(0xFF2020, 0.9), 0, 1);
     };
     m["Light%d.png"] = [](const Nums& n) {
-        return glowRing(70, lighter(fruitColor(num(n, 0)), 0.3), 0.55, 1);
+        return rimGlow(70, lighter(fruitColor(num(n, 0)), 0.3));
     };
     m["Red_HLight%d.png"] = [](const Nums& n) {
-        return glowRing(74, mix(fruitColor(num(n, 0)), hex(0xFF1010), 0.7), 0.5, 1);
+        return rimGlow(74, mix(fruitColor(num(n, 0)), hex(0xFF1010), 0.7));
     };
     m["HLight%d.png"] = [](const Nums& n) {
         Image img = glowRing(64, lighter(fruitColor(num(n, 0)), 0.5), 0.6, 1);
@@ -729,10 +783,10 @@ void registerBoard(Map& m) {
         }
         return img;
     };
-    m["HLight_Bomb.png"] = [](const Nums&) { return glowRing(70, hex(0xFFB030), 0.55, 1); };
-    m["Red_HLight_Bomb.png"] = [](const Nums&) { return glowRing(74, hex(0xFF2A10), 0.5, 1); };
-    m["Bee_Light_Small.png"] = [](const Nums&) { return glowRing(70, hex(0xFFE040), 0.55, 1); };
-    m["Bee_Light_Red.png"] = [](const Nums&) { return glowRing(74, hex(0xFF5A20), 0.5, 1); };
+    m["HLight_Bomb.png"] = [](const Nums&) { return rimGlow(70, hex(0xFFB030)); };
+    m["Red_HLight_Bomb.png"] = [](const Nums&) { return rimGlow(74, hex(0xFF2A10)); };
+    m["Bee_Light_Small.png"] = [](const Nums&) { return rimGlow(70, hex(0xFFE040)); };
+    m["Bee_Light_Red.png"] = [](const Nums&) { return rimGlow(74, hex(0xFF5A20)); };
     m["Select_Light.png"] = [](const Nums&) {
         Image img(80, 80);
         radialGlow(img.cr(), 40, 40, 40, hex(0xFFFFE0, 0.95));
@@ -1060,7 +1114,7 @@ void registerBoard(Map& m) {
     };
     m["Diffuse.png"] = [](const Nums&) {
         Image img(56, 56);
-        drawMonster(img.cr(), 28, 28, 50, hex(0xFFB020), false);
+        drawMonster(img.cr(), 28, 28, 45, hex(0xFFB020), false);
         return img;
     };
     m["Game_Key_Gold.png"] = [](const Nums&) {
@@ -1071,7 +1125,7 @@ void registerBoard(Map& m) {
     };
     m["Target_Stick.png"] = [](const Nums&) {
         Image img(56, 56);
-        drawMonster(img.cr(), 28, 28, 50, hex(0x3A8BF0), true);
+        drawMonster(img.cr(), 28, 28, 45, hex(0x3A8BF0), true);
         return img;
     };
     // The meter sits on the energy board of the status panel: a gold frame around it and a
