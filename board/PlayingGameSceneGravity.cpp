@@ -3,6 +3,7 @@
 
 #include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
+#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
@@ -13,20 +14,6 @@
 using namespace grove;
 
 namespace {
-
-constexpr int kFallTag = 10;
-constexpr int kSwallowTag = 26;
-constexpr int kBombNumberTag = 200;
-constexpr int kLockTag = 300;
-constexpr int kCoverTag = 12;
-constexpr int kSpinnerTag = 1000;
-constexpr int kCaptionTag = 1001;
-
-std::string format(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
 
 int randomBelow(long bound) {
     return static_cast<int>(Random::next() % bound);
@@ -41,7 +28,7 @@ RefPtr<Sprite> centredChild(Node* parent, const std::string& file, int z, int ta
 }
 
 void addBombLook(Node* fruit, int countdown, int numberZ) {
-    centredChild(fruit, format("Bomb_Num_%d.png", countdown), numberZ, kBombNumberTag, true);
+    centredChild(fruit, formatName("Bomb_Num_%d.png", countdown), numberZ, kBombNumberTag, true);
     auto flame = BoardEffects::createParticle("BombFrame.plist", false);
     Size size = fruit->getContentSize();
     flame->setPosition(size.width - 6, size.height - 4);
@@ -163,7 +150,7 @@ void PlayingGameScene::CreateNewFruit(int cell, int from) {
     const int coverOdds = levelData.coverOdds;
     const bool bomb = bombOdds > 0 && randomBelow(bombOdds) == 0;
     auto fruit =
-        Sprite::createWithSpriteFrameName(format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
+        Sprite::createWithSpriteFrameName(formatName(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
     if (coverOdds > 0 && randomBelow(coverOdds) == 0)
         centredChild(fruit, "WaiPiece.png", 1, kCoverTag, false);
     if (bomb) {
@@ -285,7 +272,7 @@ void PlayingGameScene::Switch_Check_Blank(float) {
 void PlayingGameScene::Switch_The_Blank() {
     MusicPlayManager::instance()->PlaySoundEffect("Music/Reorder.mp3");
     const std::string caption = userLanguage >= 1 && userLanguage <= 9
-                                    ? format("L%d_ReOrderFruitsTxt.png", userLanguage)
+                                    ? formatName("L%d_ReOrderFruitsTxt.png", userLanguage)
                                     : std::string("ReOrderFruitsTxt.png");
     auto text = Sprite::create(caption);
     text->setPosition(240, 550);
@@ -330,8 +317,8 @@ void PlayingGameScene::SwitchRemoveItself(Node* fruit) {
     const int kind = dealt > 0 ? levelKinds[randomBelow(dealt)] : cells[cell].kind;
     const int countdown = bombCountdown[cell];
     const bool bombLook = bomb && countdown >= 1 && countdown <= 20;
-    auto fresh =
-        Sprite::createWithSpriteFrameName(format(bombLook ? "Bomb%d.png" : "Fruit%d.png", kind));
+    auto fresh = Sprite::createWithSpriteFrameName(
+        formatName(bombLook ? "Bomb%d.png" : "Fruit%d.png", kind));
     fresh->setPosition(at);
     addChild(fresh, -1, cell);
     if (cover) centredChild(fresh, "WaiPiece.png", 1, kCoverTag, false);

@@ -2,6 +2,7 @@
 // the segments between chain fruits.
 
 #include "app/MusicPlayManager.h"
+#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
@@ -14,19 +15,8 @@ using namespace grove;
 
 namespace {
 
-constexpr int kHighlightTag = 22;
-constexpr int kWobbleTag = 23;
-constexpr int kSegmentTagBase = 200;
-constexpr int kBombNumberTag = 200;
-constexpr int kBreakEffectTagBase = 1400;
 // Integer distance below which the finger hits an item.
 constexpr int kFingerReach = 30;
-
-std::string format(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
 
 // Row and column as truncating division gives them, so -1 reads as row 0,
 // column -1.
@@ -274,7 +264,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         const bool bomb = fruit->getChildByTag(kBombNumberTag) != nullptr;
         const std::string light = bee    ? std::string("Bee_Light_Small.png")
                                   : bomb ? std::string("HLight_Bomb.png")
-                                         : format("Light%d.png", chainKind);
+                                         : formatName("Light%d.png", chainKind);
         Size size = fruit->getContentSize();
         auto highlight = Sprite::createWithSpriteFrameName(light);
         highlight->setPosition(size.width / 2, size.height / 2);
@@ -283,7 +273,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         if (i >= 6) {
             const std::string red = bee    ? std::string("Bee_Light_Red.png")
                                     : bomb ? std::string("Red_HLight_Bomb.png")
-                                           : format("Red_HLight%d.png", chainKind);
+                                           : formatName("Red_HLight%d.png", chainKind);
             auto overlay = Sprite::createWithSpriteFrameName(red);
             Size hs = highlight->getContentSize();
             overlay->setPosition(hs.width / 2, hs.height / 2);
@@ -394,7 +384,7 @@ void PlayingGameScene::PutLineOnFruit(int from, int to, int index) {
         at = {static_cast<float>(ax + hx), static_cast<float>(ay + hy)};
     }
     auto segment = Sprite::createWithSpriteFrameName(
-        format(index <= 9 ? "OG_Line_%d.png" : "OG_Red_Line_%d.png", picture));
+        formatName(index <= 9 ? "OG_Line_%d.png" : "OG_Red_Line_%d.png", picture));
     segment->setPosition(at);
     addChild(segment, -3, kSegmentTagBase + index);
 }

@@ -4,6 +4,7 @@
 
 #include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
+#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
 #include "effects/CCShakeAction.h"
 #include "engine/actions/Actions.h"
@@ -17,26 +18,7 @@
 
 using namespace grove;
 
-namespace {
-
-constexpr int kHighlightTag = 22;
-constexpr int kWobbleTag = 23;
-constexpr int kSegmentTagBase = 200;
-constexpr int kBombNumberTag = 200;
-constexpr int kLockTag = 300;
-constexpr int kCoverTag = 12;
-constexpr int kFairyFlightTag = 22;
-constexpr int kPreviewTagBase = 700;
-constexpr int kIceTagBase = 800;
-constexpr int kTargetFlightTag = 29;
-
-std::string format(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
-
-} // namespace
+// namespace
 
 void PlayingGameScene::FruitStartBow() {
     burstCount = 0;
@@ -215,7 +197,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     ++burstCount;
     if (kind >= 1 && kind <= 14) {
         const int points = 10 * (std::min(burstCount / 5, 5) + 1);
-        auto label = Sprite::createWithSpriteFrameName(format("Game_ScoreAdd-%d.png", points));
+        auto label = Sprite::createWithSpriteFrameName(formatName("Game_ScoreAdd-%d.png", points));
         label->setPosition(pos.x, pos.y + 20);
         addChild(label, 1);
         label->runAction(Sequence::create(
@@ -277,7 +259,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         if (bee) createBeeFly(pos, cells[cell].kind);
         if (!bomb && kind >= 1 && kind <= 12) {
             auto juice = BoardEffects::createParticle(
-                format("Juice%d.plist", kind <= 6 ? kind : kind % 6), true);
+                formatName("Juice%d.plist", kind <= 6 ? kind : kind % 6), true);
             juice->setPosition(pos);
             addChild(juice, -1);
         }

@@ -3,6 +3,7 @@
 #include "app/MusicPlayManager.h"
 #include "app/OrchardGlow_NewSdk.h"
 #include "board/BoardEffects.h"
+#include "board/BoardTags.h"
 #include "board/LevelFile.h"
 #include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
@@ -24,12 +25,6 @@ namespace {
 // Every board picture of the level comes from this sheet; loading it again
 // does nothing.
 constexpr const char* kBoardSheet = "OrchardGlowPNG.plist";
-
-std::string format(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
 
 RefPtr<Sprite> centredChild(Node* parent, const std::string& file, int z, int tag,
                             bool frame = false) {
@@ -72,7 +67,7 @@ bool PlayingGameScene::init() {
 
     // 3.
     int bg = static_cast<int>(Random::next() % 3);
-    auto background = Sprite::create(format("play_bg%d.png", bg + 1));
+    auto background = Sprite::create(formatName("play_bg%d.png", bg + 1));
     background->setPosition(visible.width / 2, visible.height / 2);
     addChild(background, -5, 99);
 
@@ -335,7 +330,7 @@ void PlayingGameScene::InitFruitPostion() {
             bool bomb = false;
             if (code <= 6 && bombOdds > 0 && Random::next() % bombOdds == 0) bomb = true;
             auto fruit = Sprite::createWithSpriteFrameName(
-                format(bomb ? "Bomb%d.png" : "Fruit%d.png", bomb ? code : fruitKind));
+                formatName(bomb ? "Bomb%d.png" : "Fruit%d.png", bomb ? code : fruitKind));
             fruit->setPosition(at);
             fruit->setScale(0);
             if (code >= 7) {
@@ -354,7 +349,8 @@ void PlayingGameScene::InitFruitPostion() {
                 centredChild(fruit, "WaiPiece.png", 1, 12);
             if (bomb) {
                 bombCountdown[t.cell] = 15 + static_cast<int>(Random::next() % 6);
-                centredChild(fruit, format("Bomb_Num_%d.png", bombCountdown[t.cell]), 3, 200, true);
+                centredChild(fruit, formatName("Bomb_Num_%d.png", bombCountdown[t.cell]), 3, 200,
+                             true);
                 auto flame = BoardEffects::createParticle("BombFrame.plist", false);
                 Size size = fruit->getContentSize();
                 flame->setPosition(size.width - 6, size.height - 4);

@@ -3,6 +3,7 @@
 
 #include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
+#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -17,9 +18,6 @@
 using namespace grove;
 
 namespace {
-
-constexpr int kTargetIconTagBase = 300;
-constexpr int kEnergyBarActionTag = 22;
 
 // The number of such layers laid on the board caps a target count; -1: no cap.
 int capOf(int kind, const PlayingGameScene& board) {

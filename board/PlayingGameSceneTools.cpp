@@ -1,5 +1,6 @@
 // The booster bar and the pause button, and boosters in play.
 
+#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -11,8 +12,6 @@
 using namespace grove;
 
 namespace {
-
-constexpr int kBadgeTag = 22;
 
 struct ToolButton {
     const char* normal;
