@@ -1,6 +1,5 @@
 #include "board/LevelFile.h"
 
-#include <climits>
 #include <cstdio>
 
 #include "engine/harness/HarnessOptions.h"
@@ -28,25 +27,9 @@ void TransferStringToIntArr(const std::string& text, std::vector<int>& list) {
 }
 
 int levelTextToInt(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // Accumulate in 64 bits and clamp: atoi itself is undefined on overflow.
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
+    // The property-list reader already converts text the way atoi does,
+    // clamped to the int range.
+    return grove::PlistValue::string(std::string(text)).asInt();
 }
 
 std::string LevelFile::levelFilePath() {
