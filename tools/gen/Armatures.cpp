@@ -257,25 +257,7 @@ SetDef defineSet(const std::string& n) {
                 {1, 0.6, true, {pulse(glow, 0.6, 1.1, 1.4, 0), spin(body, 0.6, 360, 1, 1)}});
         }
     } else if (n == "FairyAnimation") {
-        auto fairy = frame("fairy", img(50, 50, [](cairo_t* cr) {
-                               radialGlow(cr, 25, 25, 25, hex(0xFFF4A0, 0.7));
-                               for (int s = -1; s <= 1; s += 2) {
-                                   cairo_save(cr);
-                                   cairo_translate(cr, 25 + s * 9, 20);
-                                   cairo_rotate(cr, s * 0.6);
-                                   cairo_scale(cr, 8, 13);
-                                   cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-                                   cairo_restore(cr);
-                                   cairo_set_source_rgba(cr, 0.8, 0.95, 1, 0.9);
-                                   cairo_fill(cr);
-                               }
-                               cairo_arc(cr, 25, 28, 8, 0, 2 * kPi);
-                               setColor(cr, hex(0xFF8AC8));
-                               cairo_fill(cr);
-                               cairo_arc(cr, 25, 17, 6, 0, 2 * kPi);
-                               setColor(cr, hex(0xFFE0C4));
-                               cairo_fill(cr);
-                           }));
+        auto fairy = frame("fairy", img(50, 50, [](cairo_t* cr) { drawFairy(cr); }));
         auto trail = frame("trail", sparkFrame(24, hex(0xFFF080)));
         d.anims.push_back(
             {0, 0.6, true, {bob(fairy, 0.6, 6, 1), pulse(trail, 0.6, 0.5, 1.0, 0, -10, -12)}});

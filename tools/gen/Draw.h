@@ -81,6 +81,8 @@ void drawFruit(cairo_t* cr, int kind, double cx, double cy, double s);
 Color fruitColor(int kind);
 void drawBombShell(cairo_t* cr, double cx, double cy, double r);
 void drawBee(cairo_t* cr, double cx, double cy, double s);
+// The fairy on a 50 x 50 picture: glow, wings, body and head.
+void drawFairy(cairo_t* cr);
 void drawLock(cairo_t* cr, double cx, double cy, double s);
 void drawPlayTriangle(cairo_t* cr, double cx, double cy, double s, Color c);
 void drawSpeaker(cairo_t* cr, double cx, double cy, double s, Color c);

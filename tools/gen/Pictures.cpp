@@ -882,23 +882,7 @@ void registerBoard(Map& m) {
     m["Game_Fairy.png"] = [](const Nums&) {
         Image img(50, 50);
         cairo_t* cr = img.cr();
-        radialGlow(cr, 25, 25, 25, hex(0xFFF4A0, 0.7));
-        for (int s = -1; s <= 1; s += 2) {
-            cairo_save(cr);
-            cairo_translate(cr, 25 + s * 9, 20);
-            cairo_rotate(cr, s * 0.6);
-            cairo_scale(cr, 8, 13);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-            cairo_restore(cr);
-            cairo_set_source_rgba(cr, 0.8, 0.95, 1, 0.9);
-            cairo_fill(cr);
-        }
-        cairo_arc(cr, 25, 28, 8, 0, 2 * kPi);
-        setColor(cr, hex(0xFF8AC8));
-        cairo_fill(cr);
-        cairo_arc(cr, 25, 17, 6, 0, 2 * kPi);
-        setColor(cr, hex(0xFFE0C4));
-        cairo_fill(cr);
+        drawFairy(cr);
         starPath(cr, 38, 10, 6, 2.5, 5);
         setColor(cr, hex(0xFFE040));
         cairo_fill(cr);
