@@ -88,6 +88,10 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
             {"boardSettled", board.boardSettled},
             {"pendingFlights", board.pendingFlights},
             {"lineState", board.lineState},
+            // Line specials: both lists whole (-1 after the last entry), blasts this move.
+            {"hLineList", board.hLineList},
+            {"vLineList", board.vLineList},
+            {"lineBlastCount", board.lineBlastCount},
             {"armedTool", board.armedTool},
             {"chain", chain},
             {"chainKind", board.chainKind},
