@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace grove;
 
@@ -69,7 +70,43 @@ void PlayingGameScene::FruitStartBow() {
     } else {
         spreadArmed = 0;
     }
-    scheduleOnce([this](float dt) { SetStartDrop(dt); }, delaySec + 0.1f, "SetStartDrop");
+    // A move that burst ends on its own timer: a chain released before it has
+    // run must not replace it. A release without a burst keeps the shared
+    // timer, which also merges with the end a bee or booster asks for.
+    if (burstStarted)
+        ScheduleMoveEnd(delaySec + 0.1f);
+    else
+        scheduleOnce([this](float dt) { SetStartDrop(dt); }, delaySec + 0.1f, "SetStartDrop");
+}
+
+MoveEnds::Counters PlayingGameScene::MoveEndCounters() const {
+    return {chainCount, chainBurst, lineBlastCount, spreadArmed};
+}
+
+void PlayingGameScene::SetMoveEndCounters(const MoveEnds::Counters& counters) {
+    chainCount = counters.chainCount;
+    chainBurst = counters.chainBurst;
+    lineBlastCount = counters.lineBlastCount;
+    spreadArmed = counters.spreadArmed;
+}
+
+void PlayingGameScene::ScheduleMoveEnd(float delaySec) {
+    const int id = moveEnds.open();
+    scheduleOnce([this, id](float dt) { RunMoveEnd(id, dt); }, delaySec,
+                 "SetStartDrop#" + std::to_string(id));
+}
+
+void PlayingGameScene::RunMoveEnd(int id, float dtSec) {
+    const std::optional<MoveEnds::Counters> own = moveEnds.close(id);
+    if (!own) {
+        SetStartDrop(dtSec);
+        return;
+    }
+    // A newer chain owns the board's counters: this move ends on its own copy.
+    const MoveEnds::Counters live = MoveEndCounters();
+    SetMoveEndCounters(*own);
+    SetStartDrop(dtSec);
+    SetMoveEndCounters(live);
 }
 
 void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
