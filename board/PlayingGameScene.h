@@ -143,6 +143,8 @@ class PlayingGameScene : public grove::Layer {
     void SetBlankCube(int a, int b);
     void UpdateTotalScore(float dtSec);
     void AddLightOnFruit(int cell, int markerTag);
+    // End-of-move step. Run while a finger is down (the next chain being
+    // drawn), it ends without that chain's counts and leaves them to it.
     void SetStartDrop(float dtSec);
     void Set_Drop_Flag(float dtSec);
     void RemoveItself(grove::Node* node);
@@ -341,6 +343,8 @@ class PlayingGameScene : public grove::Layer {
     MoveEnds moveEnds;
     void ScheduleMoveEnd(float delaySec);
     void RunMoveEnd(int id, float dtSec);
+    // The end-of-move step itself, on the board's counters as they are.
+    void EndOfMoveStep(float dtSec);
     MoveEnds::Counters MoveEndCounters() const;
     void SetMoveEndCounters(const MoveEnds::Counters& counters);
     // Obstacles: a fruit a spreading cube may swallow; turning one into a cube.

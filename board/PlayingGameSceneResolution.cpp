@@ -105,8 +105,22 @@ void PlayingGameScene::RunMoveEnd(int id, float dtSec) {
     // A newer chain owns the board's counters: this move ends on its own copy.
     const MoveEnds::Counters live = MoveEndCounters();
     SetMoveEndCounters(*own);
-    SetStartDrop(dtSec);
+    EndOfMoveStep(dtSec);
     SetMoveEndCounters(live);
+}
+
+void PlayingGameScene::SetStartDrop(float dtSec) {
+    if (!fingerDown()) {
+        EndOfMoveStep(dtSec);
+        return;
+    }
+    // The end a bee, a booster or a release without a chain asks for, while
+    // the next chain is being drawn: that chain keeps its counts.
+    MoveEnds::Counters drawn = MoveEndCounters();
+    SetMoveEndCounters({0, 0, 0, spreadArmed});
+    EndOfMoveStep(dtSec);
+    drawn.spreadArmed = spreadArmed;
+    SetMoveEndCounters(drawn);
 }
 
 void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
@@ -427,7 +441,7 @@ void PlayingGameScene::AddLightOnFruit(int cell, int markerTag) {
     inner->runAction(RepeatForever::create(RotateBy::create(8.0f, 180)));
 }
 
-void PlayingGameScene::SetStartDrop(float) {
+void PlayingGameScene::EndOfMoveStep(float) {
     if (levelWon == 1) return;
     MusicPlayManager* music = MusicPlayManager::instance();
 

@@ -597,6 +597,34 @@ TEST_P(OverlappingMovesTest, EachMoveEndsOnceWithItsOwnCounts) {
     }
 }
 
+TEST(OverlappingMoves, BeeStrikingWhileTheNextChainIsDrawnLeavesThatChainWhole) {
+    // Chain A (with the bee fruit) on the right, chain B on the left, so
+    // that A's refill leaves B's fruits where they are.
+    BoardHarness h({boardWith(
+        {{12, "-7"}, {61, "2"}, {62, "2"}, {63, "2"}, {40, "4"}, {41, "4"}, {42, "4"}})});
+    h.open();
+    PlayingGameScene* b = h.board();
+    b->itemOf(63)->setOpacity(254);
+    std::vector<grove::RefPtr<grove::Node>> second;
+    for (int cell : {40, 41, 42})
+        second.emplace_back(b->itemOf(cell));
+    play(h, {61, 62, 63}, 2.0);
+    ASSERT_EQ(b->pendingFlights, 1);
+    // The bee strikes 2.69 s after the release and asks for an end 0.4 s later.
+    h.drawPath({40, 41});
+    h.runner().advanceSeconds(1.2);
+    ASSERT_EQ(b->pendingFlights, 0);
+    ASSERT_FALSE(b->isScheduled("SetStartDrop"));
+    EXPECT_EQ(b->chainCount, 2);
+    ASSERT_EQ(h.runner().touchMove(0, h.centre(42)), "");
+    h.runner().advanceSeconds(0.06);
+    h.lift();
+    EXPECT_EQ(b->movesLeft, 18);
+    h.runner().advanceSeconds(0.6);
+    for (const auto& fruit : second)
+        EXPECT_EQ(b->fruitMap.count(fruit.get()), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Timings, OverlappingMovesTest,
                          ::testing::Values(OverlapCase{"SecondReleasedBeforeFirstEnd", 0.0},
                                            OverlapCase{"FirstEndsWhileSecondIsDrawn", 0.5}),
