@@ -99,7 +99,8 @@ void PlayingGameScene::ScheduleMoveEnd(float delaySec) {
 void PlayingGameScene::RunMoveEnd(int id, float dtSec) {
     const std::optional<MoveEnds::Counters> own = moveEnds.close(id);
     if (!own) {
-        SetStartDrop(dtSec);
+        // No finger went down since the release: the counters are this move's.
+        EndOfMoveStep(dtSec);
         return;
     }
     // A newer chain owns the board's counters: this move ends on its own copy.

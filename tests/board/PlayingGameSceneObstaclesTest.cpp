@@ -191,7 +191,8 @@ TEST_P(SpreadTest, OneFruitNextToACubeAfterAMoveThatDestroyedNone) {
         EXPECT_TRUE(nextToOld) << cell;
         EXPECT_EQ(b->fruitMap.at(b->cells[cell].sprite).kind, -10);
         EXPECT_EQ(b->itemOf(cell), b->cells[cell].sprite);
-        for (const auto& d : h.dump()["board"]["cells"])
+        const nlohmann::json dumped = h.dump()["board"]["cells"];
+        for (const auto& d : dumped)
             if (d["cell"] == cell) {
                 EXPECT_EQ(d["item"], "cube");
             }
