@@ -70,15 +70,15 @@ Node* innermostLayer(Node* block) {
     return layer;
 }
 
-} // namespace
-
 // Index of the first target of kind, or -1.
-static int targetIndexOf(const PlayingGameScene& board, int kind) {
+int targetIndexOf(const PlayingGameScene& board, int kind) {
     for (int i = 0;
          i + 1 < board.targetIntCount && i + 1 < static_cast<int>(board.targetList.size()); i += 2)
         if (board.targetList[i] == kind) return i / 2;
     return -1;
 }
+
+} // namespace
 
 void PlayingGameScene::setObscaleBow(int cell) {
     // 1.
