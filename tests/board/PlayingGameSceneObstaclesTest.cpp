@@ -65,6 +65,8 @@ void play(BoardHarness& h, const std::vector<int>& chain, double afterSec = 2.0)
 
 // --- blocks ------------------------------------------------------------------
 
+namespace {
+
 struct HitCase {
     const char* code;
     const char* item;
@@ -72,6 +74,8 @@ struct HitCase {
 };
 
 class BlockHitTest : public ::testing::TestWithParam<HitCase> {};
+
+} // namespace
 
 TEST_P(BlockHitTest, EachHitRemovesTheInnermostLayer) {
     const HitCase& c = GetParam();
@@ -157,6 +161,8 @@ TEST(Blocks, ChainFruitsNextToAStoneStripOneLayerPerMoveUntilItGoesAndTheCellRef
 
 // --- spreading cubes -----------------------------------------------------------
 
+namespace {
+
 struct SpreadCase {
     const char* name;
     Level level;
@@ -171,6 +177,8 @@ Level withOdds(Level level, std::optional<int> bomb, std::optional<int> cover) {
 }
 
 class SpreadTest : public ::testing::TestWithParam<SpreadCase> {};
+
+} // namespace
 
 TEST_P(SpreadTest, OneFruitNextToACubeAfterAMoveThatDestroyedNone) {
     const SpreadCase& c = GetParam();
@@ -199,7 +207,11 @@ TEST_P(SpreadTest, OneFruitNextToACubeAfterAMoveThatDestroyedNone) {
     }
 }
 
+namespace {
+
 const std::map<int, std::string> kCubeAt9 = {{9, "-10"}, {56, "2"}, {57, "2"}, {58, "2"}};
+
+} // namespace
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, SpreadTest,
@@ -360,6 +372,8 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
 
 // --- bees ------------------------------------------------------------------------------
 
+namespace {
+
 struct BeeTargetCase {
     const char* name;
     std::string targets;
@@ -369,6 +383,8 @@ struct BeeTargetCase {
 };
 
 class BeeTargetTest : public ::testing::TestWithParam<BeeTargetCase> {};
+
+} // namespace
 
 TEST_P(BeeTargetTest, BeesPickOnlyTheseCells) {
     const BeeTargetCase& c = GetParam();
@@ -549,12 +565,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- two moves whose ends overlap --------------------------------------------
 
+namespace {
+
 struct OverlapCase {
     const char* name;
     double pauseSec; // inside the second chain, after its second fruit
 };
 
 class OverlappingMovesTest : public ::testing::TestWithParam<OverlapCase> {};
+
+} // namespace
 
 TEST_P(OverlappingMovesTest, EachMoveEndsOnceWithItsOwnCounts) {
     // Chain A along the bottom, chain B in row 5; A's end falls due 0.55 s
