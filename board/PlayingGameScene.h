@@ -26,6 +26,7 @@
 //   PlayingGameSceneTutorial.cpp    tutorial tips
 // Main thread only.
 
+#include "board/MoveEnds.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
@@ -142,6 +143,8 @@ class PlayingGameScene : public grove::Layer {
     void SetBlankCube(int a, int b);
     void UpdateTotalScore(float dtSec);
     void AddLightOnFruit(int cell, int markerTag);
+    // End-of-move step. Run while a finger is down (the next chain being
+    // drawn), it ends without that chain's counts and leaves them to it.
     void SetStartDrop(float dtSec);
     void Set_Drop_Flag(float dtSec);
     void RemoveItself(grove::Node* node);
@@ -216,11 +219,26 @@ class PlayingGameScene : public grove::Layer {
     void RocketFireFlyDot(grove::Node* rocket);
 
     // --- obstacles and creatures ------------------------------------------------------------
+    // One hit on the block or spreading cube of cell; cells without one, a
+    // block still showing its last hit's debris and unbreakable blocks ignore it.
     void setObscaleBow(int cell);
+    // End of a move: one spreading cube swallows one eligible fruit next to it.
     void DiffussionTheCube();
+    // A continue: one eligible fruit anywhere becomes a spreading cube.
+    void ContinueDiffussionCreate();
+    // 1 while a cell holds kind -10 or -9, else 0 (the spreading-cube target).
     int CheckDiffussionTheCube();
+    // End of a move on ground-and-ice boards: frees blue monsters whose ice is gone.
     void JudgeBigFlyBow();
+    // A bee fruit burst at point: a bee flies to MagicGetFlyDotNum's cell.
+    // While it flies it counts in pendingFlights.
     void createBeeFly(grove::Vec2 point, int kind);
+    // A bee's target cell, or -1 when none was found.
+    int MagicGetFlyDotNum();
+    // A bee (board child 1600 + target) reached its target.
+    void BeeFlyingOverUpdate(grove::Node* bee);
+    void BeeFlyingBodyRotate(grove::Node* bee);
+    void BeeFlyingBodyRotateReverse(grove::Node* bee);
 
     // --- level flow ----------------------------------------------------------------------------
     void ShowTargetLayer(float dtSec);
@@ -353,4 +371,18 @@ class PlayingGameScene : public grove::Layer {
     // Reading the level definition into the fields; false with the error logged.
     bool ReadLevel();
     void ChooseEnergy(bool present);
+
+    // Ends of moves: each released chain that burst ends on its own timer.
+    MoveEnds moveEnds;
+    void ScheduleMoveEnd(float delaySec);
+    void RunMoveEnd(int id, float dtSec);
+    // The end-of-move step itself, on the board's counters as they are.
+    void EndOfMoveStep(float dtSec);
+    MoveEnds::Counters MoveEndCounters() const;
+    void SetMoveEndCounters(const MoveEnds::Counters& counters);
+    // Obstacles: a fruit a spreading cube may swallow; turning one into a cube.
+    bool CanBeSwallowed(int cell) const;
+    void SwallowIntoCube(int cell, bool withHoney);
+    // A bee's end without a strike or after it: the move is finished as after a booster.
+    void EndBeeFlight(grove::Node* bee);
 };
