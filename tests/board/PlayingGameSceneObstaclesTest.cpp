@@ -73,6 +73,11 @@ struct HitCase {
     std::vector<int> kindsAfterHits; // 0: destroyed, the cell blank
 };
 
+// Cases print by name, not as raw bytes, in test listings.
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.item;
+}
+
 class BlockHitTest : public ::testing::TestWithParam<HitCase> {};
 
 } // namespace
@@ -169,6 +174,11 @@ struct SpreadCase {
     std::vector<int> chain;
     int cubesAfter;
 };
+
+// Cases print by name, not as raw bytes, in test listings.
+void PrintTo(const SpreadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Level withOdds(Level level, std::optional<int> bomb, std::optional<int> cover) {
     level.bomb = bomb;
@@ -382,6 +392,11 @@ struct BeeTargetCase {
     std::set<int> allowed;
 };
 
+// Cases print by name, not as raw bytes, in test listings.
+void PrintTo(const BeeTargetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BeeTargetTest : public ::testing::TestWithParam<BeeTargetCase> {};
 
 } // namespace
@@ -529,6 +544,11 @@ struct FeedCase {
     std::vector<int> remaining;
 };
 
+// Cases print by name, not as raw bytes, in test listings.
+void PrintTo(const FeedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TargetFeedTest : public ::testing::TestWithParam<FeedCase> {};
 
 } // namespace
@@ -571,6 +591,11 @@ struct OverlapCase {
     const char* name;
     double pauseSec; // inside the second chain, after its second fruit
 };
+
+// Cases print by name, not as raw bytes, in test listings.
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OverlappingMovesTest : public ::testing::TestWithParam<OverlapCase> {};
 
