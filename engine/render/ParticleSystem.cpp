@@ -54,7 +54,7 @@ Texture* embeddedTexture(const ParticleConfig& config, const std::string& plistN
     std::string packed, bytes, why;
     RefPtr<Texture> texture;
     if (!decodeBase64(config.textureImageData, packed, why)) {
-        logOnce("particles-embedded:" + plistName, where + why + "; using textureFileName");
+        logOnce("particles-embedded:" + plistName, where + why + "; trying textureFileName");
         return nullptr;
     }
     // Designers write it gzip-compressed; an uncompressed picture is taken as it is.
@@ -63,13 +63,13 @@ Texture* embeddedTexture(const ParticleConfig& config, const std::string& plistN
                                 static_cast<unsigned char>(packed[1]) == 0x8b) ||
                                static_cast<unsigned char>(packed[0]) == 0x78);
     if (compressed && !inflateData(packed, bytes, why)) {
-        logOnce("particles-embedded:" + plistName, where + why + "; using textureFileName");
+        logOnce("particles-embedded:" + plistName, where + why + "; trying textureFileName");
         return nullptr;
     }
     texture = Texture::loadFromMemory(compressed ? bytes : packed, plistName + " textureImageData");
     if (!texture) {
         logOnce("particles-embedded:" + plistName,
-                where + "is not a picture SDL_image reads; using textureFileName");
+                where + "is not a picture SDL_image reads; trying textureFileName");
         return nullptr;
     }
     cache->addTexture(key, texture.get());
@@ -226,7 +226,9 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistName) {
     } else if (!texture) {
         logOnce("particles-notexture:" + plistName,
                 "particle description " + plistName +
-                    ": no textureFileName or textureImageData, particles undrawn");
+                    (config.textureImageData.empty()
+                         ? ": no textureFileName or textureImageData, particles undrawn"
+                         : ": no textureFileName to fall back on, particles undrawn"));
     }
     if (config.lifespanSec <= 0 && config.lifespanVarianceSec <= 0) {
         logOnce("particles-nolife:" + plistName,
