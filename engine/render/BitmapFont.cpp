@@ -109,9 +109,8 @@ bool isKnownField(const std::string& tag, const std::string& key) {
 }
 
 bool isIntegerField(const std::string& tag, const std::string& key) {
-    if (tag == "info")
-        return key == "size" || key == "bold" || key == "italic" || key == "unicode" ||
-               key == "stretchH" || key == "smooth" || key == "aa" || key == "outline";
+    // "info" is descriptive only; exporters leave some of its values empty.
+    if (tag == "info") return false;
     if (tag == "page") return key == "id";
     if (tag == "char") return key != "letter";
     return tag == "common" || tag == "chars" || tag == "kernings" || tag == "kerning";

@@ -117,18 +117,26 @@ TEST_F(ExporterFiles, FontLinesThatLackWhatTheyNeedCostOnlyThemselves) {
 // --- particle descriptions ---------------------------------------------------------
 
 TEST_F(ExporterFiles, EmbeddedGzipPictureIsTheParticleTexture) {
-    testing::internal::CaptureStderr();
-    RefPtr<ParticleSystem> ps = ParticleSystem::create("embedded.plist");
-    testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(ps->isActive());
-    ASSERT_TRUE(ps->getTexture()); // its textureFileName is not shipped
-    EXPECT_EQ(ps->getTexture()->getPixelsWide(), 4);
-    ps->setPosition(240, 400);
-    ps->update(0.1f);
-    ASSERT_GT(ps->getParticleCount(), 0u);
-    const Image frame = draw(ps.get());
-    EXPECT_TRUE(near(atDesign(frame, 240, 400), kYellow, 8));
-    EXPECT_TRUE(near(atDesign(frame, 240, 420), kBlack, 8));
+    struct Case {
+        const char* file;
+        Color4B drawn;                            // particle colour times the embedded picture's
+    } cases[] = {{"embedded.plist", kYellow},     // white PNG, yellow particles
+                 {"embedded_tiff.plist", kBlue}}; // blue TIFF, white particles
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        RefPtr<ParticleSystem> ps = ParticleSystem::create(c.file);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(ps->isActive()) << c.file;
+        ASSERT_TRUE(ps->getTexture()) << c.file << "\n" << log; // textureFileName is not shipped
+        EXPECT_EQ(ps->getTexture()->getPixelsWide(), 4) << c.file;
+        ps->setPosition(240, 400);
+        ps->update(0.1f);
+        ASSERT_GT(ps->getParticleCount(), 0u) << c.file;
+        const Image frame = draw(ps.get());
+        EXPECT_TRUE(near(atDesign(frame, 240, 400), c.drawn, 8))
+            << c.file << " " << atDesign(frame, 240, 400);
+        EXPECT_TRUE(near(atDesign(frame, 240, 420), kBlack, 8)) << c.file;
+    }
 }
 
 TEST_F(ExporterFiles, BrokenEmbeddedPictureFallsBackToTheFileNamingTheDescription) {
