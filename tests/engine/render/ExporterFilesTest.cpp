@@ -27,25 +27,45 @@ using testsupport::near;
 const Color4B kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255},
     kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
 
-class ExporterFiles : public ::testing::Test {
+// Fixture folder as the content root, empty caches; put back afterwards.
+class ExporterContent {
   protected:
-    void SetUp() override {
+    void useFixtures() {
         savedRoot_ = Content::getRoot();
         Content::setRoot(std::string(ORCHARD_TEST_FIXTURES) + "/content");
-        BitmapFont::clearCache();
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
-        TextureCache::getInstance()->removeAllTextures();
-        ArmatureDataManager::getInstance()->removeAll();
+        forget();
         ParticleSystem::seedRandom(7);
-        renderer_ = testsupport::headlessRenderer(SdlRenderer::Mode::Software);
-        ASSERT_TRUE(renderer_);
     }
-    void TearDown() override {
-        ArmatureDataManager::getInstance()->removeAll();
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
-        TextureCache::getInstance()->removeAllTextures();
+    void restore() {
+        forget();
         Content::setRoot(savedRoot_);
     }
+    static void forget() {
+        BitmapFont::clearCache();
+        ArmatureDataManager::getInstance()->removeAll();
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+    std::string savedRoot_;
+};
+
+// What is read, with no drawing.
+class ExporterParse : public ::testing::Test, protected ExporterContent {
+  protected:
+    void SetUp() override { useFixtures(); }
+    void TearDown() override { restore(); }
+};
+
+// What is drawn, on each headless back end.
+class ExporterFiles : public ::testing::TestWithParam<SdlRenderer::Mode>,
+                      protected ExporterContent {
+  protected:
+    void SetUp() override {
+        useFixtures();
+        renderer_ = testsupport::headlessRenderer(GetParam());
+        if (!renderer_) GTEST_SKIP() << "no " << testsupport::modeName(GetParam()) << " renderer";
+    }
+    void TearDown() override { restore(); }
     // One offscreen frame of node over a clear background.
     Image draw(Node* node, Color4B clear = kBlack) {
         Image frame;
@@ -56,12 +76,11 @@ class ExporterFiles : public ::testing::Test {
         return frame;
     }
     std::unique_ptr<SdlRenderer> renderer_;
-    std::string savedRoot_;
 };
 
 // --- bitmap fonts ------------------------------------------------------------------
 
-TEST_F(ExporterFiles, FontWithTheQuoteGlyphAndTwoPagesDrawsEachGlyphFromItsPage) {
+TEST_P(ExporterFiles, FontWithTheQuoteGlyphAndTwoPagesDrawsEachGlyphFromItsPage) {
     testing::internal::CaptureStderr();
     // '"' and 'B' sit on page 0 (red), 'A' at the same place on page 1 (green);
     // 'C' has a malformed x and is left out; 'B' carries an unknown field.
@@ -87,7 +106,7 @@ TEST_F(ExporterFiles, FontWithTheQuoteGlyphAndTwoPagesDrawsEachGlyphFromItsPage)
     EXPECT_TRUE(near(atDesign(frame, 100 + 220, 150), kBlack, 8)); // 'C' skipped
 }
 
-TEST_F(ExporterFiles, FontLinesThatLackWhatTheyNeedCostOnlyThemselves) {
+TEST_F(ExporterParse, FontLinesThatLackWhatTheyNeedCostOnlyThemselves) {
     struct Case {
         const char* text;
         bool loads;
@@ -116,7 +135,7 @@ TEST_F(ExporterFiles, FontLinesThatLackWhatTheyNeedCostOnlyThemselves) {
 
 // --- particle descriptions ---------------------------------------------------------
 
-TEST_F(ExporterFiles, EmbeddedGzipPictureIsTheParticleTexture) {
+TEST_P(ExporterFiles, EmbeddedGzipPictureIsTheParticleTexture) {
     struct Case {
         const char* file;
         Color4B drawn;                            // particle colour times the embedded picture's
@@ -139,7 +158,7 @@ TEST_F(ExporterFiles, EmbeddedGzipPictureIsTheParticleTexture) {
     }
 }
 
-TEST_F(ExporterFiles, BrokenEmbeddedPictureFallsBackToTheFileNamingTheDescription) {
+TEST_F(ExporterParse, BrokenEmbeddedPictureFallsBackToTheFileNamingTheDescription) {
     testing::internal::CaptureStderr();
     RefPtr<ParticleSystem> ps = ParticleSystem::create("embedded_cut.plist");
     const std::string log = testing::internal::GetCapturedStderr();
@@ -148,7 +167,7 @@ TEST_F(ExporterFiles, BrokenEmbeddedPictureFallsBackToTheFileNamingTheDescriptio
     EXPECT_EQ(ps->getTexture(), TextureCache::getInstance()->getTextureForKey("dot.png"));
 }
 
-TEST_F(ExporterFiles, LifespanZeroWithVarianceIsABurst) {
+TEST_P(ExporterFiles, LifespanZeroWithVarianceIsABurst) {
     RefPtr<ParticleSystem> ps = ParticleSystem::create("lifespan0.plist");
     ASSERT_TRUE(ps->isActive());
     EXPECT_TRUE(std::isinf(ps->getEmissionRate()));
@@ -164,7 +183,7 @@ TEST_F(ExporterFiles, LifespanZeroWithVarianceIsABurst) {
     EXPECT_TRUE(ps->isFinished()); // 0.05 s of emission, lives of at most 1 s
 }
 
-TEST_F(ExporterFiles, YCoordFlippedMirrorsTheEffectAndTheBlendIsTheFilesMultiply) {
+TEST_P(ExporterFiles, YCoordFlippedMirrorsTheEffectAndTheBlendIsTheFilesMultiply) {
     const Color4B grey{200, 200, 200, 255}, multiplied{200, 200, 0, 255};
     struct Case {
         const char* file;
@@ -183,7 +202,7 @@ TEST_F(ExporterFiles, YCoordFlippedMirrorsTheEffectAndTheBlendIsTheFilesMultiply
     }
 }
 
-TEST_F(ExporterFiles, BlendFactorPairsMapToTheirStraightAlphaTwins) {
+TEST_F(ExporterParse, BlendFactorPairsMapToTheirStraightAlphaTwins) {
     struct Case {
         int src, dst;
         BlendMode mode;
@@ -204,7 +223,7 @@ TEST_F(ExporterFiles, BlendFactorPairsMapToTheirStraightAlphaTwins) {
 
 // --- sprite sheets -----------------------------------------------------------------
 
-TEST_F(ExporterFiles, Format3TurnedFrameTakesItsSpriteSizeAndItsAliasDrawsTheSame) {
+TEST_P(ExporterFiles, Format3TurnedFrameTakesItsSpriteSizeAndItsAliasDrawsTheSame) {
     auto* cache = SpriteFrameCache::getInstance();
     ASSERT_EQ(cache->addSpriteFramesWithFile("sheet3.plist"), 2);
     SpriteFrame* flag = cache->getSpriteFrameByName("flag.png");
@@ -224,7 +243,7 @@ TEST_F(ExporterFiles, Format3TurnedFrameTakesItsSpriteSizeAndItsAliasDrawsTheSam
     }
 }
 
-TEST_F(ExporterFiles, SheetWhoseDeclaredFormatDisagreesIsReadByItsKeys) {
+TEST_P(ExporterFiles, SheetWhoseDeclaredFormatDisagreesIsReadByItsKeys) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("mislabelled.plist"), 1);
     const std::string log = testing::internal::GetCapturedStderr();
@@ -241,6 +260,7 @@ class ExportedRig : public ExporterFiles {
   protected:
     void SetUp() override {
         ExporterFiles::SetUp();
+        if (IsSkipped()) return;
         ASSERT_EQ(ArmatureDataManager::getInstance()->addArmatureFileInfo("Rig"), 1);
         rig_ = Armature::create("Rig");
         ASSERT_TRUE(rig_->hasData());
@@ -257,7 +277,7 @@ class ExportedRig : public ExporterFiles {
     RefPtr<Armature> rig_;
 };
 
-TEST_F(ExportedRig, MovementsBecomeIndicesAndTheChildBoneFollowsItsParent) {
+TEST_P(ExportedRig, MovementsBecomeIndicesAndTheChildBoneFollowsItsParent) {
     EXPECT_EQ(rig_->getAnimation()->getMovementCount(), 3);
     const ArmatureData* data = rig_->getArmatureData();
     EXPECT_EQ(data->animations.at(0).name, "walk");
@@ -279,7 +299,7 @@ TEST_F(ExportedRig, MovementsBecomeIndicesAndTheChildBoneFollowsItsParent) {
     EXPECT_TRUE(near(atDesign(frame, 260, 400), kBlack, 8)); // display -1
 }
 
-TEST_F(ExportedRig, EasedFramesFollowTheirCurveAndHeldFramesHold) {
+TEST_P(ExportedRig, EasedFramesFollowTheirCurveAndHeldFramesHold) {
     // eased: quad ease-out, so half way in time is three quarters of the way.
     Image frame = playFor(1, 0.5f);
     EXPECT_TRUE(near(atDesign(frame, 230, 400), kRed, 8));
@@ -294,7 +314,7 @@ TEST_F(ExportedRig, EasedFramesFollowTheirCurveAndHeldFramesHold) {
     EXPECT_TRUE(near(atDesign(frame, 220, 400), kBlack, 8));
 }
 
-TEST_F(ExporterFiles, ExportWithBadPartsKeepsTheRest) {
+TEST_F(ExporterParse, ExportWithBadPartsKeepsTheRest) {
     const char* json = R"({"armature_data": [
         {"name": "Half", "bone_data": [
             {"name": "ok", "x": 0, "display_data": [{"name": "rig_body.png", "displayType": 0}]},
@@ -321,6 +341,18 @@ TEST_F(ExporterFiles, ExportWithBadPartsKeepsTheRest) {
     ASSERT_EQ(half->animations.at(0).bones.size(), 2u);
     EXPECT_EQ(half->animations.at(0).bones[0].keys.size(), 1u);
 }
+
+const auto kBackendName = [](const auto& info) {
+    return std::string(testsupport::modeName(info.param));
+};
+INSTANTIATE_TEST_SUITE_P(Backends, ExporterFiles,
+                         ::testing::Values(SdlRenderer::Mode::Offscreen,
+                                           SdlRenderer::Mode::Software),
+                         kBackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ExportedRig,
+                         ::testing::Values(SdlRenderer::Mode::Offscreen,
+                                           SdlRenderer::Mode::Software),
+                         kBackendName);
 
 } // namespace
 } // namespace grove
