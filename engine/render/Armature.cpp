@@ -69,7 +69,7 @@ void Armature::showAnimation(const ArmatureAnimationData* anim) {
     for (const BoneData& bone : anim->bones) {
         RefPtr<Sprite> s;
         int display = 0;
-        if (bone.displays.empty()) {
+        if (bone.displays.empty() && !anim->hasHierarchy) {
             s = Sprite::createWithSpriteFrameName(bone.frame);
         } else {
             display = bone.keys.empty() ? 0 : bone.keys.front().display;

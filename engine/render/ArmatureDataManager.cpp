@@ -78,8 +78,9 @@ BoneKey BoneData::poseAt(float t) const {
     if (t <= keys.front().t) return keys.front();
     if (t >= keys.back().t) return keys.back();
     // Keys are few (a handful per bone): a linear scan is the cheapest.
+    // The last key at or before t leads, so a key's display and curve start at its time.
     size_t i = 1;
-    while (keys[i].t < t)
+    while (keys[i].t <= t)
         ++i;
     const BoneKey& a = keys[i - 1];
     const BoneKey& b = keys[i];

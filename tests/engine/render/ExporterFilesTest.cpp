@@ -3,7 +3,8 @@
 // embedded picture, a burst lifespan, a flipped y axis and a multiply blend,
 // a format-3 sheet with a turned frame and an alias (and one whose declared
 // format disagrees with its keys), and an editor-exported skeleton with two
-// bones and tweened, eased and held frames. Each is checked by what is drawn.
+// drawn bones under a bare root bone and tweened, eased and held frames. Each
+// is checked by what is drawn.
 #include "RenderTestSupport.h"
 
 #include "engine/core/Log.h"
@@ -261,8 +262,10 @@ class ExportedRig : public ExporterFiles {
     void SetUp() override {
         ExporterFiles::SetUp();
         if (IsSkipped()) return;
+        testing::internal::CaptureStderr();
         ASSERT_EQ(ArmatureDataManager::getInstance()->addArmatureFileInfo("Rig"), 1);
         rig_ = Armature::create("Rig");
+        loadLog_ = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(rig_->hasData());
         rig_->setPosition(200, 400);
     }
@@ -275,9 +278,12 @@ class ExportedRig : public ExporterFiles {
         return draw(rig_.get());
     }
     RefPtr<Armature> rig_;
+    std::string loadLog_;
 };
 
 TEST_P(ExportedRig, MovementsBecomeIndicesAndTheChildBoneFollowsItsParent) {
+    // The root bone has no picture: that is no fault.
+    EXPECT_EQ(loadLog_.find("warning"), std::string::npos) << loadLog_;
     EXPECT_EQ(rig_->getAnimation()->getMovementCount(), 3);
     const ArmatureData* data = rig_->getArmatureData();
     EXPECT_EQ(data->animations.at(0).name, "walk");
