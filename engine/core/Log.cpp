@@ -7,6 +7,10 @@ namespace grove {
 
 namespace {
 bool quiet = false;
+std::function<void(const std::string&)>& observer() {
+    static std::function<void(const std::string&)> f;
+    return f;
+}
 std::set<std::string>& seenKeys() {
     static std::set<std::string> keys;
     return keys;
@@ -19,6 +23,7 @@ void logInfo(const std::string& message) {
 
 void logWarning(const std::string& message) {
     std::fprintf(stderr, "orchard: warning: %s\n", message.c_str());
+    if (observer()) observer()(message);
 }
 
 void logOnce(const std::string& key, const std::string& message) {
@@ -27,6 +32,10 @@ void logOnce(const std::string& key, const std::string& message) {
 
 void setLogQuiet(bool q) {
     quiet = q;
+}
+
+void setWarningObserver(std::function<void(const std::string&)> f) {
+    observer() = std::move(f);
 }
 
 } // namespace grove

@@ -286,7 +286,8 @@ class Reader {
         } else if (tag == "true" || tag == "false") {
             out = PlistValue::boolean(tag == "true");
         } else if (tag == "data") {
-            out = PlistValue();
+            // Kept as its base64 text: embedded pictures are decoded by whoever uses them.
+            out = PlistValue::string(textOf(node));
         } else if (tag == "array") {
             out = PlistValue::array();
             for (pugi::xml_node child : node.children()) {

@@ -81,7 +81,8 @@ struct PlistLoad {
 PlistLoad loadPlistFile(const std::string& path);
 // Reads property-list text; nameForErrors is the file name errors start with.
 // The root may be a <plist> element holding one value or a bare value element.
-// <data> and <date> elements are read as null / string.
+// <data> elements are read as a string holding their base64 text, <date> as
+// a string.
 PlistLoad parsePlist(std::string_view xml, const std::string& nameForErrors);
 // The XML form with declaration and plist DOCTYPE. Null values are left out.
 std::string writePlist(const PlistValue& root);

@@ -4,6 +4,10 @@
 // set's sheet) posed each update by the animation being played; the node's
 // own position, scale, rotation and opacity apply on top (opacity cascades to
 // the bones). Anchor (0, 0): bone positions are from the node's position.
+// Bones of the editor export may have parents (a bone's pose is in its
+// parent's space) and several displays (a key picks which one shows, -1
+// none); their sprites stay children of the armature, posed with the
+// composed transform.
 //
 // Until an animation is played the node shows the first pose of its lowest
 // animation index. A name never registered gives a node that shows nothing
@@ -51,6 +55,8 @@ class Armature : public Node {
     const ArmatureAnimationData* shown_ = nullptr;
     std::unique_ptr<ArmatureAnimation> animation_;
     std::vector<RefPtr<Sprite>> bones_;
+    std::vector<int> shownDisplay_; // display index each bone sprite shows
+    std::vector<Affine> boneWorld_; // scratch for pose: bone to armature space
 };
 
 } // namespace grove

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Content.h"
+#include "engine/render/ArmatureExportReader.h"
 #include "engine/render/SpriteFrameCache.h"
 
 #include <nlohmann/json.hpp>
@@ -13,27 +14,92 @@ namespace grove {
 
 using nlohmann::json;
 
+float ease(Easing easing, float f) {
+    constexpr float kPi = 3.14159265358979f;
+    f = std::clamp(f, 0.f, 1.f);
+    auto bounceOut = [](float x) {
+        if (x < 1 / 2.75f) return 7.5625f * x * x;
+        if (x < 2 / 2.75f) {
+            x -= 1.5f / 2.75f;
+            return 7.5625f * x * x + 0.75f;
+        }
+        if (x < 2.5f / 2.75f) {
+            x -= 2.25f / 2.75f;
+            return 7.5625f * x * x + 0.9375f;
+        }
+        x -= 2.625f / 2.75f;
+        return 7.5625f * x * x + 0.984375f;
+    };
+    // Each family as its ease-in curve; out and in-out are built from it.
+    auto in = [&](int family, float x) -> float {
+        switch (family) {
+        case 0:
+            return 1 - std::cos(x * kPi / 2);
+        case 1:
+            return x * x;
+        case 2:
+            return x * x * x;
+        case 3:
+            return x * x * x * x;
+        case 4:
+            return x * x * x * x * x;
+        case 5:
+            return x <= 0 ? 0.f : std::pow(2.f, 10 * (x - 1));
+        case 6:
+            return 1 - std::sqrt(std::max(0.f, 1 - x * x));
+        case 7: {
+            if (x <= 0 || x >= 1) return x;
+            const float period = 0.3f;
+            return -std::pow(2.f, 10 * (x - 1)) * std::sin((x - 1 - period / 4) * 2 * kPi / period);
+        }
+        case 8: {
+            const float overshoot = 1.70158f;
+            return x * x * ((overshoot + 1) * x - overshoot);
+        }
+        default:
+            return 1 - bounceOut(1 - x);
+        }
+    };
+    const int n = static_cast<int>(easing);
+    if (n < 1 || n > static_cast<int>(Easing::Last)) return f;
+    const int family = (n - 1) / 3;
+    switch ((n - 1) % 3) {
+    case 0:
+        return in(family, f);
+    case 1:
+        return 1 - in(family, 1 - f);
+    default:
+        return f < 0.5f ? in(family, 2 * f) / 2 : 1 - in(family, 2 * (1 - f)) / 2;
+    }
+}
+
 BoneKey BoneData::poseAt(float t) const {
     if (keys.empty()) return {};
     if (t <= keys.front().t) return keys.front();
     if (t >= keys.back().t) return keys.back();
     // Keys are few (a handful per bone): a linear scan is the cheapest.
+    // The last key at or before t leads, so a key's display and curve start at its time.
     size_t i = 1;
-    while (keys[i].t < t)
+    while (keys[i].t <= t)
         ++i;
     const BoneKey& a = keys[i - 1];
     const BoneKey& b = keys[i];
+    if (!a.tween) {
+        BoneKey held = a;
+        held.t = t;
+        return held;
+    }
     const float span = b.t - a.t;
-    const float f = span > 0 ? (t - a.t) / span : 1.f;
+    const float f = ease(a.easing, span > 0 ? (t - a.t) / span : 1.f);
     auto mix = [f](float x, float y) { return x + (y - x) * f; };
-    BoneKey k;
+    BoneKey k = a;
     k.t = t;
     k.x = mix(a.x, b.x);
     k.y = mix(a.y, b.y);
     k.scaleX = mix(a.scaleX, b.scaleX);
     k.scaleY = mix(a.scaleY, b.scaleY);
     k.rotation = mix(a.rotation, b.rotation);
-    k.opacity = mix(a.opacity, b.opacity);
+    k.opacity = std::clamp(mix(a.opacity, b.opacity), 0.f, 255.f);
     return k;
 }
 
@@ -183,8 +249,33 @@ int ArmatureDataManager::addArmatureDataFromJson(const std::string& jsonText,
         logWarning(where + "not valid JSON");
         return 0;
     }
+    if (root.contains("armature_data")) {
+        // The common editor export; read into the same data. Its own sheet
+        // list comes first, so bones find their frames when they are made.
+        const size_t slash = fileName.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : fileName.substr(0, slash + 1);
+        for (const auto& [plist, png] : ArmatureExportReader::sheets(root)) {
+            if (png.empty())
+                SpriteFrameCache::getInstance()->addSpriteFramesWithFile(folder + plist);
+            else
+                SpriteFrameCache::getInstance()->addSpriteFramesWithFile(folder + plist,
+                                                                         folder + png);
+        }
+        std::vector<ArmatureData> read = ArmatureExportReader::read(root, fileName);
+        int added = 0;
+        for (ArmatureData& data : read) {
+            if (armatures_.count(data.name)) {
+                logWarning(where + "armature " + data.name + ": already registered, skipped");
+                continue;
+            }
+            const std::string name = data.name;
+            armatures_.emplace(name, std::move(data));
+            ++added;
+        }
+        return added;
+    }
     if (root.value("format", std::string()) != "orchard-armature-1") {
-        logWarning(where + "\"format\" is not \"orchard-armature-1\"");
+        logWarning(where + "neither \"armature_data\" nor \"format\" \"orchard-armature-1\"");
         return 0;
     }
     auto list = root.find("armatures");

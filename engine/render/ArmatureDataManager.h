@@ -3,8 +3,10 @@
 // Armature::create can make nodes of them. A set is a file triple in the
 // content folder: a sheet picture, its frames description (frames-dictionary
 // plist, loaded into the SpriteFrameCache) and the ".ExportJson" animation
-// description (ArmatureFormat.md); every armature the description defines is
-// registered under its own name. Registering a set again does nothing.
+// description — our own keyframe format or the common editor export
+// (ArmatureFormat.md; the export's own config_file_path sheets are loaded
+// too); every armature the description defines is registered under its own
+// name. Registering a set again does nothing.
 //
 // Bad input is logged with the file and the place and skipped: a missing or
 // malformed description registers nothing (or the armatures and animations

@@ -3,6 +3,13 @@
 // "page", "char" and "kerning" lines of key=value pairs) with its PNG pages,
 // which are named relative to the .fnt file's folder. Fonts are loaded once by
 // content name and kept for the process.
+//
+// Read as the common exporters write it: quoted values may hold blanks and
+// quotes (`letter="""` is the double-quote glyph), glyphs may sit on several
+// pages (`page id=1 ...`, `char ... page=1`). An unknown or malformed field,
+// or a line that lacks what it needs, is skipped with a warning naming the
+// file and line; only a font with no usable "common" or "page" line is
+// refused.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -29,8 +36,10 @@ class BitmapFont : public Ref {
     // The font of that content name, loaded on first use; nullptr when it is
     // missing or malformed (logged once, naming the file and line).
     static BitmapFont* get(const std::string& fntName);
-    // Parses .fnt text; pages are loaded through loadPage (content name of
-    // the page file). nullptr with `error` set ("FILE:LINE: ...") on failure.
+    // Parses .fnt text; pages are loaded through the TextureCache (content
+    // names beside fileName). Skipped fields and lines are logged as
+    // warnings; nullptr with `error` set ("FILE: ...") when the font is
+    // refused.
     static RefPtr<BitmapFont> parse(std::string_view text, const std::string& fileName,
                                     std::string& error);
     static void clearCache();

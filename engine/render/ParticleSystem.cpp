@@ -3,10 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/Plist.h"
+#include "engine/platform/Unpack.h"
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace grove {
 
@@ -40,14 +42,56 @@ float radians(float degrees) {
     return degrees * kPi / 180.f;
 }
 
+// The description's embedded picture, decoded once per description and kept
+// in the TextureCache under "NAME#textureImageData"; nullptr when it has none
+// or it cannot be decoded (logged once).
+Texture* embeddedTexture(const ParticleConfig& config, const std::string& plistName) {
+    if (config.textureImageData.empty()) return nullptr;
+    TextureCache* cache = TextureCache::getInstance();
+    const std::string key = plistName + "#textureImageData";
+    if (Texture* known = cache->getTextureForKey(key)) return known;
+    const std::string where = "particle description " + plistName + ": textureImageData ";
+    std::string packed, bytes, why;
+    RefPtr<Texture> texture;
+    if (!decodeBase64(config.textureImageData, packed, why)) {
+        logOnce("particles-embedded:" + plistName, where + why + "; trying textureFileName");
+        return nullptr;
+    }
+    // Designers write it gzip-compressed; an uncompressed picture is taken as it is.
+    const bool compressed =
+        packed.size() >= 2 && ((static_cast<unsigned char>(packed[0]) == 0x1f &&
+                                static_cast<unsigned char>(packed[1]) == 0x8b) ||
+                               static_cast<unsigned char>(packed[0]) == 0x78);
+    if (compressed && !inflateData(packed, bytes, why)) {
+        logOnce("particles-embedded:" + plistName, where + why + "; trying textureFileName");
+        return nullptr;
+    }
+    texture = Texture::loadFromMemory(compressed ? bytes : packed, plistName + " textureImageData");
+    if (!texture) {
+        logOnce("particles-embedded:" + plistName,
+                where + "is not a picture SDL_image reads; trying textureFileName");
+        return nullptr;
+    }
+    cache->addTexture(key, texture.get());
+    return texture.get();
+}
+
 } // namespace
 
 // --- description ---------------------------------------------------------------
 
-BlendMode ParticleConfig::blendFor(int glSource, int glDestination) {
-    constexpr int kOne = 1, kSrcAlpha = 770;
-    if (glDestination == kOne && (glSource == kSrcAlpha || glSource == kOne))
-        return BlendMode::Additive;
+BlendMode ParticleConfig::blendFor(int glSource, int glDestination, bool* known) {
+    constexpr int kZero = 0, kOne = 1, kSrcColor = 768, kSrcAlpha = 770, kOneMinusSrcAlpha = 771,
+                  kDstColor = 774;
+    if (known) *known = true;
+    const bool alphaOrOne = glSource == kSrcAlpha || glSource == kOne;
+    if (alphaOrOne && glDestination == kOne) return BlendMode::Additive;
+    if (alphaOrOne && glDestination == kOneMinusSrcAlpha) return BlendMode::Alpha;
+    if (glSource == kDstColor && (glDestination == kZero || glDestination == kOneMinusSrcAlpha))
+        return BlendMode::Multiply;
+    if (glSource == kZero && glDestination == kSrcColor) return BlendMode::Multiply;
+    if (glSource == kOne && glDestination == kZero) return BlendMode::None;
+    if (known) *known = false;
     return BlendMode::Alpha;
 }
 
@@ -102,11 +146,18 @@ bool ParticleConfig::fromPlist(const PlistValue& root, ParticleConfig& out, std:
     num("minRadius", c.minRadius);
     num("rotatePerSecond", c.rotatePerSecond);
     num("rotatePerSecondVariance", c.rotatePerSecondVariance);
+    num("minRadiusVariance", c.minRadiusVariance);
     if (const PlistValue* v = root.find("textureFileName")) c.textureFileName = v->asString();
+    if (const PlistValue* v = root.find("textureImageData")) c.textureImageData = v->asString();
+    float flipped = 1;
+    num("yCoordFlipped", flipped);
+    c.yFlipped = flipped < 0;
     float src = 770, dst = 771;
     num("blendFuncSource", src);
     num("blendFuncDestination", dst);
-    c.blend = blendFor(static_cast<int>(src), static_cast<int>(dst));
+    c.blendSource = static_cast<int>(src);
+    c.blendDestination = static_cast<int>(dst);
+    c.blend = blendFor(c.blendSource, c.blendDestination);
 
     if (!(maxParticles >= 0) || maxParticles > 100000) {
         if (error) *error = "maxParticles out of range";
@@ -153,8 +204,16 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistName) {
                 "particle description " + plistName + ": " + error + ", nothing shown");
         return ps;
     }
-    Texture* texture = nullptr;
-    if (!config.textureFileName.empty()) {
+    bool knownBlend = true;
+    ParticleConfig::blendFor(config.blendSource, config.blendDestination, &knownBlend);
+    if (!knownBlend) {
+        logOnce("particles-blend:" + plistName,
+                "particle description " + plistName + ": blend factors " +
+                    std::to_string(config.blendSource) + ", " +
+                    std::to_string(config.blendDestination) + " are drawn as alpha blending");
+    }
+    Texture* texture = embeddedTexture(config, plistName);
+    if (!texture && !config.textureFileName.empty()) {
         const size_t slash = plistName.rfind('/');
         const std::string folder =
             slash == std::string::npos ? std::string() : plistName.substr(0, slash + 1);
@@ -164,9 +223,17 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistName) {
             Content::exists(config.textureFileName))
             textureName = config.textureFileName;
         texture = TextureCache::getInstance()->addImage(textureName);
-    } else {
+    } else if (!texture) {
         logOnce("particles-notexture:" + plistName,
-                "particle description " + plistName + ": no textureFileName, particles undrawn");
+                "particle description " + plistName +
+                    (config.textureImageData.empty()
+                         ? ": no textureFileName or textureImageData, particles undrawn"
+                         : ": no textureFileName to fall back on, particles undrawn"));
+    }
+    if (config.lifespanSec <= 0 && config.lifespanVarianceSec <= 0) {
+        logOnce("particles-nolife:" + plistName,
+                "particle description " + plistName +
+                    ": particleLifespan and its variance are 0, particles never show");
     }
     ps->init(config, texture);
     return ps;
@@ -182,8 +249,10 @@ RefPtr<ParticleSystem> ParticleSystem::createWithConfig(const ParticleConfig& co
 void ParticleSystem::init(const ParticleConfig& config, Texture* texture) {
     config_ = config;
     texture_ = texture;
-    emissionRate_ =
-        config.lifespanSec > 0 ? static_cast<float>(config.maxParticles) / config.lifespanSec : 0;
+    // Lifespan 0 is how designers write a burst: maxParticles / 0 per second.
+    emissionRate_ = config.lifespanSec > 0
+                        ? static_cast<float>(config.maxParticles) / config.lifespanSec
+                        : std::numeric_limits<float>::infinity();
     particles_.reserve(static_cast<size_t>(config.maxParticles));
     active_ = config.maxParticles > 0;
 }
@@ -250,7 +319,8 @@ void ParticleSystem::emit(Vec2 originWorld) {
         p.tangentialAccel = c.tangentialAccel + c.tangentialAccelVariance * randomMinus1To1();
     } else {
         p.radius = c.maxRadius + c.maxRadiusVariance * randomMinus1To1();
-        p.deltaRadius = (c.minRadius - p.radius) / life;
+        const float endRadius = c.minRadius + c.minRadiusVariance * randomMinus1To1();
+        p.deltaRadius = (endRadius - p.radius) / life;
         p.angle = angle;
         p.degreesPerSecond =
             radians(c.rotatePerSecond + c.rotatePerSecondVariance * randomMinus1To1());
@@ -285,7 +355,10 @@ void ParticleSystem::update(float dtSec) {
     const Vec2 origin = convertToWorldSpace({0, 0});
     if (active_) {
         elapsedSec_ += dtSec;
-        if (emissionRate_ > 0) {
+        if (std::isinf(emissionRate_)) {
+            while (static_cast<int>(particles_.size()) < config_.maxParticles)
+                emit(origin);
+        } else if (emissionRate_ > 0) {
             const float interval = 1.f / emissionRate_;
             emitCounter_ += dtSec;
             while (static_cast<int>(particles_.size()) < config_.maxParticles && emitCounter_ > 0) {
@@ -323,11 +396,14 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world, uint8_t displ
                                                                : Affine::identity();
     vertices_.clear();
     indices_.clear();
+    const float ySign = config_.yFlipped ? -1.f : 1.f;
     for (const Particle& p : particles_) {
+        const Vec2 offset(p.pos.x, p.pos.y * ySign);
         const Vec2 centre =
-            positionType_ == PositionType::Free ? toLocal.apply(p.origin) + p.pos : p.pos;
+            positionType_ == PositionType::Free ? toLocal.apply(p.origin) + offset : offset;
         const float half = p.size * 0.5f;
-        const float r = -radians(p.rotation); // positive rotation is clockwise
+        // Positive rotation is clockwise; a mirrored description turns the other way.
+        const float r = -radians(p.rotation) * ySign;
         const float cs = std::cos(r) * half, sn = std::sin(r) * half;
         const Vec2 corners[4] = {
             {-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {cs - sn, sn + cs}, {-cs - sn, -sn + cs}};

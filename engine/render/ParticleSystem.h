@@ -67,16 +67,28 @@ struct ParticleConfig {
     float minRadius = 0;
     float rotatePerSecond = 0, rotatePerSecondVariance = 0;
 
+    float minRadiusVariance = 0;
+
     std::string textureFileName;
+    // Base64 text of the embedded (gzip-compressed) picture; empty when none.
+    std::string textureImageData;
+    // "yCoordFlipped" -1: the description's y axis points down, so
+    // particles move mirrored top to bottom (1 or absent: y up).
+    bool yFlipped = false;
+    int blendSource = 770, blendDestination = 771; // GL factors as written
     BlendMode blend = BlendMode::Alpha;
 
     // Reads a description; missing keys keep the defaults above. False (with
     // *error naming the key) when the root is not a dictionary or a number
     // is out of range (negative particle count or lifespan).
     static bool fromPlist(const PlistValue& root, ParticleConfig& out, std::string* error);
-    // The blend of a description's GL factors: (src alpha, one) is additive,
-    // anything else alpha blending.
-    static BlendMode blendFor(int glSource, int glDestination);
+    // The blend of a description's GL factors. Pictures are kept with
+    // straight alpha, so the pairs meant for premultiplied pictures map to
+    // their straight-alpha twins: (src alpha | one, one) additive;
+    // (src alpha | one, one minus src alpha) alpha; (dst colour, zero | one
+    // minus src alpha) and (zero, src colour) multiply; (one, zero) none.
+    // Any other pair is alpha blending and `known` is set false.
+    static BlendMode blendFor(int glSource, int glDestination, bool* known = nullptr);
 };
 
 class ParticleSystem : public Node {
@@ -96,7 +108,7 @@ class ParticleSystem : public Node {
     void setTexture(Texture* texture) { texture_ = texture; }
 
     // Emitting now (false after the duration, after stopSystem, or for a bad
-    // description).
+    // description). getEmissionRate is infinite for a burst.
     bool isActive() const { return active_; }
     // Emission over and no particle left.
     bool isFinished() const { return !active_ && particles_.empty(); }

@@ -28,6 +28,7 @@ enum class BlendMode : uint8_t {
     Additive, // d = s*sa + d; da unchanged
     Erase,    // d = d*(1-sa), alpha too: the target goes transparent where s is opaque
     None,     // d = s
+    Multiply, // d = s*d + d*(1-sa); da unchanged (darkens: shadows, tints)
 };
 
 // One vertex: position in design points (or the pushed target's points), a

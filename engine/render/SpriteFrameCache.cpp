@@ -92,7 +92,22 @@ bool readFrame(const PlistValue& entry, int format, Rect& rect, bool& rotated, V
         why = std::string("\"") + rectKey + "\" is missing or not {{x,y},{w,h}}";
         return false;
     }
+    if (const PlistValue* rot = entry.find(rotatedKey)) rotated = rot->asBool();
     rect = {r[0], r[1], r[2], r[3]};
+    if (v3) {
+        // Format 3 gives textureRect as it lies in the sheet; the picture's
+        // own (unturned) size is spriteSize.
+        float sz[2];
+        if (const std::optional<std::string> t = stringAt(entry, "spriteSize")) {
+            if (!parseNumbers(*t, 2, sz)) {
+                why = "\"spriteSize\" is not {w,h}";
+                return false;
+            }
+            rect.size = {sz[0], sz[1]};
+        } else if (rotated) {
+            rect.size = {r[3], r[2]};
+        }
+    }
     float o[2] = {0, 0};
     if (const std::optional<std::string> t = stringAt(entry, offsetKey)) {
         if (!parseNumbers(*t, 2, o)) {
@@ -109,8 +124,16 @@ bool readFrame(const PlistValue& entry, int format, Rect& rect, bool& rotated, V
         }
     }
     original = {s[0], s[1]};
-    if (const PlistValue* rot = entry.find(rotatedKey)) rotated = rot->asBool();
     return true;
+}
+
+// The format an entry's keys are written in: 3 (textureRect), 2 (frame; 1 is
+// read the same way), 0 (x, y, width, height), -1 when none of them.
+int formatByKeys(const PlistValue& entry) {
+    if (entry.find("textureRect")) return 3;
+    if (entry.find("frame")) return 2;
+    if (entry.find("x") && entry.find("width")) return 0;
+    return -1;
 }
 
 } // namespace
@@ -173,16 +196,24 @@ int SpriteFrameCache::addSpriteFramesFromPlist(const PlistValue& root, Texture* 
         if (const PlistValue* f = meta->find("format")) format = f->asInt();
     }
     int added = 0;
+    bool mismatchLogged = false;
     for (const auto& [name, entry] : frames->asDict()) {
+        // Exporters sometimes declare one format and write another's keys:
+        // the keys are what can be read, so they win.
         int entryFormat = format;
-        if (entryFormat < 0 || entryFormat > 3) {
-            // No (or an unknown) format: tell by the keys.
-            if (entry.find("textureRect"))
-                entryFormat = 3;
-            else if (entry.find("frame"))
-                entryFormat = 2;
-            else
-                entryFormat = 0;
+        const int byKeys = formatByKeys(entry);
+        const bool declaredFits = byKeys == entryFormat || (byKeys == 2 && entryFormat == 1);
+        if (!declaredFits && byKeys >= 0) {
+            if (format >= 0 && !mismatchLogged) {
+                logWarning("sheet description " + fileName + ": declares format " +
+                           std::to_string(format) + " but frame \"" + name +
+                           "\" has the keys of format " + std::to_string(byKeys) +
+                           "; frames are read by their keys");
+                mismatchLogged = true;
+            }
+            entryFormat = byKeys;
+        } else if (entryFormat < 0 || entryFormat > 3) {
+            entryFormat = byKeys < 0 ? 0 : byKeys;
         }
         Rect rect;
         bool rotated = false;
@@ -210,8 +241,19 @@ int SpriteFrameCache::addSpriteFramesFromPlist(const PlistValue& root, Texture* 
                 continue;
             }
         }
-        frames_[name] = SpriteFrame::create(texture, rect, rotated, offset, original);
+        RefPtr<SpriteFrame> frame = SpriteFrame::create(texture, rect, rotated, offset, original);
+        frames_[name] = frame;
         ++added;
+        // Format 3 names identical pictures once and lists the other names.
+        if (const PlistValue* aliases = entry.find("aliases")) {
+            for (const PlistValue& alias : aliases->asArray()) {
+                if (alias.isString() && !alias.asString().empty())
+                    frames_[alias.asString()] = frame;
+                else
+                    logWarning("sheet description " + fileName + ": frame \"" + name +
+                               "\": an alias that is not a name, skipped");
+            }
+        }
     }
     return added;
 }

@@ -3,7 +3,11 @@
 // property list with a "frames" dictionary (frame name -> geometry) and a
 // "metadata" dictionary whose "textureFileName" names the sheet picture,
 // relative to the description's folder. Geometry keys of formats 0 to 3 are
-// read ("frame"/"offset"/"rotated"/"sourceSize" in the common format 2).
+// read ("frame"/"offset"/"rotated"/"sourceSize" in the common format 2;
+// "textureRect" in sheet orientation with "spriteSize" the picture's own size,
+// "textureRotated" and "aliases" (more names of the same frame) in format 3).
+// When the declared format disagrees with a frame's keys the keys are read,
+// with a warning naming the file.
 // A malformed description is logged with its name and skipped; a malformed
 // frame is logged with the file and frame names and skipped. Main thread only.
 

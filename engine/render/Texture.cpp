@@ -10,33 +10,51 @@
 
 namespace grove {
 
+namespace {
+
+// Takes a loaded surface (freed here) to a straight-alpha RGBA picture.
+RefPtr<Texture> fromSurface(SDL_Surface* loaded, const std::string& what) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        logWarning("picture " + what + " cannot be converted: " + SDL_GetError());
+        return nullptr;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(&pixels[static_cast<size_t>(y) * rgba->w * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) +
+                        static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    RefPtr<Texture> texture = Texture::createFromPixels(rgba->w, rgba->h, pixels.data());
+    SDL_FreeSurface(rgba);
+    return texture;
+}
+
+} // namespace
+
 RefPtr<Texture> Texture::loadFile(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         logWarning("picture " + path + " cannot be loaded: " + IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        logWarning("picture " + path + " cannot be converted: " + SDL_GetError());
+    RefPtr<Texture> texture = fromSurface(loaded, path);
+    if (texture) texture->path_ = path;
+    return texture;
+}
+
+RefPtr<Texture> Texture::loadFromMemory(std::string_view bytes, const std::string& what) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) {
+        logWarning("picture " + what + " cannot be decoded: " + IMG_GetError());
         return nullptr;
     }
-    RefPtr<Texture> texture(new Texture);
-    texture->width_ = rgba->w;
-    texture->height_ = rgba->h;
-    texture->path_ = path;
-    texture->rgba_.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(&texture->rgba_[static_cast<size_t>(y) * rgba->w * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) +
-                        static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return texture;
+    return fromSurface(loaded, what);
 }
 
 RefPtr<Texture> Texture::createFromPixels(int width, int height, const uint8_t* rgba) {

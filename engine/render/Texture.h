@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace grove {
@@ -18,6 +19,9 @@ class Texture : public Ref {
     // Loads a PNG (or any format SDL_image reads) from a file path. Returns
     // null and logs the path and reason when it cannot be read.
     static RefPtr<Texture> loadFile(const std::string& path);
+    // The same from the bytes of a picture file in memory (PNG, or TIFF and
+    // the other formats SDL_image reads); `what` names it in the log.
+    static RefPtr<Texture> loadFromMemory(std::string_view bytes, const std::string& what);
     // A picture from RGBA pixels (width*height*4 bytes, rows top first).
     static RefPtr<Texture> createFromPixels(int width, int height, const uint8_t* rgba);
     // An off-screen target of that many pixels, transparent until drawn into

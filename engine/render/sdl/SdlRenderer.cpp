@@ -37,6 +37,8 @@ SDL_BlendMode sdlBlend(BlendMode mode, int eraseBlend) {
         return SDL_BLENDMODE_ADD;
     case BlendMode::None:
         return SDL_BLENDMODE_NONE;
+    case BlendMode::Multiply:
+        return SDL_BLENDMODE_MUL;
     case BlendMode::Erase:
         return static_cast<SDL_BlendMode>(eraseBlend);
     }

@@ -39,7 +39,7 @@ TEST(PlistTest, ReadsEveryValueKindWithIntegerConversionFromText) {
     EXPECT_EQ(root.find("speed")->asInt(), 1);
     EXPECT_TRUE(root.find("on")->asBool());
     EXPECT_FALSE(root.find("off")->asBool());
-    EXPECT_TRUE(root.find("blob")->isNull());
+    EXPECT_EQ(root.find("blob")->asString(), "AAEC"); // base64 text, decoded by its user
     EXPECT_EQ(root.find("space")->asString(), "  ");
     EXPECT_EQ(root.find("missing"), nullptr);
     const auto& rows = root.find("rows")->asArray();

@@ -1,0 +1,210 @@
+#include "tools/content-check/ContentCheck.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Content.h"
+#include "engine/render/Armature.h"
+#include "engine/render/ArmatureDataManager.h"
+#include "engine/render/BitmapFont.h"
+#include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+
+#include <cstdlib>
+
+using namespace grove;
+
+namespace {
+
+constexpr Color4B kClear{255, 0, 255, 255};
+constexpr float kFrameSec = 1 / 60.f;
+
+} // namespace
+
+ContentCheck::ContentCheck(const std::string& contentDir) : dir_(contentDir) {
+    // No display is needed: SDL's software renderer on an offscreen surface.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    RendererOptions options;
+    options.backend = RendererBackend::Software;
+    renderer_ = createRenderer(options);
+    Content::setRoot(dir_);
+    setWarningObserver([this](const std::string& message) {
+        add(current_.empty() ? std::string("(content)") : current_, message);
+    });
+}
+
+ContentCheck::~ContentCheck() {
+    setWarningObserver({});
+}
+
+std::string ContentCheck::format(const Problem& problem) {
+    return problem.file + (problem.note ? ": note: " : ": ") + problem.what;
+}
+
+void ContentCheck::add(const std::string& file, const std::string& what, bool note) {
+    // A sheet shared by two loads fails twice with the same words: once is enough.
+    for (const Problem& p : problems_)
+        if (p.file == file && p.what == what) return;
+    problems_.push_back({file, what, note});
+}
+
+int ContentCheck::errorCount() const {
+    int n = 0;
+    for (const Problem& p : problems_)
+        n += p.note ? 0 : 1;
+    return n;
+}
+
+bool ContentCheck::drawsSomething(Node* node) {
+    if (!renderer_ || !renderer_->drawsPixels()) return true; // cannot tell; not a fault
+    renderer_->beginFrame(kClear);
+    node->visit(*renderer_, Affine::identity(), 255);
+    Image frame;
+    const bool read = renderer_->readPixels(frame);
+    renderer_->endFrame();
+    if (!read) return true;
+    for (size_t i = 0; i + 3 < frame.rgba.size(); i += 4) {
+        if (frame.rgba[i] != kClear.r || frame.rgba[i + 1] != kClear.g ||
+            frame.rgba[i + 2] != kClear.b)
+            return true;
+    }
+    return false;
+}
+
+void ContentCheck::check(const std::vector<orchard_content::CatalogueName>& names) {
+    // Sheets first: frames and skeletal animations look their pictures up there.
+    for (const auto& n : names)
+        if (n.kind == "sheet") checkSheet(n.name);
+    for (const auto& n : names) {
+        if (n.kind == "file")
+            checkPicture(n.name);
+        else if (n.kind == "frame")
+            checkFrame(n.name);
+        else if (n.kind == "font")
+            checkFont(n.name);
+        else if (n.kind == "particle")
+            checkParticle(n.name);
+        else if (n.kind == "armature")
+            checkArmature(n.name, n.numbers);
+    }
+    current_.clear();
+}
+
+void ContentCheck::checkPicture(const std::string& name) {
+    current_ = name;
+    ++checked_;
+    if (!Content::exists(name)) {
+        add(name, "missing");
+        return;
+    }
+    Texture* texture = TextureCache::getInstance()->addImage(name);
+    if (!texture) return; // the cache logged why
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(240, 400);
+    // Blank pictures exist on purpose (the last frame of a fading animation).
+    if (!drawsSomething(sprite.get())) add(name, "every pixel is transparent", true);
+}
+
+void ContentCheck::checkFrame(const std::string& name) {
+    checkPicture(name);
+    current_ = name;
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) {
+        add(name, "no sheet loaded from this folder has this frame");
+        return;
+    }
+    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setPosition(240, 400);
+    if (!drawsSomething(sprite.get())) add(name, "its sheet frame is transparent", true);
+}
+
+void ContentCheck::checkSheet(const std::string& name) {
+    current_ = name;
+    ++checked_;
+    if (!Content::exists(name)) {
+        add(name, "missing");
+        return;
+    }
+    if (SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name) == 0)
+        add(name, "no frame could be read");
+}
+
+void ContentCheck::checkFont(const std::string& name) {
+    current_ = name;
+    ++checked_;
+    if (!Content::exists(name)) {
+        add(name, "missing");
+        return;
+    }
+    BitmapFont* font = BitmapFont::get(name);
+    if (!font) return; // logged with the reason
+    // Numbers are what every font of the game shows.
+    RefPtr<Label> label = Label::createWithBMFont(name, "0123456789");
+    label->setPosition(240, 400);
+    if (label->getGlyphCount() == 0)
+        add(name, "has none of the digits 0-9");
+    else if (!drawsSomething(label.get()))
+        add(name, "draws nothing");
+}
+
+void ContentCheck::checkParticle(const std::string& name) {
+    current_ = name;
+    ++checked_;
+    if (!Content::exists(name)) {
+        add(name, "missing");
+        return;
+    }
+    ParticleSystem::seedRandom(1);
+    RefPtr<ParticleSystem> ps = ParticleSystem::create(name);
+    if (!ps->isActive()) {
+        if (ps->getConfig().maxParticles <= 0) add(name, "emits nothing (maxParticles 0)");
+        return; // a refused description is logged with the reason
+    }
+    if (!ps->getTexture()) return; // logged
+    ps->setPosition(240, 400);
+    bool drawn = false;
+    // Effects may start faint or small: a few looks over their first second.
+    for (int step = 0; step < 6 && !drawn; ++step) {
+        for (int i = 0; i < 10; ++i)
+            ps->update(kFrameSec);
+        drawn = ps->getParticleCount() > 0 && drawsSomething(ps.get());
+    }
+    if (!drawn) add(name, "draws nothing in its first second");
+}
+
+void ContentCheck::checkArmature(const std::string& name, const std::vector<int>& indices) {
+    const std::string json = "Export/" + name + ".ExportJson";
+    current_ = json;
+    ++checked_;
+    for (const std::string& part :
+         {"Export/" + name + "0.png", "Export/" + name + "0.plist", json}) {
+        if (!Content::exists(part)) add(part, "missing (part of the animation set " + name + ")");
+    }
+    ArmatureDataManager* manager = ArmatureDataManager::getInstance();
+    manager->addArmatureFileInfo(name);
+    if (!manager->getArmatureData(name)) {
+        add(json, "defines no armature named " + name);
+        return;
+    }
+    RefPtr<Armature> armature = Armature::create(name);
+    armature->setPosition(240, 400);
+    for (int index : indices) {
+        armature->getAnimation()->playWithIndex(index);
+        if (!armature->getAnimation()->isPlaying()) {
+            add(json, "armature " + name + " has no animation " + std::to_string(index));
+            continue;
+        }
+        // Shown at a few times: a one-shot effect may be transparent at its end.
+        bool drawn = false;
+        for (int step = 0; step < 5 && !drawn; ++step) {
+            drawn = drawsSomething(armature.get());
+            for (int i = 0; i < 6; ++i)
+                armature->getAnimation()->update(kFrameSec);
+        }
+        if (!drawn)
+            add(json,
+                "armature " + name + " animation " + std::to_string(index) + " draws nothing");
+    }
+}

@@ -1,0 +1,59 @@
+// orchard-content: checks a content folder the way the game will read it.
+//   check-content DIR [--catalogue FILE] [--levels FILE]
+//       loads every sheet, font, particle description, skeletal-animation set
+//       and picture the catalogue names from DIR, draws each offscreen once,
+//       and prints what is missing, refused or malformed, one a line with the
+//       file and place; exit 1 when there is any, 2 on a usage error.
+// The catalogue defaults to the generator's list of names (with the level
+// file's tip pictures), so the shipped content is checked against what the
+// game names.
+
+#include "engine/core/Log.h"
+#include "tools/content-check/ContentCheck.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: orchard-content check-content DIR [--catalogue FILE] [--levels FILE]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || std::string(argv[1]) != "check-content") return usage();
+    const std::string dir = argv[2];
+    std::string catalogue = ORCHARD_CATALOGUE;
+    std::string levels = ORCHARD_SHIPPED_LEVELS;
+    for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--catalogue" || arg == "--levels") && i + 1 < argc) {
+            (arg == "--catalogue" ? catalogue : levels) = argv[++i];
+        } else {
+            return usage();
+        }
+    }
+    if (!std::filesystem::is_directory(dir)) {
+        std::cerr << dir << ": not a folder\n";
+        return 2;
+    }
+    std::vector<orchard_content::CatalogueName> names;
+    try {
+        names = orchard_content::loadCatalogue(catalogue, levels);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
+    grove::setLogQuiet(true);
+    ContentCheck check(dir);
+    check.check(names);
+    for (const ContentCheck::Problem& p : check.problems())
+        std::cout << ContentCheck::format(p) << "\n";
+    std::cout << "check-content: " << check.checkedCount() << " files checked, "
+              << check.errorCount() << " errors\n";
+    return check.errorCount() == 0 ? 0 : 1;
+}
