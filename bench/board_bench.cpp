@@ -3,69 +3,24 @@
 // refill to a settled board) in headless time, reported as simulated seconds
 // per wall second.
 
-#include "board/BoardHarness.h"
-#include "board/PlayingGameScene.h"
-#include "engine/core/Log.h"
-#include "engine/harness/HeadlessRunner.h"
-#include "engine/platform/Plist.h"
-#include "record/GlobalData.h"
+#include "bench/BoardBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <sstream>
 
 namespace {
 
 // A full board: rows 3 and 4 are kind 2 (room for a 12-fruit chain), the rest
 // alternates 1 and 3.
-std::string writeLevels() {
-    std::ostringstream line;
-    for (int cell = 0; cell < 72; ++cell) {
-        const int r = cell / 8, c = cell % 8;
-        const int kind = (r == 3 || r == 4) ? 2 : ((r + c) % 2 ? 3 : 1);
-        line << (cell ? "," : "") << cell << "," << 58 * c + 39 << "," << 652 - 58 * r + 38 << ","
-             << kind << ",0";
-    }
-    auto board = grove::PlistValue::dict();
-    board.set("Moves", grove::PlistValue::string("99"));
-    board.set("LineData", grove::PlistValue::string(line.str()));
-    board.set("Scores", grove::PlistValue::string("1000,2000,3000"));
-    board.set("NumOfTarget", grove::PlistValue::string("50000"));
-    board.set("NumOfEnergy", grove::PlistValue::string("6,15"));
-    auto entry = grove::PlistValue::array();
-    entry.push(board);
-    auto list = grove::PlistValue::array();
-    list.push(entry);
-    auto root = grove::PlistValue::dict();
-    root.set("LevelDataList", list);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "orchard-board-bench-levels.plist").string();
-    grove::savePlistFile(path, root, nullptr);
-    return path;
+int kindOf(int cell) {
+    const int r = cell / 8, c = cell % 8;
+    return (r == 3 || r == 4) ? 2 : ((r + c) % 2 ? 3 : 1);
 }
 
-struct Session {
-    std::string levels = writeLevels();
-    grove::HeadlessRunner runner;
-    explicit Session() : runner(options(levels)) {
-        grove::setLogQuiet(true);
-        GlobalData::instance()->LoadPlayerData();
-        orchard::installBoardHooks(runner.hooks());
-    }
-    static grove::HarnessOptions options(const std::string& levels) {
-        grove::HarnessOptions o;
-        o.headless = true;
-        o.seed = 11;
-        o.levelsFile = levels;
-        return o;
-    }
-    PlayingGameScene* open() {
-        runner.gotoScreen("level", 0);
-        runner.advanceSeconds(0.8);
-        return PlayingGameScene::running();
-    }
+struct Session : bench::BoardSession {
+    Session() : BoardSession(bench::writeBoardLevels("board-bench", kindOf), 11) {}
+    PlayingGameScene* open() { return BoardSession::open(0); }
 };
 
 void BM_SamplerTickFullBoard(benchmark::State& state) {
@@ -99,12 +54,7 @@ void BM_WholeMoveTwelveChain(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         PlayingGameScene* board = s.open();
-        s.runner.touchDown(0, board->cellPosition(chain[0]));
-        s.runner.advanceSeconds(0.06);
-        for (size_t i = 1; i < chain.size(); ++i) {
-            s.runner.touchMove(0, board->cellPosition(chain[i]));
-            s.runner.advanceSeconds(0.06);
-        }
+        s.draw(board, chain);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const double startSec = s.runner.timeSec();
@@ -113,7 +63,7 @@ void BM_WholeMoveTwelveChain(benchmark::State& state) {
         do {
             s.runner.advanceFrames(1);
         } while (!(board->boardBusy == 0 && board->boardSettled == 1 && board->chainCount == 0 &&
-                   !board->isScheduled("SetStartDrop")));
+                   !board->moveEndPending()));
         wallSec += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulatedSec += s.runner.timeSec() - startSec;
     }

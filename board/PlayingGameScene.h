@@ -278,6 +278,9 @@ class PlayingGameScene : public grove::Layer {
     bool isTargetKind(int kind) const;
     // Number of chain entries before the first -1.
     int chainLength() const;
+    // An end-of-move step is still to come: a burst move's own or a short
+    // release's.
+    bool moveEndPending() const { return moveEnds.pending() > 0 || isScheduled("SetStartDrop"); }
 
     // --- fields (see the field table of the board model)
     // ------------------------------------------------
