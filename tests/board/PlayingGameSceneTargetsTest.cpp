@@ -73,7 +73,7 @@ TEST(BoardScript, LevelsOptionPlaysTheTestersFile) {
     level.moves = 7;
     const std::string levels = writeLevelFile(dir.path, {level});
     const std::string script = dir.write(
-        "board.script", "goto level 0\nwait 1\nchain 0 1 2\nwait 1\ndump\ngoto level 3\ndump\n");
+        "board.script", "goto level 0\nwait 4.5\nchain 0 1 2\nwait 1\ndump\ngoto level 3\ndump\n");
     auto run =
         harness_test::runOrchard(dir, "--headless --seed 3 --data '" + dir.file("data") +
                                           "' --levels '" + levels + "' --script '" + script + "'");

@@ -101,7 +101,7 @@ def play(game, level, seed, tips):
                     return json.loads(line)
 
         try:
-            state = ask("goto level %d\nwait 3\n" % (level - 1))
+            state = ask("goto level %d\nwait 4.5\n" % (level - 1))
             moves = 0
             pending_tip = list(tips)
             while moves < 80:
