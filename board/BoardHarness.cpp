@@ -2,6 +2,7 @@
 
 #include "board/PlayingGameScene.h"
 #include "engine/core/Director.h"
+#include "engine/render/ProgressTimer.h"
 #include "level/ShowLevelTime.h"
 #include "record/GlobalData.h"
 
@@ -78,6 +79,15 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
                  {"movesLeft", board.statusPanel->getMovesLeft()},
                  {"energy", board.statusPanel->getEnergyCount()}};
 
+    // The level's end: the continue tier, the out-of-moves re-check mark and
+    // the score bar with its star marks (where they sit, reached or not).
+    nlohmann::json starMarks = nlohmann::json::array();
+    for (int i = 0; i < 3; ++i)
+        starMarks.push_back({{"x", board.starPositions[i].x},
+                             {"y", board.starPositions[i].y},
+                             {"reached", i < board.starCount}});
+    const float scoreBar = board.scoreBar ? board.scoreBar->getPercentage() : 0.0f;
+
     return {{"level", board.currentLevel},
             {"score", board.score},
             {"movesLeft", board.movesLeft},
@@ -98,6 +108,10 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
             {"levelKinds", board.levelKinds},
             {"boardOffsetX", board.boardOffsetX},
             {"boardOffsetY", board.boardOffsetY},
+            {"relifeTime", board.relifeTime},
+            {"moveOutRecheck", board.moveOutRecheck},
+            {"scoreBar", scoreBar},
+            {"starMarks", starMarks},
             {"panel", panel},
             {"cells", cells}};
 }
