@@ -46,9 +46,8 @@ void PlayingGameScene::ShowTargetLayer(float) {
     }
     intro->setOnFirstArrival([this] { TargetShowOut(); });
     intro->setOnClose([this](int) { StartPlayGame(); });
-    intro->setPosition(-480, 0);
-    addChild(intro, 3, 102);
-    intro->runAction(Sequence::create(MoveTo::create(0.4f, {30, 0}), MoveTo::create(0.2f, {0, 0})));
+    intro->openIn(this, 3, 102);
+    intro->dropIn(intro.get(), {-480, 0}, {30, 0}, {0, 0}, 0.4f, 0.2f);
 }
 
 void PlayingGameScene::TargetShowOut() {

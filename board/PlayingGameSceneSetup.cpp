@@ -126,9 +126,8 @@ bool PlayingGameScene::init() {
             beginDialog = nullptr;
             ShowTargetLayer(0);
         });
-        gift->setPosition(0, 1100);
-        addChild(gift, 3, 102);
-        gift->runAction(MoveTo::create(0.5f, {0, 0}));
+        gift->openIn(this, 3, 102);
+        gift->slideIn(gift.get(), {0, 1100}, {0, 0}, 0.5f);
         beginDialog = gift;
     } else {
         scheduleOnce([this](float dt) { ShowTargetLayer(dt); }, 0.6f, "ShowTargetLayer");

@@ -23,9 +23,7 @@ RefPtr<BeginLevelLayer> BeginLevelLayer::create() {
     return layer;
 }
 
-BeginLevelLayer::BeginLevelLayer() {
-    setName("BeginLevelLayer");
-}
+BeginLevelLayer::BeginLevelLayer() : DialogLayer("BeginLevelLayer") {}
 
 // The nodes go with the node tree.
 BeginLevelLayer::~BeginLevelLayer() = default;
@@ -34,23 +32,13 @@ bool BeginLevelLayer::init() {
     Director* director = Director::getInstance();
     const Size visible = director ? director->getVisibleSize() : Size{480, 800};
     setContentSize(visible);
-    setTouchMode(TouchMode::Single);
-    setTouchPriority(Menu::kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
-    setBackKeyEnabled(true);
     GlobalData* record = GlobalData::instance();
 
     // 1.
     removeChildByTag(99);
 
     // 2.
-    auto backdrop = Sprite::createWithSpriteFrameName("OG_Win_Black.png");
-    backdrop->setPosition(240, 400);
-    backdrop->setOpacity(0);
-    addChild(backdrop, -3);
-    backdrop->runAction(FadeTo::create(1.8f, 200));
-    backdrop_ = backdrop;
+    addBackdrop("OG_Win_Black.png", 200, 1.8f);
 
     // 3.
     auto board = Sprite::create("OG_Select_Board.png");
@@ -104,19 +92,14 @@ bool BeginLevelLayer::init() {
     return true;
 }
 
-bool BeginLevelLayer::onTouchBegan(Touch&) {
-    // Modal: nothing under the dialog reacts while it is open.
-    return true;
-}
-
-void BeginLevelLayer::onBackKey() {
+void BeginLevelLayer::onBack() {
     SpecialToolCallBack(nullptr);
 }
 
 void BeginLevelLayer::ShowGiftAds(Node*) {
     // The gift button stays tappable until the play button replaces it: a
     // second tap must not play a second video or draw the gift again.
-    if (gift_ >= 0 || closing_) return;
+    if (gift_ >= 0 || isClosing()) return;
     // 1.
     if (giftArea_) giftArea_->setEnabled(false);
     // 2.
@@ -168,20 +151,10 @@ void BeginLevelLayer::SimpleRemoveItself(Node*) {
 
 void BeginLevelLayer::SpecialToolCallBack(Node*) {
     // One slide away, whatever is tapped during it.
-    if (closing_) return;
-    closing_ = true;
+    if (isClosing()) return;
     if (menu_) menu_->setEnabled(false);
     MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
-    if (backdrop_) backdrop_->removeFromParent(true);
-    backdrop_ = nullptr;
-    runAction(Sequence::create(MoveBy::create(0.3f, {0, 600}),
-                               CallFunc::create([this](Node* n) { RemoveItself(n); })));
-}
-
-void BeginLevelLayer::RemoveItself(Node*) {
-    RefPtr<BeginLevelLayer> keep(this); // the callback runs after the removal
-    auto onClose = std::move(onClose_);
-    onClose_ = nullptr;
-    removeFromParent(true);
-    if (onClose) onClose(gift_);
+    if (Sprite* backdrop = getBackdrop()) backdrop->removeFromParent(true);
+    setSlideOut(this, getPosition() + Vec2{0, 600}, 0.3f);
+    close(gift_);
 }

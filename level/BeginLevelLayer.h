@@ -5,18 +5,15 @@
 // horizontal line fruit, 2 a vertical one) into the player record's gift
 // type, which the board applies when play starts. The close button, or the
 // play button that replaces the gift button once a gift is picked, slides
-// the dialog away; it then removes itself and calls the opener's callback
-// once with the gift picked (-1 none). The board opens it only on the fourth
-// level and later, and only when a gift video is ready.
+// the dialog away; it then removes itself and calls the opener's close
+// callback (setOnClose) once with the gift picked (-1 none). The board opens
+// it only on the fourth level and later, and only when a gift video is ready.
 //
-// Modal: a single-touch layer at priority -128 that swallows every touch
-// (its own menu is still asked first); the back key acts as the close
-// button. Class name "BeginLevelLayer". Main thread only.
+// A grove::DialogLayer: modal, touches below swallowed; the back key acts as
+// the close button. Class name "BeginLevelLayer". Main thread only.
 
-#include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
-
-#include <functional>
+#include "engine/ui/DialogLayer.h"
 
 namespace grove {
 class Label;
@@ -25,7 +22,7 @@ class MenuItemImage;
 class Sprite;
 } // namespace grove
 
-class BeginLevelLayer : public grove::Layer {
+class BeginLevelLayer : public grove::DialogLayer {
   public:
     // A built dialog (for the player record's current level), or nullptr.
     static grove::RefPtr<BeginLevelLayer> create();
@@ -33,36 +30,28 @@ class BeginLevelLayer : public grove::Layer {
     ~BeginLevelLayer() override;
     bool init();
 
-    // Called once, after the dialog has removed itself, with the gift type.
-    void setOnClose(std::function<void(int gift)> onClose) { onClose_ = std::move(onClose); }
-
     // Gift button or gift area: plays the gift video and picks the gift
     // (the gift does not depend on the video). Only the first call picks.
     void ShowGiftAds(grove::Node* sender);
     // End of the gift animation's fade: the play button takes the gift
     // button's place.
     void SimpleRemoveItself(grove::Node* node);
-    // Play and close buttons: slides the dialog away (once).
+    // Play and close buttons: the backdrop goes at once and the dialog slides
+    // up by 600 points in 0.3 s, then closes with the gift (once).
     void SpecialToolCallBack(grove::Node* sender);
-    // End of the closing slide: removes the dialog, then the callback.
-    void RemoveItself(grove::Node* node);
-
-    bool onTouchBegan(grove::Touch& touch) override;
-    void onBackKey() override;
 
     // For the harness and tests.
     int getGift() const { return gift_; }
-    bool isClosing() const { return closing_; }
     grove::Menu* getMenu() const { return menu_; }
     grove::MenuItemImage* getGiftButton() const { return giftButton_; }
     grove::MenuItemImage* getGiftArea() const { return giftArea_; }
     grove::MenuItemImage* getPlayButton() const { return playButton_; }
-    grove::Sprite* getBackdrop() const { return backdrop_; }
     grove::Label* getLevelLabel() const { return levelLabel_; }
 
+  protected:
+    void onBack() override;
+
   private:
-    std::function<void(int)> onClose_;
-    grove::Sprite* backdrop_ = nullptr;
     grove::Label* levelLabel_ = nullptr;
     grove::Node* giftAnimation_ = nullptr;
     grove::MenuItemImage* giftButton_ = nullptr;
@@ -70,5 +59,4 @@ class BeginLevelLayer : public grove::Layer {
     grove::MenuItemImage* playButton_ = nullptr;
     grove::Menu* menu_ = nullptr;
     int gift_ = -1;
-    bool closing_ = false;
 };

@@ -5,7 +5,6 @@
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/Menu.h"
 #include "record/GlobalData.h"
 
 #include <algorithm>
@@ -56,9 +55,7 @@ RefPtr<TargetShowLayer> TargetShowLayer::create() {
     return layer;
 }
 
-TargetShowLayer::TargetShowLayer() {
-    setName("TargetShowLayer");
-}
+TargetShowLayer::TargetShowLayer() : DialogLayer("TargetShowLayer") {}
 
 // The nodes go with the node tree.
 TargetShowLayer::~TargetShowLayer() = default;
@@ -67,11 +64,6 @@ bool TargetShowLayer::init() {
     Director* director = Director::getInstance();
     const Size visible = director ? director->getVisibleSize() : Size{480, 800};
     setContentSize(visible);
-    setTouchMode(TouchMode::Single);
-    setTouchPriority(Menu::kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
-    setBackKeyEnabled(true);
 
     // 1.
     removeChildByTag(99);
@@ -126,12 +118,8 @@ bool TargetShowLayer::init() {
     return true;
 }
 
-bool TargetShowLayer::onTouchBegan(Touch&) {
-    // Modal: the board takes no touch before play starts.
-    return true;
-}
-
-void TargetShowLayer::onBackKey() {}
+// Play starts only through the intro's own end.
+void TargetShowLayer::onBack() {}
 
 void TargetShowLayer::fly(Node* node, Vec2 to) {
     node->runAction(Sequence::create(
@@ -162,13 +150,5 @@ void TargetShowLayer::FlyToTarget(Node* node) {
     if (onFirstArrival_) onFirstArrival_();
     runAction(Sequence::create(DelayTime::create(0.4f), MoveBy::create(0.2f, {0, -50}),
                                MoveBy::create(0.4f, {0, 600}),
-                               CallFunc::create([this](Node* n) { RemoveItself(n); })));
-}
-
-void TargetShowLayer::RemoveItself(Node*) {
-    RefPtr<TargetShowLayer> keep(this); // the callback runs after the removal
-    auto onClose = std::move(onClose_);
-    onClose_ = nullptr;
-    removeFromParent(true);
-    if (onClose) onClose(0);
+                               CallFunc::create([this] { close(0); })));
 }

@@ -4,19 +4,20 @@
 // on a score level), then, 1.7 s after it was built, flies each icon and
 // count to its counter in the status panel. The first arrival calls the
 // first-arrival callback (the board pops its target icons and counters) and
-// slides the intro away; it then removes itself and calls the close callback
-// once (the board starts play). Later arrivals only remove their node.
+// slides the intro away; it then closes, calling the close callback
+// (setOnClose) once: the board starts play. Later arrivals only remove their
+// node.
 //
 // Reads the level summary from the player record (GetCurrentLevelData), so
 // the board must have handed it over before creating the intro.
 //
-// Modal: a single-touch layer at priority -128 that swallows every touch;
-// the back key does nothing here (play must start through the intro).
-// Class name "TargetShowLayer". Main thread only.
+// A grove::DialogLayer: modal, touches below swallowed; the back key does
+// nothing here (play must start through the intro). Class name
+// "TargetShowLayer". Main thread only.
 
 #include "engine/core/Geometry.h"
-#include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/DialogLayer.h"
 
 #include <array>
 #include <functional>
@@ -25,7 +26,7 @@ namespace grove {
 class Label;
 } // namespace grove
 
-class TargetShowLayer : public grove::Layer {
+class TargetShowLayer : public grove::DialogLayer {
   public:
     // Row of the icons: y, and where the row of n icons starts.
     static constexpr float kRowY = 440;
@@ -37,18 +38,12 @@ class TargetShowLayer : public grove::Layer {
     bool init();
 
     void setOnFirstArrival(std::function<void()> fn) { onFirstArrival_ = std::move(fn); }
-    // Called once, after the intro has removed itself (result 0).
-    void setOnClose(std::function<void(int result)> fn) { onClose_ = std::move(fn); }
 
     // Starts the flights (once; later calls do nothing).
     void TargetFlyStart(float dtSec);
-    // A flight's end: removes node; the first one also leaves.
+    // A flight's end: removes node; the first one also leaves (0.4 s later
+    // down by 50 points in 0.2 s, up by 600 in 0.4 s, then close(0)).
     void FlyToTarget(grove::Node* node);
-    // End of the leaving slide: removes the intro, then the close callback.
-    void RemoveItself(grove::Node* node);
-
-    bool onTouchBegan(grove::Touch& touch) override;
-    void onBackKey() override;
 
     // For the harness and tests. startFlag: -1 showing, 0 flying, 1 leaving.
     int getStartFlag() const { return startFlag_; }
@@ -60,11 +55,13 @@ class TargetShowLayer : public grove::Layer {
     grove::Label* getCountLabel(int i) const { return labels_.at(i); }
     grove::Node* getWidgetContainer() const { return widgets_; }
 
+  protected:
+    void onBack() override;
+
   private:
     void fly(grove::Node* node, grove::Vec2 to);
 
     std::function<void()> onFirstArrival_;
-    std::function<void(int)> onClose_;
     grove::Node* widgets_ = nullptr;
     int startFlag_ = -1;
     int targetCount_ = 0;
