@@ -3,7 +3,9 @@
 #include "board/PlayingGameScene.h"
 #include "engine/core/Director.h"
 #include "engine/render/ProgressTimer.h"
+#include "level/BeginLevelLayer.h"
 #include "level/ShowLevelTime.h"
+#include "level/TargetShowLayer.h"
 #include "record/GlobalData.h"
 
 #include <algorithm>
@@ -138,6 +140,23 @@ void installBoardHooks(HarnessHooks& hooks) {
     hooks.dumpWriters.push_back([](nlohmann::json& dump) {
         PlayingGameScene* board = PlayingGameScene::running();
         dump["board"] = board ? boardDump(*board) : nlohmann::json(nullptr);
+    });
+    // The intro dialogs over the board, while open.
+    hooks.dumpWriters.push_back([](nlohmann::json& dump) {
+        PlayingGameScene* board = PlayingGameScene::running();
+        BeginLevelLayer* gift = nullptr;
+        TargetShowLayer* intro = nullptr;
+        if (board)
+            for (const auto& child : board->getChildren()) {
+                if (!gift) gift = dynamic_cast<BeginLevelLayer*>(child.get());
+                if (!intro) intro = dynamic_cast<TargetShowLayer*>(child.get());
+            }
+        dump["BeginLevelLayer"] =
+            gift ? nlohmann::json{{"gift", gift->getGift()}} : nlohmann::json(nullptr);
+        dump["TargetShowLayer"] = intro ? nlohmann::json{{"startFlag", intro->getStartFlag()},
+                                                         {"targetType", intro->getTargetType()},
+                                                         {"targets", intro->getTargetCount()}}
+                                        : nlohmann::json(nullptr);
     });
 }
 

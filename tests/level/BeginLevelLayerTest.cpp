@@ -76,6 +76,7 @@ TEST_F(BeginLevelLayerTest, GiftAreaAndGiftButtonGiveTheSameGift) {
         h.runner().advanceSeconds(0.35);
         nlohmann::json dump = h.dump();
         EXPECT_EQ(callsOf(dump, "PlayGiftAD"), 1);
+        EXPECT_EQ(dump["BeginLevelLayer"]["gift"], g);
         auto buttons = buttonsOf(dump);
         EXPECT_TRUE(has(buttons, "OG_Select_PlayBtn_1.png"));
         EXPECT_FALSE(has(buttons, "OG_Select_GiftBtn_1.png"));

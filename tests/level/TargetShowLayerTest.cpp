@@ -113,7 +113,10 @@ TEST_F(TargetShowLayerTest, OnlyTheFirstArrivalStartsPlay) {
     // All landed at once: one pop of the board's icons and counters, every
     // flying node gone, the intro on its way out.
     EXPECT_EQ(intro->getStartFlag(), 1);
-    const auto sounds = h.dump()["sounds"].get<std::vector<std::string>>();
+    nlohmann::json landed = h.dump();
+    EXPECT_EQ(landed["TargetShowLayer"],
+              (nlohmann::json{{"startFlag", 1}, {"targetType", 0}, {"targets", 3}}));
+    const auto sounds = landed["sounds"].get<std::vector<std::string>>();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Music/TargetShow.mp3"), 1);
     EXPECT_EQ(intro->getWidgetContainer()->getChildrenCount(), 1u);
     for (int i = 0; i < 3; ++i) {
@@ -129,6 +132,7 @@ TEST_F(TargetShowLayerTest, OnlyTheFirstArrivalStartsPlay) {
     h.runner().advanceSeconds(1.0 + 0.05);
     nlohmann::json dump = h.dump();
     EXPECT_TRUE(dialogsOf(dump).empty());
+    EXPECT_TRUE(dump["TargetShowLayer"].is_null());
     EXPECT_TRUE(b->isTouchEnabled());
     EXPECT_EQ(callsOf(dump, "UmengLevelCount"), 1);
     const auto after = dump["sounds"].get<std::vector<std::string>>();
