@@ -21,7 +21,7 @@ std::string itemName(const PlayingGameScene& board, int cell, const Node* item) 
     if (rec.state != 1) return "none";
     const int kind = rec.kind;
     if (kind == 15) return "red";
-    if (kind == -10 || kind == -9) return "cube";
+    if (kind == -10) return "cube";
     if (kind >= -4 && kind <= -1) return "drop";
     if (kind < -4) return "stone";
     if (kind >= 1 && kind <= 6 && item) {
@@ -99,7 +99,16 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
             {"boardBusy", board.boardBusy},
             {"boardSettled", board.boardSettled},
             {"pendingFlights", board.pendingFlights},
+            {"spreadArmed", board.spreadArmed},
+            {"stoneCounts", board.stoneCounts},
+            {"dropCounts", board.dropCounts},
+            {"iceCount", board.iceCount},
+            {"groundCount", board.groundCount},
             {"lineState", board.lineState},
+            // Line specials: both lists whole (-1 after the last entry), blasts this move.
+            {"hLineList", board.hLineList},
+            {"vLineList", board.vLineList},
+            {"lineBlastCount", board.lineBlastCount},
             {"armedTool", board.armedTool},
             {"chain", chain},
             {"chainKind", board.chainKind},

@@ -26,6 +26,7 @@
 //   PlayingGameSceneTutorial.cpp    tutorial tips
 // Main thread only.
 
+#include "board/MoveEnds.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
@@ -142,6 +143,8 @@ class PlayingGameScene : public grove::Layer {
     void SetBlankCube(int a, int b);
     void UpdateTotalScore(float dtSec);
     void AddLightOnFruit(int cell, int markerTag);
+    // End-of-move step. Run while a finger is down (the next chain being
+    // drawn), it ends without that chain's counts and leaves them to it.
     void SetStartDrop(float dtSec);
     void Set_Drop_Flag(float dtSec);
     void RemoveItself(grove::Node* node);
@@ -173,21 +176,69 @@ class PlayingGameScene : public grove::Layer {
     void LightRemoveItself(grove::Node* light);
 
     // --- special fruits ------------------------------------------------------------------
+    // Line blast from cell (dir 0 its row, 1 its column) with the waves drawn
+    // at point; the cells burst 0.1 s apart from 0.1 s on.
     void CrossFruitBow(grove::Vec2 point, int cell, int dir);
+    // Rebuilds the dark preview of the drawn chain's lines and enlists the line
+    // fruits found on them; called every score tick while the chain holds one.
     void CheckBlankCubeNum(int state);
+    // Target cell for a fairy or a rocket, or -1 when no cell qualifies.
     int GetFlyDotNum();
+    // Arrival of a marker node tagged 1100 + cell (horizontal) or 1200 + cell
+    // (vertical): the cell's fruit becomes a line fruit. Removes the node.
     void HightLightFlyDot(grove::Node* fairy);
+    // Fires the red circle at point: the cutter clears around it for 0.8 s,
+    // then the end-of-move step runs again. size has no effect.
     void SpecialFreezeCallBack(grove::Vec2 point, int size);
+    // One beat of the rocket volley when called by its timer. Called
+    // directly (dtSec 0) when the energy meter fills: sets the volley up,
+    // three beats 1.7 s apart from 1.7 s on.
     void ActionZhuFireFly(float dtSec);
+    // Shows countdown n on the bomb of cell (nothing when it is no bomb).
     void SetBombFruit(int cell, int n);
+    // The bomb of cell explodes; unless the end is decided, the level is lost
+    // (out-of-moves end 2 s later, fail type 0).
     void BombFruitBow(int cell);
+    // The steps of a blast: lo / hi are the stopping obstacles (-1 none).
+    void CrossLineBow(grove::Vec2 point, int dir, int lo, int hi, int cell);
+    // The item of cell bursts after n x 0.1 s.
+    void CrossStartBow(int cell, int n);
+    // Nearest obstacle (kind below 0) from cell, cell included, in its row
+    // (side 1 left, 2 right) or column (side 1 down, 2 up); -1 when none.
+    int GetHObstaleNum(int cell, int side);
+    int GetVObstaleNum(int cell, int side);
+    // Darkens cell as hit by a line of direction dir; a line fruit found
+    // there joins the other list.
+    void DrawBlankCubeNum(int cell, int dir);
+    // End of the red circle's cutter.
+    void SpecialFreezeEnd(float dtSec);
+    // Launches one rocket of the volley toward GetFlyDotNum().
+    void RocketFireFly(float dtSec);
+    // Arrival of a rocket (tag 1500 + cell): makes a bee fruit there or next
+    // to it. Removes the rocket.
+    void RocketFireFlyDot(grove::Node* rocket);
 
     // --- obstacles and creatures ------------------------------------------------------------
+    // One hit on the block or spreading cube of cell; cells without one, a
+    // block still showing its last hit's debris and unbreakable blocks ignore it.
     void setObscaleBow(int cell);
+    // End of a move: one spreading cube swallows one eligible fruit next to it.
     void DiffussionTheCube();
+    // A continue: one eligible fruit anywhere becomes a spreading cube.
+    void ContinueDiffussionCreate();
+    // 1 while a cell holds kind -10 or -9, else 0 (the spreading-cube target).
     int CheckDiffussionTheCube();
+    // End of a move on ground-and-ice boards: frees blue monsters whose ice is gone.
     void JudgeBigFlyBow();
+    // A bee fruit burst at point: a bee flies to MagicGetFlyDotNum's cell.
+    // While it flies it counts in pendingFlights.
     void createBeeFly(grove::Vec2 point, int kind);
+    // A bee's target cell, or -1 when none was found.
+    int MagicGetFlyDotNum();
+    // A bee (board child 1600 + target) reached its target.
+    void BeeFlyingOverUpdate(grove::Node* bee);
+    void BeeFlyingBodyRotate(grove::Node* bee);
+    void BeeFlyingBodyRotateReverse(grove::Node* bee);
 
     // --- level flow ----------------------------------------------------------------------------
     void ShowTargetLayer(float dtSec);
@@ -337,4 +388,18 @@ class PlayingGameScene : public grove::Layer {
     // Brings the score bar to the score at once and awards the stars it
     // passes (the win hand-over).
     void FillScoreBarToScore();
+
+    // Ends of moves: each released chain that burst ends on its own timer.
+    MoveEnds moveEnds;
+    void ScheduleMoveEnd(float delaySec);
+    void RunMoveEnd(int id, float dtSec);
+    // The end-of-move step itself, on the board's counters as they are.
+    void EndOfMoveStep(float dtSec);
+    MoveEnds::Counters MoveEndCounters() const;
+    void SetMoveEndCounters(const MoveEnds::Counters& counters);
+    // Obstacles: a fruit a spreading cube may swallow; turning one into a cube.
+    bool CanBeSwallowed(int cell) const;
+    void SwallowIntoCube(int cell, bool withHoney);
+    // A bee's end without a strike or after it: the move is finished as after a booster.
+    void EndBeeFlight(grove::Node* bee);
 };

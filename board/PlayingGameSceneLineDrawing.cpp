@@ -42,6 +42,8 @@ template <size_t N> void cutListBack(std::array<int, N>& list) {
 
 void PlayingGameScene::touchBegan(const Touch* touch, void*) {
     if (touch) touchPoint = convertToNodeSpace(touch->getLocation());
+    // The counters start over for the new chain; moves still to end keep theirs.
+    moveEnds.freeze(MoveEndCounters());
     chainCount = 0;
     lineBlastCount = 0;
     chainBurst = 0;

@@ -1,22 +1,413 @@
-// Obstacles and creatures: blocks, spreading cubes, ice, blue monsters, bees.
+// Obstacles and creatures: layered blocks and their damage, spreading cubes,
+// blue monsters under ground and ice, and the bees of bee fruits.
 
+#include "app/MusicPlayManager.h"
+#include "board/BoardEffects.h"
+#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+
+#include <vector>
 
 using namespace grove;
 
-// Completed with the obstacles.
-void PlayingGameScene::setObscaleBow(int) {}
+namespace {
 
-// Completed with the spreading cubes.
-void PlayingGameScene::DiffussionTheCube() {}
+constexpr int kBeeTagBase = 1600;
+constexpr int kRocketTagBase = 1500;
+constexpr int kGroundTagBase = 900;
 
-// Completed with the spreading cubes.
-int PlayingGameScene::CheckDiffussionTheCube() {
-    return hasSpreading;
+int randomBelow(long bound) {
+    return static_cast<int>(Random::nextBelow(bound));
 }
 
-// Completed with the blue monsters.
-void PlayingGameScene::JudgeBigFlyBow() {}
+// Debris of a damaging hit on a block of kind; "" for kinds that take none.
+const char* debrisOf(int kind) {
+    switch (kind) {
+    case -10:
+        return "Obstacle_Honey.plist";
+    case -7:
+        return "ObstacleSpiece3.plist";
+    case -6:
+        return "ObstacleSpiece2.plist";
+    case -5:
+        return "ObstacleSpiece1.plist";
+    case -3:
+        return "ObstacleDropPiece3.plist";
+    case -2:
+        return "ObstacleDropPiece2.plist";
+    case -1:
+        return "ObstacleDropPiece1.plist";
+    default:
+        return "";
+    }
+}
 
-// Completed with the bees.
-void PlayingGameScene::createBeeFly(Vec2, int) {}
+// The picture of the outer layer a hit removes from a block of kind.
+const char* layerPictureOf(int kind) {
+    switch (kind) {
+    case -7:
+        return "obstale3.png";
+    case -6:
+        return "obstale2.png";
+    case -3:
+        return "obstacleDrop3.png";
+    case -2:
+        return "obstacleDrop2.png";
+    default:
+        return "";
+    }
+}
+
+// Each inner layer is the tag-22 child of the one around it.
+Node* innermostLayer(Node* block) {
+    Node* layer = block;
+    while (Node* inner = layer->getChildByTag(22))
+        layer = inner;
+    return layer;
+}
+
+// Index of the first target of kind, or -1.
+int targetIndexOf(const PlayingGameScene& board, int kind) {
+    for (int i = 0;
+         i + 1 < board.targetIntCount && i + 1 < static_cast<int>(board.targetList.size()); i += 2)
+        if (board.targetList[i] == kind) return i / 2;
+    return -1;
+}
+
+} // namespace
+
+void PlayingGameScene::setObscaleBow(int cell) {
+    // 1.
+    if (!isCell(cell)) return;
+    CellRecord& rec = cells[cell];
+    if (rec.state != 1 || rec.kind > 0 || !rec.sprite) return;
+    if (getChildByTag(kBreakEffectTagBase + cell)) return;
+    Node* block = rec.sprite;
+    auto found = fruitMap.find(block);
+    if (found == fruitMap.end() || found->second.kind >= 0) return;
+    const int kind = found->second.kind;
+    // 6.
+    if (kind == -4 || kind == -8 || kind == -9 || kind < -10) return;
+    RefPtr<Node> keep(block);
+
+    // 2.
+    MusicPlayManager::instance()->PlaySoundEffect("Music/StonePiece.mp3");
+    auto debris = BoardEffects::createParticle(debrisOf(kind), true);
+    debris->setPosition(block->getPosition());
+    addChild(debris, -1, kBreakEffectTagBase + cell);
+
+    const int target = targetIndexOf(*this, kind);
+    const Vec2 pos = block->getPosition();
+
+    // 3.
+    if (kind == -7 || kind == -6 || kind == -3 || kind == -2) {
+        if (target >= 0) {
+            auto piece = Sprite::create(layerPictureOf(kind));
+            piece->setPosition(pos);
+            piece->setOpacity(210);
+            addChild(piece, 2);
+            FruitFlyToTarget(piece, target);
+        }
+        Node* inner = innermostLayer(block);
+        if (inner != block) inner->removeFromParent(true);
+        rec.kind = kind + 1;
+        found->second.kind = kind + 1;
+        bombCountdown[cell] = -1;
+        return;
+    }
+
+    // 4. - 5. The last layer, or a spreading cube: the cell empties.
+    if (kind == -10) {
+        auto honey = BoardEffects::createArmature("HoneyMonster");
+        honey->setPosition(pos);
+        addChild(honey, 1);
+        BoardEffects::play(honey, 2, 1.0f);
+        spreadArmed = 0;
+    }
+    fruitMap.erase(found);
+    rec.state = 0;
+    rec.sprite = nullptr;
+    rec.kind = 0;
+    if (kind != -10) bombCountdown[cell] = -1;
+    if (target >= 0) {
+        // Off the cell's tag, so that what the refill puts there is the cell's item.
+        block->setTag(-1);
+        FruitFlyToTarget(block, target);
+    } else {
+        block->removeFromParent(true);
+    }
+}
+
+bool PlayingGameScene::CanBeSwallowed(int cell) const {
+    if (!isCell(cell)) return false;
+    const CellRecord& rec = cells[cell];
+    if (rec.state <= 0 || rec.kind < 1 || rec.kind > 6 || !rec.sprite) return false;
+    const Node* fruit = rec.sprite;
+    return !fruit->getChildByTag(kCoverTag) && !fruit->getChildByTag(kLockTag) &&
+           !fruit->getChildByTag(kBombNumberTag);
+}
+
+void PlayingGameScene::SwallowIntoCube(int cell, bool withHoney) {
+    CellRecord& rec = cells[cell];
+    // 3. The fruit leaves the cell's tag at once: the cube is the cell's item now.
+    if (Node* fruit = rec.sprite) {
+        fruitMap.erase(fruit);
+        fruit->setTag(-1);
+        auto swallow = Sequence::create(DelayTime::create(0.3f), RemoveSelf::create());
+        swallow->setTag(kSwallowTag);
+        fruit->runAction(swallow);
+    }
+    // 4.
+    const Vec2 pos = cellPosition(cell);
+    auto grid = Sprite::createWithSpriteFrameName("InvisibleGrid.png");
+    grid->setPosition(pos);
+    grid->setScale(0);
+    addChild(grid, -1, cell);
+    if (withHoney) {
+        auto honey = BoardEffects::createArmature("HoneyMonster");
+        const Size size = grid->getContentSize();
+        honey->setPosition(size.width / 2, size.height / 2 + 1);
+        honey->setScale(0.9f);
+        grid->addChild(honey, 1);
+        BoardEffects::play(honey, 1);
+    }
+    rec.state = 1;
+    rec.sprite = grid.get();
+    rec.kind = -10;
+    bombCountdown[cell] = -1;
+    fruitMap[grid] = FruitData{-10, 0, rec.x, rec.y};
+    grid->runAction(Sequence::create(ScaleTo::create(0.4f, 1.2f), ScaleTo::create(0.1f, 1.0f)));
+}
+
+void PlayingGameScene::DiffussionTheCube() {
+    // 1.
+    std::vector<int> cubes;
+    auto neighbours = [](int cell) {
+        std::vector<int> out;
+        out.push_back(cell - 8);
+        if (columnOf(cell) != 7) out.push_back(cell + 1);
+        out.push_back(cell + 8);
+        if (columnOf(cell) != 0) out.push_back(cell - 1);
+        return out;
+    };
+    auto eligibleAround = [&](int cell) {
+        std::vector<int> out;
+        for (int n : neighbours(cell))
+            if (CanBeSwallowed(n)) out.push_back(n);
+        return out;
+    };
+    for (int cell = kCellCount - 1; cell >= 0; --cell) {
+        if (cells[cell].state != 1 || cells[cell].kind != -10) continue;
+        if (!eligibleAround(cell).empty()) cubes.push_back(cell);
+    }
+    if (cubes.empty()) return;
+    // 2.
+    const int cube = cubes[randomBelow(static_cast<long>(cubes.size()))];
+    const std::vector<int> fruits = eligibleAround(cube);
+    const int cell = fruits[randomBelow(static_cast<long>(fruits.size()))];
+    // 3. - 4.
+    SwallowIntoCube(cell, true);
+}
+
+void PlayingGameScene::ContinueDiffussionCreate() {
+    std::vector<int> fruits;
+    for (int cell = kCellCount - 1; cell >= 0; --cell)
+        if (CanBeSwallowed(cell)) fruits.push_back(cell);
+    if (fruits.empty()) return;
+    SwallowIntoCube(fruits[randomBelow(static_cast<long>(fruits.size()))], false);
+}
+
+int PlayingGameScene::CheckDiffussionTheCube() {
+    for (const CellRecord& rec : cells)
+        if (rec.state == 1 && (rec.kind == -10 || rec.kind == -9)) return 1;
+    return 0;
+}
+
+void PlayingGameScene::JudgeBigFlyBow() {
+    for (int row = 1; row <= 7; ++row) {
+        for (int col = 1; col <= 6; ++col) {
+            const int c = row * 8 + col;
+            if (cells[c].state < 0 || (cells[c].layer != 5 && cells[c].layer != 6)) continue;
+            // 3. One monster lies under a 3 x 3 area: the next two columns are its own.
+            const int examined = c;
+            col += 2;
+            // 1.
+            bool iceLeft = false;
+            for (int d : {-9, -8, -7, -1, 0, 1, 7, 8, 9}) {
+                Node* ice = getChildByTag(kIceTagBase + examined + d);
+                if (ice && !ice->getActionByTag(kTargetFlightTag)) iceLeft = true;
+            }
+            if (iceLeft) continue;
+            // 2.
+            if (Node* ground = getChildByTag(kGroundTagBase + examined)) {
+                auto monster = BoardEffects::createArmature("BlueMonsterAnimation");
+                monster->setPosition(ground->getPosition());
+                addChild(monster, 3);
+                BoardEffects::play(monster, 0);
+                ground->removeFromParent(true);
+                const int target = targetIndexOf(*this, 16);
+                if (target >= 0) {
+                    TheCutFlyToTarget(monster, examined, target);
+                } else {
+                    monster->runAction(Sequence::create(
+                        Spawn::create(FadeTo::create(1.0f, 140), MoveBy::create(1.0f, {0, -30})),
+                        RemoveSelf::create()));
+                }
+            }
+            cells[examined].layer = 0;
+        }
+    }
+}
+
+void PlayingGameScene::createBeeFly(Vec2 point, int kind) {
+    // 1.
+    const int target = MagicGetFlyDotNum();
+    Node* item = isCell(target) ? itemOf(target) : nullptr;
+    if (!item) return;
+    const Vec2 to = item->getPosition();
+
+    // 2. The bee counts as a flight until it strikes, so that no end check
+    // decides the level while it is on its way.
+    MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Flying.mp3");
+    auto bee = BoardEffects::createArmature("BeeAnimation");
+    bee->setPosition(point);
+    addChild(bee, 4, kBeeTagBase + target);
+    BoardEffects::play(bee, kind - 1);
+    ++pendingFlights;
+
+    // 3.
+    Vec2 hop{point.x - 50, point.y - 70};
+    if (to.x > point.x) {
+        hop.x = point.x + 50;
+        bee->setScaleX(-1);
+    }
+    if (to.y < point.y) hop.y = point.y + 70;
+    auto face = CallFunc::create([this, hop, to](Node* n) {
+        if (hop.x >= to.x)
+            BeeFlyingBodyRotate(n);
+        else
+            BeeFlyingBodyRotateReverse(n);
+    });
+    BezierPath path{hop, {hop.x, (hop.y + to.y) / 2}, to};
+    bee->runAction(Sequence::create(MoveTo::create(0.55f, hop), DelayTime::create(0.4f), face,
+                                    EaseOut::create(BezierTo::create(1.5f, path), 1.0f),
+                                    CallFunc::create([this](Node* n) { BeeFlyingOverUpdate(n); })));
+}
+
+int PlayingGameScene::MagicGetFlyDotNum() {
+    auto headedFor = [this](int cell) {
+        return getChildByTag(kRocketTagBase + cell) || getChildByTag(kBeeTagBase + cell);
+    };
+    const int targets = targetIntCount / 2;
+    // 1.
+    std::vector<int> candidates;
+    for (int c = kCellCount - 1; c >= 0; --c) {
+        const CellRecord& rec = cells[c];
+        if (rec.state != 1 || !rec.sprite || isBee(rec.sprite) || headedFor(c)) continue;
+        const Node* sprite = rec.sprite;
+        const bool guarded = sprite->getChildByTag(kCoverTag) || sprite->getChildByTag(kLockTag) ||
+                             sprite->getChildByTag(kBombNumberTag) ||
+                             getChildByTag(kIceTagBase + c);
+        if (rec.kind < 0) {
+            candidates.push_back(c);
+        } else if (guarded && !(rec.kind > 0 && sprite->getChildByTag(kHighlightTag))) {
+            candidates.push_back(c);
+        } else if (levelData.targetType != 1 && targets > 0) {
+            const int targetKind = targetList[2 * randomBelow(targets)];
+            if (targetKind != 20 && targetKind == rec.kind)
+                candidates.push_back(targetKind == 15 ? c + 8 : c);
+        }
+    }
+    // 2.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (!candidates.empty()) {
+            const int c = candidates[randomBelow(static_cast<long>(candidates.size()))];
+            if (c <= 71) return c;
+            continue;
+        }
+        const int c = 9 * randomBelow(8);
+        const CellRecord& rec = cells[c];
+        if (rec.state != 1 || !rec.sprite) continue;
+        const Node* sprite = rec.sprite;
+        if (isBee(sprite) || sprite->getActionByTag(kTargetFlightTag) || sprite->getChildByTag(0) ||
+            sprite->getChildByTag(1) || sprite->getChildByTag(kHighlightTag))
+            continue;
+        if (rec.kind < 1 || rec.kind > 14 || headedFor(c)) continue;
+        return c;
+    }
+    // 3.
+    return -1;
+}
+
+void PlayingGameScene::EndBeeFlight(Node* bee) {
+    if (bee) bee->removeFromParent(true);
+    if (pendingFlights > 0) --pendingFlights;
+    scheduleOnce([this](float dt) { Set_Drop_Flag(dt); }, 0.3f, "Set_Drop_Flag");
+    scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.4f, "SetStartDrop");
+}
+
+void PlayingGameScene::BeeFlyingOverUpdate(Node* bee) {
+    if (!bee) return;
+    RefPtr<Node> keep(bee);
+    const int tag = bee->getTag();
+    // 1.
+    if (tag < kBeeTagBase || tag > kBeeTagBase + 71) {
+        bee->removeFromParent(true);
+        if (pendingFlights > 0) --pendingFlights;
+        return;
+    }
+    const int target = tag - kBeeTagBase;
+    // 2.
+    if (Node* item = itemOf(target)) {
+        MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Bow.mp3");
+        auto blast = BoardEffects::createArmature("BeeBlast");
+        blast->setPosition(item->getPosition());
+        addChild(blast, 3);
+        BoardEffects::play(blast, 1, 1.0f);
+        // Neighbours first, in the order left, right, up, down, then the target.
+        std::vector<int> order;
+        if (columnOf(target) != 0) order.push_back(target - 1);
+        if (columnOf(target) != 7) order.push_back(target + 1);
+        if (target - 8 >= 0) order.push_back(target - 8);
+        if (target + 8 <= 71) order.push_back(target + 8);
+        order.push_back(target);
+        // Take the nodes first: a burst may refill or retag cells.
+        std::vector<RefPtr<Node>> items;
+        for (int c : order)
+            if (Node* n = itemOf(c)) items.emplace_back(n);
+        EndBeeFlight(bee);
+        for (auto& n : items)
+            if (n->getParent() == this) FruitCutedBow(n.get());
+        return;
+    }
+    // 3.
+    for (int attempt = 0; attempt < 15; ++attempt) {
+        const int next = MagicGetFlyDotNum();
+        Node* item = isCell(next) ? itemOf(next) : nullptr;
+        if (!item) continue;
+        MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Flying.mp3");
+        const Vec2 to = item->getPosition();
+        if (to.x > bee->getPositionX() && bee->getScaleX() == 1)
+            BeeFlyingBodyRotateReverse(bee);
+        else
+            BeeFlyingBodyRotate(bee);
+        bee->setTag(kBeeTagBase + next);
+        bee->runAction(
+            Sequence::create(DelayTime::create(0.2f), MoveTo::create(1.4f, to),
+                             CallFunc::create([this](Node* n) { BeeFlyingOverUpdate(n); })));
+        return;
+    }
+    EndBeeFlight(bee);
+}
+
+void PlayingGameScene::BeeFlyingBodyRotate(Node* bee) {
+    if (bee) bee->setScaleX(1);
+}
+
+void PlayingGameScene::BeeFlyingBodyRotateReverse(Node* bee) {
+    if (bee) bee->setScaleX(-1);
+}

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace grove;
 
@@ -69,7 +70,58 @@ void PlayingGameScene::FruitStartBow() {
     } else {
         spreadArmed = 0;
     }
-    scheduleOnce([this](float dt) { SetStartDrop(dt); }, delaySec + 0.1f, "SetStartDrop");
+    // A move that burst ends on its own timer: a chain released before it has
+    // run must not replace it. A release without a burst keeps the shared
+    // timer, which also merges with the end a bee or booster asks for.
+    if (burstStarted)
+        ScheduleMoveEnd(delaySec + 0.1f);
+    else
+        scheduleOnce([this](float dt) { SetStartDrop(dt); }, delaySec + 0.1f, "SetStartDrop");
+}
+
+MoveEnds::Counters PlayingGameScene::MoveEndCounters() const {
+    return {chainCount, chainBurst, lineBlastCount, spreadArmed};
+}
+
+void PlayingGameScene::SetMoveEndCounters(const MoveEnds::Counters& counters) {
+    chainCount = counters.chainCount;
+    chainBurst = counters.chainBurst;
+    lineBlastCount = counters.lineBlastCount;
+    spreadArmed = counters.spreadArmed;
+}
+
+void PlayingGameScene::ScheduleMoveEnd(float delaySec) {
+    const int id = moveEnds.open();
+    scheduleOnce([this, id](float dt) { RunMoveEnd(id, dt); }, delaySec,
+                 "SetStartDrop#" + std::to_string(id));
+}
+
+void PlayingGameScene::RunMoveEnd(int id, float dtSec) {
+    const std::optional<MoveEnds::Counters> own = moveEnds.close(id);
+    if (!own) {
+        // No finger went down since the release: the counters are this move's.
+        EndOfMoveStep(dtSec);
+        return;
+    }
+    // A newer chain owns the board's counters: this move ends on its own copy.
+    const MoveEnds::Counters live = MoveEndCounters();
+    SetMoveEndCounters(*own);
+    EndOfMoveStep(dtSec);
+    SetMoveEndCounters(live);
+}
+
+void PlayingGameScene::SetStartDrop(float dtSec) {
+    if (!fingerDown()) {
+        EndOfMoveStep(dtSec);
+        return;
+    }
+    // The end a bee, a booster or a release without a chain asks for, while
+    // the next chain is being drawn: that chain keeps its counts.
+    MoveEnds::Counters drawn = MoveEndCounters();
+    SetMoveEndCounters({0, 0, 0, spreadArmed});
+    EndOfMoveStep(dtSec);
+    drawn.spreadArmed = spreadArmed;
+    SetMoveEndCounters(drawn);
 }
 
 void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
@@ -390,7 +442,7 @@ void PlayingGameScene::AddLightOnFruit(int cell, int markerTag) {
     inner->runAction(RepeatForever::create(RotateBy::create(8.0f, 180)));
 }
 
-void PlayingGameScene::SetStartDrop(float) {
+void PlayingGameScene::EndOfMoveStep(float) {
     if (levelWon == 1) return;
     MusicPlayManager* music = MusicPlayManager::instance();
 

@@ -1,49 +1,463 @@
 // Special fruits: line blasts, the preview, fairies' targets, the red circle,
 // the rocket volley and the countdown bombs.
 
+#include "app/MusicPlayManager.h"
+#include "board/BoardEffects.h"
+#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "effects/CCShakeAction.h"
 #include "engine/actions/Actions.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Animate.h"
+#include "engine/render/Animation.h"
 #include "engine/render/Sprite.h"
+#include "record/GlobalData.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace grove;
 
-// Completed with the line fruits.
-void PlayingGameScene::CrossFruitBow(Vec2, int, int) {}
+namespace {
 
-// Completed with the line fruits.
-void PlayingGameScene::CheckBlankCubeNum(int) {}
+constexpr int kHFairyTagBase = 1100;
+constexpr int kVFairyTagBase = 1200;
+constexpr int kRocketTagBase = 1500;
+constexpr int kBeeTagBase = 1600;
+constexpr int kHMarkerTag = 0;
+constexpr int kVMarkerTag = 1;
+// Where the rockets leave the energy meter.
+constexpr Vec2 kRocketStart{100, 705};
 
-// Completed with the line fruits: no cell yet, so fairies wait.
-int PlayingGameScene::GetFlyDotNum() {
+// Entries before the first -1.
+template <size_t N> int liveLength(const std::array<int, N>& list) {
+    int n = 0;
+    while (n < static_cast<int>(N) && list[n] >= 0)
+        ++n;
+    return n;
+}
+
+// Adds cell after the last live entry unless it is there already or the list
+// is full.
+template <size_t N> void appendOnce(std::array<int, N>& list, int cell) {
+    const int n = liveLength(list);
+    for (int i = 0; i < n; ++i)
+        if (list[i] == cell) return;
+    if (n < static_cast<int>(N)) list[n] = cell;
+}
+
+// A wave of a blast: travels toward its side's obstacle (distance d points,
+// <= 0 when none) and removes itself.
+void runWave(Node* wave, Vec2 direction, float obstacleDistance, float pointsPerTime) {
+    float travel = 450, durationSec = 0.7f;
+    if (obstacleDistance > 0) {
+        travel = std::max(0.0f, obstacleDistance - 140);
+        durationSec = std::clamp(obstacleDistance * 0.7f / pointsPerTime, 0.3f, 0.5f);
+    }
+    wave->runAction(
+        Sequence::create(MoveBy::create(durationSec, {direction.x * travel, direction.y * travel}),
+                         RemoveSelf::create()));
+}
+
+} // namespace
+
+// --- line blasts -------------------------------------------------------------
+
+int PlayingGameScene::GetHObstaleNum(int cell, int side) {
+    if (!isCell(cell)) return -1;
+    const int rowStart = rowOf(cell) * kColumns;
+    if (side == 1) {
+        for (int c = cell; c >= rowStart; --c)
+            if (cells[c].kind < 0) return c;
+    } else {
+        for (int c = cell; c < rowStart + kColumns; ++c)
+            if (cells[c].kind < 0) return c;
+    }
     return -1;
 }
 
-// Completed with the line fruits.
+int PlayingGameScene::GetVObstaleNum(int cell, int side) {
+    if (!isCell(cell)) return -1;
+    if (side == 1) {
+        for (int c = cell; c < kCellCount; c += kColumns)
+            if (cells[c].kind < 0) return c;
+    } else {
+        for (int c = cell; c >= 0; c -= kColumns)
+            if (cells[c].kind < 0) return c;
+    }
+    return -1;
+}
+
+void PlayingGameScene::CrossFruitBow(Vec2 point, int cell, int dir) {
+    if (!isCell(cell)) return;
+    // 1.
+    MusicPlayManager::instance()->PlaySoundEffect("Music/Bow-timefruit.mp3");
+
+    // 2.
+    int lo = -1, hi = -1;
+    if (hasStones) {
+        lo = dir == 0 ? GetHObstaleNum(cell, 1) : GetVObstaleNum(cell, 1);
+        hi = dir == 0 ? GetHObstaleNum(cell, 2) : GetVObstaleNum(cell, 2);
+    }
+
+    // 3. Horizontal: left then right; vertical: up then down.
+    auto distanceTo = [&](int obstacle) {
+        return obstacle < 0 ? 0.0f : point.distance(cellPosition(obstacle));
+    };
+    const float pointsPerTime = dir == 0 ? 450.0f : 400.0f;
+    for (int side = 0; side < 2; ++side) {
+        auto wave = BoardEffects::createArmature("BurstWaveAnimation");
+        wave->setPosition(point);
+        Vec2 direction;
+        int obstacle;
+        if (dir == 0) {
+            if (side == 0) wave->setScaleX(-1);
+            direction = side == 0 ? Vec2{-1, 0} : Vec2{1, 0};
+            obstacle = side == 0 ? lo : hi;
+        } else {
+            wave->setRotation(side == 0 ? -90.0f : 90.0f);
+            direction = side == 0 ? Vec2{0, 1} : Vec2{0, -1};
+            obstacle = side == 0 ? hi : lo;
+        }
+        addChild(wave, 1);
+        BoardEffects::play(wave, 0);
+        runWave(wave, direction, distanceTo(obstacle), pointsPerTime);
+    }
+
+    // 4. - 5.
+    CrossLineBow(point, dir, lo, hi, cell);
+}
+
+void PlayingGameScene::CrossLineBow(Vec2, int dir, int lo, int hi, int cell) {
+    if (!isCell(cell)) return;
+    ++lineBlastCount;
+    int n = 0;
+    if (dir == 0) {
+        const int rowStart = rowOf(cell) * kColumns;
+        const int last = hi >= 0 ? hi : rowStart + kColumns - 1;
+        for (int c = cell; c <= last; ++c)
+            CrossStartBow(c, ++n);
+        const int first = lo >= 0 ? lo : rowStart;
+        for (int c = cell - 1; c >= first; --c)
+            CrossStartBow(c, ++n);
+    } else {
+        const int top = hi >= 0 ? hi : columnOf(cell);
+        for (int c = cell; c >= top; c -= kColumns)
+            CrossStartBow(c, ++n);
+        const int bottom = lo >= 0 ? lo : columnOf(cell) + kColumns * (kRows - 1);
+        for (int c = cell + kColumns; c <= bottom; c += kColumns)
+            CrossStartBow(c, ++n);
+    }
+}
+
+void PlayingGameScene::CrossStartBow(int cell, int n) {
+    boardBusy = 1;
+    Node* item = isCell(cell) ? itemOf(cell) : nullptr;
+    if (!item) return;
+    // Runs on the item itself, so an item removed in the meantime never bursts.
+    item->runAction(
+        Sequence::create(DelayTime::create(n * 0.1f),
+                         CallFunc::create([this](Node* node) { FruitCutedBow(node); })));
+}
+
+// --- the preview while a chain is drawn -------------------------------------
+
+void PlayingGameScene::CheckBlankCubeNum(int) {
+    for (int c = 0; c < kCellCount; ++c) {
+        if (cells[c].state < 0) continue;
+        bool hit = false;
+        // The lists may grow inside this loop: a line fruit enlisted here
+        // lights its own line from the next cells on.
+        for (size_t i = 0; i < hLineList.size() && hLineList[i] >= 0; ++i) {
+            const int b = hLineList[i];
+            if (rowOf(c) != rowOf(b)) continue;
+            if (hasStones) {
+                const int lo = GetHObstaleNum(b, 1), hi = GetHObstaleNum(b, 2);
+                if (lo >= 0 && c < lo) continue;
+                if (hi >= 0 && c > hi) continue;
+            }
+            hit = true;
+            DrawBlankCubeNum(c, 0);
+        }
+        for (size_t i = 0; i < vLineList.size() && vLineList[i] >= 0; ++i) {
+            const int b = vLineList[i];
+            if (columnOf(c) != columnOf(b)) continue;
+            if (hasStones) {
+                const int below = GetVObstaleNum(b, 1), above = GetVObstaleNum(b, 2);
+                if (below >= 0 && c > below) continue;
+                if (above >= 0 && c < above) continue;
+            }
+            hit = true;
+            DrawBlankCubeNum(c, 1);
+        }
+        if (hit) continue;
+        Node* square = getChildByTag(kPreviewTagBase + c);
+        if (!square) continue;
+        square->removeFromParent(true);
+        if (Node* fruit = itemOf(c)) {
+            if (Node* h = fruit->getChildByTag(kHMarkerTag))
+                h->runAction(RotateTo::create(0.3f, 0));
+            if (Node* v = fruit->getChildByTag(kVMarkerTag))
+                v->runAction(RotateTo::create(0.3f, 0));
+        }
+    }
+}
+
+void PlayingGameScene::DrawBlankCubeNum(int cell, int dir) {
+    if (!isCell(cell)) return;
+    // 1.
+    if (getChildByTag(kPreviewTagBase + cell)) return;
+    auto square = Sprite::create("OG_DarkCube.png");
+    square->setPosition(cellPosition(cell));
+    addChild(square, -4, kPreviewTagBase + cell);
+
+    // 2. The chain's own firing cell.
+    const bool ownH = (lineState == 0 || lineState == 2) && hLineList[0] == cell;
+    const bool ownV = (lineState == 1 || lineState == 2) && vLineList[0] == cell;
+    if (ownH || ownV) return;
+
+    // 3.
+    Node* fruit = itemOf(cell);
+    if (!fruit || fruit->getChildByTag(kHighlightTag)) return;
+
+    // 4. A line fruit fires across the line that hit it.
+    Node* h = fruit->getChildByTag(kHMarkerTag);
+    Node* v = fruit->getChildByTag(kVMarkerTag);
+    if (!h && !v) return;
+    if (dir == 0) {
+        if (h) h->runAction(RotateTo::create(0.3f, 90));
+        appendOnce(vLineList, cell);
+    } else {
+        if (v) v->runAction(RotateTo::create(0.3f, 90));
+        appendOnce(hLineList, cell);
+    }
+}
+
+// --- making line fruits -----------------------------------------------------------
+
+int PlayingGameScene::GetFlyDotNum() {
+    auto qualifies = [this](int c) {
+        const CellRecord& rec = cells[c];
+        if (rec.state != 1 || !rec.sprite) return false;
+        for (int base : {kHFairyTagBase, kVFairyTagBase, kRocketTagBase, kBeeTagBase})
+            if (getChildByTag(base + c)) return false;
+        if (isBee(rec.sprite) || rec.sprite->getActionByTag(kFallTag)) return false;
+        if (lastHitCell >= 0) {
+            for (int offset : {-9, -8, -7, -1, 0, 1, 7, 8, 9})
+                if (c == lastHitCell + offset) return false;
+        }
+        if (rec.kind < 1 || rec.kind > 14) return false;
+        return !rec.sprite->getChildByTag(kHMarkerTag) && !rec.sprite->getChildByTag(kVMarkerTag) &&
+               !rec.sprite->getChildByTag(kHighlightTag);
+    };
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        const int c = 9 * static_cast<int>(Random::next() % 8);
+        if (qualifies(c)) return c;
+    }
+    for (int c = 0; c < kCellCount; ++c)
+        if (qualifies(c)) return c;
+    return -1;
+}
+
 void PlayingGameScene::HightLightFlyDot(Node* fairy) {
-    if (fairy) fairy->removeFromParent(true);
+    if (!fairy) return;
+    RefPtr<Node> keep(fairy);
+    const int tag = fairy->getTag();
+    const bool horizontal = tag >= kHFairyTagBase && tag < kHFairyTagBase + kCellCount;
+    const bool vertical = tag >= kVFairyTagBase && tag < kVFairyTagBase + kCellCount;
+    const int cell = horizontal ? tag - kHFairyTagBase : tag - kVFairyTagBase;
+    Node* fruit = horizontal || vertical ? itemOf(cell) : nullptr;
+    if (fruit) {
+        // 1.
+        MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
+        const Vec2 pos = fruit->getPosition();
+        if (fruit->getChildByTag(kLockTag)) {
+            fruit->removeChildByTag(kLockTag);
+            auto pieces = BoardEffects::createParticle("LockSpiece.plist", true);
+            pieces->setPosition(pos);
+            addChild(pieces, 1);
+        }
+        if (horizontal && fruit->getChildByTag(kCoverTag)) {
+            fruit->removeChildByTag(kCoverTag);
+            auto pieces = BoardEffects::createArmature("CaneSpieceAnimation");
+            pieces->setPosition(pos);
+            addChild(pieces, 1);
+            BoardEffects::play(pieces, 0, 1.0f);
+        }
+
+        // 2.
+        auto flash = Sprite::create("Game_Circle.png");
+        flash->setPosition(pos);
+        flash->setOpacity(150);
+        flash->setScale(0.2f);
+        addChild(flash, 2);
+        flash->runAction(
+            Sequence::create(Spawn::create(FadeTo::create(0.4f, 200), ScaleTo::create(0.4f, 4.0f)),
+                             RemoveSelf::create()));
+
+        // 3.
+        const int markerTag = horizontal ? kHMarkerTag : kVMarkerTag;
+        const Size size = fruit->getContentSize();
+        if (!fruit->getChildByTag(markerTag)) {
+            auto marker = Sprite::createWithSpriteFrameName(
+                horizontal ? "OG_GameEffect_Horizontal.png" : "OG_GameEffect_Vertical.png");
+            marker->setPosition(size.width / 2, size.height / 2 - (horizontal ? 2 : 0));
+            marker->setScale(0.8f);
+            fruit->addChild(marker, -1, markerTag);
+            marker->runAction(RepeatForever::create(
+                Sequence::create(ScaleTo::create(1.0f, 1.0f), ScaleTo::create(1.0f, 0.8f))));
+        }
+        fruit->setLocalZOrder(0);
+        const int kind = cells[cell].kind;
+        if (kind >= 1 && kind <= 6) {
+            auto glow = Sprite::createWithSpriteFrameName(fruit->getChildByTag(kBombNumberTag)
+                                                              ? std::string("HLight_Bomb.png")
+                                                              : formatName("HLight%d.png", kind));
+            glow->setPosition(size.width / 2, size.height / 2);
+            fruit->addChild(glow, 1);
+        }
+    }
+    // 4.
+    fairy->removeFromParent(true);
 }
 
-// Completed with the red circle; until then the move simply ends.
-void PlayingGameScene::SpecialFreezeCallBack(Vec2, int) {
+// --- the red circle -------------------------------------------------------------------
+
+void PlayingGameScene::SpecialFreezeCallBack(Vec2 point, int) {
+    // 1.
+    MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Bomb.mp3");
+    runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
+                               CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
+    // 2.
+    touchPoint = point;
+
+    // 3. A cutter still turning from an earlier circle gives way.
+    const float s = redCircle ? redCircle->getScale() : 1.0f;
+    if (fireKnife) fireKnife->removeFromParent(true);
+    auto knife = Sprite::create("FireKnife.png");
+    knife->setPosition(point);
+    knife->setScale(s);
+    addChild(knife, 2);
+    knife->runAction(RepeatForever::create(RotateBy::create(0.6f, -700)));
+    fireKnife = knife;
+    auto flame = BoardEffects::createArmature("anim1");
+    flame->setPosition(point);
+    flame->setScale(s);
+    addChild(flame, 1);
+    BoardEffects::play(flame, 0, 0.8f);
+
+    // 4. The sampler cuts around fireKnife while it exists. 5.
+    scheduleOnce([this](float dt) { SpecialFreezeEnd(dt); }, 0.8f, "SpecialFreezeEnd");
+}
+
+void PlayingGameScene::SpecialFreezeEnd(float) {
+    if (fireKnife) fireKnife->removeFromParent(true);
+    fireKnife = nullptr;
+    touchPoint = {0, 0};
     boardBusy = 0;
+    scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.1f, "SetStartDrop");
 }
 
-// Completed with the rocket volley.
-void PlayingGameScene::ActionZhuFireFly(float) {}
+// --- the rocket volley ------------------------------------------------------------------
+
+void PlayingGameScene::ActionZhuFireFly(float dtSec) {
+    if (dtSec <= 0) {
+        // The meter just filled: the beats start 1.7 s from now.
+        rocketsFired = 0;
+        schedule([this](float dt) { ActionZhuFireFly(dt); }, 1.7f, "ActionZhuFireFly");
+        return;
+    }
+    if (rocketsFired >= 3) {
+        unschedule("ActionZhuFireFly");
+        return;
+    }
+    ++rocketsFired;
+    BoardEffects::play(energyMeterAnimation, 2);
+    scheduleOnce([this](float dt) { RocketFireFly(dt); }, 0.5f, "RocketFireFly");
+    if (rocketsFired >= 3) unschedule("ActionZhuFireFly");
+}
+
+void PlayingGameScene::RocketFireFly(float) {
+    const int cell = GetFlyDotNum();
+    Node* fruit = isCell(cell) ? cells[cell].sprite : nullptr;
+    if (!fruit) return;
+    const Vec2 target = fruit->getPosition();
+    Vec2 end{target.x, target.y + 10};
+    if (target.x > kRocketStart.x)
+        end.x -= 10;
+    else if (target.x < kRocketStart.x)
+        end.x += 10;
+    const float durationSec = 0.0013f * kRocketStart.distance(end);
+
+    auto rocket = Sprite::create("FlyEnergy2.png");
+    rocket->setPosition(kRocketStart);
+    rocket->setScale(0.7f);
+    rocket->setRotation(
+        static_cast<float>(270 - CaculateCutAngel(end.y - kRocketStart.y, end.x - kRocketStart.x)));
+    addChild(rocket, 3, kRocketTagBase + cell);
+    rocket->runAction(Sequence::create(MoveTo::create(durationSec, end),
+                                       CallFunc::create([this](Node* n) { RocketFireFlyDot(n); })));
+
+    auto trail = BoardEffects::createParticle("Rainbow_Particle_3.plist", false);
+    trail->setPosition(kRocketStart);
+    addChild(trail, 3);
+    trail->runAction(Sequence::create(MoveTo::create(durationSec, end), RemoveSelf::create()));
+
+    MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlying.mp3");
+    spreadArmed = 0;
+}
+
+void PlayingGameScene::RocketFireFlyDot(Node* rocket) {
+    if (!rocket) return;
+    RefPtr<Node> keep(rocket);
+    const int cell = rocket->getTag() - kRocketTagBase;
+    if (isCell(cell)) {
+        if (Node* item = cells[cell].sprite) {
+            auto blast = BoardEffects::createArmature("BeeBlast");
+            blast->setPosition(item->getPosition());
+            blast->setScale(0.4f);
+            addChild(blast, -1);
+            BoardEffects::play(blast, 0, 1.0f);
+        }
+        int chosen = cell;
+        if (cells[cell].kind < 1) {
+            chosen = -1;
+            const int col = columnOf(cell);
+            const int around[4] = {col > 0 ? cell - 1 : -1, col < kColumns - 1 ? cell + 1 : -1,
+                                   cell - kColumns, cell + kColumns};
+            for (int n : around) {
+                if (isCell(n) && cells[n].sprite && cells[n].kind >= 1 && cells[n].kind <= 6) {
+                    chosen = n;
+                    break;
+                }
+            }
+            const int down = cell + kColumns;
+            if (chosen < 0 && isCell(down) && cells[down].kind > 0 && cells[down].sprite)
+                chosen = down;
+        }
+        // Only a sprite can show the bee picture (a red monster cannot).
+        auto* fruit = chosen >= 0 ? dynamic_cast<Sprite*>(cells[chosen].sprite) : nullptr;
+        if (fruit && cells[chosen].kind >= 1) {
+            fruit->setSpriteFrame(formatName("Bee_%d.png", cells[chosen].kind));
+            fruit->setOpacity(254);
+        }
+    }
+    rocket->removeFromParent(true);
+}
+
+// --- countdown bombs ------------------------------------------------------------------------
 
 void PlayingGameScene::SetBombFruit(int cell, int n) {
     if (!isCell(cell)) return;
     Node* fruit = itemOf(cell);
-    if (!fruit || !fruit->getChildByTag(200)) return;
-    fruit->removeChildByTag(200);
-    char frame[32];
-    std::snprintf(frame, sizeof frame, "Bomb_Num_%d.png", n);
-    auto number = Sprite::createWithSpriteFrameName(frame);
+    if (!fruit || !fruit->getChildByTag(kBombNumberTag)) return;
+    fruit->removeChildByTag(kBombNumberTag);
+    auto number = Sprite::createWithSpriteFrameName(formatName("Bomb_Num_%d.png", n));
     Size size = fruit->getContentSize();
     number->setPosition(size.width / 2, size.height / 2);
-    fruit->addChild(number, 2, 200);
+    fruit->addChild(number, 2, kBombNumberTag);
     if (n <= 3) {
         auto ring = Sprite::create("Bomb_Num_RedCircle.png");
         ring->setPosition(number->getContentSize().width * 3 / 4, 16);
@@ -54,5 +468,37 @@ void PlayingGameScene::SetBombFruit(int cell, int n) {
     }
 }
 
-// Completed with the countdown bombs.
-void PlayingGameScene::BombFruitBow(int) {}
+void PlayingGameScene::BombFruitBow(int cell) {
+    if (!isCell(cell)) return;
+    Node* fruit = itemOf(cell);
+    if (!fruit) return;
+    RefPtr<Node> keep(fruit);
+    MusicPlayManager::instance()->PlaySoundEffect("Music/Bomb.mp3");
+    auto explosion = Sprite::createWithSpriteFrameName("Explosion_0.png");
+    explosion->setPosition(fruit->getPosition());
+    explosion->setScale(1.5f);
+    addChild(explosion, 2);
+    std::vector<std::string> frames;
+    for (int i = 0; i <= 12; ++i)
+        frames.push_back(formatName("Explosion_%d.png", i));
+    explosion->runAction(
+        Sequence::create(Animate::create(Animation::createWithFrameNames(frames, 0.12f).get()),
+                         RemoveSelf::create()));
+
+    if (auto found = fruitMap.find(fruit); found != fruitMap.end()) fruitMap.erase(found);
+    fruit->removeFromParent(true);
+    // The cell is a plain blank for the refill, as after a burst: no kind and
+    // no countdown left behind.
+    cells[cell].state = 0;
+    cells[cell].sprite = nullptr;
+    cells[cell].kind = 0;
+    bombCountdown[cell] = -1;
+
+    if (gameOver != 0) return;
+    setTouchEnabled(false);
+    runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
+                               CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
+    GlobalData::instance()->SetFailType(0);
+    scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 2.0f, "MovesZeroToOver");
+    gameOver = 1;
+}

@@ -119,8 +119,9 @@ TEST(GravityPass, WaitsForAFallingItem) {
 }
 
 TEST(GravityPass, BlanksUnderAFixedObstacleStayAndSettle) {
-    // A stone and a locked fruit (code 10: kind 4 under a lock) both hold.
-    const std::pair<std::string, int> blockers[] = {{"-5", -5}, {"10", 4}};
+    // A stone and a locked fruit (code 10: kind 4 under a lock) both hold. The
+    // stone is one that no hit breaks, since the chain bursts right under it.
+    const std::pair<std::string, int> blockers[] = {{"-8", -8}, {"10", 4}};
     for (const auto& [code, kind] : blockers) {
         BoardHarness h({columnLevel(code)});
         h.open();
