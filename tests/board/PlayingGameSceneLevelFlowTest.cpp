@@ -146,7 +146,6 @@ TEST(BonusPhase, TwoMovesBecomeTwoFairiesAfterHalfASecondWithoutTheShow) {
     BoardHarness h(std::vector<Level>(2, winLevel(3)));
     winFirstMove(h, 1);
     PlayingGameScene* b = h.board();
-    const bool fairiesLand = PlayingGameScene::isCell(b->GetFlyDotNum());
     takeSounds();
     EXPECT_NEAR(runUntil(h, [&] { return b->movesLeft == 0; }), 3.5, 0.05);
     const auto sounds = takeSounds();
@@ -157,23 +156,44 @@ TEST(BonusPhase, TwoMovesBecomeTwoFairiesAfterHalfASecondWithoutTheShow) {
     EXPECT_EQ(b->statusPanel->getMovesLeft(), 0);
     // A horizontal fairy, then a vertical one.
     std::vector<int> tags = fairyTags(b);
-    ASSERT_EQ(tags.size(), fairiesLand ? 2u : 0u);
-    if (fairiesLand) {
-        std::sort(tags.begin(), tags.end());
-        EXPECT_LT(tags[0], 1200);
-        EXPECT_GE(tags[1], 1200);
-    }
+    ASSERT_EQ(tags.size(), 2u);
+    std::sort(tags.begin(), tags.end());
+    EXPECT_LT(tags[0], 1200);
+    EXPECT_GE(tags[1], 1200);
     // Without their line fruits the next tick is empty: the result 2 s later.
     for (int tag : tags)
         b->removeChildByTag(tag);
     EXPECT_NEAR(runUntil(h, handedOver), 1.2 + 2.0, 0.05);
 }
 
+// The whole way: the fairies' line fruits burst on the next tick, and the
+// result comes 2 s after the tick that finds nothing left.
+TEST(BonusPhase, FairiesLineFruitsBurstOnTheNextTickThenTheResultFollows) {
+    BoardHarness h(std::vector<Level>(2, winLevel(3)));
+    winFirstMove(h, 1);
+    PlayingGameScene* b = h.board();
+    auto lineFruits = [&] {
+        int n = 0;
+        for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell)
+            if (grove::Node* item = b->cells[cell].state == 1 ? b->itemOf(cell) : nullptr)
+                n += (item->getChildByTag(0) || item->getChildByTag(1)) ? 1 : 0;
+        return n;
+    };
+    h.runner().advanceSeconds(3.5 + 1.0);
+    EXPECT_EQ(b->movesLeft, 0);
+    EXPECT_TRUE(fairyTags(b).empty());
+    const int made = lineFruits();
+    EXPECT_GE(made, 1); // two fairies, one cell each (the same cell twice makes one)
+    EXPECT_LE(made, 2);
+    h.runner().advanceSeconds(0.25);
+    EXPECT_EQ(lineFruits(), 0);
+    EXPECT_NEAR(runUntil(h, handedOver), 7.9 - 4.75, 0.05);
+}
+
 TEST(BonusPhase, SevenMovesGoInGroupsOfThreeAlternatingWithBurstTicks) {
     BoardHarness h(std::vector<Level>(2, winLevel(8)));
     winFirstMove(h, 1);
     PlayingGameScene* b = h.board();
-    const bool fairiesLand = PlayingGameScene::isCell(b->GetFlyDotNum());
     takeSounds();
     const double won = h.runner().timeSec();
 
@@ -229,7 +249,7 @@ TEST(BonusPhase, SevenMovesGoInGroupsOfThreeAlternatingWithBurstTicks) {
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_NEAR(steps[i].at, 6.0 + 2.4 * static_cast<double>(i), 0.05) << i;
         EXPECT_EQ(steps[i].movesLeft, expectedMoves[i]) << i;
-        EXPECT_EQ(steps[i].fairies, fairiesLand ? expectedFairies[i] : 0u) << i;
+        EXPECT_EQ(steps[i].fairies, expectedFairies[i]) << i;
     }
     ASSERT_EQ(burstAt.size(), 2u);
     EXPECT_NEAR(burstAt[0], 7.2, 0.05);
