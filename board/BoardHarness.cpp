@@ -2,7 +2,10 @@
 
 #include "board/PlayingGameScene.h"
 #include "engine/core/Director.h"
+#include "engine/render/ProgressTimer.h"
+#include "level/BeginLevelLayer.h"
 #include "level/ShowLevelTime.h"
+#include "level/TargetShowLayer.h"
 #include "record/GlobalData.h"
 
 #include <algorithm>
@@ -78,6 +81,15 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
                  {"movesLeft", board.statusPanel->getMovesLeft()},
                  {"energy", board.statusPanel->getEnergyCount()}};
 
+    // The level's end: the continue tier, the out-of-moves re-check mark and
+    // the score bar with its star marks (where they sit, reached or not).
+    nlohmann::json starMarks = nlohmann::json::array();
+    for (int i = 0; i < 3; ++i)
+        starMarks.push_back({{"x", board.starPositions[i].x},
+                             {"y", board.starPositions[i].y},
+                             {"reached", i < board.starCount}});
+    const float scoreBar = board.scoreBar ? board.scoreBar->getPercentage() : 0.0f;
+
     return {{"level", board.currentLevel},
             {"score", board.score},
             {"movesLeft", board.movesLeft},
@@ -107,6 +119,10 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
             {"levelKinds", board.levelKinds},
             {"boardOffsetX", board.boardOffsetX},
             {"boardOffsetY", board.boardOffsetY},
+            {"relifeTime", board.relifeTime},
+            {"moveOutRecheck", board.moveOutRecheck},
+            {"scoreBar", scoreBar},
+            {"starMarks", starMarks},
             {"panel", panel},
             {"cells", cells}};
 }
@@ -133,6 +149,23 @@ void installBoardHooks(HarnessHooks& hooks) {
     hooks.dumpWriters.push_back([](nlohmann::json& dump) {
         PlayingGameScene* board = PlayingGameScene::running();
         dump["board"] = board ? boardDump(*board) : nlohmann::json(nullptr);
+    });
+    // The intro dialogs over the board, while open.
+    hooks.dumpWriters.push_back([](nlohmann::json& dump) {
+        PlayingGameScene* board = PlayingGameScene::running();
+        BeginLevelLayer* gift = nullptr;
+        TargetShowLayer* intro = nullptr;
+        if (board)
+            for (const auto& child : board->getChildren()) {
+                if (!gift) gift = dynamic_cast<BeginLevelLayer*>(child.get());
+                if (!intro) intro = dynamic_cast<TargetShowLayer*>(child.get());
+            }
+        dump["BeginLevelLayer"] =
+            gift ? nlohmann::json{{"gift", gift->getGift()}} : nlohmann::json(nullptr);
+        dump["TargetShowLayer"] = intro ? nlohmann::json{{"startFlag", intro->getStartFlag()},
+                                                         {"targetType", intro->getTargetType()},
+                                                         {"targets", intro->getTargetCount()}}
+                                        : nlohmann::json(nullptr);
     });
 }
 

@@ -247,6 +247,20 @@ class PlayingGameScene : public grove::Layer {
     void LevelCompleteShow(float dtSec);
     void LevelFaileShow(float dtSec);
     void MovesZeroToOver(float dtSec);
+    // First arrival of the target intro: pops the target icons and counters.
+    void TargetShowOut();
+    // The bonus phase after a win with moves left, then the win hand-over.
+    void BlastTimeStart(float dtSec);
+    void BlastTimeBow(float dtSec);
+    void BlastTimeCheck(float dtSec);
+    void BlastTimeShin(float dtSec);
+    void LevelShowOver(float dtSec);
+    // Failure hand-over, continues and resume hooks.
+    void LevelFailShow(float dtSec);
+    void ContinueGameStart();
+    void TransToGameOver(float dtSec);
+    void ContinuePlayGame();
+    void GetCoinContinuePlayGame();
 
     // --- boosters and pause ----------------------------------------------------------------------
     void InitToolBar();
@@ -374,6 +388,9 @@ class PlayingGameScene : public grove::Layer {
     // Reading the level definition into the fields; false with the error logged.
     bool ReadLevel();
     void ChooseEnergy(bool present);
+    // Brings the score bar to the score at once and awards the stars it
+    // passes (the win hand-over).
+    void FillScoreBarToScore();
 
     // Ends of moves: each released chain that burst ends on its own timer.
     MoveEnds moveEnds;

@@ -1,20 +1,63 @@
-// Start of play and the end of a level.
+// Start of play and the end of a level: the intro hand-over, the few-moves
+// warning, the win banner and the bonus phase that turns the moves left into
+// line fruits, the win hand-over and the out-of-moves banner.
 
+#include "app/MusicPlayManager.h"
 #include "app/OrchardGlow_NewSdk.h"
 #include "board/BoardEffects.h"
+#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Sprite.h"
 #include "level/ShowLevelTime.h"
+#include "level/TargetShowLayer.h"
 #include "record/GlobalData.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace grove;
 
-// The target intro comes with the intro dialogs; until then its end starts
-// play at once.
+namespace {
+
+constexpr int kWarningTag = 1002;
+
+// The banners' drop-in: from above the screen to just under y 410 and back
+// up to it, a pause, then out at the top.
+void runBannerPath(Node* banner, float waitSec, float leaveSec) {
+    banner->setPosition(240, 900);
+    banner->runAction(Sequence::create(
+        EaseInOut::create(
+            Sequence::create(MoveTo::create(0.3f, {240, 390}), MoveTo::create(0.3f, {240, 410})),
+            0.5f),
+        DelayTime::create(waitSec), MoveTo::create(leaveSec, {240, 910}), RemoveSelf::create()));
+}
+
+} // namespace
+
 void PlayingGameScene::ShowTargetLayer(float) {
-    for (int i = 0; i < 4; ++i)
-        if (Node* icon = getChildByTag(300 + i)) icon->setScale(0.8f);
+    auto intro = TargetShowLayer::create();
+    if (!intro) {
+        // Without its intro the level still has to start.
+        TargetShowOut();
+        StartPlayGame();
+        return;
+    }
+    intro->setOnFirstArrival([this] { TargetShowOut(); });
+    intro->setOnClose([this](int) { StartPlayGame(); });
+    intro->openIn(this, 3, 102);
+    intro->dropIn(intro.get(), {-480, 0}, {30, 0}, {0, 0}, 0.4f, 0.2f);
+}
+
+void PlayingGameScene::TargetShowOut() {
+    for (int i = 0; i < 4; ++i) {
+        Node* icon = getChildByTag(kTargetIconTagBase + i);
+        if (!icon) continue;
+        icon->setScale(0.9f);
+        icon->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 0.9f)));
+    }
     if (statusPanel) statusPanel->TargetNumShowOut();
-    StartPlayGame();
 }
 
 void PlayingGameScene::StartPlayGame() {
@@ -35,7 +78,7 @@ void PlayingGameScene::StartPlayGame() {
         if (statusPanel) statusPanel->UpdateLimitMove(3);
     } else if (gift == 1 || gift == 2) {
         int cell = GetFlyDotNum();
-        if (isCell(cell) && !cells[cell].sprite) cell = GetFlyDotNum();
+        if (!isCell(cell) || !cells[cell].sprite) cell = GetFlyDotNum();
         if (isCell(cell) && cells[cell].sprite) {
             auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
             fog->setPosition(cells[cell].sprite->getPosition());
@@ -47,14 +90,150 @@ void PlayingGameScene::StartPlayGame() {
     OrchardGlow_NewSdk::UmengLevelCount(currentLevel + 1, 0);
 }
 
-// Completed with the level flow.
-void PlayingGameScene::ShowWarningToOver(float) {}
+void PlayingGameScene::ShowWarningToOver(float) {
+    // The first five levels are short enough without it; one warning on
+    // screen at a time.
+    if (levelWon == 1 || currentLevel <= 4 || getChildByTag(kWarningTag)) return;
+    MusicPlayManager::instance()->PlaySoundEffect("Music/MoveLeft.mp3");
+    auto warning = Sprite::createWithSpriteFrameName("ThreeMoveLeft.png");
+    const float w = warning->getContentSize().width;
+    warning->setPosition(480 + w / 2 + 10, 520);
+    addChild(warning, 2, kWarningTag);
+    warning->runAction(
+        Sequence::create(MoveTo::create(0.3f, {480 - w / 2 + 10, 520}), DelayTime::create(2.5f),
+                         MoveTo::create(0.3f, {480 + w / 2 + 20, 520}), RemoveSelf::create()));
+}
 
-// Completed with the level flow.
-void PlayingGameScene::LevelCompleteShow(float) {}
+void PlayingGameScene::LevelCompleteShow(float) {
+    // 1.
+    MusicPlayManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
+    // 2.
+    auto banner = Sprite::create("levelComplete.png");
+    addChild(banner, 4);
+    runBannerPath(banner, 1.5f, 0.3f);
+    // 3. The first level never has a bonus phase.
+    scheduleOnce(
+        [this](float) {
+            if (movesLeft > 0 && currentLevel > 0)
+                BlastTimeStart(0);
+            else
+                LevelShowOver(0);
+        },
+        3.0f, "LevelCompleteShow");
+}
 
-// Completed with the level flow.
-void PlayingGameScene::LevelFaileShow(float) {}
+void PlayingGameScene::BlastTimeStart(float) {
+    MusicPlayManager* music = MusicPlayManager::instance();
+    // 1.
+    music->PlaySoundEffect("Music/BlastTime.mp3");
+    // 2. A few moves go without the show.
+    if (movesLeft <= 3) {
+        scheduleOnce([this](float dt) { BlastTimeBow(dt); }, 0.5f, "BlastTimeBow");
+        return;
+    }
+    // 3.
+    music->PlaySoundEffect("Music/WowAwesome.mp3");
+    auto banner = Sprite::createWithSpriteFrameName("OG_Game_BlastTime.png");
+    addChild(banner, 4);
+    runBannerPath(banner, 1.5f, 0.2f);
+    BlastTimeShin(0);
+    schedule([this](float dt) { BlastTimeShin(dt); }, 0.6f, "BlastTimeShin");
+    scheduleOnce([this](float dt) { BlastTimeBow(dt); }, 3.0f, "BlastTimeBow");
+    // Quick refills while the phase runs.
+    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.02f, "Check_Blank_Data");
+}
 
-// Completed with the level flow.
-void PlayingGameScene::MovesZeroToOver(float) {}
+void PlayingGameScene::BlastTimeShin(float) {
+    MusicPlayManager::instance()->PlaySoundEffect("Music/Fireworks.mp3");
+    const long a = Random::next();
+    const long b = Random::next();
+    const long c = Random::next();
+    static const char* const kFireworks[3] = {"Fireworks.plist", "Fireworks_Blue.plist",
+                                              "Fireworks_Green.plist"};
+    auto firework = BoardEffects::createParticle(kFireworks[c % 3], true);
+    firework->setPosition(static_cast<float>(100 + 50 * (a % 5)),
+                          static_cast<float>(250 + 100 * (b % 5)));
+    firework->setScale(1.4f);
+    addChild(firework, 3);
+}
+
+void PlayingGameScene::BlastTimeBow(float) {
+    // Scheduled first: a check that ends the phase cancels the timer it runs under.
+    schedule([this](float dt) { BlastTimeCheck(dt); }, 1.2f, "BlastTimeCheck");
+    BlastTimeCheck(0);
+}
+
+void PlayingGameScene::BlastTimeCheck(float) {
+    // 1.
+    unschedule("BlastTimeShin");
+
+    // 2. Line fruits on the board go first, each firing its line.
+    bool burst = false;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        Node* fruit = cells[cell].state == 1 ? itemOf(cell) : nullptr;
+        if (!fruit) continue;
+        auto found = fruitMap.find(fruit);
+        if (found == fruitMap.end() || found->second.kind < 1) continue;
+        const bool horizontal = fruit->getChildByTag(0) != nullptr;
+        const bool vertical = fruit->getChildByTag(1) != nullptr;
+        if (!horizontal && !vertical) continue;
+        if (lineState < 0) lineState = 0;
+        FruitCutedBow(fruit);
+        if (vertical && lineState < 1) lineState = 1;
+        burst = true;
+    }
+
+    // 3.
+    if (burst) return;
+
+    // 4. Up to three moves become fairies; their line fruits burst next tick.
+    if (movesLeft > 0) {
+        const int k = std::min(movesLeft, 3);
+        movesLeft -= k;
+        if (statusPanel) statusPanel->UpdateLimitMove(-k);
+        for (int i = 0; i < k; ++i) {
+            const int cell = GetFlyDotNum();
+            if (!isCell(cell) || !cells[cell].sprite) continue;
+            int base = i == 0 ? 1100 : 1200;
+            if (i == 2) base = Random::next() % 2 == 0 ? 1100 : 1200;
+            auto fairy = Sprite::createWithSpriteFrameName("Game_Fairy.png");
+            const Vec2 from{420, 700};
+            fairy->setPosition(from);
+            fairy->setScale(1.2f);
+            addChild(fairy, 3, base + cell);
+            const Vec2 to = cells[cell].sprite->getPosition();
+            const int dx = static_cast<int>(to.x - from.x);
+            const int dy = static_cast<int>(to.y - from.y);
+            const int d = static_cast<int>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
+            // Tagged as a fairy in flight, so the score tick does not send it elsewhere.
+            auto flight =
+                Sequence::create(MoveTo::create(static_cast<float>(d) / 1000, to),
+                                 CallFunc::create([this](Node* n) { HightLightFlyDot(n); }));
+            flight->setTag(kFairyFlightTag);
+            fairy->runAction(flight);
+        }
+        return;
+    }
+
+    // 5.
+    unschedule("BlastTimeCheck");
+    scheduleOnce([this](float dt) { LevelShowOver(dt); }, 2.0f, "LevelShowOver");
+}
+
+void PlayingGameScene::LevelShowOver(float) {
+    GlobalData* record = GlobalData::instance();
+    record->SetPlayChance(3);
+    // The bar lags the score (it may still be filling after the bonus
+    // phase): it completes now, so the stars kept are those the score earned.
+    FillScoreBarToScore();
+    record->SetStarOfLevel(starCount);
+    TransToGameOver(0);
+}
+
+void PlayingGameScene::LevelFaileShow(float) {
+    auto banner = Sprite::createWithSpriteFrameName("outofmove.png");
+    addChild(banner, 3);
+    runBannerPath(banner, 1.0f, 0.3f);
+    GlobalData::instance()->SetFailType(1);
+    scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 2.5f, "MovesZeroToOver");
+}

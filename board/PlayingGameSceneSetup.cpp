@@ -12,6 +12,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "level/BeginLevelLayer.h"
 #include "level/ShowLevelTime.h"
 #include "record/GlobalData.h"
 
@@ -117,11 +118,20 @@ bool PlayingGameScene::init() {
     }
 
     // 11.
-    if (OrchardGlow_NewSdk::GetGiftADStatus() == 1 && currentLevel > 2) {
-        // The pre-level gift dialog comes with the intro dialogs; until then
-        // this way too leads to the target intro slot.
+    RefPtr<BeginLevelLayer> gift;
+    if (OrchardGlow_NewSdk::GetGiftADStatus() == 1 && currentLevel > 2)
+        gift = BeginLevelLayer::create();
+    if (gift) {
+        gift->setOnClose([this](int) {
+            beginDialog = nullptr;
+            ShowTargetLayer(0);
+        });
+        gift->openIn(this, 3, 102);
+        gift->slideIn(gift.get(), {0, 1100}, {0, 0}, 0.5f);
+        beginDialog = gift;
+    } else {
+        scheduleOnce([this](float dt) { ShowTargetLayer(dt); }, 0.6f, "ShowTargetLayer");
     }
-    scheduleOnce([this](float dt) { ShowTargetLayer(dt); }, 0.6f, "ShowTargetLayer");
 
     // 12.
     touchPoint = {0, 0};

@@ -10,9 +10,11 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/ProgressTo.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
 #include "level/ShowLevelTime.h"
 #include "record/GlobalData.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace grove;
@@ -73,6 +75,14 @@ RefPtr<Sprite> targetIcon(int kind) {
     default:
         return Sprite::create();
     }
+}
+
+// The bar's percentage at which star i (0 to 2) is reached. A level without
+// three positive thresholds still gets a bar that can fill.
+int starPercent(const std::vector<int>& scores, int i) {
+    const int s3 = scores.size() >= 3 && scores[2] > 0 ? scores[2] : 1;
+    const int threshold = i < static_cast<int>(scores.size()) ? scores[i] : s3;
+    return threshold * 100 / s3;
 }
 
 } // namespace
@@ -193,10 +203,17 @@ void PlayingGameScene::Check_Update_Progress(float) {
     p = static_cast<float>(static_cast<int>(p + (levelWon == 1 ? 2 : 1)));
     scoreBar->setPercentage(p);
     p = scoreBar->getPercentage();
-    const int s3 = scoreList.size() >= 3 && scoreList[2] > 0 ? scoreList[2] : 1;
-    const int i = starCount;
-    const int threshold = i < static_cast<int>(scoreList.size()) ? scoreList[i] : s3;
-    if (threshold * 100 / s3 <= p) StarShinSetLevel(i);
+    if (starPercent(scoreList, starCount) <= p) StarShinSetLevel(starCount);
+}
+
+void PlayingGameScene::FillScoreBarToScore() {
+    if (!scoreBar) return;
+    const int t = static_cast<int>(score * scoreBarScale * 100 / 366);
+    if (scoreBar->getPercentage() < t) scoreBar->setPercentage(static_cast<float>(t));
+    const float p = scoreBar->getPercentage();
+    // Every star the bar now passes, in order (the tick gives one at a time).
+    while (starCount < 3 && starPercent(scoreList, starCount) <= p)
+        StarShinSetLevel(starCount);
 }
 
 void PlayingGameScene::StarShinSetLevel(int i) {
@@ -235,27 +252,187 @@ void PlayingGameScene::StarShinSetLevel(int i) {
     sparkle->runAction(Sequence::createWithList(std::move(frames)));
 }
 
-// Completed with the target flights: until then a piece counts on arrival at once.
-void PlayingGameScene::FruitFlyToTarget(Node* node, int) {
-    TargetUpdate(node);
+void PlayingGameScene::FruitFlyToTarget(Node* node, int index) {
+    if (!node || index < 0 || index > 3) return;
+    // 1.
+    node->removeChildByTag(0);
+    node->removeChildByTag(1);
+    node->setScale(1);
+    node->setLocalZOrder(3);
+    // A piece on its way is no longer its cell's item: what falls in next is.
+    if (isCell(node->getTag())) node->setTag(-1);
+
+    // 2.
+    const Vec2 from = node->getPosition();
+    const Vec2 to = targetPositions[index];
+    const Vec2 c1{from.x - 30, from.y - 40};
+    const Vec2 c2{c1.x, (c1.y + to.y) / 2};
+
+    // 3.
+    node->stopAllActions();
+    auto flight = Sequence::create(MoveTo::create(0.3f, c1),
+                                   EaseOut::create(BezierTo::create(0.9f, {c1, c2, to}), 1),
+                                   CallFunc::create([this](Node* n) { TargetUpdate(n); }));
+    flight->setTag(kTargetFlightTag);
+    node->runAction(flight);
 }
 
-// Completed with the target flights.
-void PlayingGameScene::TheCutFlyToTarget(Node* node, int, int) {
-    TargetUpdate(node);
+void PlayingGameScene::TheCutFlyToTarget(Node* node, int cell, int index) {
+    if (!node || index < 0 || index > 3) return;
+    // 1.
+    MusicPlayManager::instance()->PlaySoundEffect("Music/KeyDrop.mp3");
+    ++pendingFlights;
+    // 2.
+    const Vec2 from = isCell(cell) ? cellPosition(cell) : node->getPosition();
+    auto path = Spawn::create(CardinalSplineTo::create(1.7f, {from, targetPositions[index]}, 0.3f),
+                              ScaleTo::create(1.7f, 1));
+    node->runAction(Sequence::create(DelayTime::create(0.5f), EaseOut::create(path, 0.5f),
+                                     CallFunc::create([this](Node* n) { TargetUpdate(n); })));
 }
 
-// Completed with the target flights: the counting comes with them.
 void PlayingGameScene::TargetUpdate(Node* node) {
-    if (node) node->removeFromParent(true);
+    if (!node) return;
+    RefPtr<Node> keep(node); // removed below, still read after
+    MusicPlayManager* music = MusicPlayManager::instance();
+
+    // 1.
+    int j = 0;
+    const int targets = std::min(targetIntCount / 2, 4);
+    for (int i = 0; i < targets; ++i) {
+        if (static_cast<int>(targetPositions[i].x) == static_cast<int>(node->getPositionX())) {
+            j = i;
+            break;
+        }
+    }
+    const int kind = levelData.targetType == 1 ? 0 : levelData.targetKinds[j];
+
+    // 2.
+    auto showEffect = [this, node](int animation) {
+        if (!targetEffect) return;
+        targetEffect->setPosition(node->getPosition());
+        BoardEffects::play(targetEffect, animation);
+    };
+    if (kind == 15) {
+        music->PlaySoundEffect("Music/TargetShow.mp3");
+        if (keyColumn == -1) keyColumn = ChooseTheKeyTag();
+        if (--pendingFlights <= 0) {
+            pendingFlights = 0;
+            showEffect(0);
+            scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOver");
+        }
+    } else if (kind == 16) {
+        music->PlaySoundEffect("Music/TargetShow.mp3");
+        --pendingFlights;
+        node->runAction(Sequence::create(ScaleTo::create(0.3f, 0.3f), RemoveSelf::create()));
+        if (pendingFlights < 1) {
+            pendingFlights = 0;
+            showEffect(3);
+            scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOver");
+        }
+    } else if (kind == 20) {
+        showEffect(2);
+    }
+
+    // 3. A target already met counts nothing more.
+    if (targetRemaining[j] > 0) {
+        --targetRemaining[j];
+        if (statusPanel) statusPanel->UpdateTargetLabel(j, targetRemaining[j]);
+        if (Node* icon = getChildByTag(kTargetIconTagBase + j)) {
+            const bool monster = kind == 15 || kind == 16;
+            const float d = monster ? 0.2f : 0.15f;
+            const float f = monster ? 1.0f : 0.9f;
+            icon->setScale(0.8f);
+            icon->runAction(Sequence::create(ScaleTo::create(d, f), ScaleTo::create(d, 0.8f)));
+        }
+    }
+
+    // 4.
+    if (kind != 16) node->removeFromParent(true);
 }
 
-// Completed with the end check.
-void PlayingGameScene::CheckTargetOver(float) {}
+void PlayingGameScene::CheckTargetOver(float) {
+    // 1.
+    if (levelWon == 1) return;
 
-// Completed with the end check.
-void PlayingGameScene::CheckTargetOverModified(float dt) {
-    CheckTargetOver(dt);
+    // 2. A tutorial level waits for its first points before it judges.
+    if (tipsLeft > 0) {
+        if (score == 0 && currentLevel > 0) return;
+        TeachTipShow(tipsLeft == 1 ? tipsTotal : tipsLeft);
+    }
+
+    // 3. A monster still flying may yet meet a target; its landing checks again.
+    if (gameOver == 1 || pendingFlights > 0) return;
+
+    // 4.
+    if (levelData.targetType == 1) {
+        if (score >= targetRemaining[0]) {
+            touchEnded(nullptr, nullptr);
+            setTouchEnabled(false);
+            if (levelWon == 0) {
+                levelWon = 1;
+                LevelCompleteShow(0);
+            }
+            gameOver = 1;
+        }
+        if (movesLeft == 5) ShowWarningToOver(0);
+        if (movesLeft <= 0 && gameOver == 0) {
+            setTouchEnabled(false);
+            LevelFaileShow(0);
+            gameOver = 1;
+        }
+        return;
+    }
+
+    // 5.1
+    bool open = false;
+    const int targets = std::min(targetIntCount / 2, 4);
+    for (int j = 0; j < targets; ++j) {
+        if (targetRemaining[j] <= 0) continue;
+        open = true;
+        if (levelData.targetKinds[j] == -10 && CheckDiffussionTheCube() == 0 && gameOver == 0) {
+            setTouchEnabled(false);
+            if (toolMenu) toolMenu->setEnabled(false);
+            GlobalData::instance()->SetFailType(2);
+            scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 1.2f, "MovesZeroToOver");
+            gameOver = 1;
+        }
+    }
+
+    // 5.2
+    if (!open) {
+        if (gameOver == 0) {
+            touchEnded(nullptr, nullptr);
+            setTouchEnabled(false);
+            GlobalData::instance()->SetPlayChance(3);
+            if (levelWon == 0) {
+                levelWon = 1;
+                LevelCompleteShow(0);
+            }
+        }
+        gameOver = 1;
+        return;
+    }
+
+    // 5.3
+    if (movesLeft > 0) {
+        if (movesLeft == 5) ShowWarningToOver(0);
+        return;
+    }
+
+    // 5.4 Cascades may still finish the targets: the first time, look again later.
+    if (moveOutRecheck == 0) {
+        moveOutRecheck = -1;
+        scheduleOnce([this](float dt) { CheckTargetOverModified(dt); }, 1.2f,
+                     "CheckTargetOverModified");
+    } else if (gameOver == 0) {
+        setTouchEnabled(false);
+        LevelFaileShow(0);
+        gameOver = 1;
+    }
+}
+
+void PlayingGameScene::CheckTargetOverModified(float) {
+    CheckTargetOver(0);
 }
 
 void PlayingGameScene::LightRemoveItself(Node* light) {

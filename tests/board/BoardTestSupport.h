@@ -128,8 +128,10 @@ inline grove::HarnessOptions optionsFor(const std::string& levelsFile, long seed
     return options;
 }
 
-// Time from the set-up to the start of play (the target intro slot).
-inline constexpr double kStartSec = 0.6;
+// Time from the set-up to the start of play: the target intro opens after
+// 0.6 s, its flights start 1.7 s later and take 0.7 s, and it leaves 1.0 s
+// after the first arrival.
+inline constexpr double kStartSec = 0.6 + 1.7 + 0.7 + 1.0;
 
 class BoardHarness {
   public:

@@ -286,11 +286,11 @@ TEST(BoardSetup, PlayStartsAfterTheIntroSlot) {
     level.rows = {"1 2 3"};
     BoardHarness h({level});
     ASSERT_EQ(h.runner().gotoScreen("level", 0), "");
-    h.runner().advanceSeconds(0.3);
+    h.runner().advanceSeconds(kStartSec - 0.1);
     PlayingGameScene* b = h.board();
     EXPECT_FALSE(b->isTouchEnabled());
     EXPECT_FALSE(b->isScheduled("Check_Fruit_Cut"));
-    h.runner().advanceSeconds(0.4);
+    h.runner().advanceSeconds(0.15);
     EXPECT_TRUE(b->isTouchEnabled());
     for (const char* timer : {"Check_Fruit_Cut", "Check_Blank_Data", "UpdateTotalScore",
                               "Check_Update_Progress", "Switch_Check_Blank"})

@@ -101,7 +101,9 @@ def play(game, level, seed, tips):
                     return json.loads(line)
 
         try:
-            state = ask("goto level %d\nwait 3\n" % (level - 1))
+            # No pre-level gift dialog: the bot plays the level as it is,
+            # through the target intro (about 4 s).
+            state = ask("service gift-ready 0\ngoto level %d\nwait 4.5\n" % (level - 1))
             moves = 0
             pending_tip = list(tips)
             while moves < 80:

@@ -1,0 +1,160 @@
+#include "level/BeginLevelLayer.h"
+
+#include "app/MusicPlayManager.h"
+#include "app/OrchardGlow_NewSdk.h"
+#include "board/BoardEffects.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "record/GlobalData.h"
+
+#include <cstdio>
+#include <string>
+
+using namespace grove;
+
+RefPtr<BeginLevelLayer> BeginLevelLayer::create() {
+    auto layer = makeRef<BeginLevelLayer>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+BeginLevelLayer::BeginLevelLayer() : DialogLayer("BeginLevelLayer") {}
+
+// The nodes go with the node tree.
+BeginLevelLayer::~BeginLevelLayer() = default;
+
+bool BeginLevelLayer::init() {
+    Director* director = Director::getInstance();
+    const Size visible = director ? director->getVisibleSize() : Size{480, 800};
+    setContentSize(visible);
+    GlobalData* record = GlobalData::instance();
+
+    // 1.
+    removeChildByTag(99);
+
+    // 2.
+    addBackdrop("OG_Win_Black.png", 200, 1.8f);
+
+    // 3.
+    auto board = Sprite::create("OG_Select_Board.png");
+    board->setPosition(visible.width / 2, visible.height / 2 + 60);
+    addChild(board, -2);
+
+    // 4.
+    auto level = Label::createWithBMFont("Select_Font_LevelNum.fnt",
+                                         std::to_string(record->GetCurrentLevel() + 1));
+    level->setPosition(300, 660);
+    addChild(level);
+    levelLabel_ = level;
+
+    // 5.
+    auto gift = BoardEffects::createArmature("GiftAnimation");
+    gift->setPosition(240, 470);
+    addChild(gift, 1);
+    BoardEffects::play(gift, 0);
+    giftAnimation_ = gift;
+
+    // 6.
+    auto giftButton = MenuItemImage::create("OG_Select_GiftBtn_1.png", "OG_Select_GiftBtn_2.png",
+                                            [this](Node* sender) { ShowGiftAds(sender); });
+    giftButton->setPosition(240, 310);
+    giftButton_ = giftButton;
+    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+                                       [this](Node* sender) { SpecialToolCallBack(sender); });
+    close->setPosition(410, 650);
+    auto area = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png",
+                                      [this](Node* sender) { ShowGiftAds(sender); });
+    area->setPosition(240, 520);
+    giftArea_ = area;
+    auto menu = Menu::create({giftButton.get(), close.get(), area.get()});
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+    menu_ = menu;
+
+    // 7.
+    const int best = record->GetLevelRecordScore();
+    if (best > 0) {
+        auto text = Sprite::create("Select_BreakRecordTxt.png");
+        text->setPosition(180, 375);
+        addChild(text);
+        auto number = Label::createWithBMFont("Win_Font_ScoreNum.fnt", std::to_string(best));
+        number->setPosition(350, 380);
+        addChild(number);
+    }
+
+    // 8.
+    MusicPlayManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
+    return true;
+}
+
+void BeginLevelLayer::onBack() {
+    SpecialToolCallBack(nullptr);
+}
+
+void BeginLevelLayer::ShowGiftAds(Node*) {
+    // The gift button stays tappable until the play button replaces it: a
+    // second tap must not play a second video or draw the gift again.
+    if (gift_ >= 0 || isClosing()) return;
+    // 1.
+    if (giftArea_) giftArea_->setEnabled(false);
+    // 2.
+    OrchardGlow_NewSdk::PlayGiftAD();
+    // 3.
+    const Vec2 at = giftArea_ ? giftArea_->getPosition() : Vec2{240, 520};
+    auto prize = BoardEffects::createArmature("PrizeFX");
+    prize->setPosition(at);
+    prize->setScale(0.7f);
+    addChild(prize, 1);
+    BoardEffects::play(prize, 0);
+    auto light = Sprite::create("Gift_light.png");
+    light->setPosition(at);
+    addChild(light, 1);
+    light->runAction(RepeatForever::create(RotateBy::create(1.0f, 10)));
+    const int g = static_cast<int>(Random::next() % 3);
+    char name[32];
+    std::snprintf(name, sizeof name, "reward%d.png", g);
+    auto reward = Sprite::create(name);
+    reward->setPosition(at);
+    addChild(reward, 1);
+    reward->runAction(RepeatForever::create(
+        Sequence::create(ScaleTo::create(1.0f, 1.0f), ScaleTo::create(1.5f, 0.9f))));
+    // 4.
+    gift_ = g;
+    GlobalData::instance()->SetGiftType(g);
+    // 5.
+    if (giftAnimation_)
+        giftAnimation_->runAction(
+            Sequence::create(FadeTo::create(0.3f, 180),
+                             CallFunc::create([this](Node* n) { SimpleRemoveItself(n); })));
+    else
+        SimpleRemoveItself(nullptr);
+}
+
+void BeginLevelLayer::SimpleRemoveItself(Node*) {
+    MusicPlayManager::instance()->PlaySoundEffect("Music/Gift_Reward.mp3");
+    if (giftAnimation_) giftAnimation_->removeFromParent(true);
+    giftAnimation_ = nullptr;
+    if (giftButton_) giftButton_->removeFromParent(true);
+    giftButton_ = nullptr;
+    if (!menu_) return;
+    auto play = MenuItemImage::create("OG_Select_PlayBtn_1.png", "OG_Select_PlayBtn_2.png",
+                                      [this](Node* sender) { SpecialToolCallBack(sender); });
+    play->setPosition(240, 310);
+    menu_->addItem(play);
+    playButton_ = play;
+}
+
+void BeginLevelLayer::SpecialToolCallBack(Node*) {
+    // One slide away, whatever is tapped during it.
+    if (isClosing()) return;
+    if (menu_) menu_->setEnabled(false);
+    MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
+    if (Sprite* backdrop = getBackdrop()) backdrop->removeFromParent(true);
+    setSlideOut(this, getPosition() + Vec2{0, 600}, 0.3f);
+    close(gift_);
+}

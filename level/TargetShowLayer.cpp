@@ -1,0 +1,154 @@
+#include "level/TargetShowLayer.h"
+
+#include "app/MusicPlayManager.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "record/GlobalData.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+using namespace grove;
+
+namespace {
+
+// The intro's picture of a target kind; null for a kind it does not know.
+RefPtr<Sprite> iconFor(int kind) {
+    char frame[32];
+    if (kind >= 1 && kind <= 9) {
+        // Locked fruits (7 to 9) show the fruit under the lock.
+        std::snprintf(frame, sizeof frame, "Fruit%d.png", kind <= 6 ? kind : kind % 6);
+        return Sprite::createWithSpriteFrameName(frame);
+    }
+    switch (kind) {
+    case 15:
+        return Sprite::create("Game_Key_Gold.png");
+    case 16:
+        return Sprite::create("Target_Stick.png");
+    case 20:
+        return Sprite::create("ice_cube.png");
+    case -1:
+    case -2:
+    case -3:
+        std::snprintf(frame, sizeof frame, "obstacleDrop%d.png", -kind);
+        return Sprite::create(frame);
+    case -5:
+    case -6:
+    case -7:
+        std::snprintf(frame, sizeof frame, "obstale%d.png", -kind - 4);
+        return Sprite::create(frame);
+    case -10:
+        return Sprite::create("Diffuse.png");
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+RefPtr<TargetShowLayer> TargetShowLayer::create() {
+    auto layer = makeRef<TargetShowLayer>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+TargetShowLayer::TargetShowLayer() : DialogLayer("TargetShowLayer") {}
+
+// The nodes go with the node tree.
+TargetShowLayer::~TargetShowLayer() = default;
+
+bool TargetShowLayer::init() {
+    Director* director = Director::getInstance();
+    const Size visible = director ? director->getVisibleSize() : Size{480, 800};
+    setContentSize(visible);
+
+    // 1.
+    removeChildByTag(99);
+    startFlag_ = -1;
+
+    // 2.
+    auto widgets = Node::create();
+    addChild(widgets);
+    widgets_ = widgets;
+    auto panel = Sprite::create("Game_TargetPanel.png");
+    panel->setPosition(visible.width / 2, visible.height / 2 + 50);
+    widgets_->addChild(panel, -2);
+
+    // 3. At most four targets have a place in the summary.
+    const LevelData data = GlobalData::instance()->GetCurrentLevelData();
+    targetCount_ = std::clamp(data.targetNum, 0, 4);
+    targetType_ = data.targetType;
+    const float x0 = rowStartX(targetCount_);
+    for (int i = 0; i < targetCount_; ++i)
+        destinations_[i] = {static_cast<float>(data.targetPositions[2 * i]),
+                            static_cast<float>(data.targetPositions[2 * i + 1])};
+
+    if (targetType_ == 1) {
+        // 4.
+        auto goal =
+            Label::createWithBMFont("Game_Font_Moves.fnt", std::to_string(data.targetCounts[0]));
+        goal->setPosition(x0 + 40, kRowY);
+        widgets_->addChild(goal);
+        labels_[0] = goal;
+        targetCount_ = std::max(targetCount_, 1);
+    } else {
+        // 5. A kind without a picture still gets its count where the icon would be.
+        for (int i = 0; i < targetCount_; ++i) {
+            const Vec2 at{x0 + 40 + 70 * static_cast<float>(i), kRowY};
+            if (auto icon = iconFor(data.targetKinds[i])) {
+                icon->setPosition(at);
+                widgets_->addChild(icon, -2, i);
+                icons_[i] = icon;
+            }
+            auto count = Label::createWithBMFont("Game_Font_BerryTarget.fnt",
+                                                 std::to_string(data.targetCounts[i]));
+            count->setScale(1.2f);
+            count->setPosition(at.x + 10, at.y - 15);
+            widgets_->addChild(count);
+            labels_[i] = count;
+        }
+    }
+
+    // 6.
+    MusicPlayManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
+    scheduleOnce([this](float dt) { TargetFlyStart(dt); }, 1.7f, "TargetFlyStart");
+    return true;
+}
+
+// Play starts only through the intro's own end.
+void TargetShowLayer::onBack() {}
+
+void TargetShowLayer::fly(Node* node, Vec2 to) {
+    node->runAction(Sequence::create(
+        EaseOut::create(CardinalSplineTo::create(0.7f, {node->getPosition(), to}, 0.3f), 1),
+        CallFunc::create([this](Node* n) { FlyToTarget(n); })));
+}
+
+void TargetShowLayer::TargetFlyStart(float) {
+    if (startFlag_ >= 0) return;
+    startFlag_ = 0;
+    for (int i = 0; i < targetCount_; ++i) {
+        const Vec2 to = destinations_[i];
+        if (icons_[i]) fly(icons_[i], to);
+        if (labels_[i])
+            fly(labels_[i], icons_[i] ? Vec2{to.x + 10, to.y - 20} : Vec2{to.x + 10, to.y});
+    }
+}
+
+void TargetShowLayer::FlyToTarget(Node* node) {
+    for (auto& icon : icons_)
+        if (icon == node) icon = nullptr;
+    for (auto& label : labels_)
+        if (label == node) label = nullptr;
+    if (node) node->removeFromParent(true);
+    if (startFlag_ != 0) return;
+    startFlag_ = 1;
+    MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
+    if (onFirstArrival_) onFirstArrival_();
+    runAction(Sequence::create(DelayTime::create(0.4f), MoveBy::create(0.2f, {0, -50}),
+                               MoveBy::create(0.4f, {0, 600}),
+                               CallFunc::create([this] { close(0); })));
+}
