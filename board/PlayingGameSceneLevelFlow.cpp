@@ -55,6 +55,3 @@ void PlayingGameScene::LevelCompleteShow(float) {}
 
 // Completed with the level flow.
 void PlayingGameScene::LevelFaileShow(float) {}
-
-// Completed with the level flow.
-void PlayingGameScene::MovesZeroToOver(float) {}
