@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/harness/ButtonReport.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Content.h"
@@ -306,6 +307,7 @@ nlohmann::json HeadlessRunner::dump() {
         for (DialogLayer* dialog : DialogLayer::openDialogs(running))
             dialogs.push_back(dialog->getClassName());
     j["dialogs"] = std::move(dialogs);
+    j["buttons"] = ButtonReport::toJson(ButtonReport::collect(*d.director));
     nlohmann::json store = nlohmann::json::object();
     for (const auto& [key, value] : d.store.all())
         store[key] = value;

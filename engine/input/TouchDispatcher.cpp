@@ -99,6 +99,13 @@ bool TouchDispatcher::hasHandlersOf(const Node* owner) const {
                        [&](const std::shared_ptr<Entry>& h) { return h->owner.get() == owner; });
 }
 
+std::vector<Node*> TouchDispatcher::targetedOwners() const {
+    std::vector<Node*> owners;
+    for (const auto& h : handlers_)
+        if (h->kind == Kind::Targeted && !h->removed) owners.push_back(h->owner.get());
+    return owners;
+}
+
 void TouchDispatcher::touchesBegan(std::vector<Touch> touches) {
     queue_.push_back({Phase::Began, std::move(touches)});
 }

@@ -72,6 +72,9 @@ class TouchDispatcher {
     void removeHandlersOf(Node* owner);
     void removeAllHandlers();
     bool hasHandlersOf(const Node* owner) const;
+    // Owners of the targeted handlers in the order a touch asks them (the
+    // harness's list of reachable buttons walks them).
+    std::vector<Node*> targetedOwners() const;
 
     // --- input from runners (queued) ---------------------------------------------
     void touchesBegan(std::vector<Touch> touches);

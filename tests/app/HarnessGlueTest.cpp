@@ -47,3 +47,24 @@ TEST(HarnessGlueTest, DialogsAreTheDialogLayersOverTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// What bots do: find a button in the dump by its picture name and tap its centre.
+TEST(HarnessGlueTest, AButtonFoundByNameInTheDumpIsWhereATapReachesIt) {
+    GameHarness game;
+    game.launchToMenu();
+    const nlohmann::json buttons = game.runner().dump()["buttons"];
+    const nlohmann::json* play = nullptr;
+    for (const auto& b : buttons)
+        if (b["name"] == "OG_Main_PlayBtn_1.png") play = &b;
+    ASSERT_NE(play, nullptr) << buttons.dump();
+    EXPECT_EQ((*play)["owner"], "EntryGameLayer");
+    EXPECT_TRUE((*play)["enabled"].get<bool>());
+
+    game.tap((*play)["x"].get<float>(), (*play)["y"].get<float>());
+    game.runner().advanceSeconds(1);
+    EXPECT_EQ(game.scene(), "LevelChooseLayer");
+}
+
+} // namespace
