@@ -163,8 +163,7 @@ bool CompleteGameLayer::init() {
     // 8.
     AskInterstitial(1);
 
-    // 9.
-    setBackKeyEnabled(true);
+    // 9. The back key reaches onBack through the dialog frame.
     return true;
 }
 
