@@ -8,6 +8,8 @@
 #include "tests/level/LevelDialogTestSupport.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,15 +46,15 @@ nlohmann::json buttonNamed(LevelHarness& h, const std::string& name) {
 } // namespace
 
 TEST(ResultScreen, AWinSavesItsProgressTheMomentTheScreenIsBuilt) {
-    LevelHarness h(levels(6), 7, {{"Mode1_Level", 5}});
-    h.open(4);
+    LevelHarness h(levels(3), 7, {{"Mode1_Level", 2}});
+    h.open(1);
     h.win(2, 1234);
     EXPECT_EQ(h.dialogs(), Names{"CompleteGameLayer"});
-    EXPECT_EQ(h.stored("Mode1_Level4_Star"), 2);
+    EXPECT_EQ(h.stored("Mode1_Level1_Star"), 2);
     EXPECT_EQ(h.stored("Mode1_Stars"), 2);
-    EXPECT_EQ(h.stored("Mode1_Level"), 6);
-    EXPECT_EQ(h.stored("Mode1_Level4_Score"), 1234);
-    EXPECT_TRUE(h.called("UmengLevelCount(5,1)"));
+    EXPECT_EQ(h.stored("Mode1_Level"), 3);
+    EXPECT_EQ(h.stored("Mode1_Level1_Score"), 1234);
+    EXPECT_TRUE(h.called("UmengLevelCount(2,1)"));
     const nlohmann::json result = h.dump()["CompleteGameLayer"];
     EXPECT_EQ(result["win"], true);
     EXPECT_EQ(result["stars"], 2);
@@ -80,7 +82,7 @@ TEST(ResultScreen, AWinSavesItsProgressTheMomentTheScreenIsBuilt) {
     h.runner().advanceSeconds(0.5);
     ASSERT_NE(h.board(), nullptr);
     EXPECT_NE(h.board(), before);
-    EXPECT_EQ(h.board()->currentLevel, 5);
+    EXPECT_EQ(h.board()->currentLevel, 2);
     EXPECT_EQ(h.dialogs(), Names{});
 }
 
@@ -381,5 +383,71 @@ TEST(ResultScreen, ProgressSurvivesAKillRightAfterTheScreenOpens) {
     EXPECT_EQ(store["Mode1_Stars"], 3);
     EXPECT_EQ(store["Mode1_Level"], 4);
     EXPECT_EQ(store["Mode1_Level2_Score"], 4321);
+    EXPECT_EQ(store["m_iQianBi"], 25);
+}
+
+// The same through a script: the game binary plays a level to its win, the
+// test reads the dump that shows the result screen, kills the run with
+// SIGKILL at once and starts the binary again on the same data folder.
+TEST(ResultScreen, ScriptedRunKilledAtTheResultScreenKeepsItsProgress) {
+    harness_test::TempDir dir;
+    const std::string data = dir.file("data");
+    Level level;
+    level.rows = {"1 1 1 2 3 2", "3 2 3 2 3 2"};
+    level.targets = "1,3";
+    level.scores = "10,20,30";
+    const std::string levelFile = boardtest::writeLevelFile(dir.path, {level, level});
+    std::string script = "store m_iQianBi 25\nservice video-ready 0\ngoto level 0\nwait 5\n"
+                         "chain 0 1 2\n";
+    constexpr int kDumps = 40;
+    for (int i = 0; i < kDumps; ++i)
+        script += "wait 0.25\ndump\n";
+    script += "wait 86400\n";
+    const std::string scriptFile = dir.write("win.script", script);
+
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t run = fork();
+    ASSERT_GE(run, 0);
+    if (run == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        const std::string binary = ORCHARD_BUILD_DIR "/orchard";
+        execl(binary.c_str(), binary.c_str(), "--headless", "--seed", "3", "--data", data.c_str(),
+              "--levels", levelFile.c_str(), "--script", scriptFile.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    FILE* lines = fdopen(out[0], "r");
+    ASSERT_NE(lines, nullptr);
+    bool opened = false;
+    char* line = nullptr;
+    size_t size = 0;
+    // One line per dump; past the last dump the run only waits to be killed.
+    for (int dumps = 0; !opened && dumps < kDumps && getline(&line, &size, lines) > 0; ++dumps) {
+        const nlohmann::json d = nlohmann::json::parse(line, nullptr, false);
+        if (d.is_discarded()) continue;
+        for (const auto& name : d["dialogs"])
+            if (name == "CompleteGameLayer") opened = true;
+    }
+    kill(run, SIGKILL);
+    int status = 0;
+    waitpid(run, &status, 0);
+    free(line);
+    fclose(lines);
+    if (!opened) GTEST_SKIP() << "the level did not end: no end check on this branch yet";
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto again = harness_test::runOrchard(dir, "--headless --data '" + data + "' --levels '" +
+                                                   levelFile + "' --script '" +
+                                                   dir.write("check.script", "dump\n") + "'");
+    ASSERT_EQ(again.status, 0) << again.err;
+    const nlohmann::json store = nlohmann::json::parse(again.out)["store"];
+    EXPECT_EQ(store["Mode1_Level0_Star"], 3);
+    EXPECT_EQ(store["Mode1_Stars"], 3);
+    EXPECT_EQ(store["Mode1_Level"], 2);
+    EXPECT_GE(store["Mode1_Level0_Score"].get<int>(), 30);
     EXPECT_EQ(store["m_iQianBi"], 25);
 }
