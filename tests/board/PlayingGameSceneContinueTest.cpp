@@ -53,6 +53,7 @@ TEST(CoinContinue, ShortCoinsOpenTheShopWhoseReturnComesBackToTheOffer) {
     EXPECT_TRUE(b->isScheduled("Check_Fruit_Cut"));
 }
 
+// Once paid, nothing on the offer can pay again or decline.
 TEST(CoinContinue, BuyingTwiceInARowPaysOnce) {
     LevelHarness h({plainLevel()}, 7, {{"m_iQianBi", 100}});
     h.service("video-ready", "0");
@@ -61,6 +62,7 @@ TEST(CoinContinue, BuyingTwiceInARowPaysOnce) {
     ASSERT_TRUE(h.press("Continue_BuyBtn_0.png"));
     h.press("Continue_BuyBtn_0.png");
     h.press("OG_CloseBtn_1.png");
+    h.runner().backKey();
     h.runner().advanceSeconds(0.7);
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 60);
     EXPECT_EQ(h.board()->gameOver, 0);
@@ -164,30 +166,52 @@ INSTANTIATE_TEST_SUITE_P(Failures, VideoContinue,
                          ::testing::Values(VideoCase{"OutOfMoves", 1, 3}, VideoCase{"Bomb", 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Declining the video offer, by its close button or by closing the video
-// early, moves on to the coin offer at tier 1.
-class VideoDeclined : public ::testing::TestWithParam<bool> {};
+// Declining the video offer, by its close button, the back key or by
+// closing the video early, moves on to the coin offer at tier 1.
+enum class Decline { CloseButton, BackKey, VideoClosedEarly };
+
+class VideoDeclined : public ::testing::TestWithParam<Decline> {};
 
 TEST_P(VideoDeclined, OffersTheCoinContinueAtTier1) {
-    const bool closeButton = GetParam();
     LevelHarness h({plainLevel()});
     h.service("video-ready", "1");
     h.service("video-result", "2");
     h.open();
     const int moves = h.board()->movesLeft;
     h.fail(1);
-    ASSERT_TRUE(h.press(closeButton ? "OG_CloseBtn_1.png" : "OG_VideoAd_WatchBtn_1.png"));
+    switch (GetParam()) {
+    case Decline::CloseButton:
+        ASSERT_TRUE(h.press("OG_CloseBtn_1.png"));
+        break;
+    case Decline::BackKey:
+        h.runner().backKey();
+        break;
+    case Decline::VideoClosedEarly:
+        ASSERT_TRUE(h.press("OG_VideoAd_WatchBtn_1.png"));
+        break;
+    }
     h.runner().advanceSeconds(1.2);
     EXPECT_EQ(h.dialogs(), Names{"RelifeTimeLayer"});
     const nlohmann::json offer = h.dump()["RelifeTimeLayer"];
     EXPECT_EQ(offer["tier"], 1);
     EXPECT_EQ(offer["price"], 40);
     EXPECT_EQ(h.board()->movesLeft, moves);
+    EXPECT_EQ(h.board()->gameOver, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, VideoDeclined, ::testing::Bool(), [](const auto& info) {
-    return std::string(info.param ? "CloseButton" : "VideoClosedEarly");
-});
+INSTANTIATE_TEST_SUITE_P(Ways, VideoDeclined,
+                         ::testing::Values(Decline::CloseButton, Decline::BackKey,
+                                           Decline::VideoClosedEarly),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case Decline::CloseButton:
+                                 return std::string("CloseButton");
+                             case Decline::BackKey:
+                                 return std::string("BackKey");
+                             default:
+                                 return std::string("VideoClosedEarly");
+                             }
+                         });
 
 TEST(CubeFailure, WithoutAVideoEndsTheLevelAtOnce) {
     LevelHarness h({plainLevel()}, 7, {{"m_iQianBi", 500}});
