@@ -4,6 +4,7 @@
 #include "board/BoardHarness.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "level/LevelHarness.h"
 #include "meta/EntryGameLayer.h"
 #include "meta/MapHarness.h"
 #include "record/GlobalData.h"
@@ -104,6 +105,7 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
     installMenuScreens(hooks);
     installBoardHooks(hooks);
     installMapHooks(hooks);
+    installLevelHooks(hooks);
 }
 
 } // namespace orchard

@@ -22,6 +22,7 @@
 //   PlayingGameSceneSpecials.cpp    line fruits, red circle, rockets, bombs
 //   PlayingGameSceneObstacles.cpp   blocks, spreading cubes, ice, creatures
 //   PlayingGameSceneLevelFlow.cpp   start of play, end of a level
+//   PlayingGameSceneContinue.cpp    continue offers, hand-over to the result screen
 //   PlayingGameSceneTools.cpp       booster bar and boosters in play
 //   PlayingGameSceneTutorial.cpp    tutorial tips
 // Main thread only.
@@ -246,7 +247,6 @@ class PlayingGameScene : public grove::Layer {
     void ShowWarningToOver(float dtSec);
     void LevelCompleteShow(float dtSec);
     void LevelFaileShow(float dtSec);
-    void MovesZeroToOver(float dtSec);
     // First arrival of the target intro: pops the target icons and counters.
     void TargetShowOut();
     // The bonus phase after a win with moves left, then the win hand-over.
@@ -255,10 +255,20 @@ class PlayingGameScene : public grove::Layer {
     void BlastTimeCheck(float dtSec);
     void BlastTimeShin(float dtSec);
     void LevelShowOver(float dtSec);
-    // Failure hand-over, continues and resume hooks.
+
+    // --- continue offers and the result hand-over --------------------------------------------
+    // After a decided failure (gameOver 1, fail type set): opens the video or
+    // the coin continue offer over the board, or ends the level.
+    void MovesZeroToOver(float dtSec);
+    // Ends the level as lost and opens the result screen.
     void LevelFailShow(float dtSec);
+    // An offer granted the continue: the grant of the fail type and tier,
+    // bombs about to explode wound back to 5, and play resumes.
     void ContinueGameStart();
+    // Saves the level score and opens the result screen over the board (on
+    // the board's scene). The outcome (play chance, stars) is set before.
     void TransToGameOver(float dtSec);
+    // Resume hooks of the dialogs opened over the board.
     void ContinuePlayGame();
     void GetCoinContinuePlayGame();
 

@@ -1,0 +1,26 @@
+#include "level/WatchVideoDoubleLayer.h"
+
+#include "app/MusicPlayManager.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+
+using namespace grove;
+
+RefPtr<WatchVideoDoubleLayer> WatchVideoDoubleLayer::create() {
+    auto layer = makeRef<WatchVideoDoubleLayer>();
+    layer->addBackdrop();
+    auto close =
+        MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+                              [raw = layer.get()](Node* sender) { raw->GuanbiCallback(sender); });
+    close->setPosition(240, 400);
+    auto menu = Menu::create({close.get()});
+    layer->addChild(menu, 1);
+    return layer;
+}
+
+WatchVideoDoubleLayer::WatchVideoDoubleLayer() : DialogLayer("WatchVideoDoubleLayer") {}
+
+void WatchVideoDoubleLayer::GuanbiCallback(Node*) {
+    MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
+    close(kTakePlain);
+}
