@@ -34,7 +34,6 @@ nlohmann::json mapDump(const LevelChooseLayer& map) {
             {"superDeal", map.isSuperDealShown()},
             {"toolPanel", map.hasToolPanel()},
             {"coinsFlying", map.coinPiecesFlying()},
-            {"askedDialog", map.getAskedDialog()},
             {"buttons", buttons}};
 }
 
