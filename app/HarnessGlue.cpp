@@ -1,5 +1,6 @@
 #include "app/HarnessGlue.h"
 
+#include "app/AppDelegate.h"
 #include "app/SceneFlow.h"
 #include "board/BoardHarness.h"
 #include "engine/core/Director.h"
@@ -25,12 +26,7 @@ grove::Node* screenLayer() {
 
 void addGotoTarget(grove::HarnessHooks& hooks, const std::string& name,
                    std::function<bool(int)> fn) {
-    // Chained: the newest target is asked first, the rest fall through.
-    auto previous = std::move(hooks.gotoScreen);
-    hooks.gotoScreen = [previous, name, fn](const std::string& target, int arg) {
-        if (target == name) return fn(arg);
-        return previous ? previous(target, arg) : false;
-    };
+    hooks.addGotoTarget(name, std::move(fn));
 }
 
 void installRecordDump(grove::HarnessHooks& hooks) {
@@ -99,6 +95,7 @@ void installMenuScreens(grove::HarnessHooks& hooks) {
 }
 
 void installHarnessHooks(grove::HarnessHooks& hooks) {
+    AppDelegate::registerScreens();
     installSceneNames(hooks);
     installRecordDump(hooks);
     installMenuScreens(hooks);

@@ -3,7 +3,6 @@
 #include "app/MusicPlayManager.h"
 #include "app/OrchardGlow_NewSdk.h"
 #include "app/SceneFlow.h"
-#include "board/LevelFile.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/Plist.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TextList.h"
 #include "engine/render/Armature.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -218,7 +218,7 @@ void LevelChooseLayer::readPositions() {
 std::vector<int> LevelChooseLayer::pagePositions(int page) const {
     std::vector<int> values;
     if (page >= 0 && page < static_cast<int>(positionList_.size()))
-        TransferStringToIntArr(positionList_[page], values);
+        grove::TextList::appendIntegers(positionList_[page], values);
     return values;
 }
 

@@ -1,6 +1,5 @@
 #include "meta/MapHarness.h"
 
-#include "app/HarnessGlue.h"
 #include "app/SceneFlow.h"
 #include "meta/LevelChooseLayer.h"
 
@@ -38,7 +37,7 @@ nlohmann::json mapDump(const LevelChooseLayer& map) {
 }
 
 void installMapHooks(grove::HarnessHooks& hooks) {
-    addGotoTarget(hooks, "map", [](int) {
+    hooks.addGotoTarget("map", [](int) {
         SceneFlow::goToLevelMap(0);
         return true;
     });
