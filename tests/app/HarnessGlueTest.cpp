@@ -54,15 +54,12 @@ namespace {
 TEST(HarnessGlueTest, AButtonFoundByNameInTheDumpIsWhereATapReachesIt) {
     GameHarness game;
     game.launchToMenu();
-    const nlohmann::json buttons = game.runner().dump()["buttons"];
-    const nlohmann::json* play = nullptr;
-    for (const auto& b : buttons)
-        if (b["name"] == "OG_Main_PlayBtn_1.png") play = &b;
-    ASSERT_NE(play, nullptr) << buttons.dump();
+    const auto play = game.button("OG_Main_PlayBtn_1.png");
+    ASSERT_TRUE(play) << game.dump()["buttons"].dump();
     EXPECT_EQ((*play)["owner"], "EntryGameLayer");
     EXPECT_TRUE((*play)["enabled"].get<bool>());
 
-    game.tap((*play)["x"].get<float>(), (*play)["y"].get<float>());
+    game.tapButton("OG_Main_PlayBtn_1.png");
     game.runner().advanceSeconds(1);
     EXPECT_EQ(game.scene(), "LevelChooseLayer");
 }

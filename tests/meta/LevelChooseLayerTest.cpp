@@ -497,7 +497,7 @@ TEST_F(LevelChooseLayerTest, DialogButtonsSetTheOpenerCode) {
         ASSERT_EQ(buttons.size(), 1u) << buttons.dump();
         EXPECT_EQ(buttons[0]["name"], "OG_CloseBtn_1.png");
         EXPECT_EQ(buttons[0]["owner"], c.dialog);
-        game().tap(buttons[0]["x"].get<float>(), buttons[0]["y"].get<float>());
+        game().tapButton("OG_CloseBtn_1.png");
         game().runner().advanceSeconds(0.5);
         EXPECT_EQ(dialogs(), nlohmann::json::array());
     }
