@@ -68,8 +68,10 @@ void installMenuScreens(grove::HarnessHooks& hooks) {
         }
         dump["menu"] = {{"playPressed", menu->isPlayPressed()},
                         {"language", menu->getLanguage()},
-                        {"musicClosedShown", menu->getChildByTag(8) != nullptr},
-                        {"soundClosedShown", menu->getChildByTag(6) != nullptr}};
+                        {"musicClosedShown", menu->getChildByTag(EntryGameLayer::tag(
+                                                 EntryGameLayer::Tag::MusicClosed)) != nullptr},
+                        {"soundClosedShown", menu->getChildByTag(EntryGameLayer::tag(
+                                                 EntryGameLayer::Tag::SoundClosed)) != nullptr}};
     });
 }
 

@@ -44,8 +44,6 @@ constexpr const char* kBoosterPictures[4] = {"", "Reward_Booster_Hammer.png",
                                              "Reward_Booster_RainbowBomb.png",
                                              "Reward_Booster_Rearrange.png"};
 // Children of a level button / locked picture.
-constexpr int kNumberTag = 3;
-constexpr int kStarTag = 4;
 // The booster panel's place on the map while shown.
 constexpr int kToolPanelZ = 2;
 constexpr float kToolPanelHiddenY = -400;
@@ -94,14 +92,14 @@ void LevelChooseLayer::setPositionFilePath(std::string path) {
 RefPtr<Scene> LevelChooseLayer::scene() {
     auto scene = Scene::create();
     RefPtr<LevelChooseLayer> layer(new LevelChooseLayer());
-    if (layer->init()) scene->addChild(layer.get(), -1, kSceneTag);
+    if (layer->init()) scene->addChild(layer.get(), -1, tag(Tag::Scene));
     return scene;
 }
 
 LevelChooseLayer* LevelChooseLayer::running() {
     Director* director = Director::getInstance();
     Scene* scene = director ? director->getRunningScene() : nullptr;
-    return scene ? dynamic_cast<LevelChooseLayer*>(scene->getChildByTag(kSceneTag)) : nullptr;
+    return scene ? dynamic_cast<LevelChooseLayer*>(scene->getChildByTag(tag(Tag::Scene))) : nullptr;
 }
 
 bool LevelChooseLayer::init() {
@@ -360,17 +358,17 @@ void LevelChooseLayer::addGroupDots(int group) {
         auto dot = Sprite::create("level_ChooseDot1.png");
         dot->setPosition(160 + 35.0f * i, 100);
         dot->setScale(0.7f);
-        addChild(dot.get(), 1, kDotTag + i);
+        addChild(dot.get(), 1, tag(Tag::Dot) + i);
     }
 }
 
 void LevelChooseLayer::highlightDot(int group, int page) {
-    removeChildByTag(kDotHighlightTag);
+    removeChildByTag(tag(Tag::DotHighlight));
     const int i = page - kPagesPerGroup * group;
     auto highlight = Sprite::create("level_ChooseDot2.png");
     highlight->setPosition(160 + 35.0f * i, 100);
     highlight->setScale(0.7f);
-    addChild(highlight.get(), 1, kDotHighlightTag);
+    addChild(highlight.get(), 1, tag(Tag::DotHighlight));
 }
 
 void LevelChooseLayer::showArrows(int group) {
@@ -381,7 +379,7 @@ void LevelChooseLayer::showArrows(int group) {
 void LevelChooseLayer::CheckGroupChange(int group, int page) {
     if (group != currentGroup_ && group >= 0 && group < kGroupCount) {
         for (int i = 0; i < groupPages_[currentGroup_]; ++i)
-            removeChildByTag(kDotTag + i);
+            removeChildByTag(tag(Tag::Dot) + i);
         currentGroup_ = group;
         const Vec2 at = title_->getPosition();
         title_->removeFromParent();
@@ -448,12 +446,12 @@ void LevelChooseLayer::buildPage(int page) {
                 light->runAction(RepeatForever::create(Sequence::create(
                     Spawn::create(ScaleTo::create(1.2f, 1.5f), FadeTo::create(1.2f, 40)),
                     Spawn::create(ScaleTo::create(1.2f, 1.0f), FadeTo::create(1.2f, 255)))));
-                addAtCentre(level.get(), light.get(), {0, 0}, 1, kLightTag);
+                addAtCentre(level.get(), light.get(), {0, 0}, 1, tag(Tag::Light));
             }
             const int stars = storedStars(index);
             if (stars > 0) {
                 auto star = Sprite::create(formatted("level_scene_Star%d.png", stars));
-                addAtCentre(level.get(), star.get(), {0, -16}, 3, kStarTag);
+                addAtCentre(level.get(), star.get(), {0, -16}, 3, tag(Tag::Star));
             }
         } else {
             level = Sprite::create("OG_Level_LevelLock.png");
@@ -462,7 +460,7 @@ void LevelChooseLayer::buildPage(int page) {
         }
         auto number = Label::createWithBMFont(kNumberFont, std::to_string(index + 1));
         number->setScale(0.9f);
-        addAtCentre(level.get(), number.get(), {0, 8}, 2, kNumberTag);
+        addAtCentre(level.get(), number.get(), {0, 8}, 2, tag(Tag::Number));
         level->setPosition(at);
         level->setScale(0);
         level->runAction(ScaleTo::create(0.4f, 1.0f));
@@ -494,7 +492,7 @@ std::vector<LevelChooseLayer::LevelSlot> LevelChooseLayer::builtLevels() const {
         slot.index = child->getTag();
         slot.unlocked = dynamic_cast<const Button*>(child.get()) != nullptr;
         slot.stars = slot.unlocked ? storedStars(slot.index) : 0;
-        slot.light = child->getChildByTag(kLightTag) != nullptr;
+        slot.light = child->getChildByTag(tag(Tag::Light)) != nullptr;
         slot.x = child->getPositionX();
         slot.y = child->getPositionY();
         slots.push_back(slot);
@@ -513,12 +511,12 @@ bool LevelChooseLayer::isRightArrowShown() const {
 int LevelChooseLayer::dotCount() const {
     int n = 0;
     for (int i = 0; i < kPagesPerGroup * 2; ++i)
-        if (getChildByTag(kDotTag + i)) ++n;
+        if (getChildByTag(tag(Tag::Dot) + i)) ++n;
     return n;
 }
 
 int LevelChooseLayer::highlightedDotPage() const {
-    Node* highlight = getChildByTag(kDotHighlightTag);
+    Node* highlight = getChildByTag(tag(Tag::DotHighlight));
     if (!highlight) return -1;
     const int i = static_cast<int>(std::lround((highlight->getPositionX() - 160) / 35));
     return currentGroup_ * kPagesPerGroup + i;
@@ -583,7 +581,8 @@ void LevelChooseLayer::openDialog(const std::string& className, int windowType, 
     if (click == Click::Yes) audio()->PlaySoundEffect(kButtonSound);
     // The dialog reads the opener code back to know whom to call when it closes.
     record()->setWindowType(windowType);
-    makeDialog(className)->openIn(this, zOrder, grove::DialogLayer::kDefaultTag);
+    static_assert(tag(Tag::Dialog) == grove::DialogLayer::kDefaultTag);
+    makeDialog(className)->openIn(this, zOrder, tag(Tag::Dialog));
 }
 
 // The one place that knows which class stands behind a dialog's name; the
@@ -720,8 +719,6 @@ void LevelChooseLayer::SetToolNewNum(int type, int count) {
     const float x = 80.0f * type + 80;
     picture->setPosition(x, 320);
     picture->setScale(0.3f);
-    // The arrival reads the booster and the count back from the tag.
-    picture->setTag(type + 10 * count);
     auto light = Sprite::create("Light.png");
     light->runAction(RepeatForever::create(RotateBy::create(3.0f, -270)));
     addAtCentre(picture.get(), light.get(), {0, 0}, -1);
@@ -730,18 +727,16 @@ void LevelChooseLayer::SetToolNewNum(int type, int count) {
         addAtCentre(picture.get(), badge.get(), {40, -50}, 1);
     }
     const Vec2 slot = toolPanel_->GetTheToolPosition(type);
-    picture->runAction(
-        Sequence::create(Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {x, 500})),
-                         DelayTime::create(0.8f),
-                         Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, slot)),
-                         CallFunc::create([this](Node* n) { ToolFlyOverCall(n); })));
+    picture->runAction(Sequence::create(
+        Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {x, 500})),
+        DelayTime::create(0.8f),
+        Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, slot)),
+        CallFunc::create([this, type, count](Node* n) { ToolFlyOverCall(n, type, count); })));
     addChild(picture.get(), 2);
 }
 
-void LevelChooseLayer::ToolFlyOverCall(Node* picture) {
+void LevelChooseLayer::ToolFlyOverCall(Node* picture, int type, int count) {
     audio()->PlaySoundEffect(kArrivalSound);
-    const int type = picture->getTag() % 10;
-    const int count = picture->getTag() / 10;
     picture->removeFromParent();
     GlobalData* gd = record();
     gd->setToolNum(type, gd->getToolNum(type) + count);

@@ -50,19 +50,27 @@ class MapToolPanel;
 
 class LevelChooseLayer : public grove::Layer {
   public:
-    static constexpr int kSceneTag = 88;
-    static constexpr int kDialogTag = 800;
+    // Node tags, each number with one meaning: the layer in its scene, the
+    // dialogs over it, the page dots (Dot + i for the i-th page of the group)
+    // and their highlight on the layer; the light, number and stars on a
+    // level. Level buttons and locked pictures carry their level index as
+    // tag, page containers their page.
+    enum class Tag : int {
+        Number = 3,
+        Star = 4,
+        Light = 5,
+        Scene = 88,
+        Dot = 100,
+        DotHighlight = 120,
+        Dialog = 800,
+    };
+    static constexpr int tag(Tag t) { return static_cast<int>(t); }
     static constexpr int kMode = 1;
     static constexpr int kMaxLevels = 400;
     static constexpr int kPageCount = 20;
     static constexpr int kGroupCount = 4;
     static constexpr int kPagesPerGroup = 5;
     static constexpr int kStarsShown = 1200;
-    // Tags on the layer: page dots of the current group, the highlight.
-    static constexpr int kDotTag = 100;
-    static constexpr int kDotHighlightTag = 120;
-    // Tags on a level button: its light.
-    static constexpr int kLightTag = 5;
     // Where coin pieces fly on the map.
     static constexpr float kPurseX = 278, kPurseY = 770;
     // Free-coins button: on screen, and parked off screen.
@@ -184,7 +192,8 @@ class LevelChooseLayer : public grove::Layer {
     void CoinSoundCall(float dtSec);
     void CoinFlyOverCall(grove::Node* piece);
     void ToolNumCall(float dtSec);
-    void ToolFlyOverCall(grove::Node* picture);
+    // The flying picture of booster (1..3) bringing count of it has arrived.
+    void ToolFlyOverCall(grove::Node* picture, int booster, int count);
 
     static std::string positionFilePath_;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/DialogLayer.h"
+#include "meta/EntryGameLayer.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,9 @@ TEST(HarnessGlueTest, DialogsAreTheDialogLayersOverTheScreen) {
     EXPECT_EQ(game.runner().dump()["dialogs"], nlohmann::json::array());
 
     grove::Scene* scene = game.runner().director().getRunningScene();
-    grove::Node* screen = scene->getChildByTag(22);
+    grove::Node* screen = scene->getChildByTag(EntryGameLayer::tag(EntryGameLayer::Tag::Scene));
     ASSERT_NE(screen, nullptr);
-    screen->addChild(dialog("CoinShopLayer").get(), 800, 800);
+    screen->addChild(dialog("CoinShopLayer").get(), 800, grove::DialogLayer::kDefaultTag);
     auto picture = grove::Sprite::create();
     picture->setName("NotADialog");
     screen->addChild(picture.get(), 900);

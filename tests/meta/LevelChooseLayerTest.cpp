@@ -491,7 +491,10 @@ TEST_F(LevelChooseLayerTest, DialogButtonsSetTheOpenerCode) {
         EXPECT_EQ(GlobalData::instance()->getWindowType(), 0);
         game().runner().advanceSeconds(0.5);
         EXPECT_EQ(dialogs(), nlohmann::json::array({c.dialog}));
-        EXPECT_EQ(layer()->getChildByTag(800)->getLocalZOrder(), 4);
+        EXPECT_EQ(layer()
+                      ->getChildByTag(LevelChooseLayer::tag(LevelChooseLayer::Tag::Dialog))
+                      ->getLocalZOrder(),
+                  4);
         // Modal: the map's buttons are out of reach until it closes.
         const nlohmann::json buttons = game().runner().dump()["buttons"];
         ASSERT_EQ(buttons.size(), 1u) << buttons.dump();
@@ -593,7 +596,10 @@ TEST_F(LevelChooseLayerTest, FreeCoinsGoThroughDoublingWhenAVideoIsReady) {
     EXPECT_EQ(d["record"]["windowType"], 1);
     EXPECT_EQ(d["record"]["doubleType"], 0);
     EXPECT_EQ(d["dialogs"], nlohmann::json::array({"WatchVideoDoubleLayer"}));
-    EXPECT_EQ(layer()->getChildByTag(800)->getLocalZOrder(), 2);
+    EXPECT_EQ(layer()
+                  ->getChildByTag(LevelChooseLayer::tag(LevelChooseLayer::Tag::Dialog))
+                  ->getLocalZOrder(),
+              2);
     const int offered = d["record"]["doubleCoin"];
     EXPECT_TRUE(offered == 2 || offered == 4 || offered == 6 || offered == 10) << offered;
 
