@@ -4,8 +4,8 @@
 
 #include "record/GlobalData.h"
 
-#include "engine/harness/HeadlessRunner.h"
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,22 @@ namespace {
 
 class GlobalDataTest : public ::testing::Test {
   protected:
+    // The record needs only a settings store and, for uploads, a callback.
     void SetUp() override {
+        ASSERT_TRUE(settings_.open(folder_.path.string()));
+        grove::SettingsStore::setInstance(&settings_);
         gd->setStarUpload([this](int total) { uploaded_.push_back(total); });
         gd->LoadPlayerData();
     }
-    void TearDown() override { gd->setStarUpload(nullptr); }
+    void TearDown() override {
+        gd->setStarUpload(nullptr);
+        grove::SettingsStore::setInstance(nullptr);
+    }
 
     int stored(const std::string& key, int fallback = -999) {
         return grove::SettingsStore::getInstance()->getInteger(key, fallback);
     }
-    void store(const std::string& key, int value) { runner.storeInteger(key, value); }
+    void store(const std::string& key, int value) { settings_.setInteger(key, value); }
     // Star totals handed to the upload since the last look.
     std::vector<int> uploads() { return std::exchange(uploaded_, {}); }
     // Plays level as a won level with stars, the way the result screen does.
@@ -35,7 +41,8 @@ class GlobalDataTest : public ::testing::Test {
         gd->SetLevelStar(stars);
     }
 
-    grove::HeadlessRunner runner;
+    testsupport::TempFolder folder_;
+    grove::SettingsStore settings_;
     GlobalData* gd = GlobalData::instance();
     std::vector<int> uploaded_;
 };
