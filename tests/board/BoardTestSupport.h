@@ -11,6 +11,7 @@
 // BoardHarness extends the suites' shared runner (tests/support/GameRunner.h:
 // runner, dump, sounds, tap, services, buttons by name).
 
+#include "app/AppDelegate.h"
 #include "board/BoardHarness.h"
 #include "board/PlayingGameScene.h"
 #include "engine/core/Director.h"
@@ -147,6 +148,9 @@ class BoardHarness : private BoardLevelFile, public testsupport::GameRunner {
         for (const auto& [key, value] : store)
             EXPECT_EQ(runner_.storeInteger(key, value), "");
         GlobalData::instance()->LoadPlayerData();
+        // The result screen and the dialogs leave the board through the
+        // scene flow, which knows the screens only once they are registered.
+        AppDelegate::registerScreens();
         orchard::installBoardHooks(runner_.hooks());
     }
 
