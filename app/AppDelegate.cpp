@@ -14,9 +14,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto* director = grove::Director::getInstance();
     director->setDesignResolution(480, 800);
     GlobalData::instance()->LoadPlayerData();
+    // Volumes asked for on the command line become the stored setting.
+    const grove::HarnessOptions& launched = grove::HarnessOptions::launched();
+    if (launched.musicVolume) MusicPlayManager::instance()->SetMusicVolume(*launched.musicVolume);
+    if (launched.effectsVolume)
+        MusicPlayManager::instance()->SetEffectsVolume(*launched.effectsVolume);
     director->setDisplayStats(false);
     // 60 frames a second unless the command line asked for another rate.
-    const int fps = grove::HarnessOptions::launched().fps;
+    const int fps = launched.fps;
     director->setAnimationInterval(1.0f / static_cast<float>(fps > 0 ? fps : 60));
     director->runWithScene(LoadLogoLayer::scene().get());
     return true;

@@ -1,5 +1,6 @@
 #include "app/HarnessGlue.h"
 
+#include "app/MusicPlayManager.h"
 #include "app/SceneFlow.h"
 #include "board/BoardHarness.h"
 #include "engine/core/Director.h"
@@ -124,6 +125,13 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
     installMenuScreens(hooks);
     installBoardHooks(hooks);
     installMapHooks(hooks);
+    installVolumeKeys(hooks);
+}
+
+void installVolumeKeys(grove::HarnessHooks& hooks) {
+    hooks.keyDown = [](const std::string& key) {
+        return MusicPlayManager::instance()->HandleVolumeKey(key);
+    };
 }
 
 } // namespace orchard
