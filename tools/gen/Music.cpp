@@ -517,7 +517,7 @@ class Renderer {
             break;
         case Comp::Pad:
             for (size_t h = 0; h < bar.chords.size(); ++h)
-                chord(dry_, bar.chords[h], at(bar, h * 8), bar.chords.size() > 1 ? 4 : 8, 0.035,
+                chord(dry_, bar.chords[h], at(bar, h * 8), bar.chords.size() > 1 ? 4 : 8, 0.022,
                       padTone(), 57);
             break;
         }
@@ -574,6 +574,8 @@ class Renderer {
             }
             }
             double amp = (s.eighth % 4 == 0 ? 0.3 : 0.24) * human(0.05);
+            // Held half notes carry far more weight than the skipping eighths.
+            if (bar.arrangement.bass == Bass::Half) amp *= 0.7;
             addTone(dry_, at(bar, s.eighth * 2), eighthsSec(s.eighths), midiHz(note), amp, 0.0,
                     bassTone(bouncy));
         }
