@@ -65,46 +65,65 @@ double midiHz(double midiNote) {
 
 namespace {
 
-double envelope(const Tone& tone, double t, double durSec) {
-    double level;
-    if (t < tone.attackSec)
-        level = t / tone.attackSec;
-    else
-        level = tone.sustain + (1 - tone.sustain) * std::exp(-(t - tone.attackSec) / tone.decaySec);
-    if (t > durSec) {
-        double r = 1 - (t - durSec) / tone.releaseSec;
-        level *= r > 0 ? r * r : 0;
-    }
-    return level;
-}
-
-// One side of a tone: harmonics from one phase by the Chebyshev recurrence
-// sin(k p) = 2 cos(p) sin((k-1) p) - sin((k-2) p), so a note costs one sin and one cos a frame.
+// One side of a tone. The phase is a unit phasor (cos, sin) turned by the frame's angle, and
+// harmonic k comes from the Chebyshev recurrence sin(k p) = 2 cos(p) sin((k-1) p) -
+// sin((k-2) p); glide, vibrato and envelope advance by multiplication. So a note costs no
+// trigonometric or exponential call per frame, which keeps a minute of music quick to make.
 void renderSide(std::vector<float>& out, size_t start, double durSec, double hz, double endHz,
                 double amp, const Tone& tone, double detune) {
     const size_t n = secToFrames(durSec + tone.releaseSec);
     if (out.size() < start + n) out.resize(start + n, 0.0f);
     const size_t count = tone.harmonics.size();
     std::vector<double> level(tone.harmonics), fade(count);
+    const double topHz = std::max(hz, endHz) * detune;
     for (size_t k = 0; k < count; ++k) {
         fade[k] = std::exp(-tone.brightDecay * static_cast<double>(k) / kSampleRate);
         // Harmonics above the Nyquist frequency would fold back as noise.
-        if (hz * detune * (k + 1) > kSampleRate * 0.45) level[k] = 0;
+        if (topHz * (k + 1) > kSampleRate * 0.45) level[k] = 0;
     }
-    double phase = 0;
+    const size_t durFrames = std::max<size_t>(1, secToFrames(durSec));
+    const double glide = endHz > 0 ? std::exp(std::log(endHz / hz) / durFrames) : 1.0;
+    const double lfoStep = kTwoPi * tone.vibratoHz / kSampleRate;
+    const double lfoC = std::cos(lfoStep), lfoS = std::sin(lfoStep);
+    const double vibratoDepth = tone.vibratoSemis * std::log(2.0) / 12.0;
+    const size_t vibratoFrom = secToFrames(tone.vibratoDelaySec), vibratoRamp = secToFrames(0.2);
+    const size_t attackFrames = std::max<size_t>(1, secToFrames(tone.attackSec));
+    const double decay = std::exp(-1.0 / (tone.decaySec * kSampleRate));
+    const size_t releaseFrames = std::max<size_t>(1, secToFrames(tone.releaseSec));
+    double f = hz * detune, x = 1, y = 0, lfoX = 1, lfoY = 0, fall = 1;
     for (size_t i = 0; i < n; ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
-        double f = hz;
-        if (endHz > 0) f = hz * std::pow(endHz / hz, std::min(1.0, t / durSec));
-        if (tone.vibratoSemis > 0) {
-            double ramp = std::clamp((t - tone.vibratoDelaySec) / 0.2, 0.0, 1.0);
-            f *= std::pow(2.0,
-                          tone.vibratoSemis * ramp * std::sin(kTwoPi * tone.vibratoHz * t) / 12.0);
+        double fi = f;
+        if (vibratoDepth > 0 && i >= vibratoFrom) {
+            double ramp = std::min(1.0, static_cast<double>(i - vibratoFrom) / vibratoRamp);
+            double d = vibratoDepth * ramp * lfoY;
+            fi *= 1 + d + 0.5 * d * d;
         }
-        phase += kTwoPi * f * detune / kSampleRate;
-        if (phase > kTwoPi) phase -= kTwoPi;
-        double s1 = std::sin(phase), c2 = 2 * std::cos(phase);
-        double prev = 0, cur = s1, sum = 0;
+        if (i < durFrames) f *= glide;
+        double w = kTwoPi * fi / kSampleRate, w2 = w * w;
+        double cw = 1 - w2 / 2 + w2 * w2 / 24, sw = w * (1 - w2 / 6 + w2 * w2 / 120);
+        double nx = x * cw - y * sw;
+        y = x * sw + y * cw;
+        x = nx;
+        // Hold the phasor on the unit circle against rounding drift.
+        double norm = 1.5 - 0.5 * (x * x + y * y);
+        x *= norm;
+        y *= norm;
+        double lx = lfoX * lfoC - lfoY * lfoS;
+        lfoY = lfoX * lfoS + lfoY * lfoC;
+        lfoX = lx;
+
+        double env;
+        if (i < attackFrames) {
+            env = static_cast<double>(i) / attackFrames;
+        } else {
+            env = tone.sustain + (1 - tone.sustain) * fall;
+            fall *= decay;
+        }
+        if (i > durFrames) {
+            double r = 1 - static_cast<double>(i - durFrames) / releaseFrames;
+            env *= r > 0 ? r * r : 0;
+        }
+        double c2 = 2 * x, prev = 0, cur = y, sum = 0;
         for (size_t k = 0; k < count; ++k) {
             sum += level[k] * cur;
             level[k] *= fade[k];
@@ -112,7 +131,7 @@ void renderSide(std::vector<float>& out, size_t start, double durSec, double hz,
             prev = cur;
             cur = next;
         }
-        out[start + i] += static_cast<float>(amp * envelope(tone, t, durSec) * sum);
+        out[start + i] += static_cast<float>(amp * env * sum);
     }
 }
 
