@@ -3,6 +3,7 @@
 // percussion present, a melody that keeps changing) and the effects (one design per name,
 // chain tones that rise).
 
+#include "tools/gen/AudioCodec.h"
 #include "tools/gen/CatalogueRanges.h"
 #include "tools/gen/Effects.h"
 #include "tools/gen/Loudness.h"
@@ -295,13 +296,24 @@ TEST(SoundEffects, ChainTonesRiseStepByStep) {
     }
 }
 
-TEST(SoundEffects, TheSameNameGivesTheSameSamples) {
+TEST(SoundEffects, TheSameNameGivesTheSameBytes) {
     StereoBuffer a, b;
     std::string error;
     ASSERT_TRUE(makeEffect("Music/IceBreak.mp3", &a, &error) &&
                 makeEffect("Music/IceBreak.mp3", &b, &error));
     EXPECT_EQ(a.left, b.left);
     EXPECT_EQ(a.right, b.right);
+    // The encoders add nothing of their own that changes from run to run (a random stream
+    // number, a date), so the build's content stays the same.
+    for (SoundFormat format : {SoundFormat::Mp3, SoundFormat::Ogg}) {
+        std::string first, second;
+        ASSERT_TRUE(encodeSound(a, format, false, &first, &error)) << error;
+        ASSERT_TRUE(encodeSound(a, format, false, &second, &error)) << error;
+        EXPECT_EQ(first, second);
+        EXPECT_GT(first.size(), 1000u);
+    }
+    std::string none;
+    EXPECT_FALSE(encodeSound(StereoBuffer(), SoundFormat::Mp3, false, &none, &error));
 }
 
 } // namespace
