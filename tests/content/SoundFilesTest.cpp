@@ -13,9 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +130,90 @@ TEST(SoundFiles, TheMixerBackEndLoadsEveryOne) {
         }
     }
     grove::Content::setRoot(savedRoot);
+}
+
+// Sets an environment variable for the life of the object, then puts back what was there.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SoundFiles, TheMixerLoopsTheBoardTrackWithoutAGap) {
+    // What the game's back end plays, written to a file by SDL's disk driver as fast as it
+    // can decode: the track, then the track again from its first frame, nothing between.
+    const std::string name = "Music/GameBGM.mp3";
+    DecodedSound track;
+    std::string error;
+    ASSERT_TRUE(decodeSoundFile(kContent + "/" + name, &track, &error)) << error;
+    const size_t n = track.sound.frames();
+    const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                      ("orchard-loop-" + std::to_string(::getpid()) + ".raw");
+    std::vector<int16_t> played;
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk"), file("SDL_DISKAUDIOFILE", out.string()),
+            delay("SDL_DISKAUDIODELAY", "0");
+        std::unique_ptr<grove::AudioEngine> audio =
+            grove::AudioEngine::create(grove::AudioEngine::Backend::Sdl);
+        if (!audio) GTEST_SKIP() << "no SDL disk audio driver here";
+        const std::string savedRoot = grove::Content::getRoot();
+        grove::Content::setRoot(kContent);
+        audio->playBackgroundMusic(name, true);
+        grove::Content::setRoot(savedRoot);
+        ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+        // Wait (with a generous bound, this is no speed test) for the loop plus a second.
+        const uintmax_t wanted = (n + 44100 + 8192) * 4;
+        std::error_code ec;
+        for (int i = 0; i < 1200 && std::filesystem::file_size(out, ec) < wanted; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        audio.reset();
+        std::ifstream in(out, std::ios::binary);
+        played.resize(std::filesystem::file_size(out, ec) / sizeof(int16_t));
+        in.read(reinterpret_cast<char*>(played.data()),
+                static_cast<std::streamsize>(played.size() * sizeof(int16_t)));
+        std::filesystem::remove(out, ec);
+    }
+    auto ref = [&](size_t frame, int side) {
+        float v = (side ? track.sound.right : track.sound.left)[frame % n];
+        return std::clamp(static_cast<int>(std::lround(v * 32767)), -32768, 32767);
+    };
+    // The device starts with silence; the track begins at the first frame that sounds.
+    size_t start = 0;
+    while (start * 2 + 1 < played.size() && played[start * 2] == 0 && played[start * 2 + 1] == 0)
+        ++start;
+    size_t lead = 0;
+    while (ref(lead, 0) == 0 && ref(lead, 1) == 0)
+        ++lead;
+    ASSERT_GE(start, lead);
+    start -= lead;
+    ASSERT_GE(played.size() / 2, start + n + 44100) << "the loop was not played through";
+    // Around the loop point the output is the end of the track and then its start again,
+    // to within the rounding of the two decoders.
+    int worst = 0;
+    size_t worstAt = 0;
+    for (size_t k = n - 4410; k < n + 4410; ++k)
+        for (int side = 0; side < 2; ++side) {
+            int diff = std::abs(played[(start + k) * 2 + side] - ref(k, side));
+            if (diff > worst) {
+                worst = diff;
+                worstAt = k;
+            }
+        }
+    EXPECT_LE(worst, 4) << "the mixer's output leaves the track "
+                        << static_cast<long>(worstAt) - static_cast<long>(n)
+                        << " frames from the loop point";
 }
 
 } // namespace
