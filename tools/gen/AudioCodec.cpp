@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 namespace orchard_sound {
@@ -21,6 +22,10 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }
 
 bool encodeMp3(const StereoBuffer& sound, bool music, std::string* bytes, std::string* error) {
+    // The generator encodes on several threads; LAME fills some tables of its own on first
+    // use, so setting an encoder up is done one at a time.
+    static std::mutex setUp;
+    std::unique_lock<std::mutex> settingUp(setUp);
     std::unique_ptr<lame_global_flags, decltype(&lame_close)> lame(lame_init(), lame_close);
     if (!lame) {
         *error = "LAME could not start";
@@ -43,6 +48,7 @@ bool encodeMp3(const StereoBuffer& sound, bool music, std::string* bytes, std::s
         *error = "LAME rejected its settings";
         return false;
     }
+    settingUp.unlock();
     const size_t frames = sound.frames();
     const size_t chunk = 8192;
     std::vector<unsigned char> out(chunk * 5 / 4 + 7200);

@@ -493,7 +493,7 @@ class Renderer {
     void comp(const Bar& bar) {
         switch (bar.arrangement.comp) {
         case Comp::Keys:
-            // A lazy two-step: on the beat, then pushed ahead of beat 3.
+            // A lazy skip: on one, on the "and" of two, on four.
             chord(dry_, chordAt(bar, 0), at(bar, 0), 2.6, 0.07, keysTone(), 60);
             chord(dry_, chordAt(bar, 3), at(bar, 6), 1.6, 0.05, keysTone(), 60);
             chord(dry_, chordAt(bar, 6), at(bar, 12), 2.6, 0.055, keysTone(), 60);
