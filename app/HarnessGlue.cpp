@@ -1,6 +1,7 @@
 #include "app/HarnessGlue.h"
 
 #include "app/AppDelegate.h"
+#include "app/MusicPlayManager.h"
 #include "app/SceneFlow.h"
 #include "board/BoardHarness.h"
 #include "engine/core/Director.h"
@@ -84,6 +85,13 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
     installBoardHooks(hooks);
     installMapHooks(hooks);
     installLevelHooks(hooks);
+    installVolumeKeys(hooks);
+}
+
+void installVolumeKeys(grove::HarnessHooks& hooks) {
+    hooks.keyDown = [](const std::string& key) {
+        return MusicPlayManager::instance()->HandleVolumeKey(key);
+    };
 }
 
 } // namespace orchard

@@ -27,6 +27,10 @@ struct HarnessOptions {
     // In a window: the engine showcase (particles, an animation, a page view,
     // a video overlay) in place of the game.
     bool showcase = false;
+    // Music and effects volume in percent (0..100) to set at launch; unset:
+    // the stored setting stays.
+    std::optional<int> musicVolume;
+    std::optional<int> effectsVolume;
     bool showVersion = false;
     bool showHelp = false;
 

@@ -3,7 +3,8 @@
 // rectangle is stretched to fit exactly). The mouse is one finger in design
 // points, Escape and Backspace are the back key. Losing focus or being
 // minimised sends the delegate to the background; regaining focus brings it
-// back. Each frame's dt is the measured frame time, clamped to 0.1 s. The
+// back. Other keys go to the game's keyDown hook by the character they type.
+// Each frame's dt is the measured frame time, clamped to 0.1 s. The
 // loop sleeps out the frame interval (vsync or a delay), and while the
 // director's drawing is stopped it blocks waiting for events.
 

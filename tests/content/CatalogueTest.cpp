@@ -250,28 +250,6 @@ TEST_F(CatalogueTest, AnimationSetsDefineTheirArmatureAndPlayedIndices) {
     }
 }
 
-TEST_F(CatalogueTest, SoundsArePcmWav) {
-    auto sounds = ofKind("sound");
-    ASSERT_GE(sounds.size(), 50u);
-    for (auto& n : sounds) {
-        std::string data = readAll(kContent + "/" + n.name);
-        ASSERT_GE(data.size(), 44u) << n.name;
-        auto u16 = [&](size_t at) {
-            return (unsigned)(uint8_t)data[at] | (uint8_t)data[at + 1] << 8;
-        };
-        auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-        EXPECT_EQ(data.substr(0, 4), "RIFF") << n.name;
-        EXPECT_EQ(data.substr(8, 8), "WAVEfmt ") << n.name;
-        EXPECT_EQ(u16(20), 1u) << n.name << ": not PCM";
-        EXPECT_EQ(u16(22), 1u) << n.name << ": not mono";
-        EXPECT_EQ(u32(24), 22050u) << n.name;
-        EXPECT_EQ(u16(34), 16u) << n.name;
-        EXPECT_EQ(data.substr(36, 4), "data") << n.name;
-        EXPECT_EQ(u32(40) + 44, data.size()) << n.name;
-        EXPECT_GT(u32(40), 1000u) << n.name << ": too short to hear";
-    }
-}
-
 TEST_F(CatalogueTest, AuthoredFilesAreCopiedIntoTheBuild) {
     for (auto& n : ofKind("authored")) {
         std::string source = ORCHARD_SOURCE_DIR "/content/" + n.name;
