@@ -3,7 +3,6 @@
 #include "app/SceneFlow.h"
 #include "board/BoardHarness.h"
 #include "engine/core/Director.h"
-#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "meta/EntryGameLayer.h"
 #include "meta/MapHarness.h"
@@ -74,29 +73,10 @@ void installRecordDump(grove::HarnessHooks& hooks) {
     });
 }
 
-// Named layers that belong to the screen itself rather than opening over it.
-bool isScreenPart(const std::string& name) {
-    return name == "ShowLevelTime" || name == "MapToolPanel";
-}
-
 void installSceneNames(grove::HarnessHooks& hooks) {
     hooks.sceneName = []() -> std::string {
         grove::Node* screen = screenLayer();
         return screen ? screen->getName() : std::string();
-    };
-    hooks.dialogNames = []() {
-        std::vector<std::string> names;
-        grove::Node* screen = screenLayer();
-        if (!screen) return names;
-        auto collect = [&](grove::Node* parent) {
-            for (const auto& child : parent->getChildren())
-                if (child.get() != screen && !child->getName().empty() &&
-                    !isScreenPart(child->getName()) && dynamic_cast<grove::Layer*>(child.get()))
-                    names.push_back(child->getName());
-        };
-        collect(screen);
-        collect(screen->getParent());
-        return names;
     };
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Connects the game's screens and state to the harness (goto, chain, dump).
 //
-// Naming rule the dump relies on: every screen layer and every dialog layer
-// sets its node name to its class name. The screen is the running scene's
-// first named child; dialogs are the other named layers directly on the
-// scene or on the screen layer, bottom first.
+// Naming rule the dump relies on: every screen layer sets its node name to its
+// class name; the screen is the running scene's first named child. Dialogs
+// derive from grove::DialogLayer and the harness finds them in the tree.
 //
 // Each screen family adds its own install function below and calls it from
 // installHarnessHooks: goto targets go through addGotoTarget, dump sections
@@ -27,7 +26,7 @@ void addGotoTarget(grove::HarnessHooks& hooks, const std::string& name,
 
 // The dump's "record" section: every field of the player record.
 void installRecordDump(grove::HarnessHooks& hooks);
-// Screen and dialog names for the dump.
+// The screen's name for the dump.
 void installSceneNames(grove::HarnessHooks& hooks);
 // Main menu: `goto menu` and the dump's "menu" section (`goto map` and the
 // "map" section come with the map's own hooks).

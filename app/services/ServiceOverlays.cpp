@@ -48,8 +48,9 @@ class OverlayLayer : public grove::Layer {
     void onEnter() override {
         grove::Layer::onEnter();
         if (grove::Director* director = grove::Director::getInstance())
-            director->getTouchDispatcher()->addBackKeyFilter(this,
-                                                             [this] { return owner_->backKey(); });
+            // Asked before the game's dialogs, which filter the key too.
+            director->getTouchDispatcher()->addBackKeyFilter(
+                this, [this] { return owner_->backKey(); }, kOverlayTouchPriority);
     }
 
   private:

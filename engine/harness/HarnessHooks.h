@@ -25,8 +25,6 @@ struct HarnessHooks {
     // Name of the screen on view (dump "scene"). Empty hook: the name of the
     // running scene's first named child.
     std::function<std::string()> sceneName;
-    // Names of the dialogs open over it, bottom first (dump "dialogs").
-    std::function<std::vector<std::string>()> dialogNames;
     // `service NAME VALUE`: the desktop services' scripted answers (names and
     // values already checked by the script). Returns "" or what is wrong.
     // Empty hook: the answer is ignored.

@@ -15,6 +15,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
+#include "engine/ui/DialogLayer.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -299,8 +300,12 @@ nlohmann::json HeadlessRunner::dump() {
     else if (Scene* running = d.director->getRunningScene())
         scene = sceneNameOf(running);
     j["scene"] = scene.empty() ? nlohmann::json(nullptr) : nlohmann::json(scene);
-    j["dialogs"] =
-        d.hooks.dialogNames ? nlohmann::json(d.hooks.dialogNames()) : nlohmann::json::array();
+    // Dialogs come from the tree itself, so no screen has to list its own.
+    nlohmann::json dialogs = nlohmann::json::array();
+    if (Scene* running = d.director->getRunningScene())
+        for (DialogLayer* dialog : DialogLayer::openDialogs(running))
+            dialogs.push_back(dialog->getClassName());
+    j["dialogs"] = std::move(dialogs);
     nlohmann::json store = nlohmann::json::object();
     for (const auto& [key, value] : d.store.all())
         store[key] = value;

@@ -55,11 +55,12 @@ TouchDispatcher::HandlerId TouchDispatcher::addBackKeyHandler(Node* owner,
     return insert(std::move(e));
 }
 
-TouchDispatcher::HandlerId TouchDispatcher::addBackKeyFilter(Node* owner,
-                                                             std::function<bool()> takes) {
+TouchDispatcher::HandlerId
+TouchDispatcher::addBackKeyFilter(Node* owner, std::function<bool()> takes, int priority) {
     auto e = std::make_shared<Entry>();
     e->kind = Kind::BackKeyFilter;
     e->owner = owner;
+    e->priority = priority;
     e->backFilter = std::move(takes);
     return insert(std::move(e));
 }
