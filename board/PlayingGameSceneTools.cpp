@@ -1,6 +1,7 @@
 // The booster bar and the pause button, and boosters in play: arming with the
 // dark overlay, the three effects, the purchase way out and the reward flight.
 
+#include "app/ArmatureSets.h"
 #include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
@@ -68,6 +69,10 @@ constexpr int kDescriptionZ = 3;
 constexpr int kDialogTag = 102;
 constexpr int kBuyDialogZ = 4;
 constexpr int kPauseDialogZ = 5;
+
+// The reward flight carries booster + 10 x count above this base: the bare
+// number (11 to 33) would be taken for the item of a cell.
+constexpr int kRewardTagBase = 1600;
 
 constexpr const char* kClick = "Music/buttonSub.mp3";
 constexpr const char* kBoardSheet = "OrchardGlowPNG.plist";
@@ -234,6 +239,7 @@ void PlayingGameScene::UseArmedTool(Node* item) {
     // 3. - 5.
     if (booster == 1) {
         music->PlaySoundEffect("Music/LollipopUse.mp3");
+        ArmatureSets::registerSet("bangbangtang");
         auto lollipop = BoardEffects::createArmature("bangbangtang");
         lollipop->setPosition(at);
         addChild(lollipop, 2);
@@ -247,6 +253,7 @@ void PlayingGameScene::UseArmedTool(Node* item) {
         boardBusy = 1;
         runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
                                    CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
+        ArmatureSets::registerSet("anim1");
         auto flame = BoardEffects::createArmature("anim1");
         flame->setPosition(at);
         flame->setOpacity(160);
@@ -308,14 +315,15 @@ void PlayingGameScene::SetToolNewNum(int booster, int count) {
         Spawn::create(ScaleTo::create(0.5f, 0.5f),
                       MoveTo::create(0.5f, GetTheToolPosition(booster))),
         CallFunc::create([this](Node* n) { ToolFlyOverCall(n); })));
-    addChild(picture, 2, booster + 10 * count);
+    addChild(picture, 2, kRewardTagBase + booster + 10 * count);
 }
 
 void PlayingGameScene::ToolFlyOverCall(Node* node) {
     if (!node) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
-    const int booster = node->getTag() % 10;
-    const int count = node->getTag() / 10;
+    const int code = node->getTag() - kRewardTagBase;
+    const int booster = code % 10;
+    const int count = code / 10;
     node->removeFromParent(true);
     if (!isBooster(booster)) return;
     GlobalData* record = GlobalData::instance();
