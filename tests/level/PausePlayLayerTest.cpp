@@ -35,15 +35,19 @@ Level plainLevel() {
     return level;
 }
 
+// What the native-ad query answers while a Paused board is up.
+bool nativeReady = false;
+
 struct Paused {
     BoardHarness h;
     explicit Paused(int unlocked = 5) : h({plainLevel()}, 7, {{"Mode1_Level", unlocked}}) {
         grove::ServiceBridge::registerIntMethod(OrchardGlow_NewSdk::kClassPath, "GoogleHasNative",
-                                                "()I", [](const auto&) { return 1; });
+                                                "()I", [](const auto&) { return nativeReady; });
+        nativeReady = true;
         h.open();
     }
-    // The native ad answer is this suite's; later suites find none.
-    ~Paused() { grove::ServiceBridge::clear(); }
+    // Later suites find no native ad.
+    ~Paused() { nativeReady = false; }
     void tap(grove::Vec2 at) {
         ASSERT_EQ(h.runner().tap(at), "");
         h.runner().advanceFrames(1);
