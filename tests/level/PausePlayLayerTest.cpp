@@ -197,8 +197,10 @@ TEST(PausePlayLayerTest, SoundSwitchSilencesEffectsAndShowsItsMark) {
     p.tap(kReplay);
     EXPECT_TRUE(p.h.sounds().empty()) << "even the click is silent";
 
-    // A dialog opened with the switches off shows both marks.
-    p.h.runner().advanceSeconds(1.5);
+    // A dialog opened with the switches off shows both marks (on the new
+    // board, once its play has started).
+    for (int i = 0; i < 100 && !(p.h.board() && p.h.board()->toolMenu->isEnabled()); ++i)
+        p.h.runner().advanceSeconds(0.1);
     GlobalData::instance()->SetBackMusicFlag(false);
     p.pause();
     ASSERT_NE(p.dialog(), nullptr);
