@@ -280,6 +280,21 @@ class PlayingGameScene : public grove::Layer {
     void UseArmedTool(grove::Node* item);
     // Touch and the booster bar on or off together (start and end of play).
     void SetToolMenuEnabled(bool enabled);
+    // The purchase dialog closed after a purchase: play resumes and three of
+    // the bought booster (GlobalData::getBuyType) fly into its button.
+    void BuyOverContinuePlayGame();
+    // The reward flight of count boosters into the button of booster (1..3).
+    void SetToolNewNum(int booster, int count);
+    // Centre of the booster's button in board space; (0, 0) for other numbers.
+    grove::Vec2 GetTheToolPosition(int booster) const;
+    // End of a reward flight (node tagged booster + 10 x count): the record
+    // gains count, the board copy becomes 3. Removes the node.
+    void ToolFlyOverCall(grove::Node* node);
+    // A dialog over the board closed: the board's timers and actions resume,
+    // touch and the booster bar come back on, gameOver is cleared.
+    void ContinuePlayGame();
+    // A coin dialog closed: touch and the booster bar come back on.
+    void GetCoinContinuePlayGame();
 
     // --- tutorial
     // ----------------------------------------------------------------------------------

@@ -55,6 +55,7 @@ struct Level {
     std::string targets = "5000";
     std::optional<std::string> energy = std::string("6,15");
     std::optional<std::string> tips;
+    std::optional<std::string> tips2;
 
     std::string lineData() const {
         std::ostringstream out;
@@ -87,6 +88,7 @@ struct Level {
         dict.set("NumOfTarget", grove::PlistValue::string(targets));
         if (energy) dict.set("NumOfEnergy", grove::PlistValue::string(*energy));
         if (tips) dict.set("Tips", grove::PlistValue::string(*tips));
+        if (tips2) dict.set("Tips2", grove::PlistValue::string(*tips2));
         return dict;
     }
 };
