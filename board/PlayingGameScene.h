@@ -268,8 +268,10 @@ class PlayingGameScene : public grove::Layer {
     // Saves the level score and opens the result screen over the board (on
     // the board's scene). The outcome (play chance, stars) is set before.
     void TransToGameOver(float dtSec);
-    // Resume hooks of the dialogs opened over the board.
+    // A dialog over the board closed: the board's timers and actions resume,
+    // touch and the booster bar come back on, gameOver is cleared.
     void ContinuePlayGame();
+    // A coin dialog closed: touch and the booster bar come back on.
     void GetCoinContinuePlayGame();
 
     // --- boosters and pause ----------------------------------------------------------------------
@@ -290,11 +292,6 @@ class PlayingGameScene : public grove::Layer {
     // End of a reward flight (node tagged booster + 10 x count): the record
     // gains count, the board copy becomes 3. Removes the node.
     void ToolFlyOverCall(grove::Node* node);
-    // A dialog over the board closed: the board's timers and actions resume,
-    // touch and the booster bar come back on, gameOver is cleared.
-    void ContinuePlayGame();
-    // A coin dialog closed: touch and the booster bar come back on.
-    void GetCoinContinuePlayGame();
 
     // --- tutorial
     // ----------------------------------------------------------------------------------
