@@ -164,7 +164,9 @@ TEST_F(CatalogueTest, SheetHoldsEveryFrameAtItsPictureSize) {
             EXPECT_EQ(it->second, std::make_pair(file->getPixelsWide(), file->getPixelsHigh()))
                 << n.name;
         }
-        // and the engine's cache accepts the description
+        // and the engine's cache accepts the description (from empty: a sheet
+        // is loaded once per process, and other suites may have loaded it)
+        grove::SpriteFrameCache::getInstance()->removeSpriteFrames();
         EXPECT_EQ(grove::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet.name),
                   (int)frames.size());
         EXPECT_TRUE(grove::SpriteFrameCache::getInstance()->getSpriteFrameByName("Fruit1.png"));
@@ -242,6 +244,7 @@ TEST_F(CatalogueTest, AnimationSetsDefineTheirArmatureAndPlayedIndices) {
 
         // and the engine registers the set under its name with those animations
         auto* manager = grove::ArmatureDataManager::getInstance();
+        manager->removeAll(); // a set registers once per process
         EXPECT_EQ(manager->addArmatureFileInfo(n.name), 1) << n.name;
         const grove::ArmatureData* data = manager->getArmatureData(n.name);
         ASSERT_TRUE(data) << n.name;
