@@ -20,8 +20,11 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Panel.h"
 #include "meta/CoinFlight.h"
+#include "meta/GiftSpecialOfferLayer.h"
 #include "meta/MapToolPanel.h"
+#include "meta/ShopBuyLayer.h"
 #include "meta/StandInDialog.h"
+#include "meta/WatchCoinLayer.h"
 #include "record/GlobalData.h"
 
 #include <algorithm>
@@ -594,9 +597,27 @@ void LevelChooseLayer::openDialog(const std::string& className, int windowType, 
     makeDialog(className)->openIn(this, zOrder, grove::DialogLayer::kDefaultTag);
 }
 
-// The one place that knows which class stands behind a dialog's name; the
-// dialogs that are not written yet open as stand-ins.
+// The one place that knows which class stands behind a dialog's name and
+// how it calls the map back; the dialogs that are not written yet open as
+// stand-ins.
 grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string& className) {
+    if (className == "ShopBuyLayer") {
+        auto shop = ShopBuyLayer::create();
+        shop->setOnCoinsChanged([this] { RebackWindowCoin(); });
+        return shop;
+    }
+    if (className == "WatchCoinLayer") {
+        auto offer = WatchCoinLayer::create();
+        offer->setOnClose([this](int result) {
+            if (result == WatchCoinLayer::kWatched) GetCoinContinuePlayGame();
+        });
+        return offer;
+    }
+    if (className == "GiftSpecialOfferLayer") {
+        auto offer = GiftSpecialOfferLayer::create();
+        offer->setOnBought([this] { GiftRewardsCallBack(); });
+        return offer;
+    }
     return StandInDialog::create(className);
 }
 

@@ -16,7 +16,8 @@
 //
 // Those dialogs open over the map (tag 800, z-order 4; 2 for the reward
 // doubling) through one helper that clicks, stores the opener code and
-// opens; until their own screens are written they open as stand-ins.
+// opens; the dialogs call the map back through callbacks it sets on them
+// (those not written yet open as stand-ins).
 //
 // Level centres come from the position file "Mode1_Level.plist" (content
 // folder): its "PositionList" holds one string of comma-separated x,y pairs
@@ -177,7 +178,7 @@ class LevelChooseLayer : public grove::Layer {
     // Plays the click when a button asked, stores the opener code and opens
     // the dialog over the map at zOrder with the dialogs' tag 800.
     void openDialog(const std::string& className, int windowType, int zOrder, Click click);
-    static grove::RefPtr<grove::DialogLayer> makeDialog(const std::string& className);
+    grove::RefPtr<grove::DialogLayer> makeDialog(const std::string& className);
 
     // Timers and flights.
     void DailyRewardCheck(float dtSec);

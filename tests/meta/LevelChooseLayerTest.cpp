@@ -494,9 +494,10 @@ TEST_F(LevelChooseLayerTest, DialogButtonsSetTheOpenerCode) {
         EXPECT_EQ(layer()->getChildByTag(800)->getLocalZOrder(), 4);
         // Modal: the map's buttons are out of reach until it closes.
         const nlohmann::json buttons = game().runner().dump()["buttons"];
-        ASSERT_EQ(buttons.size(), 1u) << buttons.dump();
-        EXPECT_EQ(buttons[0]["name"], "OG_CloseBtn_1.png");
-        EXPECT_EQ(buttons[0]["owner"], c.dialog);
+        ASSERT_FALSE(buttons.empty());
+        for (const auto& b : buttons)
+            EXPECT_EQ(b["owner"], c.dialog) << buttons.dump();
+        ASSERT_TRUE(game().button("OG_CloseBtn_1.png"));
         game().tapButton("OG_CloseBtn_1.png");
         game().runner().advanceSeconds(0.5);
         EXPECT_EQ(dialogs(), nlohmann::json::array());
