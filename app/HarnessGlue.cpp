@@ -9,6 +9,7 @@
 #include "level/LevelHarness.h"
 #include "meta/EntryGameLayer.h"
 #include "meta/MapHarness.h"
+#include "meta/ShopHarness.h"
 #include "record/GlobalData.h"
 
 #include <type_traits>
@@ -85,6 +86,7 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
     installBoardHooks(hooks);
     installMapHooks(hooks);
     installLevelHooks(hooks);
+    installShopHooks(hooks);
     installVolumeKeys(hooks);
 }
 

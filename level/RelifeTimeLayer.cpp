@@ -8,7 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
-#include "level/ShopBuyLayer.h"
+#include "meta/ShopBuyLayer.h"
 #include "record/GlobalData.h"
 
 #include <string>
@@ -134,6 +134,9 @@ void RelifeTimeLayer::NextSceneCallBack(Node* sender) {
     if (shownCoins_ < price) {
         record->setWindowType(kShopOpener);
         auto shop = ShopBuyLayer::create();
+        // The shop refreshes the shown purse as its coins land, and once more
+        // when it closes.
+        shop->setOnCoinsChanged([this] { SetCoinNewNum(); });
         shop->setOnClose([this](int) { SetCoinNewNum(); });
         shop->openIn(this, 2);
         return;

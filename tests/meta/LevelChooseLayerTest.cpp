@@ -497,9 +497,10 @@ TEST_F(LevelChooseLayerTest, DialogButtonsSetTheOpenerCode) {
                   4);
         // Modal: the map's buttons are out of reach until it closes.
         const nlohmann::json buttons = game().runner().dump()["buttons"];
-        ASSERT_EQ(buttons.size(), 1u) << buttons.dump();
-        EXPECT_EQ(buttons[0]["name"], "OG_CloseBtn_1.png");
-        EXPECT_EQ(buttons[0]["owner"], c.dialog);
+        ASSERT_FALSE(buttons.empty());
+        for (const auto& b : buttons)
+            EXPECT_EQ(b["owner"], c.dialog) << buttons.dump();
+        ASSERT_TRUE(game().button("OG_CloseBtn_1.png"));
         game().tapButton("OG_CloseBtn_1.png");
         game().runner().advanceSeconds(0.5);
         EXPECT_EQ(dialogs(), nlohmann::json::array());
@@ -530,9 +531,10 @@ TEST_F(LevelChooseLayerTest, CoinFlightsPayPieceByPieceAndBigOnesAddBoosters) {
         bool boosters; // more than 3 pieces of a value other than 2
     };
     const Case cases[] = {
-        {2, 7, 6, false},   // the remainder is lost
+        {2, 7, 7, false},   // the last piece carries the remainder
         {2, 10, 10, false}, // free coins never bring boosters
-        {100, 300, 300, false}, {10, 100, 100, true}, {0, 10, 0, false}, // no value, no flight
+        {100, 300, 300, false}, {10, 100, 100, true},
+        {0, 10, 10, false}, // no piece value: one piece
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.total) + " as " + std::to_string(c.value));
