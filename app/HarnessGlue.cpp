@@ -1,9 +1,9 @@
 #include "app/HarnessGlue.h"
 
+#include "app/AppDelegate.h"
 #include "app/SceneFlow.h"
 #include "board/BoardHarness.h"
 #include "engine/core/Director.h"
-#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "meta/EntryGameLayer.h"
 #include "meta/MapHarness.h"
@@ -26,12 +26,7 @@ grove::Node* screenLayer() {
 
 void addGotoTarget(grove::HarnessHooks& hooks, const std::string& name,
                    std::function<bool(int)> fn) {
-    // Chained: the newest target is asked first, the rest fall through.
-    auto previous = std::move(hooks.gotoScreen);
-    hooks.gotoScreen = [previous, name, fn](const std::string& target, int arg) {
-        if (target == name) return fn(arg);
-        return previous ? previous(target, arg) : false;
-    };
+    hooks.addGotoTarget(name, std::move(fn));
 }
 
 void installRecordDump(grove::HarnessHooks& hooks) {
@@ -74,29 +69,10 @@ void installRecordDump(grove::HarnessHooks& hooks) {
     });
 }
 
-// Named layers that belong to the screen itself rather than opening over it.
-bool isScreenPart(const std::string& name) {
-    return name == "ShowLevelTime" || name == "MapToolPanel";
-}
-
 void installSceneNames(grove::HarnessHooks& hooks) {
     hooks.sceneName = []() -> std::string {
         grove::Node* screen = screenLayer();
         return screen ? screen->getName() : std::string();
-    };
-    hooks.dialogNames = []() {
-        std::vector<std::string> names;
-        grove::Node* screen = screenLayer();
-        if (!screen) return names;
-        auto collect = [&](grove::Node* parent) {
-            for (const auto& child : parent->getChildren())
-                if (child.get() != screen && !child->getName().empty() &&
-                    !isScreenPart(child->getName()) && dynamic_cast<grove::Layer*>(child.get()))
-                    names.push_back(child->getName());
-        };
-        collect(screen);
-        collect(screen->getParent());
-        return names;
     };
 }
 
@@ -119,6 +95,7 @@ void installMenuScreens(grove::HarnessHooks& hooks) {
 }
 
 void installHarnessHooks(grove::HarnessHooks& hooks) {
+    AppDelegate::registerScreens();
     installSceneNames(hooks);
     installRecordDump(hooks);
     installMenuScreens(hooks);

@@ -1,14 +1,14 @@
 #pragma once
 // Connects the game's screens and state to the harness (goto, chain, dump).
 //
-// Naming rule the dump relies on: every screen layer and every dialog layer
-// sets its node name to its class name. The screen is the running scene's
-// first named child; dialogs are the other named layers directly on the
-// scene or on the screen layer, bottom first.
+// Naming rule the dump relies on: every screen layer sets its node name to its
+// class name; the screen is the running scene's first named child. Dialogs
+// derive from grove::DialogLayer and the harness finds them in the tree.
 //
 // Each screen family adds its own install function below and calls it from
-// installHarnessHooks: goto targets go through addGotoTarget, dump sections
-// through hooks.dumpWriters.
+// installHarnessHooks: goto targets go through hooks.addGotoTarget, dump
+// sections through hooks.dumpWriters. Screens add their own hooks without
+// including this file (it sits above them).
 
 #include "engine/harness/HarnessHooks.h"
 
@@ -20,14 +20,13 @@ namespace orchard {
 // Fills hooks with the game's screens and dump sections.
 void installHarnessHooks(grove::HarnessHooks& hooks);
 
-// A `goto NAME [N]` target: fn gets N (-1 when absent) and returns false when
-// it cannot go there. A later target of the same name replaces the earlier.
+// Same as hooks.addGotoTarget (kept for callers in the application).
 void addGotoTarget(grove::HarnessHooks& hooks, const std::string& name,
                    std::function<bool(int arg)> fn);
 
 // The dump's "record" section: every field of the player record.
 void installRecordDump(grove::HarnessHooks& hooks);
-// Screen and dialog names for the dump.
+// The screen's name for the dump.
 void installSceneNames(grove::HarnessHooks& hooks);
 // Main menu: `goto menu` and the dump's "menu" section (`goto map` and the
 // "map" section come with the map's own hooks).

@@ -3,7 +3,6 @@
 #include "app/MusicPlayManager.h"
 #include "app/OrchardGlow_NewSdk.h"
 #include "app/SceneFlow.h"
-#include "board/LevelFile.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/Plist.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TextList.h"
 #include "engine/render/Armature.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -21,6 +21,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Panel.h"
 #include "meta/MapToolPanel.h"
+#include "meta/StandInDialog.h"
 #include "record/GlobalData.h"
 
 #include <algorithm>
@@ -48,6 +49,9 @@ constexpr int kStarTag = 4;
 // The booster panel's place on the map while shown.
 constexpr int kToolPanelZ = 2;
 constexpr float kToolPanelHiddenY = -400;
+// Dialogs opened by the map's buttons and timers, and the reward doubling.
+constexpr int kDialogZ = 4;
+constexpr int kDoublingZ = 2;
 
 MusicPlayManager* audio() {
     return MusicPlayManager::instance();
@@ -214,7 +218,7 @@ void LevelChooseLayer::readPositions() {
 std::vector<int> LevelChooseLayer::pagePositions(int page) const {
     std::vector<int> values;
     if (page >= 0 && page < static_cast<int>(positionList_.size()))
-        TransferStringToIntArr(positionList_[page], values);
+        grove::TextList::appendIntegers(positionList_[page], values);
     return values;
 }
 
@@ -554,38 +558,38 @@ void LevelChooseLayer::RightToPage(Node*) {
 }
 
 void LevelChooseLayer::BuyCoinButtonCall(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
-    record()->setWindowType(0);
-    openDialog("ShopBuyLayer", 4);
+    openDialog("ShopBuyLayer", 0, kDialogZ, Click::Yes);
 }
 
 void LevelChooseLayer::GetCoinButtonCall(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
-    record()->setWindowType(0);
-    openDialog("WatchCoinLayer", 4);
+    openDialog("WatchCoinLayer", 0, kDialogZ, Click::Yes);
 }
 
 void LevelChooseLayer::GetLuckyWheelCall(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
-    record()->setWindowType(0);
-    openDialog("LuckyWheelLayer", 4);
+    openDialog("LuckyWheelLayer", 0, kDialogZ, Click::Yes);
 }
 
 void LevelChooseLayer::GetGiftButtonCall(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
-    record()->setWindowType(0);
-    openDialog("GiftSpecialOfferLayer", 4);
+    openDialog("GiftSpecialOfferLayer", 0, kDialogZ, Click::Yes);
 }
 
 void LevelChooseLayer::SetGoToTheSuperDeal() {
     if (record()->getGiftPackShow() == 0) return;
-    record()->setWindowType(0);
-    openDialog("GiftSpecialOfferLayer", 4);
+    openDialog("GiftSpecialOfferLayer", 0, kDialogZ, Click::No);
 }
 
-// The dialogs are their own screens' work; the map only says which it wants.
-void LevelChooseLayer::openDialog(const std::string& name, int) {
-    askedDialog_ = name;
+void LevelChooseLayer::openDialog(const std::string& className, int windowType, int zOrder,
+                                  Click click) {
+    if (click == Click::Yes) audio()->PlaySoundEffect(kButtonSound);
+    // The dialog reads the opener code back to know whom to call when it closes.
+    record()->setWindowType(windowType);
+    makeDialog(className)->openIn(this, zOrder, grove::DialogLayer::kDefaultTag);
+}
+
+// The one place that knows which class stands behind a dialog's name; the
+// dialogs that are not written yet open as stand-ins.
+grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string& className) {
+    return StandInDialog::create(className);
 }
 
 // --- timers -------------------------------------------------------------------
@@ -613,8 +617,7 @@ void LevelChooseLayer::DailyRewardCheck(float) {
     if (today.month == gd->GetTimeRecordMonth() && today.day == gd->GetTimeRecordDay()) return;
     gd->setTimeRecord(today.month, today.day);
     gd->setLuckyWheelFree(1);
-    gd->setWindowType(1);
-    openDialog("LuckyWheelLayer", 4);
+    openDialog("LuckyWheelLayer", 1, kDialogZ, Click::No);
 }
 
 // --- rewards ------------------------------------------------------------------
@@ -626,8 +629,7 @@ void LevelChooseLayer::GetCoinContinuePlayGame() {
     if (OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
         record()->setDoubleType(0);
         record()->setDoubleCoin(reward);
-        record()->setWindowType(1);
-        openDialog("WatchVideoDoubleLayer", 2);
+        openDialog("WatchVideoDoubleLayer", 1, kDoublingZ, Click::No);
         return;
     }
     SetCoinFlyNum(2, reward);

@@ -14,6 +14,10 @@
 // Once a day (from 5 unlocked levels on) it grants the free spin of the
 // wheel.
 //
+// Those dialogs open over the map (tag 800, z-order 4; 2 for the reward
+// doubling) through one helper that clicks, stores the opener code and
+// opens; until their own screens are written they open as stand-ins.
+//
 // Level centres come from the position file "Mode1_Level.plist" (content
 // folder): its "PositionList" holds one string of comma-separated x,y pairs
 // per page. A page's level count is cached in the player record the first
@@ -32,6 +36,7 @@
 #include <vector>
 
 namespace grove {
+class DialogLayer;
 class Label;
 class MenuItemImage;
 class PageView;
@@ -136,9 +141,6 @@ class LevelChooseLayer : public grove::Layer {
     bool isSuperDealShown() const;
     bool hasToolPanel() const { return toolPanel_ != nullptr; }
     int coinPiecesFlying() const { return coinFlyTotal_ - coinFlyCount_; }
-    // The dialog the map last asked to open ("" when none). The dialogs land
-    // with their own screens; until then asking opens nothing.
-    const std::string& getAskedDialog() const { return askedDialog_; }
 
   private:
     LevelChooseLayer() = default;
@@ -169,7 +171,11 @@ class LevelChooseLayer : public grove::Layer {
     void GetCoinButtonCall(grove::Node* sender);
     void GetLuckyWheelCall(grove::Node* sender);
     void GetGiftButtonCall(grove::Node* sender);
-    void openDialog(const std::string& name, int zOrder);
+    enum class Click { No, Yes };
+    // Plays the click when a button asked, stores the opener code and opens
+    // the dialog over the map at zOrder with the dialogs' tag 800.
+    void openDialog(const std::string& className, int windowType, int zOrder, Click click);
+    static grove::RefPtr<grove::DialogLayer> makeDialog(const std::string& className);
 
     // Timers and flights.
     void DailyRewardCheck(float dtSec);
@@ -200,7 +206,6 @@ class LevelChooseLayer : public grove::Layer {
     int coinFlyTotal_ = 0;
     int bonusToolType_ = 0; // the next booster of the bonus, 1..3
     int guideLevel_ = -1;   // the level under the guide on the built page
-    std::string askedDialog_;
 
     // Non-owning; children of this layer (or of its menu / page view).
     grove::PageView* pageView_ = nullptr;

@@ -12,11 +12,15 @@
 // exit. The music and sound switches are not persisted: both are on at every
 // launch.
 //
+// The record sends the star total to the leaderboard through the upload the
+// application gives it (setStarUpload); it knows nothing of the services.
+//
 // Reach it through instance(); main thread only.
 
 #include "record/LevelData.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 class GlobalData {
@@ -63,6 +67,12 @@ class GlobalData {
 
     // The single record, created on first use.
     static GlobalData* instance();
+
+    // How a star total reaches the leaderboard (the application sends it to
+    // the platform services). Called with totals in 1..kMaxUploadStars only;
+    // without one, nothing is sent.
+    using StarUpload = std::function<void(int totalStars)>;
+    void setStarUpload(StarUpload upload) { starUpload_ = std::move(upload); }
 
     const Record& record() const { return r_; }
 
@@ -180,4 +190,5 @@ class GlobalData {
     static int read(const std::string& key, int defaultValue);
 
     Record r_;
+    StarUpload starUpload_;
 };

@@ -50,6 +50,7 @@ void Layer::registerInput() {
         }
     }
     if (backKeyEnabled_) td->addBackKeyHandler(this, [this] { onBackKey(); });
+    if (backKeyFilter_) td->addBackKeyFilter(this, backKeyFilter_, backKeyFilterPriority_);
     registered_ = true;
 }
 
@@ -92,6 +93,12 @@ void Layer::setSwallowsTouches(bool swallows) {
 void Layer::setBackKeyEnabled(bool enabled) {
     if (backKeyEnabled_ == enabled) return;
     backKeyEnabled_ = enabled;
+    reregisterIfRunning();
+}
+
+void Layer::setBackKeyFilter(std::function<bool()> takes, int priority) {
+    backKeyFilter_ = std::move(takes);
+    backKeyFilterPriority_ = priority;
     reregisterIfRunning();
 }
 

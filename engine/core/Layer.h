@@ -10,7 +10,8 @@
 // onTouchesBegan/Moved/Ended/Cancelled.
 //
 // Back key: setBackKeyEnabled(true) makes onBackKey() run when the back key
-// is pressed while the layer is on stage.
+// is pressed while the layer is on stage. A subclass may instead install a
+// back-key filter (setBackKeyFilter), asked before every plain handler.
 //
 // Changing any of these settings while on stage re-registers the layer at
 // once (it then counts as the most recent registration).
@@ -18,6 +19,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Touch.h"
 
+#include <functional>
 #include <vector>
 
 namespace grove {
@@ -60,6 +62,11 @@ class Layer : public Node {
     void onEnter() override;
     void onExit() override;
 
+  protected:
+    // While on stage, takes is asked before every plain back-key handler (see
+    // TouchDispatcher::addBackKeyFilter); an empty function removes it.
+    void setBackKeyFilter(std::function<bool()> takes, int priority = 0);
+
   private:
     void registerInput();
     void unregisterInput();
@@ -70,6 +77,8 @@ class Layer : public Node {
     int touchPriority_ = 0;
     bool swallowsTouches_ = true;
     bool backKeyEnabled_ = false;
+    std::function<bool()> backKeyFilter_;
+    int backKeyFilterPriority_ = 0;
     bool registered_ = false;
 };
 

@@ -25,14 +25,23 @@ struct HarnessHooks {
     // Name of the screen on view (dump "scene"). Empty hook: the name of the
     // running scene's first named child.
     std::function<std::string()> sceneName;
-    // Names of the dialogs open over it, bottom first (dump "dialogs").
-    std::function<std::vector<std::string>()> dialogNames;
     // `service NAME VALUE`: the desktop services' scripted answers (names and
     // values already checked by the script). Returns "" or what is wrong.
     // Empty hook: the answer is ignored.
     std::function<std::string(const std::string& name, const std::string& value)> serviceAnswer;
     // Each writer adds its keys (record, board, map, ...) to the dump object.
     std::vector<std::function<void(nlohmann::json& dump)>> dumpWriters;
+
+    // A `goto NAME [N]` target chained onto gotoScreen: fn gets N (-1 when
+    // absent) and returns false when it cannot go there. The newest target
+    // is asked first, so a later target of the same name replaces an earlier.
+    void addGotoTarget(const std::string& name, std::function<bool(int arg)> fn) {
+        auto previous = std::move(gotoScreen);
+        gotoScreen = [previous, name, fn](const std::string& target, int arg) {
+            if (target == name) return fn(arg);
+            return previous ? previous(target, arg) : false;
+        };
+    }
 };
 
 } // namespace grove

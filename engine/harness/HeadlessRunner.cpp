@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/harness/ButtonReport.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Content.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
+#include "engine/ui/DialogLayer.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -299,8 +301,13 @@ nlohmann::json HeadlessRunner::dump() {
     else if (Scene* running = d.director->getRunningScene())
         scene = sceneNameOf(running);
     j["scene"] = scene.empty() ? nlohmann::json(nullptr) : nlohmann::json(scene);
-    j["dialogs"] =
-        d.hooks.dialogNames ? nlohmann::json(d.hooks.dialogNames()) : nlohmann::json::array();
+    // Dialogs come from the tree itself, so no screen has to list its own.
+    nlohmann::json dialogs = nlohmann::json::array();
+    if (Scene* running = d.director->getRunningScene())
+        for (DialogLayer* dialog : DialogLayer::openDialogs(running))
+            dialogs.push_back(dialog->getClassName());
+    j["dialogs"] = std::move(dialogs);
+    j["buttons"] = ButtonReport::toJson(ButtonReport::collect(*d.director));
     nlohmann::json store = nlohmann::json::object();
     for (const auto& [key, value] : d.store.all())
         store[key] = value;

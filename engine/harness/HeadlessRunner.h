@@ -107,7 +107,9 @@ class HeadlessRunner {
     std::string setService(const std::string& name, const std::string& value);
 
     // --- state --------------------------------------------------------------
-    // The state dump: t, frame, scene (null without a screen), dialogs, store
+    // The state dump: t, frame, scene (null without a screen), dialogs (every
+    // DialogLayer of the running scene by class name, bottom to top), buttons
+    // (what a tap would reach, see ButtonReport), store
     // (every key), music ({"track": name or null, "playing"}), sounds
     // (effects played), services (bridge calls) and the keys of
     // hooks().dumpWriters. sounds and services hold what happened since the

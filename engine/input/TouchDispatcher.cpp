@@ -55,11 +55,12 @@ TouchDispatcher::HandlerId TouchDispatcher::addBackKeyHandler(Node* owner,
     return insert(std::move(e));
 }
 
-TouchDispatcher::HandlerId TouchDispatcher::addBackKeyFilter(Node* owner,
-                                                             std::function<bool()> takes) {
+TouchDispatcher::HandlerId
+TouchDispatcher::addBackKeyFilter(Node* owner, std::function<bool()> takes, int priority) {
     auto e = std::make_shared<Entry>();
     e->kind = Kind::BackKeyFilter;
     e->owner = owner;
+    e->priority = priority;
     e->backFilter = std::move(takes);
     return insert(std::move(e));
 }
@@ -96,6 +97,13 @@ void TouchDispatcher::removeAllHandlers() {
 bool TouchDispatcher::hasHandlersOf(const Node* owner) const {
     return std::any_of(handlers_.begin(), handlers_.end(),
                        [&](const std::shared_ptr<Entry>& h) { return h->owner.get() == owner; });
+}
+
+std::vector<Node*> TouchDispatcher::targetedOwners() const {
+    std::vector<Node*> owners;
+    for (const auto& h : handlers_)
+        if (h->kind == Kind::Targeted && !h->removed) owners.push_back(h->owner.get());
+    return owners;
 }
 
 void TouchDispatcher::touchesBegan(std::vector<Touch> touches) {

@@ -8,7 +8,8 @@
 // swallowed go, as one set per event, to the multi-touch handlers (same
 // ordering, none can swallow). The back key goes to every back-key handler,
 // most recent first, unless a back-key filter takes it first: filters are
-// asked before any handler, most recent first, and one that answers true
+// asked before any handler, lowest priority number first and among equal
+// priorities most recent first, and one that answers true
 // hides the key from the rest (something modal over the whole game, such as a
 // platform service's own screen).
 //
@@ -65,12 +66,15 @@ class TouchDispatcher {
     HandlerId addMultiTouchHandler(Node* owner, MultiTouchHandler callbacks, int priority = 0);
     HandlerId addBackKeyHandler(Node* owner, std::function<void()> callback);
     // takes answers true when it used the key; no handler then hears it.
-    HandlerId addBackKeyFilter(Node* owner, std::function<bool()> takes);
+    HandlerId addBackKeyFilter(Node* owner, std::function<bool()> takes, int priority = 0);
     void removeHandler(HandlerId id);
     // Every handler of any kind that owner registered.
     void removeHandlersOf(Node* owner);
     void removeAllHandlers();
     bool hasHandlersOf(const Node* owner) const;
+    // Owners of the targeted handlers in the order a touch asks them (the
+    // harness's list of reachable buttons walks them).
+    std::vector<Node*> targetedOwners() const;
 
     // --- input from runners (queued) ---------------------------------------------
     void touchesBegan(std::vector<Touch> touches);

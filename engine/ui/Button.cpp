@@ -32,6 +32,7 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 void Button::loadTextureNormal(const std::string& name, TextureResType type) {
     RefPtr<Sprite> s = picture(name, type);
     normal_ = s ? s : Sprite::create();
+    normalName_ = name;
     layoutPictures();
 }
 

@@ -35,6 +35,12 @@ class Button : public Widget {
     void setTitleFontName(const std::string& fntName);
     void setTitleColor(Color3B c) { title_->setColor(c); }
 
+    // What the harness calls the button (dump "buttons"): the normal
+    // picture's name as loaded, or the title when there is no picture.
+    std::string getPictureName() const {
+        return normalName_.empty() ? getTitleText() : normalName_;
+    }
+
     // The picture drawn now: normal, pressed or disabled.
     Sprite* getShownRenderer() const;
     Sprite* getNormalRenderer() const { return normal_.get(); }
@@ -54,6 +60,7 @@ class Button : public Widget {
     RefPtr<Sprite> disabled_;
     RefPtr<Label> title_ = makeRef<Label>();
     std::string titleFont_;
+    std::string normalName_;
 };
 
 } // namespace grove

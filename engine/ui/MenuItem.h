@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 
 #include <functional>
+#include <string>
 
 namespace grove {
 
@@ -31,6 +32,9 @@ class MenuItem : public Node {
 
     // Hit area in the parent's (the menu's) space.
     Rect rect() const { return getBoundingBox(); }
+    // What the harness calls the item (dump "buttons"): its normal picture's
+    // name for image items. Empty for a plain item.
+    virtual std::string getPictureName() const { return {}; }
 
   protected:
     Callback callback_;

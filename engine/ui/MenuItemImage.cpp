@@ -39,6 +39,7 @@ void MenuItemImage::replace(RefPtr<Node>& slot, Node* image) {
 }
 
 void MenuItemImage::setNormalImage(Node* image) {
+    normalName_ = image ? image->getName() : std::string();
     replace(normal_, image);
     setContentSize(image ? image->getContentSize() : Size{});
 }
@@ -50,6 +51,7 @@ void MenuItemImage::setDisabledImage(Node* image) {
 }
 void MenuItemImage::setNormalImage(const std::string& name) {
     setNormalImage(pictureFor(name));
+    normalName_ = name;
 }
 void MenuItemImage::setSelectedImage(const std::string& name) {
     setSelectedImage(pictureFor(name));

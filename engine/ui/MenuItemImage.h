@@ -32,6 +32,9 @@ class MenuItemImage : public MenuItem {
     Node* getDisabledImage() const { return disabled_.get(); }
     // The look currently shown.
     Node* getShownImage() const;
+    // The normal picture's name as given (sprite frame or file); for a node
+    // set directly, that node's name.
+    std::string getPictureName() const override { return normalName_; }
 
     void setEnabled(bool enabled) override;
     void selected() override;
@@ -42,6 +45,7 @@ class MenuItemImage : public MenuItem {
     void replace(RefPtr<Node>& slot, Node* image);
     void updateLook();
 
+    std::string normalName_;
     RefPtr<Node> normal_;
     RefPtr<Node> selectedImage_;
     RefPtr<Node> disabled_;

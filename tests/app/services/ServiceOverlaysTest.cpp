@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/ServiceBridge.h"
+#include "engine/ui/DialogLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,21 @@ TEST_F(ServiceOverlaysTest, BackKeyClosesTheOpenOverlayWithoutReachingTheScreenU
     director_->getTouchDispatcher()->backKey();
     step(1);
     EXPECT_EQ(ask("GetVideoADPlayStatus"), 2);
+    EXPECT_EQ(menu->backs, 0);
+
+    // A game dialog opened after the overlays still comes second to them.
+    auto shop = grove::makeRef<grove::DialogLayer>("ShopBuyLayer");
+    shop->openIn(menu.get(), 4);
+    step(1);
+    tell("GoogleLB", "()V");
+    step(1);
+    director_->getTouchDispatcher()->backKey();
+    step(2);
+    EXPECT_EQ(overlays_->topModal(), "");
+    EXPECT_EQ(shop->getParent(), menu.get()) << "the overlay took the key";
+    director_->getTouchDispatcher()->backKey();
+    step(2);
+    EXPECT_EQ(shop->getParent(), nullptr) << "then the dialog";
     EXPECT_EQ(menu->backs, 0);
 
     director_->getTouchDispatcher()->backKey(); // nothing open: the screen's own key

@@ -170,11 +170,9 @@ TEST(HeadlessRunnerDump, NamesTheSceneAndAddsTheGamesKeys) {
     EXPECT_EQ(runner.dump()["scene"], "TestLayer");
 
     runner.hooks().sceneName = [] { return std::string("PlayingGameScene"); };
-    runner.hooks().dialogNames = [] { return std::vector<std::string>{"PauseLayer"}; };
     runner.hooks().dumpWriters.push_back([](nlohmann::json& j) { j["board"] = {{"score", 5}}; });
     d = runner.dump();
     EXPECT_EQ(d["scene"], "PlayingGameScene");
-    EXPECT_EQ(d["dialogs"], nlohmann::json::array({"PauseLayer"}));
     EXPECT_EQ(d["board"]["score"], 5);
 }
 
