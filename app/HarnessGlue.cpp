@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "meta/EntryGameLayer.h"
 #include "meta/MapHarness.h"
+#include "meta/WheelHarness.h"
 #include "record/GlobalData.h"
 
 namespace orchard {
@@ -101,6 +102,7 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
     installMenuScreens(hooks);
     installBoardHooks(hooks);
     installMapHooks(hooks);
+    installWheelHooks(hooks);
 }
 
 } // namespace orchard

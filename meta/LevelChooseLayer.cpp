@@ -20,8 +20,10 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Panel.h"
+#include "meta/LuckyWheelLayer.h"
 #include "meta/MapToolPanel.h"
 #include "meta/StandInDialog.h"
+#include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
 
 #include <algorithm>
@@ -589,6 +591,22 @@ void LevelChooseLayer::openDialog(const std::string& className, int windowType, 
 // The one place that knows which class stands behind a dialog's name; the
 // dialogs that are not written yet open as stand-ins.
 grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string& className) {
+    if (className == "LuckyWheelLayer") {
+        auto wheel = LuckyWheelLayer::create();
+        wheel->setOnCoinsChanged([this] { SetCoinNewNum(); });
+        wheel->setDialogMaker([this](const std::string& name) { return makeDialog(name); });
+        wheel->setOnClose([this](int result) {
+            if (result == LuckyWheelLayer::kAskForSpecialOffer) SetGoToTheSuperDeal();
+        });
+        return wheel;
+    }
+    if (className == "WatchVideoDoubleLayer") {
+        auto doubling = WatchVideoDoubleLayer::create();
+        doubling->setOnClose([this](int result) {
+            RewardCoinContinueGame(result == WatchVideoDoubleLayer::kTakeDouble ? 2 : 1);
+        });
+        return doubling;
+    }
     return StandInDialog::create(className);
 }
 

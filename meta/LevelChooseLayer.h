@@ -175,7 +175,7 @@ class LevelChooseLayer : public grove::Layer {
     // Plays the click when a button asked, stores the opener code and opens
     // the dialog over the map at zOrder with the dialogs' tag 800.
     void openDialog(const std::string& className, int windowType, int zOrder, Click click);
-    static grove::RefPtr<grove::DialogLayer> makeDialog(const std::string& className);
+    grove::RefPtr<grove::DialogLayer> makeDialog(const std::string& className);
 
     // Timers and flights.
     void DailyRewardCheck(float dtSec);
