@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "meta/EntryGameLayer.h"
 #include "meta/MapHarness.h"
+#include "meta/ShopHarness.h"
 #include "meta/WheelHarness.h"
 #include "record/GlobalData.h"
 
@@ -103,6 +104,7 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
     installBoardHooks(hooks);
     installMapHooks(hooks);
     installWheelHooks(hooks);
+    installShopHooks(hooks);
 }
 
 } // namespace orchard

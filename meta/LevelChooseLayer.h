@@ -46,6 +46,7 @@ enum class PageViewEventType;
 enum class TouchEventType;
 } // namespace grove
 
+class CoinFlight;
 class MapToolPanel;
 
 class LevelChooseLayer : public grove::Layer {
@@ -98,8 +99,8 @@ class LevelChooseLayer : public grove::Layer {
     void RewardCoinContinueGame(int multiplier);
     // The special offer was bought: 1300 coins, then three of each booster.
     void GiftRewardsCallBack();
-    // A coin flight: total / value pieces of value coins each into the purse.
-    // A value below 1 flies nothing.
+    // A coin flight (CoinFlight) of total coins as pieces of value coins into
+    // the purse; the last piece carries the remainder.
     void SetCoinFlyNum(int value, int total);
     // Refresh the purse label from the player record.
     void SetCoinNewNum();
@@ -140,7 +141,8 @@ class LevelChooseLayer : public grove::Layer {
     float getBonusButtonX() const;
     bool isSuperDealShown() const;
     bool hasToolPanel() const { return toolPanel_ != nullptr; }
-    int coinPiecesFlying() const { return coinFlyTotal_ - coinFlyCount_; }
+    // Pieces of the map's coin flights still in the air.
+    int coinPiecesFlying() const;
 
   private:
     LevelChooseLayer() = default;
@@ -181,8 +183,8 @@ class LevelChooseLayer : public grove::Layer {
     void DailyRewardCheck(float dtSec);
     // The local calendar date (the harness can fix it).
     static grove::CalendarDate GetTimeDay();
-    void CoinSoundCall(float dtSec);
-    void CoinFlyOverCall(grove::Node* piece);
+    // The end of one of the map's coin flights.
+    void CoinFlyOverCall(const CoinFlight& flight);
     void ToolNumCall(float dtSec);
     void ToolFlyOverCall(grove::Node* picture);
 
@@ -201,9 +203,7 @@ class LevelChooseLayer : public grove::Layer {
     int currentGroup_ = 0;
     int coinNum_ = 0;
     bool giftPackOnSale_ = false;
-    int barLineY_ = 0; // T: the line the top bar's items sit on
-    int coinFlyCount_ = 0;
-    int coinFlyTotal_ = 0;
+    int barLineY_ = 0;      // T: the line the top bar's items sit on
     int bonusToolType_ = 0; // the next booster of the bonus, 1..3
     int guideLevel_ = -1;   // the level under the guide on the built page
 

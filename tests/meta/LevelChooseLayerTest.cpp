@@ -533,9 +533,10 @@ TEST_F(LevelChooseLayerTest, CoinFlightsPayPieceByPieceAndBigOnesAddBoosters) {
         bool boosters; // more than 3 pieces of a value other than 2
     };
     const Case cases[] = {
-        {2, 7, 6, false},   // the remainder is lost
+        {2, 7, 7, false},   // the last piece carries the remainder
         {2, 10, 10, false}, // free coins never bring boosters
-        {100, 300, 300, false}, {10, 100, 100, true}, {0, 10, 0, false}, // no value, no flight
+        {100, 300, 300, false}, {10, 100, 100, true},
+        {0, 10, 10, false}, // no piece value: one piece
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.total) + " as " + std::to_string(c.value));
