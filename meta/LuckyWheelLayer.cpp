@@ -6,7 +6,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Random.h"
-#include "engine/render/Armature.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/ProgressTo.h"
@@ -14,13 +13,13 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Widget.h"
+#include "meta/CoinFlight.h"
 #include "meta/MapToolPanel.h"
 #include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 using namespace grove;
 
@@ -29,7 +28,6 @@ namespace {
 constexpr const char* kButtonSound = "Music/buttonSub.mp3";
 constexpr const char* kSlideSound = "Music/BoardSlide.mp3";
 constexpr const char* kSpinSound = "Music/Wheel_Spin.mp3";
-constexpr const char* kCoinSound = "Music/GetCoin.mp3";
 constexpr const char* kRewardSound = "Music/GetReward.mp3";
 constexpr const char* kArrivalSound = "Music/TargetShow.mp3";
 constexpr const char* kCounterFont = "LuckyWheel_ProgressFont.fnt";
@@ -329,59 +327,29 @@ void LuckyWheelLayer::SetCoinNewNum() {
 // --- flights --------------------------------------------------------------------
 
 void LuckyWheelLayer::SetCoinFlyNumCall(int value, int total, std::function<void()> then) {
-    if (value < 1 || total < 1) {
-        if (then) then();
-        return;
-    }
-    // Whole pieces of value; the last one carries what the division leaves,
-    // so the purse always gets the whole total.
-    int pieces = total / value;
-    int rest = total % value;
-    if (pieces == 0) {
-        pieces = 1;
-        rest = total - value;
-    }
-    struct Flight {
-        int pieces = 0, landed = 0;
-        std::string soundKey;
-        std::function<void()> then;
-    };
-    auto flight = std::make_shared<Flight>();
-    flight->pieces = pieces;
-    flight->soundKey = "CoinSoundCall" + std::to_string(++flightSerial_);
-    flight->then = std::move(then);
-    coinPiecesFlying_ += pieces;
-
-    const float scale = value > 99 ? 0.6f : value > 9 ? 0.4f : 0.2f;
-    for (int i = 0; i < pieces; ++i) {
-        const long r = Random::next();
-        auto piece = Armature::create("CoinGetAni");
-        piece->getAnimation()->playWithIndex(0);
-        piece->setPosition(200 + 20.0f * static_cast<float>(r % 5), 360);
-        piece->setScale(scale);
-        const float k = static_cast<float>(Random::next() % 5);
-        Sequence::Parts steps;
-        if (i > 0) steps.push_back(DelayTime::create(0.2f * static_cast<float>(i)));
-        steps.push_back(JumpBy::create(1.0f + 0.1f * k, {0, 0}, 200 + 30 * k, 1));
-        steps.push_back(MoveTo::create(0.5f, {kPurseX, kPurseY}));
-        steps.push_back(CallFunc::create([this, flight](Node* n) {
-            if (++flight->landed == flight->pieces) unschedule(flight->soundKey);
-            CoinFlyOverCall(n);
-            if (flight->landed == flight->pieces && flight->then) flight->then();
-        }));
-        piece->runAction(Sequence::createWithList(std::move(steps)));
-        addChild(piece.get(), kPieceZ, value + (i == pieces - 1 ? rest : 0));
-    }
-    audio()->PlaySoundEffect(kCoinSound);
-    schedule([](float) { audio()->PlaySoundEffect(kCoinSound); }, 0.3f, flight->soundKey);
+    CoinFlight::Params params;
+    params.pieceValue = value;
+    params.total = total;
+    params.purse = {kPurseX, kPurseY};
+    params.pieceScale = value > 99 ? 0.6f : value > 9 ? 0.4f : 0.2f;
+    params.jumpSteps = 5;
+    params.z = kPieceZ;
+    params.onPieceLanded = [this](int amount) { CoinFlyOverCall(amount); };
+    if (then) params.onDone = [then](const CoinFlight&) { then(); };
+    if (!CoinFlight::start(this, std::move(params)) && then) then();
 }
 
-void LuckyWheelLayer::CoinFlyOverCall(Node* piece) {
-    --coinPiecesFlying_;
-    // Saved piece by piece: what has landed is in the purse.
-    record()->setTotalCoin(piece->getTag());
-    piece->removeFromParent();
+void LuckyWheelLayer::CoinFlyOverCall(int) {
+    // The flight has already put the piece's coins in the purse.
     SetCoinNewNum();
+}
+
+int LuckyWheelLayer::coinsFlying() const {
+    // The wheel's own flights; a shop opened on it counts its own.
+    int flying = 0;
+    for (const CoinFlight* flight : CoinFlight::flightsIn(this))
+        if (flight->getParent() == this) flying += flight->piecesFlying();
+    return flying;
 }
 
 void LuckyWheelLayer::SetToolNewNumCall(int type, int count, bool leavesAfter) {
@@ -452,7 +420,7 @@ void LuckyWheelLayer::ReturnToolCallBack(Node*) {
     audio()->PlaySoundEffect(kButtonSound);
     // A turning circle, a flight or a dialog of the wheel's own (the doubling
     // pays when it has gone) still has something to hand over.
-    if (spinning_ || coinPiecesFlying_ > 0 || boostersFlying_ > 0 || toolPanel_ || ownDialogOpen())
+    if (spinning_ || coinsFlying() > 0 || boostersFlying_ > 0 || toolPanel_ || ownDialogOpen())
         return;
     setSpins(spins_);
     close(record()->getWindowType() == kDailyCheckOpener ? kAskForSpecialOffer : kClosed);

@@ -97,7 +97,7 @@ class LuckyWheelLayer : public grove::DialogLayer {
     float getCircleRotation() const;
     int getShownCoins() const { return coinNum_; }
     // Coin pieces still in the air, over every flight of the wheel.
-    int coinsFlying() const { return coinPiecesFlying_; }
+    int coinsFlying() const;
     bool hasToolPanel() const { return toolPanel_ != nullptr; }
     bool isChestEnabled() const;
 
@@ -117,10 +117,12 @@ class LuckyWheelLayer : public grove::DialogLayer {
     void StopRotateItself(grove::Node* circle);
     void pulseChest(float scale);
     void setSpins(int spins);
-    // A coin flight of total coins as pieces of value (the last piece carries
-    // any remainder); then() runs when its last piece has landed.
+    // A coin flight (CoinFlight) of total coins as pieces of value into the
+    // wheel's purse (the last piece carries any remainder); then() runs when
+    // its last piece has landed, or at once when there is nothing to fly.
     void SetCoinFlyNumCall(int value, int total, std::function<void()> then = nullptr);
-    void CoinFlyOverCall(grove::Node* piece);
+    // After each landed piece: the purse labels follow.
+    void CoinFlyOverCall(int amount);
     // One booster flight; leavesAfter: the panel leaves when it lands.
     void SetToolNewNumCall(int type, int count, bool leavesAfter);
     void ToolFlyOverCall(grove::Node* picture, bool leavesAfter);
@@ -135,7 +137,6 @@ class LuckyWheelLayer : public grove::DialogLayer {
     bool spinning_ = false;
     int coinNum_ = 0;
     int boostersFlying_ = 0;
-    int coinPiecesFlying_ = 0;
     int flightSerial_ = 0;
 
     // Non-owning; children of this dialog or of its board.

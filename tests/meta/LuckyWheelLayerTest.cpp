@@ -5,9 +5,6 @@
 // the special offer after a daily wheel.
 
 #include "meta/LuckyWheelLayer.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/render/Armature.h"
 #include "meta/LevelChooseLayer.h"
 #include "record/GlobalData.h"
 #include "tests/meta/DialogTestSupport.h"
@@ -15,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -61,19 +57,16 @@ class LuckyWheelLayerTest : public ::testing::Test {
     nlohmann::json wheel() { return dump()["LuckyWheelLayer"]; }
     int coins() { return dump()["record"]["coins"]; }
     std::vector<int> tools() { return dump()["record"]["toolNums"]; }
-    LuckyWheelLayer* wheelLayer() {
-        grove::Scene* scene = grove::Director::getInstance()->getRunningScene();
-        for (grove::DialogLayer* d : grove::DialogLayer::openDialogs(scene))
-            if (auto* w = dynamic_cast<LuckyWheelLayer*>(d)) return w;
-        return nullptr;
-    }
-    // Values of the coin pieces now in the air, by count.
-    std::map<int, int> piecesInTheAir() {
-        std::map<int, int> pieces;
-        if (LuckyWheelLayer* w = wheelLayer())
-            for (const auto& child : w->getChildren())
-                if (dynamic_cast<grove::Armature*>(child.get())) ++pieces[child->getTag()];
-        return pieces;
+    // The wheel's coin flights under way, as the dump lists them: piece
+    // value, pieces and total of each.
+    std::vector<std::vector<int>> wheelFlights() {
+        std::vector<std::vector<int>> out;
+        const nlohmann::json d = dump();
+        for (const auto& f : d["coinFlights"])
+            if (f["owner"] == "LuckyWheelLayer")
+                out.push_back(
+                    {f["value"].get<int>(), f["pieces"].get<int>(), f["total"].get<int>()});
+        return out;
     }
     // Taps the spin button shown and waits until the circle stops and the
     // doubling offers the prize. Returns the sector landed.
@@ -191,7 +184,7 @@ TEST_F(LuckyWheelLayerTest, TheCounterStopsAtTenUntilTheChestResetsIt) {
     EXPECT_EQ(wheel()["spinCount"], 0);
     EXPECT_EQ(wheel()["chest"], false);
     EXPECT_EQ(dump()["store"]["m_iLWXUANCHUANCISHU"], 0);
-    EXPECT_EQ(piecesInTheAir(), (std::map<int, int>{{10, 5}}));
+    EXPECT_EQ(wheelFlights(), (std::vector<std::vector<int>>{{10, 5, 50}}));
     game.tapButton(kClose);
     game.runner().advanceSeconds(2.8); // the coins have landed; the boosters have not
     EXPECT_EQ(coins(), coinsBefore + 50);
@@ -257,7 +250,7 @@ TEST_F(LuckyWheelLayerTest, HundredCoinsDoubledFlyTwentyPiecesOfTen) {
     // The poll (0.5 s), the wait (0.5 s) and the board's rise (0.3 s).
     game.runner().advanceSeconds(1.4);
     EXPECT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
-    EXPECT_EQ(piecesInTheAir(), (std::map<int, int>{{10, 20}}));
+    EXPECT_EQ(wheelFlights(), (std::vector<std::vector<int>>{{10, 20, 200}}));
     EXPECT_EQ(wheel()["coinsFlying"], 20);
     game.tapButton(kClose);
     game.runner().advanceSeconds(0.5);
@@ -277,7 +270,7 @@ TEST_F(LuckyWheelLayerTest, TenCoinsTakenSingleFlyFivePiecesOfTwo) {
     const int before = coins();
     game.tapButton(kTake);
     game.runner().advanceSeconds(0.4); // the doubling has gone
-    EXPECT_EQ(piecesInTheAir(), (std::map<int, int>{{2, 5}}));
+    EXPECT_EQ(wheelFlights(), (std::vector<std::vector<int>>{{2, 5, 10}}));
     game.runner().advanceSeconds(kPayoutSec);
     EXPECT_EQ(coins(), before + 10);
 }
