@@ -610,8 +610,8 @@ grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string
     }
     if (className == "WatchVideoDoubleLayer") {
         auto doubling = WatchVideoDoubleLayer::create();
-        doubling->setOnClose([this](int result) {
-            RewardCoinContinueGame(result == WatchVideoDoubleLayer::kTakeDouble ? 2 : 1);
+        doubling->setOnReward([this](int taken) {
+            RewardCoinContinueGame(taken == WatchVideoDoubleLayer::kTakeDouble ? 2 : 1);
         });
         return doubling;
     }

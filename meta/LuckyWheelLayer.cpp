@@ -279,8 +279,8 @@ void LuckyWheelLayer::StopRotateItself(Node*) {
     gd->setDoubleCoin(prize.amount);
     gd->setWindowType(kDoublingOpener);
     auto doubling = WatchVideoDoubleLayer::create();
-    doubling->setOnClose([this, prize](int result) {
-        const int times = result == WatchVideoDoubleLayer::kTakeDouble ? 2 : 1;
+    doubling->setOnReward([this, prize](int taken) {
+        const int times = taken == WatchVideoDoubleLayer::kTakeDouble ? 2 : 1;
         DoubleTheLuckyGift(prize.type, times * prize.amount);
     });
     doubling->openIn(this, kDoublingZ, kDefaultTag);
@@ -418,8 +418,8 @@ bool LuckyWheelLayer::ownDialogOpen() const {
 void LuckyWheelLayer::ReturnToolCallBack(Node*) {
     if (isClosing()) return;
     audio()->PlaySoundEffect(kButtonSound);
-    // A turning circle, a flight or a dialog of the wheel's own (the doubling
-    // pays when it has gone) still has something to hand over.
+    // A turning circle, a flight or a dialog of the wheel's own still has
+    // something to hand over.
     if (spinning_ || coinsFlying() > 0 || boostersFlying_ > 0 || toolPanel_ || ownDialogOpen())
         return;
     setSpins(spins_);

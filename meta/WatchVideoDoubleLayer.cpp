@@ -146,7 +146,16 @@ void WatchVideoDoubleLayer::NextSceneCallBack(Node*) {
     MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
     unschedule(kPollKey);
     waitingForVideo_ = false;
-    close(kTakePlain);
+    payAndClose(kTakePlain);
+}
+
+void WatchVideoDoubleLayer::payAndClose(int taken) {
+    if (isClosing()) return;
+    // Moved out first: a callback that opens another dialog cannot pay twice.
+    std::function<void(int)> reward = std::move(onReward_);
+    onReward_ = nullptr;
+    if (reward) reward(taken);
+    close(taken);
 }
 
 void WatchVideoDoubleLayer::onBack() {
@@ -190,5 +199,5 @@ void WatchVideoDoubleLayer::BuyOverRemoveItself(Node*) {
         setSlideOut(nullptr, {}, 0);
         setBackdropFadeOut(0);
     }
-    close(kTakeDouble);
+    payAndClose(kTakeDouble);
 }

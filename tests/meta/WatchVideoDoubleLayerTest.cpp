@@ -31,14 +31,16 @@ class WatchVideoDoubleLayerTest : public ::testing::Test {
         ASSERT_EQ(game.runner().gotoScreen("map"), "");
         game.runner().advanceSeconds(1.0);
     }
-    // Opens the doubling over the map with this reward and opener code; the
-    // close results land in results.
+    // Opens the doubling over the map with this reward and opener code; what
+    // the reward callback and the close callback get lands in rewards and
+    // results.
     void open(int type, int amount, int windowType = 8) {
         GlobalData* record = GlobalData::instance();
         record->setDoubleType(type);
         record->setDoubleCoin(amount);
         record->setWindowType(windowType);
         auto doubling = WatchVideoDoubleLayer::create();
+        doubling->setOnReward([this](int taken) { rewards.push_back(taken); });
         doubling->setOnClose([this](int result) { results.push_back(result); });
         doubling->openIn(LevelChooseLayer::running(), 2);
         game.runner().advanceSeconds(0.5); // dropped in
@@ -47,6 +49,7 @@ class WatchVideoDoubleLayerTest : public ::testing::Test {
     nlohmann::json dialogs() { return dump()["dialogs"]; }
 
     ServicesHarness game;
+    std::vector<int> rewards;
     std::vector<int> results;
 };
 
@@ -54,6 +57,7 @@ TEST_F(WatchVideoDoubleLayerTest, EveryWayOfTakingPaysOncePlainly) {
     const char* ways[] = {"take button", "take area", "close button", "back key"};
     for (const std::string way : ways) {
         SCOPED_TRACE(way);
+        rewards.clear();
         results.clear();
         open(0, 30);
         const auto offer = dump()["WatchVideoDoubleLayer"];
@@ -69,9 +73,12 @@ TEST_F(WatchVideoDoubleLayerTest, EveryWayOfTakingPaysOncePlainly) {
             game.tapButton(name);
             game.tapButton(name); // a second tap while it leaves
         }
-        game.runner().advanceSeconds(0.2);
-        EXPECT_TRUE(results.empty()) << "the opener is told once the board has gone";
-        game.runner().advanceSeconds(0.2);
+        game.runner().advanceFrames(1);
+        EXPECT_EQ(rewards, std::vector<int>{WatchVideoDoubleLayer::kTakePlain})
+            << "paid at once, while the board leaves";
+        EXPECT_TRUE(results.empty());
+        game.runner().advanceSeconds(0.4);
+        EXPECT_EQ(rewards, std::vector<int>{WatchVideoDoubleLayer::kTakePlain});
         EXPECT_EQ(results, std::vector<int>{WatchVideoDoubleLayer::kTakePlain});
         EXPECT_EQ(dialogs(), nlohmann::json::array());
     }
@@ -81,7 +88,7 @@ TEST_F(WatchVideoDoubleLayerTest, TheVideoDoublesWatchedOrClosedEarly) {
     struct Case {
         const char* videoResult;
         int windowType;
-        double goneBySec; // after the tap
+        double goneBySec; // after the tap; paid by 1.3 s
     };
     const Case cases[] = {
         {"1", 8, 1.4},  // poll at 0.5 s, wait 0.5 s, rise 0.3 s
@@ -91,6 +98,7 @@ TEST_F(WatchVideoDoubleLayerTest, TheVideoDoublesWatchedOrClosedEarly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("video-result ") + c.videoResult + ", opener " +
                      std::to_string(c.windowType));
+        rewards.clear();
         results.clear();
         game.service("video-result", c.videoResult);
         open(3, 1, c.windowType);
@@ -101,11 +109,14 @@ TEST_F(WatchVideoDoubleLayerTest, TheVideoDoublesWatchedOrClosedEarly) {
         const int unlocked = GlobalData::instance()->GetLevelOfCurrent();
         EXPECT_EQ(calls, (std::vector<apptest::Service>{{"UmengLevelCount", {4, unlocked}},
                                                         {"PlayVideoAD", {}}}));
-        game.runner().advanceSeconds(c.goneBySec - 0.35);
-        EXPECT_TRUE(results.empty());
+        game.runner().advanceSeconds(1.1); // 1.2 s after the tap
+        EXPECT_TRUE(rewards.empty()) << "paid when the board has risen";
         EXPECT_EQ(dump()["WatchVideoDoubleLayer"]["video"], false) << "used once";
         game.runner().backKey(); // a take, too late: the doubled reward is decided
-        game.runner().advanceSeconds(0.3);
+        game.runner().advanceSeconds(0.2);
+        EXPECT_EQ(rewards, std::vector<int>{WatchVideoDoubleLayer::kTakeDouble});
+        game.runner().advanceSeconds(c.goneBySec - 1.4 + 0.05);
+        EXPECT_EQ(rewards, std::vector<int>{WatchVideoDoubleLayer::kTakeDouble});
         EXPECT_EQ(results, std::vector<int>{WatchVideoDoubleLayer::kTakeDouble});
         EXPECT_EQ(dialogs(), nlohmann::json::array());
     }
@@ -117,10 +128,11 @@ TEST_F(WatchVideoDoubleLayerTest, WithoutAVideoOnlyTakingWorks) {
     EXPECT_EQ(dump()["WatchVideoDoubleLayer"]["video"], false);
     game.tapButton(kDouble); // disabled
     game.runner().advanceSeconds(2);
-    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(rewards.empty());
     EXPECT_EQ(dump()["WatchVideoDoubleLayer"]["waitingForVideo"], false);
     game.tapButton(kTake);
     game.runner().advanceSeconds(0.4);
+    EXPECT_EQ(rewards, std::vector<int>{WatchVideoDoubleLayer::kTakePlain});
     EXPECT_EQ(results, std::vector<int>{WatchVideoDoubleLayer::kTakePlain});
 }
 
@@ -130,11 +142,11 @@ TEST_F(WatchVideoDoubleLayerTest, AVideoThatNeverEndsLeavesTakingWorking) {
     game.tapButton(kDouble);
     game.runner().advanceSeconds(10);
     EXPECT_EQ(dump()["WatchVideoDoubleLayer"]["waitingForVideo"], true);
-    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(rewards.empty());
     game.service("present", "GetVideoADPlayStatus");
     game.tapButton(kTake);
     game.runner().advanceSeconds(3);
-    EXPECT_EQ(results, std::vector<int>{WatchVideoDoubleLayer::kTakePlain})
+    EXPECT_EQ(rewards, std::vector<int>{WatchVideoDoubleLayer::kTakePlain})
         << "the video ending after the take pays nothing more";
 }
 
@@ -153,6 +165,20 @@ TEST_F(WatchVideoDoubleLayerTest, TheMapFliesWhatTheDoublingHandsBack) {
         EXPECT_EQ(dump()["record"]["coins"], before + (doubled ? 2 : 1) * offered);
         EXPECT_EQ(dump()["map"]["coins"], before + (doubled ? 2 : 1) * offered);
     }
+}
+
+// Paid before the board leaves: a screen replaced at that moment still pays.
+TEST_F(WatchVideoDoubleLayerTest, LeavingTheMapRightAfterTakingLosesNoCoins) {
+    const int before = dump()["record"]["coins"];
+    LevelChooseLayer::running()->GetCoinContinuePlayGame();
+    game.runner().advanceSeconds(0.5);
+    const int offered = dump()["WatchVideoDoubleLayer"]["doubleCoin"];
+    game.tapButton(kTake);
+    ASSERT_EQ(game.runner().gotoScreen("menu"), "");
+    game.runner().advanceSeconds(1);
+    EXPECT_EQ(dump()["scene"], "EntryGameLayer");
+    EXPECT_EQ(dump()["record"]["coins"], before + offered);
+    EXPECT_EQ(dump()["store"]["m_iQianBi"], before + offered);
 }
 
 } // namespace
