@@ -16,7 +16,9 @@
 //
 // Those dialogs open over the map (tag 800, z-order 4; 2 for the reward
 // doubling) through one helper that clicks, stores the opener code and
-// opens; until their own screens are written they open as stand-ins.
+// opens; the lucky wheel and the reward doubling are wired to the map's
+// purse and rewards there, and dialogs whose own screens are not written yet
+// open as stand-ins.
 //
 // Level centres come from the position file "Mode1_Level.plist" (content
 // folder): its "PositionList" holds one string of comma-separated x,y pairs
