@@ -10,6 +10,7 @@
 #include "meta/EntryGameLayer.h"
 #include "meta/MapHarness.h"
 #include "meta/ShopHarness.h"
+#include "meta/WheelHarness.h"
 #include "record/GlobalData.h"
 
 #include <type_traits>
@@ -86,6 +87,7 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
     installBoardHooks(hooks);
     installMapHooks(hooks);
     installLevelHooks(hooks);
+    installWheelHooks(hooks);
     installShopHooks(hooks);
     installVolumeKeys(hooks);
 }

@@ -285,6 +285,9 @@ class PlayingGameScene : public grove::Layer {
     // The purchase dialog closed after a purchase: play resumes and three of
     // the bought booster (GlobalData::getBuyType) fly into its button.
     void BuyOverContinuePlayGame();
+    // The purchase dialog found the purse short: the coin shop opens over
+    // the board (opener code 1) and play comes back when it closes.
+    void NoCoinContinuePlayGame();
     // The reward flight of count boosters into the button of booster (1..3).
     void SetToolNewNum(int booster, int count);
     // Centre of the booster's button in board space; (0, 0) for other numbers.

@@ -16,7 +16,8 @@
 #include "engine/ui/MenuItemImage.h"
 #include "level/PausePlayLayer.h"
 #include "level/ShowLevelTime.h"
-#include "level/ToolBuyLayerStandIn.h"
+#include "meta/ShopBuyLayer.h"
+#include "meta/ToolBuyLayer.h"
 #include "record/GlobalData.h"
 
 #include <cstdio>
@@ -171,14 +172,16 @@ void PlayingGameScene::ToolSpecialCall(Node* sender) {
     if (toolCounts[booster - 1] <= 0) {
         SetToolMenuEnabled(false);
         GlobalData::instance()->setBuyType(booster);
-        auto* dialog =
-            ToolBuyLayerStandIn::openOver(this, kBuyDialogZ, kDialogTag, [this](int result) {
-                if (result == ToolBuyLayerStandIn::kBought)
-                    BuyOverContinuePlayGame();
-                else
-                    ContinuePlayGame();
-            });
-        dialog->setPosition(0, 0);
+        auto dialog = ToolBuyLayer::create();
+        dialog->setOnClose([this](int result) {
+            if (result == ToolBuyLayer::kBought)
+                BuyOverContinuePlayGame();
+            else if (result == ToolBuyLayer::kNoCoins)
+                NoCoinContinuePlayGame();
+            else
+                ContinuePlayGame();
+        });
+        dialog->openIn(this, kBuyDialogZ, kDialogTag);
         return;
     }
 
@@ -276,6 +279,15 @@ void PlayingGameScene::UseArmedTool(Node* item) {
         unschedule("Switch_Check_Blank");
         armedTool = 0;
     }
+}
+
+void PlayingGameScene::NoCoinContinuePlayGame() {
+    SetToolMenuEnabled(false);
+    GlobalData::instance()->setWindowType(1);
+    auto shop = ShopBuyLayer::create();
+    // The player taps the booster again to buy once the purse is filled.
+    shop->setOnClose([this](int) { GetCoinContinuePlayGame(); });
+    shop->openIn(this, kBuyDialogZ);
 }
 
 void PlayingGameScene::BuyOverContinuePlayGame() {

@@ -15,8 +15,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "level/CompleteTimeShow.h"
-#include "level/RateStarsLayer.h"
-#include "level/WatchVideoDoubleLayer.h"
+#include "meta/RateStarsLayer.h"
+#include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
 
 #include <string>
@@ -243,7 +243,7 @@ void CompleteGameLayer::ShowResultWord(float) {
     addChild(text, 2);
     text->runAction(ScaleTo::create(0.2f, 0.9f));
 
-    if (GlobalData::instance()->getIsRate() == 1 && stars_ >= 1) {
+    if (RateStarsLayer::ShouldAsk(stars_)) {
         scheduleOnce(
             [this](float) {
                 auto rate = RateStarsLayer::create();
@@ -329,10 +329,12 @@ void CompleteGameLayer::OfferVideoReward(float) {
     record->setDoubleType(0);
     record->setWindowType(11);
     auto doubling = WatchVideoDoubleLayer::create();
-    doubling->setOnClose([this](int result) {
-        if (result == WatchVideoDoubleLayer::kTakeDouble)
+    // Paid as the reward is taken, not when the dialog has gone, so that
+    // leaving the screen during its slide-out loses nothing.
+    doubling->setOnReward([this](int taken) {
+        if (taken == WatchVideoDoubleLayer::kTakeDouble)
             DoubleCoinsCallBack();
-        else if (result == WatchVideoDoubleLayer::kTakePlain)
+        else
             SingleCoinsCallBack();
     });
     doubling->openIn(this, 4, 800);

@@ -21,10 +21,12 @@
 #include "engine/ui/Panel.h"
 #include "meta/CoinFlight.h"
 #include "meta/GiftSpecialOfferLayer.h"
+#include "meta/LuckyWheelLayer.h"
 #include "meta/MapToolPanel.h"
 #include "meta/ShopBuyLayer.h"
 #include "meta/StandInDialog.h"
 #include "meta/WatchCoinLayer.h"
+#include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
 
 #include <algorithm>
@@ -616,6 +618,22 @@ grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string
         auto offer = GiftSpecialOfferLayer::create();
         offer->setOnBought([this] { GiftRewardsCallBack(); });
         return offer;
+    }
+    if (className == "LuckyWheelLayer") {
+        auto wheel = LuckyWheelLayer::create();
+        wheel->setOnCoinsChanged([this] { SetCoinNewNum(); });
+        wheel->setDialogMaker([this](const std::string& name) { return makeDialog(name); });
+        wheel->setOnClose([this](int result) {
+            if (result == LuckyWheelLayer::kAskForSpecialOffer) SetGoToTheSuperDeal();
+        });
+        return wheel;
+    }
+    if (className == "WatchVideoDoubleLayer") {
+        auto doubling = WatchVideoDoubleLayer::create();
+        doubling->setOnReward([this](int taken) {
+            RewardCoinContinueGame(taken == WatchVideoDoubleLayer::kTakeDouble ? 2 : 1);
+        });
+        return doubling;
     }
     return StandInDialog::create(className);
 }

@@ -9,7 +9,7 @@
 #include "engine/ui/DialogLayer.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
-#include "level/ToolBuyLayerStandIn.h"
+#include "meta/ToolBuyLayer.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <map>
@@ -321,20 +321,35 @@ TEST(PlayingGameSceneToolsTest, LastLollipopShowsZeroBadgeThenOpensThePurchase) 
     EXPECT_FALSE(b->toolMenu->isEnabled());
     EXPECT_FALSE(b->isTouchEnabled());
 
-    // Closing without buying gives play back.
-    auto* standIn = dynamic_cast<ToolBuyLayerStandIn*>(grove::DialogLayer::topDialog());
-    ASSERT_NE(standIn, nullptr);
-    standIn->GuanbiCallback(nullptr);
+    // Closing without buying gives play back (once the dialog has dropped in).
+    h.runner().advanceSeconds(0.8);
+    h.tapButton("OG_CloseBtn_1.png");
     h.runner().advanceSeconds(0.5);
     EXPECT_TRUE(dialogs(h).empty());
     EXPECT_TRUE(b->toolMenu->isEnabled());
     EXPECT_TRUE(b->isTouchEnabled());
 
-    // Buying flies three in: record + 3, board copy 3.
+    // Too few coins: the coin shop opens, and play comes back when it closes.
+    GlobalData::instance()->setTotalCoin(ToolBuyLayer::priceOf(1) - 1 -
+                                         GlobalData::instance()->getTotalCoin());
     tap(h, kLollipop);
-    standIn = dynamic_cast<ToolBuyLayerStandIn*>(grove::DialogLayer::topDialog());
-    ASSERT_NE(standIn, nullptr);
-    standIn->simulatePurchase();
+    h.runner().advanceSeconds(0.8);
+    h.tapButton("Booster_BuyButton_1.png");
+    h.runner().advanceSeconds(0.5);
+    EXPECT_EQ(dialogs(h), std::vector<std::string>{"ShopBuyLayer"});
+    EXPECT_EQ(GlobalData::instance()->getWindowType(), 1);
+    EXPECT_FALSE(b->isTouchEnabled());
+    h.runner().advanceSeconds(0.8);
+    h.tapButton("OG_CloseBtn_1.png");
+    h.runner().advanceSeconds(0.5);
+    EXPECT_TRUE(dialogs(h).empty());
+    EXPECT_TRUE(b->isTouchEnabled());
+
+    // Buying flies three in: record + 3, board copy 3.
+    GlobalData::instance()->setTotalCoin(1);
+    tap(h, kLollipop);
+    h.runner().advanceSeconds(0.8);
+    h.tapButton("Booster_BuyButton_1.png");
     h.runner().advanceSeconds(0.5);
     EXPECT_TRUE(dialogs(h).empty());
     EXPECT_TRUE(b->toolMenu->isEnabled());

@@ -228,8 +228,9 @@ TEST(ResultScreen, FreeCoinsFlyIntoThePurseOnePieceAtATimeEachSaved) {
     EXPECT_EQ(record->getDoubleType(), 0);
     EXPECT_EQ(record->getWindowType(), 11);
 
-    // The stand-in's close takes the plain reward.
-    ASSERT_TRUE(h.press("OG_CloseBtn_1.png"));
+    // Taking the reward plainly, once the doubling has dropped in.
+    h.runner().advanceSeconds(0.8);
+    ASSERT_TRUE(h.press("LuckyBonus_GotBtn_0.png"));
     // Every frame the store holds 2 coins for each piece arrived so far.
     int changes = 0;
     int last = 11;
