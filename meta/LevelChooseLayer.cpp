@@ -24,7 +24,6 @@
 #include "meta/LuckyWheelLayer.h"
 #include "meta/MapToolPanel.h"
 #include "meta/ShopBuyLayer.h"
-#include "meta/StandInDialog.h"
 #include "meta/WatchCoinLayer.h"
 #include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
@@ -595,12 +594,11 @@ void LevelChooseLayer::openDialog(const std::string& className, int windowType, 
     // The dialog reads the opener code back to know whom to call when it closes.
     record()->setWindowType(windowType);
     static_assert(tag(Tag::Dialog) == grove::DialogLayer::kDefaultTag);
-    makeDialog(className)->openIn(this, zOrder, tag(Tag::Dialog));
+    if (auto dialog = makeDialog(className)) dialog->openIn(this, zOrder, tag(Tag::Dialog));
 }
 
 // The one place that knows which class stands behind a dialog's name and
-// how it calls the map back; the dialogs that are not written yet open as
-// stand-ins.
+// how it calls the map back.
 grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string& className) {
     if (className == "ShopBuyLayer") {
         auto shop = ShopBuyLayer::create();
@@ -635,7 +633,8 @@ grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string
         });
         return doubling;
     }
-    return StandInDialog::create(className);
+    logWarning("level map: no dialog named \"" + className + "\"");
+    return nullptr;
 }
 
 // --- timers -------------------------------------------------------------------

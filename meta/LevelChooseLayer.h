@@ -16,8 +16,7 @@
 //
 // Those dialogs open over the map (tag 800, z-order 4; 2 for the reward
 // doubling) through one helper that clicks, stores the opener code and
-// opens; the dialogs call the map back through callbacks it sets on them
-// (those not written yet open as stand-ins).
+// opens; the dialogs call the map back through callbacks it sets on them.
 //
 // Level centres come from the position file "Mode1_Level.plist" (content
 // folder): its "PositionList" holds one string of comma-separated x,y pairs
@@ -186,6 +185,8 @@ class LevelChooseLayer : public grove::Layer {
     // Plays the click when a button asked, stores the opener code and opens
     // the dialog over the map at zOrder with the dialogs' tag 800.
     void openDialog(const std::string& className, int windowType, int zOrder, Click click);
+    // The dialog of that class name, wired to the map; null (logged) for a
+    // name the map does not know.
     grove::RefPtr<grove::DialogLayer> makeDialog(const std::string& className);
 
     // Timers and flights.

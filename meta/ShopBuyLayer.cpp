@@ -12,7 +12,7 @@
 #include "engine/ui/Widget.h"
 #include "meta/CoinFlight.h"
 #include "meta/PurchasePoll.h"
-#include "meta/StandInDialog.h"
+#include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
 
 #include <string>
@@ -55,9 +55,6 @@ MusicPlayManager* audio() {
 // The doubling dialog of the video coins. Its close result says how it
 // ended: 2 doubled, anything else taken single (so a dialog closed any
 // other way still pays the offered coins).
-RefPtr<DialogLayer> makeDoublingDialog() {
-    return StandInDialog::create("WatchVideoDoubleLayer");
-}
 } // namespace
 
 RefPtr<ShopBuyLayer> ShopBuyLayer::create() {
@@ -223,9 +220,10 @@ void ShopBuyLayer::openDoubling() {
     gd->setDoubleType(0);
     gd->setDoubleCoin(amount);
     gd->setWindowType(0);
-    RefPtr<DialogLayer> doubling = makeDoublingDialog();
-    doubling->setOnClose([this](int result) {
-        if (result == 2)
+    auto doubling = WatchVideoDoubleLayer::create();
+    // Paid as the reward is taken, so leaving during the slide-out loses nothing.
+    doubling->setOnReward([this](int taken) {
+        if (taken == WatchVideoDoubleLayer::kTakeDouble)
             DoubleCoinsCallBack();
         else
             SingleCoinsCallBack();
