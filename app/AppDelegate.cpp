@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/LanguageChoice.h"
 #include "app/LoadLogoLayer.h"
 #include "app/MusicPlayManager.h"
 #include "app/OrchardGlow_NewSdk.h"
@@ -11,6 +12,8 @@
 #include "meta/EntryGameLayer.h"
 #include "meta/LevelChooseLayer.h"
 #include "record/GlobalData.h"
+
+#include <cstdlib>
 
 AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() = default;
@@ -29,6 +32,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GlobalData::instance()->setStarUpload(
         [](int totalStars) { OrchardGlow_NewSdk::GoogleUploadLB(totalStars, 0); });
     GlobalData::instance()->LoadPlayerData();
+    LanguageChoice::applyAtLaunch(*GlobalData::instance(),
+                                  grove::HarnessOptions::launched().language,
+                                  [](const char* name) { return std::getenv(name); });
     director->setDisplayStats(false);
     // 60 frames a second unless the command line asked for another rate.
     const int fps = grove::HarnessOptions::launched().fps;

@@ -1,6 +1,7 @@
 #include "engine/harness/HarnessOptions.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 
@@ -36,7 +37,8 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
             }
         }
         bool takesValue = name == "--seed" || name == "--data" || name == "--content" ||
-                          name == "--levels" || name == "--fps" || name == "--script";
+                          name == "--levels" || name == "--fps" || name == "--script" ||
+                          name == "--language";
         if (!takesValue && inlineValue) {
             error = "option " + name + " takes no value";
             return false;
@@ -74,6 +76,13 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
                 return false;
             }
             o.fps = static_cast<int>(fps);
+        } else if (name == "--language") {
+            long code = 0;
+            if (value != "auto" && (!parseWhole(value, code) || code < INT_MIN || code > INT_MAX)) {
+                error = "--language: expected a language code or 'auto', got '" + value + "'";
+                return false;
+            }
+            o.language = value;
         } else if (takesValue && value.empty()) {
             error = name + ": expected a path, got an empty value";
             return false;
@@ -101,7 +110,8 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
 std::string HarnessOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seed N] [--data DIR] [--content DIR] [--levels FILE]\n"
-           "       [--fps N] [--script FILE|-] [--showcase] [--version] [--help]\n"
+           "       [--fps N] [--script FILE|-] [--language CODE|auto] [--showcase]\n"
+           "       [--version] [--help]\n"
            "\n"
            "  --headless       run without a window or audio device, on a virtual clock\n"
            "  --seed N         seed of the random numbers (default: 1 headless, the clock "
@@ -113,6 +123,9 @@ std::string HarnessOptions::usage(const std::string& program) {
            "  --levels FILE    play this level file instead of the shipped one\n"
            "  --fps N          frames per second, 1 to 1000 (default 60)\n"
            "  --script FILE    run a harness script headless; '-' reads standard input\n"
+           "  --language CODE  store this language code (0 English, 1 to 6 the others);\n"
+           "                   'auto' takes it from the locale again (default: the stored\n"
+           "                   one, from the locale on a first start)\n"
            "  --showcase       open the engine showcase in a window instead of the game\n"
            "  --version        print the version and exit\n"
            "  --help           print this text and exit\n";

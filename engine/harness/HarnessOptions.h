@@ -27,6 +27,9 @@ struct HarnessOptions {
     // In a window: the engine showcase (particles, an animation, a page view,
     // a video overlay) in place of the game.
     bool showcase = false;
+    // --language: "" leaves the stored language (the locale's on a first
+    // start), "auto" takes the locale's again, a whole number is stored.
+    std::string language;
     bool showVersion = false;
     bool showHelp = false;
 
