@@ -6,6 +6,10 @@
 //                             line with the level number; exit 1 when any
 //   show N [FILE]             level N (from 1) as text; FILE defaults to the
 //                             shipped level file
+//   pictures CONTENT [FILE]   the localised pictures missing from a content
+//                             folder for a language of the table (tutorial tips
+//                             from FILE, default the shipped level file); exit 1
+//                             when any
 
 #include <cstdio>
 #include <fstream>
@@ -18,13 +22,15 @@
 #include "tools/levels/LevelChecker.h"
 #include "tools/levels/LevelDesign.h"
 #include "tools/levels/LevelShow.h"
+#include "tools/levels/LocalisedPictureCheck.h"
 
 namespace {
 
 int usage() {
     std::cerr << "usage: orchard-levels generate DESIGN OUTDIR\n"
                  "       orchard-levels check FILE [--expect N]\n"
-                 "       orchard-levels show N [FILE]\n";
+                 "       orchard-levels show N [FILE]\n"
+                 "       orchard-levels pictures CONTENT [FILE]\n";
     return 2;
 }
 
@@ -106,6 +112,21 @@ int show(const std::string& levelText, const std::string& path) {
     return ok ? 0 : 1;
 }
 
+int pictures(const std::string& contentDir, const std::string& levelFile) {
+    std::vector<std::string> missing;
+    try {
+        missing = LocalisedPictureCheck::missing(contentDir, ORCHARD_CATALOGUE, levelFile);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    for (const std::string& file : missing)
+        std::cout << contentDir << ": missing localised picture " << file << "\n";
+    if (missing.empty())
+        std::cout << contentDir << ": every localised picture for every language\n";
+    return missing.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,5 +137,7 @@ int main(int argc, char** argv) {
         return check(argv[2], argc == 5 ? levelTextToInt(argv[4]) : 0);
     if (command == "show" && (argc == 3 || argc == 4))
         return show(argv[2], argc == 4 ? argv[3] : ORCHARD_SHIPPED_LEVELS);
+    if (command == "pictures" && (argc == 3 || argc == 4))
+        return pictures(argv[2], argc == 4 ? argv[3] : ORCHARD_SHIPPED_LEVELS);
     return usage();
 }
