@@ -410,9 +410,10 @@ TEST_P(BeeTargetTest, BeesPickOnlyTheseCells) {
     h.open();
     PlayingGameScene* b = h.board();
     for (int cell : c.coverCells)
-        b->itemOf(cell)->addChild(grove::Sprite::create("WaiPiece.png"), 1, 12);
+        b->itemOf(cell)->addChild(grove::Sprite::create("WaiPiece.png"), 1, tag(ItemTag::Cover));
     for (int cell : c.bombCells)
-        b->itemOf(cell)->addChild(grove::Sprite::create("Bomb_Num_15.png"), 1, 200);
+        b->itemOf(cell)->addChild(grove::Sprite::create("Bomb_Num_15.png"), 1,
+                                  tag(ItemTag::BombNumber));
     std::set<int> seen;
     for (int i = 0; i < 300; ++i) {
         const int t = b->MagicGetFlyDotNum();
