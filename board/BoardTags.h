@@ -57,6 +57,7 @@ enum class BoardTag : int {
     BreakEffectBase = 1400,      // debris of the last hit on the cell's block, while it runs
     RocketBase = 1500,           // a rocket flying to the cell
     BeeBase = 1600,              // a bee flying to the cell
+    ToolReward = 1700,           // bought or granted boosters flying into their button
 };
 
 // Children of a booster button.
@@ -146,6 +147,7 @@ static_assert(tag(BoardTag::VerticalMarkerBase) + kTagCells <= tag(BoardTag::Too
 static_assert(tag(BoardTag::ToolCellLightBase) + kTagCells <= tag(BoardTag::ToolDescription));
 static_assert(tag(BoardTag::BreakEffectBase) + kTagCells <= tag(BoardTag::RocketBase));
 static_assert(tag(BoardTag::RocketBase) + kTagCells <= tag(BoardTag::BeeBase));
+static_assert(tag(BoardTag::BeeBase) + kTagCells <= tag(BoardTag::ToolReward));
 
 // pattern with one %d filled in, e.g. formatName("Fruit%d.png", 3).
 inline std::string formatName(const char* pattern, int n) {
@@ -153,23 +155,3 @@ inline std::string formatName(const char* pattern, int n) {
     std::snprintf(buf, sizeof buf, pattern, n);
     return buf;
 }
-
-// The names the booster bar still uses, until it moves to the enums above.
-inline constexpr int kFallTag = tag(ActionTag::Fall);
-inline constexpr int kCoverTag = tag(ItemTag::Cover);
-inline constexpr int kBadgeTag = tag(ToolButtonTag::CountBadge);
-inline constexpr int kEnergyBarActionTag = tag(ActionTag::Flight);
-inline constexpr int kFairyFlightTag = tag(ActionTag::Flight);
-inline constexpr int kHighlightTag = tag(ItemTag::Highlight);
-inline constexpr int kWobbleTag = tag(ActionTag::Wobble);
-inline constexpr int kSwallowTag = tag(ActionTag::Swallow);
-inline constexpr int kTargetFlightTag = tag(ActionTag::TargetFlight);
-inline constexpr int kBombNumberTag = tag(ItemTag::BombNumber);
-inline constexpr int kSegmentTagBase = tag(BoardTag::SegmentBase);
-inline constexpr int kLockTag = tag(ItemTag::Lock);
-inline constexpr int kTargetIconTagBase = tag(BoardTag::TargetIconBase);
-inline constexpr int kPreviewTagBase = tag(BoardTag::PreviewBase);
-inline constexpr int kIceTagBase = tag(BoardTag::IceBase);
-inline constexpr int kSpinnerTag = tag(BoardTag::Spinner);
-inline constexpr int kCaptionTag = tag(BoardTag::Caption);
-inline constexpr int kBreakEffectTagBase = tag(BoardTag::BreakEffectBase);

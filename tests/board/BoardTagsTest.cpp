@@ -47,6 +47,7 @@ TEST(BoardTags, NumbersStayWhatOutsideChecksFindNodesBy) {
         {"break effect 12", boardTag(BoardTag::BreakEffectBase, 12), 1412},
         {"rocket 18", boardTag(BoardTag::RocketBase, 18), 1518},
         {"bee 27", boardTag(BoardTag::BeeBase, 27), 1627},
+        {"booster reward", tag(BoardTag::ToolReward), 1700},
         {"ToolButtonTag::CountBadge", tag(ToolButtonTag::CountBadge), 22},
         {"ToolButtonTag::Glow", tag(ToolButtonTag::Glow), 23},
         {"ActionTag::Fall", tag(ActionTag::Fall), 10},
