@@ -75,10 +75,10 @@ void CoinFlight::launch() {
         if (i > 0) steps.push_back(DelayTime::create(kPieceGapSec * static_cast<float>(i)));
         steps.push_back(JumpBy::create(1.0f + 0.1f * k, {0, 0}, 200 + 30 * k, 1));
         steps.push_back(MoveTo::create(kFlySec, params_.purse));
-        steps.push_back(CallFunc::create([this](Node* n) { CoinFlyOverCall(n); }));
+        steps.push_back(CallFunc::create(
+            [this, amount = amounts_[i]](Node* n) { CoinFlyOverCall(n, amount); }));
         piece->runAction(Sequence::createWithList(std::move(steps)));
-        // The tag is what the piece carries, read back as it lands.
-        addChild(piece.get(), params_.z, amounts_[i]);
+        addChild(piece.get(), params_.z);
     }
     MusicPlayManager::instance()->PlaySoundEffect(kCoinSound);
     schedule([this](float dt) { CoinSoundCall(dt); }, kSoundIntervalSec, kSoundTimerKey);
@@ -88,11 +88,10 @@ void CoinFlight::CoinSoundCall(float) {
     MusicPlayManager::instance()->PlaySoundEffect(kCoinSound);
 }
 
-void CoinFlight::CoinFlyOverCall(Node* piece) {
+void CoinFlight::CoinFlyOverCall(Node* piece, int amount) {
     RefPtr<CoinFlight> keep(this);
     ++landed_;
     if (isDone()) unschedule(kSoundTimerKey);
-    const int amount = piece->getTag();
     GlobalData::instance()->setTotalCoin(amount);
     paid_ += amount;
     piece->removeFromParent();

@@ -86,7 +86,8 @@ class CoinFlight : public grove::Node {
     explicit CoinFlight(Params params);
     void launch();
     void CoinSoundCall(float dtSec);
-    void CoinFlyOverCall(grove::Node* piece);
+    // A piece landed: its amount goes into the purse at once.
+    void CoinFlyOverCall(grove::Node* piece, int amount);
 
     Params params_;
     std::vector<int> amounts_;

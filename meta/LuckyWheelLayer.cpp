@@ -367,8 +367,6 @@ void LuckyWheelLayer::SetToolNewNumCall(int type, int count, bool leavesAfter) {
     auto booster = picture(kBoosterPictures[type]);
     booster->setPosition(240, 320);
     booster->setScale(0.3f);
-    // The arrival reads the booster and the count back from the tag.
-    booster->setTag(type + 10 * count);
     const Size s = booster->getContentSize();
     auto light = picture("Light.png");
     light->setPosition(s.width / 2, s.height / 2);
@@ -384,15 +382,15 @@ void LuckyWheelLayer::SetToolNewNumCall(int type, int count, bool leavesAfter) {
         Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {240, 500})),
         DelayTime::create(1.0f),
         Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, slot)),
-        CallFunc::create([this, leavesAfter](Node* n) { ToolFlyOverCall(n, leavesAfter); })));
+        CallFunc::create([this, type, count, leavesAfter](Node* n) {
+            ToolFlyOverCall(n, type, count, leavesAfter);
+        })));
     addChild(booster.get(), kToolPanelZ + 1);
 }
 
-void LuckyWheelLayer::ToolFlyOverCall(Node* booster, bool leavesAfter) {
+void LuckyWheelLayer::ToolFlyOverCall(Node* booster, int type, int count, bool leavesAfter) {
     audio()->PlaySoundEffect(kArrivalSound);
     --boostersFlying_;
-    const int type = booster->getTag() % 10;
-    const int count = booster->getTag() / 10;
     booster->removeFromParent();
     GlobalData* gd = record();
     gd->setToolNum(type, gd->getToolNum(type) + count);
