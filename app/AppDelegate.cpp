@@ -2,17 +2,32 @@
 
 #include "app/LoadLogoLayer.h"
 #include "app/MusicPlayManager.h"
+#include "app/OrchardGlow_NewSdk.h"
+#include "app/SceneFlow.h"
+#include "board/PlayingGameScene.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/harness/HarnessOptions.h"
+#include "meta/EntryGameLayer.h"
+#include "meta/LevelChooseLayer.h"
 #include "record/GlobalData.h"
 
 AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() = default;
 
+void AppDelegate::registerScreens() {
+    SceneFlow::setScreens({.mainMenu = [] { return EntryGameLayer::scene(); },
+                           .levelMap = [] { return LevelChooseLayer::scene(); },
+                           .board = [] { return PlayingGameScene::scene(); }});
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    registerScreens();
     // The runner has already attached its output to the director.
     auto* director = grove::Director::getInstance();
     director->setDesignResolution(480, 800);
+    GlobalData::instance()->setStarUpload(
+        [](int totalStars) { OrchardGlow_NewSdk::GoogleUploadLB(totalStars, 0); });
     GlobalData::instance()->LoadPlayerData();
     director->setDisplayStats(false);
     // 60 frames a second unless the command line asked for another rate.

@@ -4,6 +4,10 @@
 // screen; going to the background stops drawing, pauses the music and cuts
 // every effect; coming back resumes drawing and music. It holds no state and
 // saves nothing: the player record saves each value as it changes.
+//
+// The application is the one place that knows every screen and service: at
+// launch it hands the screens to SceneFlow and the leaderboard upload to the
+// player record.
 
 #include "engine/core/ApplicationDelegate.h"
 
@@ -18,4 +22,8 @@ class AppDelegate : public grove::ApplicationDelegate {
     void applicationDidEnterBackground() override;
     // Window is back in front.
     void applicationWillEnterForeground() override;
+
+    // Hands every screen's factory to SceneFlow (launch does it; the harness
+    // glue too, for suites that build screens without launching).
+    static void registerScreens();
 };

@@ -1,5 +1,6 @@
 #include "app/HarnessGlue.h"
 
+#include "app/AppDelegate.h"
 #include "app/SceneFlow.h"
 #include "board/BoardHarness.h"
 #include "engine/core/Director.h"
@@ -7,6 +8,9 @@
 #include "meta/EntryGameLayer.h"
 #include "meta/MapHarness.h"
 #include "record/GlobalData.h"
+
+#include <type_traits>
+#include <vector>
 
 namespace orchard {
 
@@ -25,51 +29,22 @@ grove::Node* screenLayer() {
 
 void addGotoTarget(grove::HarnessHooks& hooks, const std::string& name,
                    std::function<bool(int)> fn) {
-    // Chained: the newest target is asked first, the rest fall through.
-    auto previous = std::move(hooks.gotoScreen);
-    hooks.gotoScreen = [previous, name, fn](const std::string& target, int arg) {
-        if (target == name) return fn(arg);
-        return previous ? previous(target, arg) : false;
-    };
+    hooks.addGotoTarget(name, std::move(fn));
 }
 
 void installRecordDump(grove::HarnessHooks& hooks) {
     hooks.dumpWriters.push_back([](nlohmann::json& dump) {
-        const GlobalData::Record& r = GlobalData::instance()->record();
-        const auto levelData = r.currentLevelData.toArray();
-        dump["record"] = {
-            {"mode", r.mode},
-            {"unlockedLevels", r.unlockedLevels},
-            {"chance", r.chance},
-            {"musicOn", r.musicOn},
-            {"soundOn", r.soundOn},
-            {"signInFlag", r.signInFlag},
-            {"relifeFlag", r.relifeFlag},
-            {"limitMoves", r.limitMoves},
-            {"totalStars", r.totalStars},
-            {"currentLevel", r.currentLevel},
-            {"currentLevelData", std::vector<int>(levelData.begin(), levelData.end())},
-            {"levelStars", r.levelStars},
-            {"levelScore", r.levelScore},
-            {"failType", r.failType},
-            {"giftType", r.giftType},
-            {"userLanguage", r.userLanguage},
-            {"pageLevelCounts",
-             std::vector<int>(r.pageLevelCounts.begin(), r.pageLevelCounts.end())},
-            {"rated", r.rated},
-            {"toolNums", std::vector<int>(r.toolNums.begin(), r.toolNums.end())},
-            {"buyType", r.buyType},
-            {"coins", r.coins},
-            {"windowType", r.windowType},
-            {"recordMonth", r.recordMonth},
-            {"recordDay", r.recordDay},
-            {"relifeTime", r.relifeTime},
-            {"giftPackShow", r.giftPackShow},
-            {"wheelFree", r.wheelFree},
-            {"wheelSpins", r.wheelSpins},
-            {"doubleCoin", r.doubleCoin},
-            {"doubleType", r.doubleType},
-        };
+        nlohmann::json record = nlohmann::json::object();
+        GlobalData::forEachField(
+            GlobalData::instance()->record(), [&record](const char* name, const auto& value) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, LevelData>) {
+                    const auto values = value.toArray();
+                    record[name] = std::vector<int>(values.begin(), values.end());
+                } else {
+                    record[name] = value;
+                }
+            });
+        dump["record"] = std::move(record);
     });
 }
 
@@ -93,12 +68,15 @@ void installMenuScreens(grove::HarnessHooks& hooks) {
         }
         dump["menu"] = {{"playPressed", menu->isPlayPressed()},
                         {"language", menu->getLanguage()},
-                        {"musicClosedShown", menu->getChildByTag(8) != nullptr},
-                        {"soundClosedShown", menu->getChildByTag(6) != nullptr}};
+                        {"musicClosedShown", menu->getChildByTag(EntryGameLayer::tag(
+                                                 EntryGameLayer::Tag::MusicClosed)) != nullptr},
+                        {"soundClosedShown", menu->getChildByTag(EntryGameLayer::tag(
+                                                 EntryGameLayer::Tag::SoundClosed)) != nullptr}};
     });
 }
 
 void installHarnessHooks(grove::HarnessHooks& hooks) {
+    AppDelegate::registerScreens();
     installSceneNames(hooks);
     installRecordDump(hooks);
     installMenuScreens(hooks);

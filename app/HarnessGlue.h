@@ -6,8 +6,9 @@
 // derive from grove::DialogLayer and the harness finds them in the tree.
 //
 // Each screen family adds its own install function below and calls it from
-// installHarnessHooks: goto targets go through addGotoTarget, dump sections
-// through hooks.dumpWriters.
+// installHarnessHooks: goto targets go through hooks.addGotoTarget, dump
+// sections through hooks.dumpWriters. Screens add their own hooks without
+// including this file (it sits above them).
 
 #include "engine/harness/HarnessHooks.h"
 
@@ -19,8 +20,7 @@ namespace orchard {
 // Fills hooks with the game's screens and dump sections.
 void installHarnessHooks(grove::HarnessHooks& hooks);
 
-// A `goto NAME [N]` target: fn gets N (-1 when absent) and returns false when
-// it cannot go there. A later target of the same name replaces the earlier.
+// Same as hooks.addGotoTarget (kept for callers in the application).
 void addGotoTarget(grove::HarnessHooks& hooks, const std::string& name,
                    std::function<bool(int arg)> fn);
 

@@ -1,33 +1,48 @@
 #include "app/SceneFlow.h"
 
-#include "board/PlayingGameScene.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "meta/EntryGameLayer.h"
-#include "meta/LevelChooseLayer.h"
 
 namespace {
+
 int changes = 0;
 
-void replaceWith(const grove::RefPtr<grove::Scene>& scene, float fadeSec) {
+SceneFlow::Screens& screens() {
+    static SceneFlow::Screens known;
+    return known;
+}
+
+void show(const SceneFlow::SceneFactory& factory, const char* what, float fadeSec) {
+    if (!factory) {
+        grove::logWarning(std::string("scene flow: no ") + what + " screen to go to");
+        return;
+    }
+    // A screen that cannot be built (the board's level is unreadable) has
+    // logged why; the player stays where they are.
+    grove::RefPtr<grove::Scene> scene = factory();
+    if (!scene) return;
     ++changes;
     if (auto* director = grove::Director::getInstance())
         director->replaceScene(scene.get(), fadeSec);
 }
+
 } // namespace
 
+void SceneFlow::setScreens(Screens known) {
+    screens() = std::move(known);
+}
+
 void SceneFlow::goToMainMenu(float fadeSec) {
-    replaceWith(EntryGameLayer::scene(), fadeSec);
+    show(screens().mainMenu, "main menu", fadeSec);
 }
 
 void SceneFlow::goToLevelMap(float fadeSec) {
-    replaceWith(LevelChooseLayer::scene(), fadeSec);
+    show(screens().levelMap, "level map", fadeSec);
 }
 
 void SceneFlow::goToBoard(float fadeSec) {
-    // A level that cannot be read is logged by the board; the player stays put.
-    auto scene = PlayingGameScene::scene();
-    if (scene) replaceWith(scene, fadeSec);
+    show(screens().board, "board", fadeSec);
 }
 
 int SceneFlow::changeCount() {

@@ -7,9 +7,33 @@
 // timer callback is safe. The board plays the player record's current level:
 // set it (GlobalData::setCurrentLevel) before goToBoard. When that level
 // cannot be read, goToBoard changes nothing.
+//
+// SceneFlow knows no screen itself: the application hands it the screens'
+// factories at launch (setScreens), so the screens reach each other through
+// it without including each other. A change to a screen nobody handed in is
+// logged and changes nothing.
+
+#include "engine/core/Ref.h"
+
+#include <functional>
+
+namespace grove {
+class Scene;
+}
 
 class SceneFlow {
   public:
+    // Each builds a fresh scene holding its screen, or returns null when it
+    // cannot (a level that cannot be read).
+    using SceneFactory = std::function<grove::RefPtr<grove::Scene>()>;
+    struct Screens {
+        SceneFactory mainMenu;
+        SceneFactory levelMap;
+        SceneFactory board;
+    };
+    // Replaces the screens known so far.
+    static void setScreens(Screens screens);
+
     // The fades the game uses.
     static constexpr float kFadeShortSec = 0.2f; // from the result screen
     static constexpr float kFadeSec = 0.3f;      // most changes

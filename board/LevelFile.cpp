@@ -5,27 +5,6 @@
 #include "engine/harness/HarnessOptions.h"
 #include "engine/platform/Content.h"
 
-void SeperateStringArr(const std::string& text, std::vector<std::string>& pieces, char separator) {
-    pieces.clear();
-    std::string::size_type start = 0;
-    while (true) {
-        const auto at = text.find(separator, start);
-        if (at == std::string::npos) {
-            if (start < text.size()) pieces.push_back(text.substr(start));
-            return;
-        }
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
-void TransferStringToIntArr(const std::string& text, std::vector<int>& list) {
-    std::vector<std::string> pieces;
-    SeperateStringArr(text, pieces, ',');
-    for (const auto& piece : pieces)
-        list.push_back(levelTextToInt(piece));
-}
-
 int levelTextToInt(std::string_view text) {
     // The property-list reader already converts text the way atoi does,
     // clamped to the int range.

@@ -25,16 +25,20 @@
 #include <vector>
 
 #include "engine/platform/Plist.h"
+#include "engine/platform/TextList.h"
 
-// Cuts text at every occurrence of separator into pieces (cleared first). Two
-// separators in a row give an empty piece; text after the last separator gives
-// one more piece when it is not empty, so a trailing separator adds nothing and
-// an empty text gives no piece.
-void SeperateStringArr(const std::string& text, std::vector<std::string>& pieces, char separator);
+// Cuts text at every occurrence of separator into pieces (cleared first); see
+// grove::TextList::split for the rules.
+inline void SeperateStringArr(const std::string& text, std::vector<std::string>& pieces,
+                              char separator) {
+    pieces = grove::TextList::split(text, separator);
+}
 
 // Splits text at "," and appends the integer value of every piece to list, in
 // order, without clearing it. "3,,5," appends 3, 0, 5.
-void TransferStringToIntArr(const std::string& text, std::vector<int>& list);
+inline void TransferStringToIntArr(const std::string& text, std::vector<int>& list) {
+    grove::TextList::appendIntegers(text, list);
+}
 
 // atoi-like: skips leading white space, reads an optional sign and decimal
 // digits, stops at the first other character; no digits gives 0. Values beyond

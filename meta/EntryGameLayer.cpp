@@ -31,7 +31,7 @@ GlobalData* record() {
 RefPtr<Scene> EntryGameLayer::scene() {
     auto scene = Scene::create();
     RefPtr<EntryGameLayer> layer(new EntryGameLayer());
-    if (layer->init()) scene->addChild(layer.get(), -1, kSceneTag);
+    if (layer->init()) scene->addChild(layer.get(), -1, tag(Tag::Scene));
     return scene;
 }
 
@@ -70,11 +70,11 @@ bool EntryGameLayer::init() {
 
     auto menu = Menu::create();
     menu->setPosition(0, 0);
-    menu->addItem(play.get(), 0, kPlayTag);
+    menu->addItem(play.get(), 0, tag(Tag::Play));
     for (MenuItemImage* b :
          {music.get(), sound.get(), crown.get(), like.get(), share.get(), icon.get()})
         menu->addItem(b);
-    addChild(menu.get(), 1, kMenuTag);
+    addChild(menu.get(), 1, tag(Tag::Menu));
 
     auto background = Sprite::create("OG_Main_Bg.png");
     background->setPosition(visible.width * 0.5f, visible.height * 0.5f);
@@ -89,8 +89,9 @@ bool EntryGameLayer::init() {
     GlobalData* gd = record();
     if (gd->GetBacakMusicFlagOfGame() && !audio()->IsPlayBackMusic())
         audio()->PlayBackMusic(kMenuMusic, true);
-    if (!gd->GetBacakMusicFlagOfGame()) addClosedOverlay(kMusicClosed, kMusicX, kMusicClosedTag);
-    if (!gd->GetSoundFlagOfGame()) addClosedOverlay(kSoundClosed, kSoundX, kSoundClosedTag);
+    if (!gd->GetBacakMusicFlagOfGame())
+        addClosedOverlay(kMusicClosed, kMusicX, tag(Tag::MusicClosed));
+    if (!gd->GetSoundFlagOfGame()) addClosedOverlay(kSoundClosed, kSoundX, tag(Tag::SoundClosed));
     return true;
 }
 
@@ -142,11 +143,11 @@ void EntryGameLayer::MenuItemCallBack(Node*) {
 void EntryGameLayer::MusicButtonCallFor(Node*) {
     audio()->PlaySoundEffect(kButtonSound);
     if (record()->GetBacakMusicFlagOfGame()) {
-        addClosedOverlay(kMusicClosed, kMusicX, kMusicClosedTag);
+        addClosedOverlay(kMusicClosed, kMusicX, tag(Tag::MusicClosed));
         record()->SetBackMusicFlag(false);
         audio()->StopCurrentBgMusic(true);
     } else {
-        removeChildByTag(kMusicClosedTag);
+        removeChildByTag(tag(Tag::MusicClosed));
         record()->SetBackMusicFlag(true);
         audio()->PlayBackMusic(kMenuMusic, true);
     }
@@ -155,10 +156,10 @@ void EntryGameLayer::MusicButtonCallFor(Node*) {
 void EntryGameLayer::SoundButtonCallFor(Node*) {
     audio()->PlaySoundEffect(kButtonSound);
     if (record()->GetSoundFlagOfGame()) {
-        addClosedOverlay(kSoundClosed, kSoundX, kSoundClosedTag);
+        addClosedOverlay(kSoundClosed, kSoundX, tag(Tag::SoundClosed));
         record()->SetSoundFlagOfGame(false);
     } else {
-        removeChildByTag(kSoundClosedTag);
+        removeChildByTag(tag(Tag::SoundClosed));
         record()->SetSoundFlagOfGame(true);
     }
 }

@@ -17,12 +17,10 @@ class Sprite;
 
 class EntryGameLayer : public grove::Layer {
   public:
-    // Tags on the layer and its menu.
-    static constexpr int kSceneTag = 22;
-    static constexpr int kMenuTag = 7;
-    static constexpr int kPlayTag = 1;
-    static constexpr int kMusicClosedTag = 8;
-    static constexpr int kSoundClosedTag = 6;
+    // Node tags: the layer in its scene, the menu and the play button in it,
+    // and the switched-off overlays on the layer. Each number has one meaning.
+    enum class Tag : int { Play = 1, SoundClosed = 6, Menu = 7, MusicClosed = 8, Scene = 22 };
+    static constexpr int tag(Tag t) { return static_cast<int>(t); }
     // Button centres in design points.
     static constexpr float kPlayY = 405;
     static constexpr float kSwitchRowY = 150;

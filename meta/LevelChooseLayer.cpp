@@ -3,7 +3,6 @@
 #include "app/MusicPlayManager.h"
 #include "app/OrchardGlow_NewSdk.h"
 #include "app/SceneFlow.h"
-#include "board/LevelFile.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/Plist.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TextList.h"
 #include "engine/render/Armature.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -21,6 +21,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Panel.h"
 #include "meta/MapToolPanel.h"
+#include "meta/StandInDialog.h"
 #include "record/GlobalData.h"
 
 #include <algorithm>
@@ -43,11 +44,12 @@ constexpr const char* kBoosterPictures[4] = {"", "Reward_Booster_Hammer.png",
                                              "Reward_Booster_RainbowBomb.png",
                                              "Reward_Booster_Rearrange.png"};
 // Children of a level button / locked picture.
-constexpr int kNumberTag = 3;
-constexpr int kStarTag = 4;
 // The booster panel's place on the map while shown.
 constexpr int kToolPanelZ = 2;
 constexpr float kToolPanelHiddenY = -400;
+// Dialogs opened by the map's buttons and timers, and the reward doubling.
+constexpr int kDialogZ = 4;
+constexpr int kDoublingZ = 2;
 
 MusicPlayManager* audio() {
     return MusicPlayManager::instance();
@@ -90,14 +92,14 @@ void LevelChooseLayer::setPositionFilePath(std::string path) {
 RefPtr<Scene> LevelChooseLayer::scene() {
     auto scene = Scene::create();
     RefPtr<LevelChooseLayer> layer(new LevelChooseLayer());
-    if (layer->init()) scene->addChild(layer.get(), -1, kSceneTag);
+    if (layer->init()) scene->addChild(layer.get(), -1, tag(Tag::Scene));
     return scene;
 }
 
 LevelChooseLayer* LevelChooseLayer::running() {
     Director* director = Director::getInstance();
     Scene* scene = director ? director->getRunningScene() : nullptr;
-    return scene ? dynamic_cast<LevelChooseLayer*>(scene->getChildByTag(kSceneTag)) : nullptr;
+    return scene ? dynamic_cast<LevelChooseLayer*>(scene->getChildByTag(tag(Tag::Scene))) : nullptr;
 }
 
 bool LevelChooseLayer::init() {
@@ -214,7 +216,7 @@ void LevelChooseLayer::readPositions() {
 std::vector<int> LevelChooseLayer::pagePositions(int page) const {
     std::vector<int> values;
     if (page >= 0 && page < static_cast<int>(positionList_.size()))
-        TransferStringToIntArr(positionList_[page], values);
+        grove::TextList::appendIntegers(positionList_[page], values);
     return values;
 }
 
@@ -356,17 +358,17 @@ void LevelChooseLayer::addGroupDots(int group) {
         auto dot = Sprite::create("level_ChooseDot1.png");
         dot->setPosition(160 + 35.0f * i, 100);
         dot->setScale(0.7f);
-        addChild(dot.get(), 1, kDotTag + i);
+        addChild(dot.get(), 1, tag(Tag::Dot) + i);
     }
 }
 
 void LevelChooseLayer::highlightDot(int group, int page) {
-    removeChildByTag(kDotHighlightTag);
+    removeChildByTag(tag(Tag::DotHighlight));
     const int i = page - kPagesPerGroup * group;
     auto highlight = Sprite::create("level_ChooseDot2.png");
     highlight->setPosition(160 + 35.0f * i, 100);
     highlight->setScale(0.7f);
-    addChild(highlight.get(), 1, kDotHighlightTag);
+    addChild(highlight.get(), 1, tag(Tag::DotHighlight));
 }
 
 void LevelChooseLayer::showArrows(int group) {
@@ -377,7 +379,7 @@ void LevelChooseLayer::showArrows(int group) {
 void LevelChooseLayer::CheckGroupChange(int group, int page) {
     if (group != currentGroup_ && group >= 0 && group < kGroupCount) {
         for (int i = 0; i < groupPages_[currentGroup_]; ++i)
-            removeChildByTag(kDotTag + i);
+            removeChildByTag(tag(Tag::Dot) + i);
         currentGroup_ = group;
         const Vec2 at = title_->getPosition();
         title_->removeFromParent();
@@ -444,12 +446,12 @@ void LevelChooseLayer::buildPage(int page) {
                 light->runAction(RepeatForever::create(Sequence::create(
                     Spawn::create(ScaleTo::create(1.2f, 1.5f), FadeTo::create(1.2f, 40)),
                     Spawn::create(ScaleTo::create(1.2f, 1.0f), FadeTo::create(1.2f, 255)))));
-                addAtCentre(level.get(), light.get(), {0, 0}, 1, kLightTag);
+                addAtCentre(level.get(), light.get(), {0, 0}, 1, tag(Tag::Light));
             }
             const int stars = storedStars(index);
             if (stars > 0) {
                 auto star = Sprite::create(formatted("level_scene_Star%d.png", stars));
-                addAtCentre(level.get(), star.get(), {0, -16}, 3, kStarTag);
+                addAtCentre(level.get(), star.get(), {0, -16}, 3, tag(Tag::Star));
             }
         } else {
             level = Sprite::create("OG_Level_LevelLock.png");
@@ -458,7 +460,7 @@ void LevelChooseLayer::buildPage(int page) {
         }
         auto number = Label::createWithBMFont(kNumberFont, std::to_string(index + 1));
         number->setScale(0.9f);
-        addAtCentre(level.get(), number.get(), {0, 8}, 2, kNumberTag);
+        addAtCentre(level.get(), number.get(), {0, 8}, 2, tag(Tag::Number));
         level->setPosition(at);
         level->setScale(0);
         level->runAction(ScaleTo::create(0.4f, 1.0f));
@@ -490,7 +492,7 @@ std::vector<LevelChooseLayer::LevelSlot> LevelChooseLayer::builtLevels() const {
         slot.index = child->getTag();
         slot.unlocked = dynamic_cast<const Button*>(child.get()) != nullptr;
         slot.stars = slot.unlocked ? storedStars(slot.index) : 0;
-        slot.light = child->getChildByTag(kLightTag) != nullptr;
+        slot.light = child->getChildByTag(tag(Tag::Light)) != nullptr;
         slot.x = child->getPositionX();
         slot.y = child->getPositionY();
         slots.push_back(slot);
@@ -509,12 +511,12 @@ bool LevelChooseLayer::isRightArrowShown() const {
 int LevelChooseLayer::dotCount() const {
     int n = 0;
     for (int i = 0; i < kPagesPerGroup * 2; ++i)
-        if (getChildByTag(kDotTag + i)) ++n;
+        if (getChildByTag(tag(Tag::Dot) + i)) ++n;
     return n;
 }
 
 int LevelChooseLayer::highlightedDotPage() const {
-    Node* highlight = getChildByTag(kDotHighlightTag);
+    Node* highlight = getChildByTag(tag(Tag::DotHighlight));
     if (!highlight) return -1;
     const int i = static_cast<int>(std::lround((highlight->getPositionX() - 160) / 35));
     return currentGroup_ * kPagesPerGroup + i;
@@ -554,38 +556,39 @@ void LevelChooseLayer::RightToPage(Node*) {
 }
 
 void LevelChooseLayer::BuyCoinButtonCall(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
-    record()->setWindowType(0);
-    openDialog("ShopBuyLayer", 4);
+    openDialog("ShopBuyLayer", 0, kDialogZ, Click::Yes);
 }
 
 void LevelChooseLayer::GetCoinButtonCall(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
-    record()->setWindowType(0);
-    openDialog("WatchCoinLayer", 4);
+    openDialog("WatchCoinLayer", 0, kDialogZ, Click::Yes);
 }
 
 void LevelChooseLayer::GetLuckyWheelCall(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
-    record()->setWindowType(0);
-    openDialog("LuckyWheelLayer", 4);
+    openDialog("LuckyWheelLayer", 0, kDialogZ, Click::Yes);
 }
 
 void LevelChooseLayer::GetGiftButtonCall(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
-    record()->setWindowType(0);
-    openDialog("GiftSpecialOfferLayer", 4);
+    openDialog("GiftSpecialOfferLayer", 0, kDialogZ, Click::Yes);
 }
 
 void LevelChooseLayer::SetGoToTheSuperDeal() {
     if (record()->getGiftPackShow() == 0) return;
-    record()->setWindowType(0);
-    openDialog("GiftSpecialOfferLayer", 4);
+    openDialog("GiftSpecialOfferLayer", 0, kDialogZ, Click::No);
 }
 
-// The dialogs are their own screens' work; the map only says which it wants.
-void LevelChooseLayer::openDialog(const std::string& name, int) {
-    askedDialog_ = name;
+void LevelChooseLayer::openDialog(const std::string& className, int windowType, int zOrder,
+                                  Click click) {
+    if (click == Click::Yes) audio()->PlaySoundEffect(kButtonSound);
+    // The dialog reads the opener code back to know whom to call when it closes.
+    record()->setWindowType(windowType);
+    static_assert(tag(Tag::Dialog) == grove::DialogLayer::kDefaultTag);
+    makeDialog(className)->openIn(this, zOrder, tag(Tag::Dialog));
+}
+
+// The one place that knows which class stands behind a dialog's name; the
+// dialogs that are not written yet open as stand-ins.
+grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string& className) {
+    return StandInDialog::create(className);
 }
 
 // --- timers -------------------------------------------------------------------
@@ -613,8 +616,7 @@ void LevelChooseLayer::DailyRewardCheck(float) {
     if (today.month == gd->GetTimeRecordMonth() && today.day == gd->GetTimeRecordDay()) return;
     gd->setTimeRecord(today.month, today.day);
     gd->setLuckyWheelFree(1);
-    gd->setWindowType(1);
-    openDialog("LuckyWheelLayer", 4);
+    openDialog("LuckyWheelLayer", 1, kDialogZ, Click::No);
 }
 
 // --- rewards ------------------------------------------------------------------
@@ -626,8 +628,7 @@ void LevelChooseLayer::GetCoinContinuePlayGame() {
     if (OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
         record()->setDoubleType(0);
         record()->setDoubleCoin(reward);
-        record()->setWindowType(1);
-        openDialog("WatchVideoDoubleLayer", 2);
+        openDialog("WatchVideoDoubleLayer", 1, kDoublingZ, Click::No);
         return;
     }
     SetCoinFlyNum(2, reward);
@@ -718,8 +719,6 @@ void LevelChooseLayer::SetToolNewNum(int type, int count) {
     const float x = 80.0f * type + 80;
     picture->setPosition(x, 320);
     picture->setScale(0.3f);
-    // The arrival reads the booster and the count back from the tag.
-    picture->setTag(type + 10 * count);
     auto light = Sprite::create("Light.png");
     light->runAction(RepeatForever::create(RotateBy::create(3.0f, -270)));
     addAtCentre(picture.get(), light.get(), {0, 0}, -1);
@@ -728,18 +727,16 @@ void LevelChooseLayer::SetToolNewNum(int type, int count) {
         addAtCentre(picture.get(), badge.get(), {40, -50}, 1);
     }
     const Vec2 slot = toolPanel_->GetTheToolPosition(type);
-    picture->runAction(
-        Sequence::create(Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {x, 500})),
-                         DelayTime::create(0.8f),
-                         Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, slot)),
-                         CallFunc::create([this](Node* n) { ToolFlyOverCall(n); })));
+    picture->runAction(Sequence::create(
+        Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {x, 500})),
+        DelayTime::create(0.8f),
+        Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, slot)),
+        CallFunc::create([this, type, count](Node* n) { ToolFlyOverCall(n, type, count); })));
     addChild(picture.get(), 2);
 }
 
-void LevelChooseLayer::ToolFlyOverCall(Node* picture) {
+void LevelChooseLayer::ToolFlyOverCall(Node* picture, int type, int count) {
     audio()->PlaySoundEffect(kArrivalSound);
-    const int type = picture->getTag() % 10;
-    const int count = picture->getTag() / 10;
     picture->removeFromParent();
     GlobalData* gd = record();
     gd->setToolNum(type, gd->getToolNum(type) + count);

@@ -14,6 +14,10 @@
 // Once a day (from 5 unlocked levels on) it grants the free spin of the
 // wheel.
 //
+// Those dialogs open over the map (tag 800, z-order 4; 2 for the reward
+// doubling) through one helper that clicks, stores the opener code and
+// opens; until their own screens are written they open as stand-ins.
+//
 // Level centres come from the position file "Mode1_Level.plist" (content
 // folder): its "PositionList" holds one string of comma-separated x,y pairs
 // per page. A page's level count is cached in the player record the first
@@ -32,6 +36,7 @@
 #include <vector>
 
 namespace grove {
+class DialogLayer;
 class Label;
 class MenuItemImage;
 class PageView;
@@ -45,19 +50,27 @@ class MapToolPanel;
 
 class LevelChooseLayer : public grove::Layer {
   public:
-    static constexpr int kSceneTag = 88;
-    static constexpr int kDialogTag = 800;
+    // Node tags, each number with one meaning: the layer in its scene, the
+    // dialogs over it, the page dots (Dot + i for the i-th page of the group)
+    // and their highlight on the layer; the light, number and stars on a
+    // level. Level buttons and locked pictures carry their level index as
+    // tag, page containers their page.
+    enum class Tag : int {
+        Number = 3,
+        Star = 4,
+        Light = 5,
+        Scene = 88,
+        Dot = 100,
+        DotHighlight = 120,
+        Dialog = 800,
+    };
+    static constexpr int tag(Tag t) { return static_cast<int>(t); }
     static constexpr int kMode = 1;
     static constexpr int kMaxLevels = 400;
     static constexpr int kPageCount = 20;
     static constexpr int kGroupCount = 4;
     static constexpr int kPagesPerGroup = 5;
     static constexpr int kStarsShown = 1200;
-    // Tags on the layer: page dots of the current group, the highlight.
-    static constexpr int kDotTag = 100;
-    static constexpr int kDotHighlightTag = 120;
-    // Tags on a level button: its light.
-    static constexpr int kLightTag = 5;
     // Where coin pieces fly on the map.
     static constexpr float kPurseX = 278, kPurseY = 770;
     // Free-coins button: on screen, and parked off screen.
@@ -136,9 +149,6 @@ class LevelChooseLayer : public grove::Layer {
     bool isSuperDealShown() const;
     bool hasToolPanel() const { return toolPanel_ != nullptr; }
     int coinPiecesFlying() const { return coinFlyTotal_ - coinFlyCount_; }
-    // The dialog the map last asked to open ("" when none). The dialogs land
-    // with their own screens; until then asking opens nothing.
-    const std::string& getAskedDialog() const { return askedDialog_; }
 
   private:
     LevelChooseLayer() = default;
@@ -169,7 +179,11 @@ class LevelChooseLayer : public grove::Layer {
     void GetCoinButtonCall(grove::Node* sender);
     void GetLuckyWheelCall(grove::Node* sender);
     void GetGiftButtonCall(grove::Node* sender);
-    void openDialog(const std::string& name, int zOrder);
+    enum class Click { No, Yes };
+    // Plays the click when a button asked, stores the opener code and opens
+    // the dialog over the map at zOrder with the dialogs' tag 800.
+    void openDialog(const std::string& className, int windowType, int zOrder, Click click);
+    static grove::RefPtr<grove::DialogLayer> makeDialog(const std::string& className);
 
     // Timers and flights.
     void DailyRewardCheck(float dtSec);
@@ -178,7 +192,8 @@ class LevelChooseLayer : public grove::Layer {
     void CoinSoundCall(float dtSec);
     void CoinFlyOverCall(grove::Node* piece);
     void ToolNumCall(float dtSec);
-    void ToolFlyOverCall(grove::Node* picture);
+    // The flying picture of booster (1..3) bringing count of it has arrived.
+    void ToolFlyOverCall(grove::Node* picture, int booster, int count);
 
     static std::string positionFilePath_;
 
@@ -200,7 +215,6 @@ class LevelChooseLayer : public grove::Layer {
     int coinFlyTotal_ = 0;
     int bonusToolType_ = 0; // the next booster of the bonus, 1..3
     int guideLevel_ = -1;   // the level under the guide on the built page
-    std::string askedDialog_;
 
     // Non-owning; children of this layer (or of its menu / page view).
     grove::PageView* pageView_ = nullptr;

@@ -1,6 +1,5 @@
 #include "meta/MapHarness.h"
 
-#include "app/HarnessGlue.h"
 #include "app/SceneFlow.h"
 #include "meta/LevelChooseLayer.h"
 
@@ -34,12 +33,11 @@ nlohmann::json mapDump(const LevelChooseLayer& map) {
             {"superDeal", map.isSuperDealShown()},
             {"toolPanel", map.hasToolPanel()},
             {"coinsFlying", map.coinPiecesFlying()},
-            {"askedDialog", map.getAskedDialog()},
             {"buttons", buttons}};
 }
 
 void installMapHooks(grove::HarnessHooks& hooks) {
-    addGotoTarget(hooks, "map", [](int) {
+    hooks.addGotoTarget("map", [](int) {
         SceneFlow::goToLevelMap(0);
         return true;
     });

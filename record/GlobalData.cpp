@@ -1,6 +1,5 @@
 #include "record/GlobalData.h"
 
-#include "app/OrchardGlow_NewSdk.h"
 #include "engine/platform/SettingsStore.h"
 
 #include <algorithm>
@@ -54,7 +53,7 @@ int GlobalData::read(const std::string& key, int defaultValue) {
 }
 
 void GlobalData::uploadStars(int total) const {
-    if (total >= 1 && total <= kMaxUploadStars) OrchardGlow_NewSdk::GoogleUploadLB(total, 0);
+    if (starUpload_ && total >= 1 && total <= kMaxUploadStars) starUpload_(total);
 }
 
 void GlobalData::LoadPlayerData() {

@@ -12,11 +12,15 @@
 // exit. The music and sound switches are not persisted: both are on at every
 // launch.
 //
+// The record sends the star total to the leaderboard through the upload the
+// application gives it (setStarUpload); it knows nothing of the services.
+//
 // Reach it through instance(); main thread only.
 
 #include "record/LevelData.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 class GlobalData {
@@ -60,9 +64,50 @@ class GlobalData {
         int doubleCoin = 0;
         int doubleType = 0;
     };
+    // Hands every field of r to field(name, value), in declaration order (the
+    // state dump writes the record this way). Kept by the struct: a new field
+    // goes into both at once.
+    template <class Field> static void forEachField(const Record& r, Field&& field) {
+        field("mode", r.mode);
+        field("unlockedLevels", r.unlockedLevels);
+        field("chance", r.chance);
+        field("musicOn", r.musicOn);
+        field("soundOn", r.soundOn);
+        field("signInFlag", r.signInFlag);
+        field("relifeFlag", r.relifeFlag);
+        field("limitMoves", r.limitMoves);
+        field("totalStars", r.totalStars);
+        field("currentLevel", r.currentLevel);
+        field("currentLevelData", r.currentLevelData);
+        field("levelStars", r.levelStars);
+        field("levelScore", r.levelScore);
+        field("failType", r.failType);
+        field("giftType", r.giftType);
+        field("userLanguage", r.userLanguage);
+        field("pageLevelCounts", r.pageLevelCounts);
+        field("rated", r.rated);
+        field("toolNums", r.toolNums);
+        field("buyType", r.buyType);
+        field("coins", r.coins);
+        field("windowType", r.windowType);
+        field("recordMonth", r.recordMonth);
+        field("recordDay", r.recordDay);
+        field("relifeTime", r.relifeTime);
+        field("giftPackShow", r.giftPackShow);
+        field("wheelFree", r.wheelFree);
+        field("wheelSpins", r.wheelSpins);
+        field("doubleCoin", r.doubleCoin);
+        field("doubleType", r.doubleType);
+    }
 
     // The single record, created on first use.
     static GlobalData* instance();
+
+    // How a star total reaches the leaderboard (the application sends it to
+    // the platform services). Called with totals in 1..kMaxUploadStars only;
+    // without one, nothing is sent.
+    using StarUpload = std::function<void(int totalStars)>;
+    void setStarUpload(StarUpload upload) { starUpload_ = std::move(upload); }
 
     const Record& record() const { return r_; }
 
@@ -180,4 +225,5 @@ class GlobalData {
     static int read(const std::string& key, int defaultValue);
 
     Record r_;
+    StarUpload starUpload_;
 };

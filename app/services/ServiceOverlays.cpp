@@ -5,8 +5,8 @@
 #include "engine/core/LayerColor.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/render/Label.h"
+#include "engine/ui/DialogLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,25 +33,23 @@ const Color4B kPanel{40, 44, 60, 235};
 const Color4B kButton{90, 120, 200, 255};
 const Color4B kPlaceholder{200, 60, 160, 200};
 
-// Routes the layer's input to its owner.
-class OverlayLayer : public grove::Layer {
+// One open modal overlay: a dialog above the game's own (its touch priority
+// is lower than every menu's) whose touches and back key go to the overlays'
+// buttons. Being a dialog, it keeps the back key from the screen and the
+// dialogs under it.
+class OverlayModal : public grove::DialogLayer {
   public:
-    explicit OverlayLayer(ServiceOverlays* owner) : owner_(owner) {}
+    explicit OverlayModal(ServiceOverlays* owner) : DialogLayer("ServiceOverlay"), owner_(owner) {
+        setTouchPriority(kOverlayTouchPriority);
+    }
     bool onTouchBegan(grove::Touch& touch) override {
-        return owner_->touchBegan(touch.getLocation());
+        owner_->touchBegan(touch.getLocation());
+        return true;
     }
     void onTouchEnded(grove::Touch& touch) override { owner_->touchEnded(touch.getLocation()); }
-    // A filter, not a plain back-key handler: while a modal is open the key
-    // is the overlay's alone, as it would be on a phone's own service screen,
-    // so the screen under it (the main menu quits on it) never hears it.
-    // Leaving the stage drops the filter with the layer's other handlers.
-    void onEnter() override {
-        grove::Layer::onEnter();
-        if (grove::Director* director = grove::Director::getInstance())
-            // Asked before the game's dialogs, which filter the key too.
-            director->getTouchDispatcher()->addBackKeyFilter(
-                this, [this] { return owner_->backKey(); }, kOverlayTouchPriority);
-    }
+
+  protected:
+    void onBack() override { owner_->backKey(); }
 
   private:
     ServiceOverlays* owner_;
@@ -74,9 +72,9 @@ RefPtr<LayerColor> addPanel(Node* parent, Color4B colour, float centreX, float c
     return panel;
 }
 
-// A full-screen node that dims what lies under a modal overlay.
-RefPtr<Node> modalBackdrop(Node* root, int z) {
-    RefPtr<Node> node = Node::create();
+// A modal overlay that dims what lies under it.
+RefPtr<Node> modalBackdrop(ServiceOverlays* owner, Node* root, int z) {
+    RefPtr<Node> node = grove::makeRef<OverlayModal>(owner);
     root->addChild(node.get(), z);
     addPanel(node.get(), {0, 0, 0, 170}, kWidth / 2, kHeight / 2, kWidth, kHeight);
     return node;
@@ -85,12 +83,8 @@ RefPtr<Node> modalBackdrop(Node* root, int z) {
 } // namespace
 
 ServiceOverlays::ServiceOverlays() {
-    root_ = grove::makeRef<OverlayLayer>(this);
+    root_ = grove::Layer::create();
     root_->setName("ServiceOverlays");
-    root_->setTouchMode(grove::Layer::TouchMode::Single);
-    root_->setTouchPriority(kOverlayTouchPriority);
-    root_->setSwallowsTouches(true);
-    root_->setTouchEnabled(true);
     if (grove::Director* director = grove::Director::getInstance())
         director->getScheduler()->schedule(
             nullptr, kTimerKey, [this](float dtSec) { tick(dtSec); }, 0);
@@ -266,7 +260,7 @@ bool ServiceOverlays::nativeVisible() const {
 void ServiceOverlays::showInterstitial() {
     Modal modal;
     modal.kind = "interstitial";
-    modal.node = modalBackdrop(root_.get(), 10);
+    modal.node = modalBackdrop(this, root_.get(), 10);
     Node* node = modal.node.get();
     addPanel(node, kPlaceholder, kWidth / 2, kHeight / 2, 420, 600);
     addText(node, "INTERSTITIAL AD", {kWidth / 2, 560}, 0.8f);
@@ -280,7 +274,7 @@ void ServiceOverlays::showInterstitial() {
 void ServiceOverlays::playVideo(const std::string& title, std::function<void(int)> done) {
     Modal modal;
     modal.kind = "video";
-    modal.node = modalBackdrop(root_.get(), 20);
+    modal.node = modalBackdrop(this, root_.get(), 20);
     Node* node = modal.node.get();
     addPanel(node, kPanel, kWidth / 2, kHeight / 2, 440, 420);
     addText(node, title, {kWidth / 2, 560}, 0.8f);
@@ -305,7 +299,7 @@ void ServiceOverlays::playVideo(const std::string& title, std::function<void(int
 void ServiceOverlays::confirmPurchase(int item, std::function<void(bool)> done) {
     Modal modal;
     modal.kind = "purchase";
-    modal.node = modalBackdrop(root_.get(), 30);
+    modal.node = modalBackdrop(this, root_.get(), 30);
     Node* node = modal.node.get();
     addPanel(node, kPanel, kWidth / 2, kHeight / 2, 440, 320);
     addText(node, "Store purchase", {kWidth / 2, 520}, 0.8f);
@@ -327,7 +321,7 @@ void ServiceOverlays::confirmPurchase(int item, std::function<void(bool)> done) 
 void ServiceOverlays::showLeaderboard(const std::vector<int>& totals) {
     Modal modal;
     modal.kind = "leaderboard";
-    modal.node = modalBackdrop(root_.get(), 40);
+    modal.node = modalBackdrop(this, root_.get(), 40);
     Node* node = modal.node.get();
     addPanel(node, kPanel, kWidth / 2, kHeight / 2, 440, 620);
     addText(node, "Leaderboard", {kWidth / 2, 670}, 0.8f);

@@ -9,7 +9,9 @@
 //
 // The overlays live in one layer kept on top of whatever scene runs: it
 // follows scene changes, and while a modal overlay is open it takes every
-// touch before the game's menus do. Needs a running director; create it
+// touch before the game's menus do: each modal is a grove::DialogLayer
+// ("ServiceOverlay") at a lower touch priority than any menu, so the back
+// key goes to it too. Needs a running director; create it
 // after the window opens, hand it to DesktopServices::setPresenter, and
 // destroy it before the director. Main thread only.
 

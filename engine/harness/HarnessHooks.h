@@ -31,6 +31,17 @@ struct HarnessHooks {
     std::function<std::string(const std::string& name, const std::string& value)> serviceAnswer;
     // Each writer adds its keys (record, board, map, ...) to the dump object.
     std::vector<std::function<void(nlohmann::json& dump)>> dumpWriters;
+
+    // A `goto NAME [N]` target chained onto gotoScreen: fn gets N (-1 when
+    // absent) and returns false when it cannot go there. The newest target
+    // is asked first, so a later target of the same name replaces an earlier.
+    void addGotoTarget(const std::string& name, std::function<bool(int arg)> fn) {
+        auto previous = std::move(gotoScreen);
+        gotoScreen = [previous, name, fn](const std::string& target, int arg) {
+            if (target == name) return fn(arg);
+            return previous ? previous(target, arg) : false;
+        };
+    }
 };
 
 } // namespace grove

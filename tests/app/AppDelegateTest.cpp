@@ -31,6 +31,15 @@ TEST(AppDelegateTest, LaunchSetsUpTheDisplayAndShowsTheLogo) {
     EXPECT_TRUE(game.record()["musicOn"].get<bool>());
 }
 
+TEST(AppDelegateTest, LaunchSendsTheRecordsStarTotalToTheLeaderboard) {
+    GameHarness game;
+    ASSERT_EQ(game.runner().storeInteger("Mode1_Stars", 12), "");
+    ASSERT_TRUE(game.launch());
+    const auto calls = game.services();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), Service{"GoogleUploadLB", {12, 0}}),
+              calls.end());
+}
+
 TEST(AppDelegateTest, LogoRegistersTheAnimationSetsInOrder) {
     GameHarness game;
     ASSERT_TRUE(game.launch());

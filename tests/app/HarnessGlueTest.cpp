@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/DialogLayer.h"
+#include "meta/EntryGameLayer.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,9 @@ TEST(HarnessGlueTest, DialogsAreTheDialogLayersOverTheScreen) {
     EXPECT_EQ(game.runner().dump()["dialogs"], nlohmann::json::array());
 
     grove::Scene* scene = game.runner().director().getRunningScene();
-    grove::Node* screen = scene->getChildByTag(22);
+    grove::Node* screen = scene->getChildByTag(EntryGameLayer::tag(EntryGameLayer::Tag::Scene));
     ASSERT_NE(screen, nullptr);
-    screen->addChild(dialog("CoinShopLayer").get(), 800, 800);
+    screen->addChild(dialog("CoinShopLayer").get(), 800, grove::DialogLayer::kDefaultTag);
     auto picture = grove::Sprite::create();
     picture->setName("NotADialog");
     screen->addChild(picture.get(), 900);
@@ -54,15 +55,12 @@ namespace {
 TEST(HarnessGlueTest, AButtonFoundByNameInTheDumpIsWhereATapReachesIt) {
     GameHarness game;
     game.launchToMenu();
-    const nlohmann::json buttons = game.runner().dump()["buttons"];
-    const nlohmann::json* play = nullptr;
-    for (const auto& b : buttons)
-        if (b["name"] == "OG_Main_PlayBtn_1.png") play = &b;
-    ASSERT_NE(play, nullptr) << buttons.dump();
+    const auto play = game.button("OG_Main_PlayBtn_1.png");
+    ASSERT_TRUE(play) << game.dump()["buttons"].dump();
     EXPECT_EQ((*play)["owner"], "EntryGameLayer");
     EXPECT_TRUE((*play)["enabled"].get<bool>());
 
-    game.tap((*play)["x"].get<float>(), (*play)["y"].get<float>());
+    game.tapButton("OG_Main_PlayBtn_1.png");
     game.runner().advanceSeconds(1);
     EXPECT_EQ(game.scene(), "LevelChooseLayer");
 }

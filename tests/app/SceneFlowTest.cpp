@@ -3,6 +3,10 @@
 
 #include "app/SceneFlow.h"
 
+#include "app/AppDelegate.h"
+#include "engine/core/Scene.h"
+#include "meta/EntryGameLayer.h"
+
 #include "engine/core/Director.h"
 #include "record/GlobalData.h"
 #include "tests/app/AppTestSupport.h"
@@ -53,6 +57,20 @@ TEST(SceneFlowTest, UnreadableLevelLeavesThePlayerWhereTheyAre) {
     game.runner().advanceSeconds(0.5);
     EXPECT_EQ(SceneFlow::changeCount(), before);
     EXPECT_EQ(game.scene(), "EntryGameLayer");
+}
+
+// The screens are the application's to hand in; a screen it did not hand in
+// is not guessed at.
+TEST(SceneFlowTest, AScreenNobodyHandedInChangesNothing) {
+    GameHarness game;
+    game.launchToMenu();
+    SceneFlow::setScreens({.mainMenu = [] { return EntryGameLayer::scene(); }});
+    const int before = SceneFlow::changeCount();
+    SceneFlow::goToLevelMap(0);
+    game.runner().advanceSeconds(0.1);
+    EXPECT_EQ(SceneFlow::changeCount(), before);
+    EXPECT_EQ(game.scene(), "EntryGameLayer");
+    AppDelegate::registerScreens();
 }
 
 TEST(SceneFlowTest, HarnessGotoReplacesAtOnce) {

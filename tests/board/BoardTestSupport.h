@@ -7,6 +7,9 @@
 // fruits, "9" a locked fruit of kind 3, "-5" a stone block, "0" an empty
 // cell, "15" the red monster); "x" is a hole. A token may carry a floor
 // after a slash: "2/1" a kind-2 fruit on ice, "1/2" on a portal.
+//
+// BoardHarness extends the suites' shared runner (tests/support/GameRunner.h:
+// runner, dump, sounds, tap, services, buttons by name).
 
 #include "board/BoardHarness.h"
 #include "board/PlayingGameScene.h"
@@ -15,6 +18,8 @@
 #include "engine/platform/Plist.h"
 #include "level/ShowLevelTime.h"
 #include "record/GlobalData.h"
+#include "tests/support/GameRunner.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +32,8 @@
 
 namespace boardtest {
 
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "orchard-board-XXXXXX").string();
-        if (char* made = mkdtemp(tmpl.data())) path = made;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
+// The shared temporary-folder helper, under the name the board suites use.
+using TempFolder = testsupport::TempFolder;
 
 // Position the level file gives a cell of a full 8 x 9 board; the set-up
 // lowers such a board by 38 points.
@@ -133,19 +128,27 @@ inline grove::HarnessOptions optionsFor(const std::string& levelsFile, long seed
 // after the first arrival.
 inline constexpr double kStartSec = 0.6 + 1.7 + 0.7 + 1.0;
 
-class BoardHarness {
+// The level file a board harness plays, in a folder of its own; a base of
+// BoardHarness so that the file exists before the runner is made.
+struct BoardLevelFile {
+    explicit BoardLevelFile(const std::vector<Level>& levels)
+        : file_(writeLevelFile(folder_.path, levels)) {}
+    TempFolder folder_;
+    std::string file_;
+};
+
+// The shared runner playing the suite's levels, with the board's hooks only.
+class BoardHarness : private BoardLevelFile, public testsupport::GameRunner {
   public:
     // store: settings written before the player record is loaded.
     explicit BoardHarness(const std::vector<Level>& levels, long seed = 7,
                           const std::vector<std::pair<std::string, int>>& store = {})
-        : file_(writeLevelFile(folder_.path, levels)), runner_(optionsFor(file_, seed)) {
+        : BoardLevelFile(levels), GameRunner(optionsFor(file_, seed)) {
         for (const auto& [key, value] : store)
             EXPECT_EQ(runner_.storeInteger(key, value), "");
         GlobalData::instance()->LoadPlayerData();
         orchard::installBoardHooks(runner_.hooks());
     }
-
-    grove::HeadlessRunner& runner() { return runner_; }
 
     // Opens level index and runs until play has started (plus settle time).
     void open(int level = 0, double afterStartSec = 0.1) {
@@ -181,19 +184,6 @@ class BoardHarness {
             out.push_back(board()->chainCells[i]);
         return out;
     }
-    nlohmann::json dump() { return runner_.dump(); }
-    std::vector<std::string> sounds() {
-        std::vector<std::string> out;
-        const nlohmann::json d = runner_.dump();
-        for (const auto& s : d["sounds"])
-            out.push_back(s.get<std::string>());
-        return out;
-    }
-
-  private:
-    TempFolder folder_;
-    std::string file_;
-    grove::HeadlessRunner runner_;
 };
 
 } // namespace boardtest

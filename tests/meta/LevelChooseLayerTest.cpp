@@ -79,6 +79,15 @@ class LevelChooseLayerTest : public ::testing::Test {
         ASSERT_EQ(game().scene(), "LevelChooseLayer");
     }
     nlohmann::json map() { return game().runner().dump()["map"]; }
+    nlohmann::json dialogs() { return game().runner().dump()["dialogs"]; }
+    // From 5 unlocked levels the first visit of the day opens the wheel,
+    // which covers the map until closed.
+    void closeDailyWheel() {
+        ASSERT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
+        game().runner().backKey();
+        game().runner().advanceSeconds(0.5);
+        ASSERT_EQ(dialogs(), nlohmann::json::array());
+    }
     LevelChooseLayer* layer() { return LevelChooseLayer::running(); }
     // Level nodes still on a page other than the built one.
     size_t childrenOfPage(int page) {
@@ -282,6 +291,7 @@ TEST_F(LevelChooseLayerTest, OnlyThePageTurnedToHoldsButtons) {
 // running.
 TEST_F(LevelChooseLayerTest, SwipingAcrossPagesAndBackLeavesNothingBehind) {
     openMap(120, 1);
+    closeDailyWheel();
     auto nodesUnder = [](grove::Node* n) {
         std::function<size_t(grove::Node*)> count = [&](grove::Node* node) {
             size_t c = 1;
@@ -314,6 +324,7 @@ TEST_F(LevelChooseLayerTest, SwipingAcrossPagesAndBackLeavesNothingBehind) {
 // the button before lifting.
 TEST_F(LevelChooseLayerTest, DragsStartingOnALevelNeverChooseIt) {
     openMap(20);
+    closeDailyWheel();
     const auto first = map()["buttons"][0];
     const float x = first["x"], y = first["y"];
     auto& r = game().runner();
@@ -388,12 +399,13 @@ TEST_F(LevelChooseLayerTest, OneFreeSpinPerCalendarDay) {
         game().runner().setDate(v.year, v.month, v.day);
         ASSERT_EQ(game().runner().gotoScreen("map"), "");
         game().runner().advanceSeconds(0.6);
-        EXPECT_EQ(map()["askedDialog"], "") << "not before 0.7 s";
+        EXPECT_EQ(dialogs(), nlohmann::json::array()) << "not before 0.7 s";
         game().runner().advanceSeconds(0.2);
         const auto d = game().runner().dump();
         EXPECT_EQ(d["record"]["wheelFree"], v.granted ? 1 : 0);
         EXPECT_EQ(d["record"]["windowType"], v.granted ? 1 : 7);
-        EXPECT_EQ(d["map"]["askedDialog"], v.granted ? "LuckyWheelLayer" : "");
+        EXPECT_EQ(d["dialogs"],
+                  v.granted ? nlohmann::json::array({"LuckyWheelLayer"}) : nlohmann::json::array());
         EXPECT_EQ(d["store"]["m_iRecordMonth"], v.month);
         EXPECT_EQ(d["store"]["m_iRecordDay"], v.day);
     }
@@ -477,7 +489,20 @@ TEST_F(LevelChooseLayerTest, DialogButtonsSetTheOpenerCode) {
         game().tap(c.x, c.y);
         EXPECT_EQ(game().effects(), std::vector<std::string>{kClick});
         EXPECT_EQ(GlobalData::instance()->getWindowType(), 0);
-        EXPECT_EQ(layer()->getAskedDialog(), c.dialog);
+        game().runner().advanceSeconds(0.5);
+        EXPECT_EQ(dialogs(), nlohmann::json::array({c.dialog}));
+        EXPECT_EQ(layer()
+                      ->getChildByTag(LevelChooseLayer::tag(LevelChooseLayer::Tag::Dialog))
+                      ->getLocalZOrder(),
+                  4);
+        // Modal: the map's buttons are out of reach until it closes.
+        const nlohmann::json buttons = game().runner().dump()["buttons"];
+        ASSERT_EQ(buttons.size(), 1u) << buttons.dump();
+        EXPECT_EQ(buttons[0]["name"], "OG_CloseBtn_1.png");
+        EXPECT_EQ(buttons[0]["owner"], c.dialog);
+        game().tapButton("OG_CloseBtn_1.png");
+        game().runner().advanceSeconds(0.5);
+        EXPECT_EQ(dialogs(), nlohmann::json::array());
     }
 }
 
@@ -488,7 +513,11 @@ TEST_F(LevelChooseLayerTest, FreeCoinsButtonFollowsVideoReadiness) {
     game().runner().advanceSeconds(4);
     EXPECT_EQ(map()["bonusX"], LevelChooseLayer::kBonusShownX);
     game().tap(LevelChooseLayer::kBonusShownX, LevelChooseLayer::kBonusY);
-    EXPECT_EQ(layer()->getAskedDialog(), "WatchCoinLayer");
+    EXPECT_EQ(dialogs(), nlohmann::json::array({"WatchCoinLayer"}));
+    game().runner().backKey();
+    game().runner().advanceSeconds(0.5);
+    EXPECT_EQ(dialogs(), nlohmann::json::array()) << "the back key closes it";
+    EXPECT_EQ(game().scene(), "LevelChooseLayer") << "and only it";
     videoReady = false;
     game().runner().advanceSeconds(4);
     EXPECT_EQ(map()["bonusX"], LevelChooseLayer::kBonusHiddenX);
@@ -566,7 +595,11 @@ TEST_F(LevelChooseLayerTest, FreeCoinsGoThroughDoublingWhenAVideoIsReady) {
     EXPECT_EQ(d["record"]["coins"], reward) << "nothing paid before the doubling closes";
     EXPECT_EQ(d["record"]["windowType"], 1);
     EXPECT_EQ(d["record"]["doubleType"], 0);
-    EXPECT_EQ(d["map"]["askedDialog"], "WatchVideoDoubleLayer");
+    EXPECT_EQ(d["dialogs"], nlohmann::json::array({"WatchVideoDoubleLayer"}));
+    EXPECT_EQ(layer()
+                  ->getChildByTag(LevelChooseLayer::tag(LevelChooseLayer::Tag::Dialog))
+                  ->getLocalZOrder(),
+              2);
     const int offered = d["record"]["doubleCoin"];
     EXPECT_TRUE(offered == 2 || offered == 4 || offered == 6 || offered == 10) << offered;
 
@@ -578,12 +611,12 @@ TEST_F(LevelChooseLayerTest, FreeCoinsGoThroughDoublingWhenAVideoIsReady) {
 TEST_F(LevelChooseLayerTest, SuperDealOpensOnlyWhileOnSale) {
     openMap(1);
     layer()->SetGoToTheSuperDeal();
-    EXPECT_EQ(layer()->getAskedDialog(), "GiftSpecialOfferLayer");
+    EXPECT_EQ(dialogs(), nlohmann::json::array({"GiftSpecialOfferLayer"}));
     GlobalData::instance()->setGiftPackShow(0);
     reopen();
     EXPECT_EQ(map()["superDeal"], false);
     layer()->SetGoToTheSuperDeal();
-    EXPECT_EQ(layer()->getAskedDialog(), "");
+    EXPECT_EQ(dialogs(), nlohmann::json::array());
 }
 
 } // namespace

@@ -4,43 +4,36 @@
 
 #include "record/GlobalData.h"
 
-#include "app/OrchardGlow_NewSdk.h"
-#include "engine/harness/HeadlessRunner.h"
-#include "engine/platform/ServiceBridge.h"
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
 
-using grove::ServiceBridge;
-
 class GlobalDataTest : public ::testing::Test {
   protected:
+    // The record needs only a settings store and, for uploads, a callback.
     void SetUp() override {
+        ASSERT_TRUE(settings_.open(folder_.path.string()));
+        grove::SettingsStore::setInstance(&settings_);
+        gd->setStarUpload([this](int total) { uploaded_.push_back(total); });
         gd->LoadPlayerData();
-        ServiceBridge::takeCalls();
+    }
+    void TearDown() override {
+        gd->setStarUpload(nullptr);
+        grove::SettingsStore::setInstance(nullptr);
     }
 
     int stored(const std::string& key, int fallback = -999) {
         return grove::SettingsStore::getInstance()->getInteger(key, fallback);
     }
-    void store(const std::string& key, int value) { runner.storeInteger(key, value); }
-    // Star totals sent to the leaderboard since the last look.
-    std::vector<int> uploads() {
-        std::vector<int> totals;
-        for (const auto& call : ServiceBridge::takeCalls())
-            if (call.method == "GoogleUploadLB") {
-                EXPECT_EQ(call.className, OrchardGlow_NewSdk::kClassPath);
-                EXPECT_EQ(call.signature, "(II)V");
-                EXPECT_EQ(call.args.size(), 2u);
-                EXPECT_EQ(call.args.at(1), 0);
-                totals.push_back(call.args.at(0));
-            }
-        return totals;
-    }
+    void store(const std::string& key, int value) { settings_.setInteger(key, value); }
+    // Star totals handed to the upload since the last look.
+    std::vector<int> uploads() { return std::exchange(uploaded_, {}); }
     // Plays level as a won level with stars, the way the result screen does.
     void win(int level, int stars) {
         gd->setCurrentLevel(level);
@@ -48,8 +41,10 @@ class GlobalDataTest : public ::testing::Test {
         gd->SetLevelStar(stars);
     }
 
-    grove::HeadlessRunner runner;
+    testsupport::TempFolder folder_;
+    grove::SettingsStore settings_;
     GlobalData* gd = GlobalData::instance();
+    std::vector<int> uploaded_;
 };
 
 TEST_F(GlobalDataTest, FreshInstallDefaults) {

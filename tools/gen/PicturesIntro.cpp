@@ -1,0 +1,72 @@
+// Pictures of the level intro dialogs.
+
+#include "tools/gen/PictureKit.h"
+
+namespace orchard_content::pictures {
+
+void registerIntroPictures(Map& m) {
+    m["OG_Select_Board.png"] = [](const Nums&) {
+        Image img = board(440, 540, kWood, "");
+        cairo_t* cr = img.cr();
+        panel(cr, 110, 36, 220, 50, 22, hex(0xFFD86A), hex(0xF0A020), hex(0x8A4A00), 2, false);
+        drawText(cr, "LEVEL", 176, 61, 24, kWhite, hex(0x8A4A00), 3);
+        return img;
+    };
+    m["OG_Select_GiftBtn_1.png"] = [](const Nums&) {
+        return button(200, 76, kPurple, "Open Gift", false);
+    };
+    m["OG_Select_GiftBtn_2.png"] = [](const Nums&) {
+        return button(200, 76, kPurple, "Open Gift", true);
+    };
+    m["OG_Select_PlayBtn_1.png"] = [](const Nums&) {
+        return button(200, 76, kGreen, "Play", false);
+    };
+    m["OG_Select_PlayBtn_2.png"] = [](const Nums&) {
+        return button(200, 76, kGreen, "Play", true);
+    };
+    m["Gift_light.png"] = [](const Nums&) {
+        Image img(200, 200);
+        sunRays(img.cr(), 100, 100, 100, 12, hex(0xFFF4A0, 0.9));
+        return img;
+    };
+    m["reward%d.png"] = [](const Nums& n) {
+        Image img(90, 90);
+        cairo_t* cr = img.cr();
+        int g = num(n, 0);
+        if (g == 0) {
+            glossyCircle(cr, 45, 45, 38, kBlue, false);
+            drawText(cr, "+3", 45, 38, 30, kWhite, hex(0x0A3A70), 3);
+            drawText(cr, "moves", 45, 64, 14, kWhite, hex(0x0A3A70), 2);
+        } else {
+            // a double arrow behind the fruit shows the direction of its blast
+            cairo_save(cr);
+            if (g == 2) {
+                cairo_translate(cr, 45, 45);
+                cairo_rotate(cr, kPi / 2);
+                cairo_translate(cr, -45, -45);
+            }
+            cairo_rectangle(cr, 14, 39, 62, 12);
+            for (int side = 0; side < 2; ++side) {
+                double x = side ? 88 : 2, d = side ? -1 : 1;
+                cairo_move_to(cr, x, 45);
+                cairo_line_to(cr, x + d * 16, 31);
+                cairo_line_to(cr, x + d * 16, 59);
+                cairo_close_path(cr);
+            }
+            setColor(cr, hex(0xFFFFFF));
+            cairo_fill_preserve(cr);
+            setColor(cr, hex(0xFF9A1F));
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+            drawFruit(cr, g == 1 ? 5 : 2, 45, 45, 58);
+        }
+        return img;
+    };
+    m["Game_TargetPanel.png"] = [](const Nums&) {
+        Image img = board(420, 280, hex(0x7A5AD8), "Targets");
+        return img;
+    };
+}
+
+} // namespace orchard_content::pictures

@@ -1,0 +1,138 @@
+// Pictures of the result screens.
+
+#include "tools/gen/PictureKit.h"
+
+namespace orchard_content::pictures {
+
+void registerResultPictures(Map& m) {
+    m["OG_Win_Board.png"] = [](const Nums&) {
+        Image img = board(440, 560, kWood, "");
+        cairo_t* cr = img.cr();
+        panel(cr, 120, 40, 200, 44, 20, hex(0xFFD86A), hex(0xF0A020), hex(0x8A4A00), 2, false);
+        drawText(cr, "LEVEL", 180, 62, 20, kWhite, hex(0x8A4A00), 2.5);
+        return img;
+    };
+    m["OG_Win_WinStar.png"] = [](const Nums&) {
+        Image img(100, 100);
+        drawStar(img.cr(), 50, 50, 46, hex(0xFFF080), hex(0xFFA800), hex(0x8A4A00));
+        return img;
+    };
+    m["OG_Fail_FailStar.png"] = [](const Nums&) {
+        Image img(100, 100);
+        drawStar(img.cr(), 50, 50, 46, hex(0xD0D0D8), hex(0x8A8A98), hex(0x404050));
+        return img;
+    };
+    m["OG_Win_AwesomeTxt.png"] = [](const Nums&) {
+        return word(300, 70, "Awesome!", hex(0xFFF080), hex(0xFF9A00), hex(0x8A2A00));
+    };
+    m["OG_Win_GreatTxt.png"] = [](const Nums&) {
+        return word(260, 70, "Great!", hex(0xFFF080), hex(0xFF9A00), hex(0x8A2A00));
+    };
+    m["OG_Win_NotBadTxt.png"] = [](const Nums&) {
+        return word(280, 70, "Not Bad!", hex(0xFFF080), hex(0xFF9A00), hex(0x8A2A00));
+    };
+    m["OG_Fail_TryAgainTxt.png"] = [](const Nums&) {
+        return word(300, 70, "Try Again", hex(0xD8F0FF), hex(0x6AA8E0), hex(0x10306A));
+    };
+    m["OG_Win_ScoreTxt.png"] = [](const Nums&) {
+        return plainText(120, 40, "Score:", kInk, hex(0xFFFFFF), 28);
+    };
+    m["OG_Win_HighScoreTxt.png"] = [](const Nums&) {
+        return plainText(120, 40, "Best:", kInk, hex(0xFFFFFF), 28);
+    };
+    m["Select_BreakRecordTxt.png"] = [](const Nums&) {
+        return plainText(170, 36, "Best score:", kInk, hex(0xFFFFFF), 24);
+    };
+    m["OG_Win_NextBtn_1.png"] = [](const Nums&) { return button(160, 70, kGreen, "Next", false); };
+    m["OG_Win_NextBtn_2.png"] = [](const Nums&) { return button(160, 70, kGreen, "Next", true); };
+    m["OG_Win_ReplayBtn_1.png"] = [](const Nums&) {
+        return button(160, 70, kOrange, "Replay", false);
+    };
+    m["OG_Win_ReplayBtn_2.png"] = [](const Nums&) {
+        return button(160, 70, kOrange, "Replay", true);
+    };
+    m["OG_Win_Google_Board.png"] = [](const Nums&) {
+        Image img(460, 110);
+        panel(img.cr(), 6, 6, 448, 96, 30, hex(0x6A4AC8), hex(0x40288A), hex(0x20104A), 3);
+        return img;
+    };
+    m["OG_Win_Google.png"] = [](const Nums&) {
+        return plainText(240, 60, "Share your score!", kWhite, hex(0x20104A), 24);
+    };
+    m["OG_Win_Google2.png"] = [](const Nums&) {
+        return plainText(240, 60, "See the leaderboard!", kWhite, hex(0x20104A), 24);
+    };
+    m["OG_Main_GoogleBtn_1.png"] = [](const Nums&) {
+        return roundButton(76, kGreen, false, [](cairo_t* cr, double cx, double cy, double r) {
+            for (int i = 0; i < 3; ++i) {
+                double h = r * (0.4 + 0.25 * (i == 1 ? 2 : i == 0 ? 1 : 0));
+                roundRectPath(cr, cx - r * 0.55 + i * r * 0.38, cy + r * 0.45 - h, r * 0.32, h, 3);
+            }
+            setColor(cr, kWhite);
+            cairo_fill(cr);
+        });
+    };
+    auto crown = [](cairo_t* cr, double cx, double cy, double r) {
+        cairo_move_to(cr, cx - r * 0.6, cy + r * 0.35);
+        cairo_line_to(cr, cx - r * 0.65, cy - r * 0.35);
+        cairo_line_to(cr, cx - r * 0.3, cy);
+        cairo_line_to(cr, cx, cy - r * 0.5);
+        cairo_line_to(cr, cx + r * 0.3, cy);
+        cairo_line_to(cr, cx + r * 0.65, cy - r * 0.35);
+        cairo_line_to(cr, cx + r * 0.6, cy + r * 0.35);
+        cairo_close_path(cr);
+        setColor(cr, hex(0xFFE040));
+        cairo_fill_preserve(cr);
+        setColor(cr, hex(0x8A5A00));
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+    };
+    m["OG_Main_CrownBtn_1.png"] = [crown](const Nums&) {
+        return roundButton(76, kPurple, false, crown);
+    };
+    m["End_GetFreeCoin_Board.png"] = [](const Nums&) {
+        Image img(260, 70);
+        cairo_t* cr = img.cr();
+        drawCoin(cr, 34, 35, 22);
+        textLines(cr, "Watch a video\nfor free coins!", 150, 35, 21, 200, kWhite, hex(0x20104A));
+        return img;
+    };
+    auto freeBtn = [](bool pressed, bool grey) {
+        Image img(140, 66);
+        glossyButton(img.cr(), 140, 66, grey ? kGrey : kOrange, "", pressed);
+        drawVideoIcon(img.cr(), 36, 30 + (pressed ? 3 : 0), 34, kWhite);
+        drawText(img.cr(), "Free", 90, 30 + (pressed ? 3 : 0), 24, kWhite,
+                 darker(grey ? kGrey : kOrange, 0.6), 3);
+        return img;
+    };
+    m["End_GetFreeCoin_FreeBtn_0.png"] = [freeBtn](const Nums&) { return freeBtn(false, false); };
+    m["End_GetFreeCoin_FreeBtn_1.png"] = [freeBtn](const Nums&) { return freeBtn(true, false); };
+    m["End_GetFreeCoin_FreeBtn_Grey.png"] = [freeBtn](const Nums&) { return freeBtn(false, true); };
+    m["OG_Fail_Tip%d.png"] = [](const Nums& n) {
+        const char* tips[] = {"",
+                              "Long chains score\nmore points!",
+                              "Chains of 9 or more\nbring the red cutter!",
+                              "Fairies turn fruits\ninto line blasters!",
+                              "Burst fruits next to\nblocks to break them.",
+                              "Watch the bomb\ncountdowns!",
+                              "Boosters help with\nhard levels.",
+                              "Plan your moves:\nthey are limited!"};
+        int i = std::max(1, std::min(7, num(n, 0)));
+        Image img(380, 130);
+        cairo_t* cr = img.cr();
+        panel(cr, 6, 6, 368, 118, 24, hex(0xFFFBEA), hex(0xF6E2B8), hex(0x8A5A20), 3);
+        drawFruit(cr, 1 + (i % 6), 52, 65, 60);
+        textLines(cr, tips[i], 215, 65, 23, 270, kInk, hex(0xFFFFFF, 0));
+        return img;
+    };
+    m["starshin.png"] = [](const Nums&) {
+        Image img(60, 60);
+        radialGlow(img.cr(), 30, 30, 30, hex(0xFFFFFF));
+        starPath(img.cr(), 30, 30, 28, 5, 4);
+        setColor(img.cr(), hex(0xFFFFF0));
+        cairo_fill(img.cr());
+        return img;
+    };
+}
+
+} // namespace orchard_content::pictures
