@@ -82,7 +82,7 @@ RefPtr<Node> modalBackdrop(ServiceOverlays* owner, Node* root, int z) {
 
 } // namespace
 
-ServiceOverlays::ServiceOverlays() {
+ServiceOverlays::ServiceOverlays(bool showAds) : showAds_(showAds) {
     root_ = grove::Layer::create();
     root_->setName("ServiceOverlays");
     if (grove::Director* director = grove::Director::getInstance())
@@ -104,7 +104,13 @@ void ServiceOverlays::tick(float dtSec) {
     grove::Director* director = grove::Director::getInstance();
     grove::Scene* scene = director ? director->getRunningScene() : nullptr;
     if (scene && root_->getParent() != scene) {
-        if (root_->getParent()) root_->removeFromParent(false);
+        if (root_->getParent()) {
+            root_->removeFromParent(false);
+            // A new screen: the ad panels were the old screen's.
+            showBanner(false);
+            if (native_) native_->removeFromParent(true);
+            native_ = nullptr;
+        }
         scene->addChild(root_.get(), kOverlayZ);
     }
 
@@ -229,7 +235,7 @@ void ServiceOverlays::showBanner(bool visible) {
         banner_ = nullptr;
         return;
     }
-    if (banner_) return;
+    if (banner_ || !showAds_) return;
     banner_ = Node::create();
     root_->addChild(banner_.get(), 1);
     addPanel(banner_.get(), kPlaceholder, kWidth / 2, 30, kWidth, 60);
@@ -243,7 +249,7 @@ bool ServiceOverlays::bannerVisible() const {
 void ServiceOverlays::showNative(bool visible, int width, int height, int centreX, int centreY) {
     if (native_) native_->removeFromParent(true);
     native_ = nullptr;
-    if (!visible) return;
+    if (!visible || !showAds_) return;
     float w = std::clamp(static_cast<float>(width), 40.0f, kWidth);
     float h = std::clamp(static_cast<float>(height), 40.0f, kHeight);
     native_ = Node::create();
@@ -258,6 +264,7 @@ bool ServiceOverlays::nativeVisible() const {
 }
 
 void ServiceOverlays::showInterstitial() {
+    if (!showAds_) return;
     Modal modal;
     modal.kind = "interstitial";
     modal.node = modalBackdrop(this, root_.get(), 10);

@@ -56,6 +56,10 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
             o.headless = true;
         } else if (name == "--showcase") {
             o.showcase = true;
+        } else if (name == "--show-ads") {
+            o.showAds = true;
+        } else if (name == "--verbose") {
+            o.verbose = true;
         } else if (name == "--version") {
             o.showVersion = true;
         } else if (name == "--help" || name == "-h") {
@@ -101,7 +105,8 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
 std::string HarnessOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seed N] [--data DIR] [--content DIR] [--levels FILE]\n"
-           "       [--fps N] [--script FILE|-] [--showcase] [--version] [--help]\n"
+           "       [--fps N] [--script FILE|-] [--showcase] [--show-ads] [--verbose]\n"
+           "       [--version] [--help]\n"
            "\n"
            "  --headless       run without a window or audio device, on a virtual clock\n"
            "  --seed N         seed of the random numbers (default: 1 headless, the clock "
@@ -109,11 +114,14 @@ std::string HarnessOptions::usage(const std::string& program) {
            "  --data DIR       folder of the settings store (default: " +
            defaultDataDir() +
            ")\n"
-           "  --content DIR    content folder (default: the build's generated content)\n"
+           "  --content DIR    content folder (default: content/ beside the game, else\n"
+           "                   ../share/orchard-glow)\n"
            "  --levels FILE    play this level file instead of the shipped one\n"
            "  --fps N          frames per second, 1 to 1000 (default 60)\n"
            "  --script FILE    run a harness script headless; '-' reads standard input\n"
            "  --showcase       open the engine showcase in a window instead of the game\n"
+           "  --show-ads       draw the simulated ad panels (a developer option)\n"
+           "  --verbose        print notes such as the renderer in use on standard error\n"
            "  --version        print the version and exit\n"
            "  --help           print this text and exit\n";
 }
