@@ -174,8 +174,7 @@ bool WindowRunner::open(std::string& error) {
     // Effects keep their own generator so they never shift the game's draws;
     // seeding it too makes two runs with one seed look the same.
     ParticleSystem::seedRandom(static_cast<uint32_t>(seed));
-    Content::setRoot(d.options.contentDir.empty() ? std::string(ORCHARD_DEFAULT_CONTENT_DIR)
-                                                  : d.options.contentDir);
+    Content::setRoot(d.options.contentDir.empty() ? Content::defaultRoot() : d.options.contentDir);
 
     // With no display SDL quietly falls back to its offscreen driver: that is
     // not a window anyone can see, unless it was asked for by name.
