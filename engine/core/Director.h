@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace grove {
 
@@ -93,7 +94,13 @@ class Director {
     void setDrawingEnabled(bool on) { drawingEnabled_ = on; }
     bool isDrawingEnabled() const { return drawingEnabled_; }
     // Draws the current state once (no time passes). Needs a renderer.
+    // The scene is clipped to the design rectangle; the backdrop picture
+    // (if any) fills the whole output under it, so window margins and
+    // whatever a shaken screen uncovers show the game's picture, never the
+    // clear colour.
     void drawFrame();
+    // Content name of the backdrop picture, dimmed by tint; "" for none.
+    void setBackdrop(const std::string& pictureName, Color4B tint = {110, 110, 110, 255});
 
   private:
     void applyPendingScene();
@@ -124,6 +131,8 @@ class Director {
 
     Renderer* renderer_ = nullptr;
     bool drawingEnabled_ = true;
+    std::string backdropName_;
+    Color4B backdropTint_{110, 110, 110, 255};
 };
 
 } // namespace grove
