@@ -247,7 +247,9 @@ void boardScreen(cairo_t* cr) {
     label(cr, "Game_Font_Moves.fnt", "18", 409, 718);
     put(cr, "BatEnergy_Board.png", 80, 700);
     put(cr, "Fruit2.png", 40, 700, 0.55);
-    label(cr, "BatEnergy_Font_Num.fnt", "7", 80, 700);
+    // The widest count the panel shows, where the panel puts it and its goal.
+    label(cr, "BatEnergy_Font_Num.fnt", "88", 66, 700);
+    label(cr, "BatEnergy_Font_Num.fnt", "/88", 97, 700);
     put(cr, "Booster_Background.png", 240, 80);
     put(cr, "OG_Game_StopBtn_1.png", 40, 85);
     put(cr, "Booster_lollipop_1.png", 145, 90);
