@@ -80,6 +80,11 @@ RefPtr<Node> modalBackdrop(ServiceOverlays* owner, Node* root, int z) {
     return node;
 }
 
+uint64_t frameNow() {
+    grove::Director* director = grove::Director::getInstance();
+    return director ? director->getFrameCount() : 0;
+}
+
 } // namespace
 
 ServiceOverlays::ServiceOverlays(bool showAds) : showAds_(showAds) {
@@ -106,10 +111,15 @@ void ServiceOverlays::tick(float dtSec) {
     if (scene && root_->getParent() != scene) {
         if (root_->getParent()) {
             root_->removeFromParent(false);
-            // A new screen: the ad panels were the old screen's.
-            showBanner(false);
-            if (native_) native_->removeFromParent(true);
-            native_ = nullptr;
+            // A new screen: the ad panels were the old screen's, unless the
+            // new screen asked for them while it was being built (the frame
+            // that asked for the change, just before this one).
+            const uint64_t frame = director->getFrameCount();
+            if (bannerFrame_ + 1 < frame) showBanner(false);
+            if (native_ && nativeFrame_ + 1 < frame) {
+                native_->removeFromParent(true);
+                native_ = nullptr;
+            }
         }
         scene->addChild(root_.get(), kOverlayZ);
     }
@@ -235,7 +245,9 @@ void ServiceOverlays::showBanner(bool visible) {
         banner_ = nullptr;
         return;
     }
-    if (banner_ || !showAds_) return;
+    if (!showAds_) return;
+    bannerFrame_ = frameNow();
+    if (banner_) return;
     banner_ = Node::create();
     root_->addChild(banner_.get(), 1);
     addPanel(banner_.get(), kPlaceholder, kWidth / 2, 30, kWidth, 60);
@@ -250,6 +262,7 @@ void ServiceOverlays::showNative(bool visible, int width, int height, int centre
     if (native_) native_->removeFromParent(true);
     native_ = nullptr;
     if (!visible || !showAds_) return;
+    nativeFrame_ = frameNow();
     float w = std::clamp(static_cast<float>(width), 40.0f, kWidth);
     float h = std::clamp(static_cast<float>(height), 40.0f, kHeight);
     native_ = Node::create();

@@ -24,6 +24,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,6 +106,9 @@ class ServiceOverlays : public ServicePresenter {
     const Button* buttonAt(grove::Vec2 point) const;
 
     bool showAds_ = false;
+    // Director frames of the last requests, to tell whose screen they were.
+    uint64_t bannerFrame_ = 0;
+    uint64_t nativeFrame_ = 0;
     grove::RefPtr<grove::Layer> root_;
     grove::RefPtr<grove::Node> banner_;
     grove::RefPtr<grove::Node> native_;

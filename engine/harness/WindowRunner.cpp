@@ -252,6 +252,7 @@ bool WindowRunner::open(std::string& error) {
         error = "no display could be opened";
         return false;
     }
+    logInfo("renderer: " + d.renderer->name());
     // Silent when no audio device opens.
     d.audio = AudioEngine::create(AudioEngine::Backend::Auto);
     AudioEngine::setInstance(d.audio.get());

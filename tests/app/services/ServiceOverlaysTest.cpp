@@ -175,6 +175,7 @@ TEST_F(ServiceOverlaysTest, PanelsFollowTheRunningSceneAndNoticesExpire) {
 
     // The next screen (the board, say) did not ask for them: they go, so
     // they never cover its booster bar.
+    step(5);
     auto next = grove::Scene::create();
     director_->replaceScene(next.get(), 0.3f);
     step(60);
@@ -183,9 +184,17 @@ TEST_F(ServiceOverlaysTest, PanelsFollowTheRunningSceneAndNoticesExpire) {
     EXPECT_FALSE(overlays_->bannerVisible());
     EXPECT_FALSE(overlays_->nativeVisible());
 
+    // A screen that asks for the banner while it is built (the map) keeps it.
+    step(5);
+    auto map = grove::Scene::create();
     tell("GoogleShowBanner", "(I)V", 0);
-    tell("GoogleShowNative", "(IIII)V", 470, 360, 240, 290);
+    director_->replaceScene(map.get(), 0.3f);
+    step(60);
+    EXPECT_EQ(overlays_->layer()->getParent(), map.get());
     EXPECT_TRUE(overlays_->bannerVisible());
+
+    tell("GoogleShowNative", "(IIII)V", 470, 360, 240, 290);
+    EXPECT_TRUE(overlays_->nativeVisible());
     tell("GoogleRemoveBanner", "()V");
     tell("GoogleHideNative", "()V");
     EXPECT_FALSE(overlays_->bannerVisible());
