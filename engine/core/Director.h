@@ -18,8 +18,9 @@
 // (destroyed unless someone else holds it), and the new scene gets
 // onEnterTransitionDidFinish. Without a fade that all happens at once.
 //
-// Geometry: design resolution (default 480 x 800) stretched over the output
-// (exact fit), so the visible size is the design size and the origin is 0,0.
+// Geometry: design resolution (default 480 x 800) scaled uniformly onto the
+// output and centred (the renderer's DesignFit), so the visible size is the
+// design size and the origin is 0,0 whatever the window's shape.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"

@@ -75,7 +75,7 @@ class Renderer {
     // False for the null back end (drawing calls are accepted and dropped).
     virtual bool drawsPixels() const { return true; }
 
-    // The design rectangle (0,0)-(size) that is stretched over the output.
+    // The design rectangle (0,0)-(size) that is fitted onto the output.
     // Default 480 x 800.
     void setDesignSize(Size size) { designSize_ = size; }
     Size getDesignSize() const { return designSize_; }
