@@ -32,9 +32,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GlobalData::instance()->setStarUpload(
         [](int totalStars) { OrchardGlow_NewSdk::GoogleUploadLB(totalStars, 0); });
     GlobalData::instance()->LoadPlayerData();
+    // Volumes asked for on the command line become the stored setting.
+    const grove::HarnessOptions& launched = grove::HarnessOptions::launched();
+    if (launched.musicVolume) MusicPlayManager::instance()->SetMusicVolume(*launched.musicVolume);
+    if (launched.effectsVolume)
+        MusicPlayManager::instance()->SetEffectsVolume(*launched.effectsVolume);
     director->setDisplayStats(false);
     // 60 frames a second unless the command line asked for another rate.
-    const int fps = grove::HarnessOptions::launched().fps;
+    const int fps = launched.fps;
     director->setAnimationInterval(1.0f / static_cast<float>(fps > 0 ? fps : 60));
     director->runWithScene(LoadLogoLayer::scene().get());
     return true;

@@ -1,12 +1,16 @@
 #include "app/HarnessGlue.h"
 
 #include "app/AppDelegate.h"
+#include "app/MusicPlayManager.h"
 #include "app/SceneFlow.h"
 #include "board/BoardHarness.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "level/LevelHarness.h"
 #include "meta/EntryGameLayer.h"
 #include "meta/MapHarness.h"
+#include "meta/ShopHarness.h"
+#include "meta/WheelHarness.h"
 #include "record/GlobalData.h"
 
 #include <type_traits>
@@ -82,6 +86,16 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
     installMenuScreens(hooks);
     installBoardHooks(hooks);
     installMapHooks(hooks);
+    installLevelHooks(hooks);
+    installWheelHooks(hooks);
+    installShopHooks(hooks);
+    installVolumeKeys(hooks);
+}
+
+void installVolumeKeys(grove::HarnessHooks& hooks) {
+    hooks.keyDown = [](const std::string& key) {
+        return MusicPlayManager::instance()->HandleVolumeKey(key);
+    };
 }
 
 } // namespace orchard

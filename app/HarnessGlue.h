@@ -28,6 +28,8 @@ void addGotoTarget(grove::HarnessHooks& hooks, const std::string& name,
 void installRecordDump(grove::HarnessHooks& hooks);
 // The screen's name for the dump.
 void installSceneNames(grove::HarnessHooks& hooks);
+// The window's - and + keys: both volumes down or up a step (MusicPlayManager).
+void installVolumeKeys(grove::HarnessHooks& hooks);
 // Main menu: `goto menu` and the dump's "menu" section (`goto map` and the
 // "map" section come with the map's own hooks).
 void installMenuScreens(grove::HarnessHooks& hooks);

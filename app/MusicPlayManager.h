@@ -9,6 +9,17 @@
 // the playing query act whatever the switches say, so a screen that turns
 // music off must stop the track itself. Sound names are content names
 // ("Music/GameBGM.mp3"). Main thread only.
+//
+// Beside the switches there is a volume for music and one for effects, a
+// desktop setting of our own: percent 0..100 in the settings store under
+// kMusicVolumeKey and kEffectsVolumeKey (100 when never set; a stored value
+// outside 0..100 counts as the nearest end). The facade hands them to the
+// engine before every start of sound, so a value written to the store by any
+// means is heard from the next sound on. Volume and switch are independent:
+// volume 0 leaves a switch on, and a switch that is off plays nothing at any
+// volume.
+
+#include <string>
 
 class MusicPlayManager {
   public:
@@ -34,6 +45,25 @@ class MusicPlayManager {
     // Kept for the burst code's call order; plays nothing.
     void PlayGuoZhiSound(int kind);
 
+    static constexpr const char* kMusicVolumeKey = "og_MusicVolume";
+    static constexpr const char* kEffectsVolumeKey = "og_EffectsVolume";
+    // Stores the volume (clamped to 0..100) and applies it at once, also to
+    // what is playing now.
+    void SetMusicVolume(int percent);
+    void SetEffectsVolume(int percent);
+    int GetMusicVolume() const;
+    int GetEffectsVolume() const;
+    // Raises or lowers both volumes by deltaPercent (the window's - and + keys).
+    void ChangeVolumes(int deltaPercent);
+    // A key the window passes on: "-" and "+" step both volumes by 10 and
+    // return true; any other key returns false.
+    bool HandleVolumeKey(const std::string& key);
+    // The engine gain for a volume: a squared curve, so that equal steps of
+    // the setting sound like equal steps of loudness (50 % is about -12 dB).
+    static float GainForVolume(int percent);
+
   private:
     MusicPlayManager() = default;
+    void ApplyMusicVolume() const;
+    void ApplyEffectsVolume() const;
 };

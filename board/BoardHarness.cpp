@@ -110,6 +110,12 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
             {"vLineList", board.vLineList},
             {"lineBlastCount", board.lineBlastCount},
             {"armedTool", board.armedTool},
+            // Boosters and the tutorial: the board's copies of the counts, the tip shown.
+            {"toolCounts", board.toolCounts},
+            {"tipState", board.tipState},
+            {"tipsLeft", board.tipsLeft},
+            {"tipPicture", board.tipPicture ? nlohmann::json(board.tipPicture->getName())
+                                            : nlohmann::json(nullptr)},
             {"chain", chain},
             {"chainKind", board.chainKind},
             {"targetType", board.levelData.targetType},

@@ -22,6 +22,7 @@
 //   PlayingGameSceneSpecials.cpp    line fruits, red circle, rockets, bombs
 //   PlayingGameSceneObstacles.cpp   blocks, spreading cubes, ice, creatures
 //   PlayingGameSceneLevelFlow.cpp   start of play, end of a level
+//   PlayingGameSceneContinue.cpp    continue offers, hand-over to the result screen
 //   PlayingGameSceneTools.cpp       booster bar and boosters in play
 //   PlayingGameSceneTutorial.cpp    tutorial tips
 // Main thread only.
@@ -246,7 +247,6 @@ class PlayingGameScene : public grove::Layer {
     void ShowWarningToOver(float dtSec);
     void LevelCompleteShow(float dtSec);
     void LevelFaileShow(float dtSec);
-    void MovesZeroToOver(float dtSec);
     // First arrival of the target intro: pops the target icons and counters.
     void TargetShowOut();
     // The bonus phase after a win with moves left, then the win hand-over.
@@ -255,11 +255,23 @@ class PlayingGameScene : public grove::Layer {
     void BlastTimeCheck(float dtSec);
     void BlastTimeShin(float dtSec);
     void LevelShowOver(float dtSec);
-    // Failure hand-over, continues and resume hooks.
+
+    // --- continue offers and the result hand-over --------------------------------------------
+    // After a decided failure (gameOver 1, fail type set): opens the video or
+    // the coin continue offer over the board, or ends the level.
+    void MovesZeroToOver(float dtSec);
+    // Ends the level as lost and opens the result screen.
     void LevelFailShow(float dtSec);
+    // An offer granted the continue: the grant of the fail type and tier,
+    // bombs about to explode wound back to 5, and play resumes.
     void ContinueGameStart();
+    // Saves the level score and opens the result screen over the board (on
+    // the board's scene). The outcome (play chance, stars) is set before.
     void TransToGameOver(float dtSec);
+    // A dialog over the board closed: the board's timers and actions resume,
+    // touch and the booster bar come back on, gameOver is cleared.
     void ContinuePlayGame();
+    // A coin dialog closed: touch and the booster bar come back on.
     void GetCoinContinuePlayGame();
 
     // --- boosters and pause ----------------------------------------------------------------------
@@ -270,6 +282,19 @@ class PlayingGameScene : public grove::Layer {
     void UseArmedTool(grove::Node* item);
     // Touch and the booster bar on or off together (start and end of play).
     void SetToolMenuEnabled(bool enabled);
+    // The purchase dialog closed after a purchase: play resumes and three of
+    // the bought booster (GlobalData::getBuyType) fly into its button.
+    void BuyOverContinuePlayGame();
+    // The purchase dialog found the purse short: the coin shop opens over
+    // the board (opener code 1) and play comes back when it closes.
+    void NoCoinContinuePlayGame();
+    // The reward flight of count boosters into the button of booster (1..3).
+    void SetToolNewNum(int booster, int count);
+    // Centre of the booster's button in board space; (0, 0) for other numbers.
+    grove::Vec2 GetTheToolPosition(int booster) const;
+    // End of a reward flight (node tagged booster + 10 x count): the record
+    // gains count, the board copy becomes 3. Removes the node.
+    void ToolFlyOverCall(grove::Node* node);
 
     // --- tutorial
     // ----------------------------------------------------------------------------------

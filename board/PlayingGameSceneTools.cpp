@@ -1,10 +1,23 @@
-// The booster bar and the pause button, and boosters in play.
+// The booster bar and the pause button, and boosters in play: arming with the
+// dark overlay, the three effects, the purchase way out and the reward flight.
 
+#include "app/ArmatureSets.h"
+#include "app/MusicPlayManager.h"
+#include "board/BoardEffects.h"
 #include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "effects/CCShakeAction.h"
+#include "effects/LightCCSprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+#include "level/PausePlayLayer.h"
+#include "level/ShowLevelTime.h"
+#include "meta/ShopBuyLayer.h"
+#include "meta/ToolBuyLayer.h"
 #include "record/GlobalData.h"
 
 #include <cstdio>
@@ -18,19 +31,86 @@ struct ToolButton {
     const char* disabled;
     Vec2 position;
     int openAbove; // unlocked levels needed, exclusive
+    const char* shade;
+    const char* description;
 };
 
 constexpr ToolButton kToolButtons[3] = {
-    {"Booster_lollipop_1.png", "Booster_lollipop_0.png", {145, 90}, 13},
-    {"Booster_Rainbow_1.png", "Booster_Rainbow_0.png", {240, 90}, 20},
-    {"Booster_Reorder_1.png", "Booster_Reorder_0.png", {335, 90}, 29},
+    {"Booster_lollipop_1.png",
+     "Booster_lollipop_0.png",
+     {145, 90},
+     13,
+     "Booster_lollipop_shade.png",
+     "Booster_Desc_Lollipop.png"},
+    {"Booster_Rainbow_1.png",
+     "Booster_Rainbow_0.png",
+     {240, 90},
+     20,
+     "Booster_Rainbow_shade.png",
+     "Booster_Desc_Rainbow.png"},
+    {"Booster_Reorder_1.png",
+     "Booster_Reorder_0.png",
+     {335, 90},
+     29,
+     "Booster_Reorder_shade.png",
+     "Booster_Desc_Reorder.png"},
 };
+
+// Nodes of the armed state (children of the board).
+constexpr int kButtonShadeTag = 1300;
+constexpr int kCellLightTagBase = 1301;
+constexpr int kDescriptionTag = 1388;
+constexpr int kDescriptionLightTag = 1389;
+// The armed button's glow (a child of the button).
+constexpr int kGlowTag = 23;
+constexpr int kOverlayZ = 5;
+constexpr int kLightZ = 4;
+constexpr int kDescriptionZ = 3;
+// Dialogs over the board.
+constexpr int kDialogTag = 102;
+constexpr int kBuyDialogZ = 4;
+constexpr int kPauseDialogZ = 5;
+
+// The reward flight carries booster + 10 x count above this base: the bare
+// number (11 to 33) would be taken for the item of a cell.
+constexpr int kRewardTagBase = 1600;
+
+constexpr const char* kClick = "Music/buttonSub.mp3";
+constexpr const char* kBoardSheet = "OrchardGlowPNG.plist";
+constexpr const char* kRewardPictures[3] = {
+    "Reward_Booster_Hammer.png", "Reward_Booster_RainbowBomb.png", "Reward_Booster_Rearrange.png"};
+
+bool isBooster(int booster) {
+    return booster >= 1 && booster <= 3;
+}
 
 void addBadge(Node* button, const std::string& picture, float raise) {
     auto badge = Sprite::create(picture);
     Size size = button->getContentSize();
     badge->setPosition(size.width / 2, size.height / 2 + raise);
     button->addChild(badge, 1, kBadgeTag);
+}
+
+// The overlay and its lights go; the pause button comes back.
+void removeArmedState(PlayingGameScene& board) {
+    for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell)
+        board.removeChildByTag(kCellLightTagBase + cell);
+    board.removeChildByTag(kButtonShadeTag);
+    board.removeChildByTag(kDescriptionTag);
+    board.removeChildByTag(kDescriptionLightTag);
+    for (MenuItemImage* button : board.toolItems)
+        if (button) button->removeChildByTag(kGlowTag);
+    if (board.toolShade) board.toolShade->removeFromParent(true);
+    board.toolShade = nullptr;
+    if (board.pauseItem) board.pauseItem->setEnabled(true);
+}
+
+void addLight(PlayingGameScene& board, const std::string& picture, Vec2 at, int tag) {
+    // A light whose picture is missing simply cuts no hole.
+    if (auto light = LightCCSprite::create(picture)) {
+        light->setPosition(at);
+        board.addChild(light, kLightZ, tag);
+    }
 }
 
 } // namespace
@@ -80,11 +160,203 @@ void PlayingGameScene::SetToolMenuEnabled(bool enabled) {
     if (toolMenu) toolMenu->setEnabled(enabled);
 }
 
-// Completed with the boosters.
-void PlayingGameScene::ToolSpecialCall(Node*) {}
+void PlayingGameScene::ToolSpecialCall(Node* sender) {
+    // 1.
+    if (!sender || tipPicture || boardBusy == 1) return;
+    const int booster = sender->getTag();
+    if (!isBooster(booster)) return;
+    // 2.
+    MusicPlayManager::instance()->PlaySoundEffect(kClick);
 
-// Completed with the pause dialog.
-void PlayingGameScene::PlayPause(Node*) {}
+    // 3.
+    if (toolCounts[booster - 1] <= 0) {
+        SetToolMenuEnabled(false);
+        GlobalData::instance()->setBuyType(booster);
+        auto dialog = ToolBuyLayer::create();
+        dialog->setOnClose([this](int result) {
+            if (result == ToolBuyLayer::kBought)
+                BuyOverContinuePlayGame();
+            else if (result == ToolBuyLayer::kNoCoins)
+                NoCoinContinuePlayGame();
+            else
+                ContinuePlayGame();
+        });
+        dialog->openIn(this, kBuyDialogZ, kDialogTag);
+        return;
+    }
 
-// Completed with the boosters.
-void PlayingGameScene::UseArmedTool(Node*) {}
+    // 4.
+    if (pauseItem) pauseItem->setEnabled(false);
+
+    // 5. Any booster tap while one is armed disarms; a second tap arms.
+    if (toolShade) {
+        removeArmedState(*this);
+        armedTool = 0;
+        return;
+    }
+
+    // 6.
+    auto overlay = RenderTexture::create(480, 800);
+    overlay->setPosition(240, 400);
+    // Cleared to this once a frame, before the lights cut their holes.
+    overlay->setClearColor({0, 0, 0, static_cast<uint8_t>(255 * 0.7f)});
+    addChild(overlay, kOverlayZ);
+    toolShade = overlay;
+    for (int cell = 0; cell < kCellCount; ++cell)
+        if (cells[cell].state > 0)
+            addLight(*this, "og_cube1.png", cellPosition(cell), kCellLightTagBase + cell);
+
+    const ToolButton& spec = kToolButtons[booster - 1];
+    auto glow = Sprite::create("Booster_ClickLight.png");
+    Size size = sender->getContentSize();
+    glow->setPosition(size.width / 2, size.height / 2);
+    sender->addChild(glow, -2, kGlowTag);
+    addLight(*this, spec.shade, sender->getPosition(), kButtonShadeTag);
+    auto description = Sprite::create(spec.description);
+    description->setPosition(240, 710);
+    addChild(description, kDescriptionZ, kDescriptionTag);
+    addLight(*this, spec.description, {240, 710}, kDescriptionLightTag);
+    armedTool = booster;
+}
+
+void PlayingGameScene::UseArmedTool(Node* item) {
+    const int booster = armedTool;
+    if (!item || !isBooster(booster)) return;
+    RefPtr<Node> keep(item);
+    const Vec2 at = item->getPosition();
+    MusicPlayManager* music = MusicPlayManager::instance();
+
+    // 1.
+    removeArmedState(*this);
+
+    // 2.
+    const int left = --toolCounts[booster - 1];
+    if (MenuItemImage* button = toolItems[booster - 1]) {
+        button->removeChildByTag(kBadgeTag);
+        addBadge(button, left == 0 ? formatName("Booster_Num_%d.png", 0) : "Booster_Num_Board.png",
+                 0);
+    }
+    if (statusPanel) statusPanel->UpdateToolUsedNum(booster, -1);
+    GlobalData::instance()->setToolNum(booster, left);
+
+    // 3. - 5.
+    if (booster == 1) {
+        music->PlaySoundEffect("Music/LollipopUse.mp3");
+        ArmatureSets::registerSet("bangbangtang");
+        auto lollipop = BoardEffects::createArmature("bangbangtang");
+        lollipop->setPosition(at);
+        addChild(lollipop, 2);
+        BoardEffects::play(lollipop, 0, 1.0f);
+        boardBusy = 1;
+        item->runAction(Sequence::create(DelayTime::create(0.2f),
+                                         CallFunc::create([this](Node* n) { FruitCutedBow(n); })));
+        scheduleOnce([this](float dt) { Set_Drop_Flag(dt); }, 0.3f, "Set_Drop_Flag");
+    } else if (booster == 2) {
+        music->PlaySoundEffect("Music/RainbowBombUse.mp3");
+        boardBusy = 1;
+        runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
+                                   CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
+        ArmatureSets::registerSet("anim1");
+        auto flame = BoardEffects::createArmature("anim1");
+        flame->setPosition(at);
+        flame->setOpacity(160);
+        addChild(flame, -2);
+        BoardEffects::play(flame, 0, 0.9f);
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kBoardSheet);
+        if (!fireKnife) {
+            auto knife = Sprite::createWithSpriteFrameName("FireKnife.png");
+            knife->setPosition(at);
+            addChild(knife, -2);
+            knife->runAction(RepeatForever::create(RotateBy::create(0.5f, -360)));
+            fireKnife = knife;
+        }
+        // The sampler cuts around fireKnife (radius 100 at scale 1) until
+        // the red circle's end removes it.
+        scheduleOnce([this](float dt) { SpecialFreezeEnd(dt); }, 0.7f, "SpecialFreezeEnd");
+        scheduleOnce([this](float dt) { Set_Drop_Flag(dt); }, 0.9f, "Set_Drop_Flag");
+    } else {
+        Switch_The_Blank();
+        unschedule("Switch_Check_Blank");
+        armedTool = 0;
+    }
+}
+
+void PlayingGameScene::NoCoinContinuePlayGame() {
+    SetToolMenuEnabled(false);
+    GlobalData::instance()->setWindowType(1);
+    auto shop = ShopBuyLayer::create();
+    // The player taps the booster again to buy once the purse is filled.
+    shop->setOnClose([this](int) { GetCoinContinuePlayGame(); });
+    shop->openIn(this, kBuyDialogZ);
+}
+
+void PlayingGameScene::BuyOverContinuePlayGame() {
+    SetToolMenuEnabled(true);
+    gameOver = 0;
+    SetToolNewNum(GlobalData::instance()->getBuyType(), 3);
+}
+
+Vec2 PlayingGameScene::GetTheToolPosition(int booster) const {
+    if (!isBooster(booster) || !toolItems[booster - 1]) return {};
+    const Vec2 menuAt = toolMenu ? toolMenu->getPosition() : Vec2{};
+    return toolItems[booster - 1]->getPosition() + menuAt;
+}
+
+void PlayingGameScene::SetToolNewNum(int booster, int count) {
+    if (!isBooster(booster)) return;
+    // 1.
+    MusicPlayManager::instance()->PlaySoundEffect("Music/GetReward.mp3");
+    // 2. The arrival reads the booster and the count back from the tag.
+    auto picture = Sprite::create(kRewardPictures[booster - 1]);
+    picture->setPosition(240, 320);
+    picture->setScale(0.3f);
+    const Size size = picture->getContentSize();
+    auto light = Sprite::create("Light.png");
+    light->setPosition(size.width / 2, size.height / 2);
+    light->runAction(RepeatForever::create(RotateBy::create(3.0f, -270)));
+    picture->addChild(light, -1);
+    if (count >= 1 && count <= 3) {
+        auto badge = Sprite::create(formatName("Reward_Booster_%d.png", count));
+        badge->setPosition(size.width / 2 + 40, size.height / 2 - 50);
+        picture->addChild(badge, 1);
+    }
+    // 3.
+    picture->runAction(Sequence::create(
+        Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {240, 500})),
+        DelayTime::create(0.8f),
+        Spawn::create(ScaleTo::create(0.5f, 0.5f),
+                      MoveTo::create(0.5f, GetTheToolPosition(booster))),
+        CallFunc::create([this](Node* n) { ToolFlyOverCall(n); })));
+    addChild(picture, 2, kRewardTagBase + booster + 10 * count);
+}
+
+void PlayingGameScene::ToolFlyOverCall(Node* node) {
+    if (!node) return;
+    MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
+    const int code = node->getTag() - kRewardTagBase;
+    const int booster = code % 10;
+    const int count = code / 10;
+    node->removeFromParent(true);
+    if (!isBooster(booster)) return;
+    GlobalData* record = GlobalData::instance();
+    record->setToolNum(booster, record->getToolNum(booster) + count);
+    toolCounts[booster - 1] = 3;
+    if (MenuItemImage* button = toolItems[booster - 1]) {
+        button->removeChildByTag(kBadgeTag);
+        button->removeChildByTag(kGlowTag);
+        addBadge(button, "Booster_Num_Board.png", 0);
+    }
+    if (statusPanel) statusPanel->UpdateToolUsedNum(booster, 0);
+}
+
+void PlayingGameScene::PlayPause(Node*) {
+    MusicPlayManager::instance()->PlaySoundEffect(kClick);
+    SetToolMenuEnabled(false);
+    // The board's own timers and actions stop (a pending end check waits);
+    // its children, the dialog among them, keep running.
+    pause();
+    auto dialog = PausePlayLayer::create();
+    dialog->setOnClose([this](int) { ContinuePlayGame(); });
+    dialog->openIn(this, kPauseDialogZ, kDialogTag);
+    dialog->slideIn(dialog.get(), {0, 700}, {0, 110}, PausePlayLayer::kSlideSec);
+}

@@ -12,7 +12,6 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TextList.h"
-#include "engine/render/Armature.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -20,8 +19,13 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Panel.h"
+#include "meta/CoinFlight.h"
+#include "meta/GiftSpecialOfferLayer.h"
+#include "meta/LuckyWheelLayer.h"
 #include "meta/MapToolPanel.h"
-#include "meta/StandInDialog.h"
+#include "meta/ShopBuyLayer.h"
+#include "meta/WatchCoinLayer.h"
+#include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
 
 #include <algorithm>
@@ -33,7 +37,6 @@ using namespace grove;
 namespace {
 constexpr const char* kButtonSound = "Music/buttonSub.mp3";
 constexpr const char* kSlideSound = "Music/levelSlide.mp3";
-constexpr const char* kCoinSound = "Music/GetCoin.mp3";
 constexpr const char* kRewardSound = "Music/GetReward.mp3";
 constexpr const char* kArrivalSound = "Music/TargetShow.mp3";
 constexpr const char* kMapMusic = "Music/MainBGM.mp3";
@@ -526,6 +529,15 @@ float LevelChooseLayer::getBonusButtonX() const {
     return bonusButton_ ? bonusButton_->getPositionX() : 0;
 }
 
+int LevelChooseLayer::coinPiecesFlying() const {
+    // The map's own flights only, not those of a dialog open on it.
+    int flying = 0;
+    for (const auto& child : getChildren())
+        if (auto* flight = dynamic_cast<const CoinFlight*>(child.get()))
+            flying += flight->piecesFlying();
+    return flying;
+}
+
 bool LevelChooseLayer::isSuperDealShown() const {
     return superDealButton_ && superDealButton_->isVisible();
 }
@@ -582,13 +594,47 @@ void LevelChooseLayer::openDialog(const std::string& className, int windowType, 
     // The dialog reads the opener code back to know whom to call when it closes.
     record()->setWindowType(windowType);
     static_assert(tag(Tag::Dialog) == grove::DialogLayer::kDefaultTag);
-    makeDialog(className)->openIn(this, zOrder, tag(Tag::Dialog));
+    if (auto dialog = makeDialog(className)) dialog->openIn(this, zOrder, tag(Tag::Dialog));
 }
 
-// The one place that knows which class stands behind a dialog's name; the
-// dialogs that are not written yet open as stand-ins.
+// The one place that knows which class stands behind a dialog's name and
+// how it calls the map back.
 grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string& className) {
-    return StandInDialog::create(className);
+    if (className == "ShopBuyLayer") {
+        auto shop = ShopBuyLayer::create();
+        shop->setOnCoinsChanged([this] { RebackWindowCoin(); });
+        return shop;
+    }
+    if (className == "WatchCoinLayer") {
+        auto offer = WatchCoinLayer::create();
+        offer->setOnClose([this](int result) {
+            if (result == WatchCoinLayer::kWatched) GetCoinContinuePlayGame();
+        });
+        return offer;
+    }
+    if (className == "GiftSpecialOfferLayer") {
+        auto offer = GiftSpecialOfferLayer::create();
+        offer->setOnBought([this] { GiftRewardsCallBack(); });
+        return offer;
+    }
+    if (className == "LuckyWheelLayer") {
+        auto wheel = LuckyWheelLayer::create();
+        wheel->setOnCoinsChanged([this] { SetCoinNewNum(); });
+        wheel->setDialogMaker([this](const std::string& name) { return makeDialog(name); });
+        wheel->setOnClose([this](int result) {
+            if (result == LuckyWheelLayer::kAskForSpecialOffer) SetGoToTheSuperDeal();
+        });
+        return wheel;
+    }
+    if (className == "WatchVideoDoubleLayer") {
+        auto doubling = WatchVideoDoubleLayer::create();
+        doubling->setOnReward([this](int taken) {
+            RewardCoinContinueGame(taken == WatchVideoDoubleLayer::kTakeDouble ? 2 : 1);
+        });
+        return doubling;
+    }
+    logWarning("level map: no dialog named \"" + className + "\"");
+    return nullptr;
 }
 
 // --- timers -------------------------------------------------------------------
@@ -646,45 +692,21 @@ void LevelChooseLayer::GiftRewardsCallBack() {
 }
 
 void LevelChooseLayer::SetCoinFlyNum(int value, int total) {
-    // A piece of no value would divide by zero and pay nothing anyway.
-    if (value < 1) return;
-    const int pieces = total / value;
-    coinFlyCount_ = 0;
-    coinFlyTotal_ = pieces;
-    const float scale = value > 9 ? 0.4f : 0.3f;
-    for (int i = 0; i < pieces; ++i) {
-        const long r = Random::next();
-        auto piece = Armature::create("CoinGetAni");
-        piece->getAnimation()->playWithIndex(0);
-        piece->setPosition(200 + 20.0f * static_cast<float>(r % 5), 360);
-        piece->setScale(scale);
-        const float k = static_cast<float>(Random::next() % 4);
-        Sequence::Parts steps;
-        if (i > 0) steps.push_back(DelayTime::create(0.2f * static_cast<float>(i)));
-        steps.push_back(JumpBy::create(1.0f + 0.1f * k, {0, 0}, 200 + 30 * k, 1));
-        steps.push_back(MoveTo::create(0.5f, {kPurseX, kPurseY}));
-        steps.push_back(CallFunc::create([this](Node* n) { CoinFlyOverCall(n); }));
-        piece->runAction(Sequence::createWithList(std::move(steps)));
-        addChild(piece.get(), 3, value);
-        if (i == 0) {
-            audio()->PlaySoundEffect(kCoinSound);
-            schedule([this](float dt) { CoinSoundCall(dt); }, 0.3f, "CoinSoundCall");
-        }
-    }
+    CoinFlight::Params flight;
+    flight.pieceValue = value;
+    flight.total = total;
+    flight.purse = {kPurseX, kPurseY};
+    flight.pieceScale = value > 9 ? 0.4f : 0.3f;
+    flight.jumpSteps = 4;
+    flight.onPieceLanded = [this](int) { SetCoinNewNum(); };
+    flight.onDone = [this](const CoinFlight& done) { CoinFlyOverCall(done); };
+    CoinFlight::start(this, std::move(flight));
 }
 
-void LevelChooseLayer::CoinSoundCall(float) {
-    audio()->PlaySoundEffect(kCoinSound);
-}
-
-void LevelChooseLayer::CoinFlyOverCall(Node* piece) {
-    ++coinFlyCount_;
-    const int value = piece->getTag();
-    if (coinFlyCount_ == coinFlyTotal_) unschedule("CoinSoundCall");
-    record()->setTotalCoin(value);
-    piece->removeFromParent();
-    SetCoinNewNum();
-    if (coinFlyCount_ == coinFlyTotal_ && coinFlyTotal_ > 3 && value != 2) {
+void LevelChooseLayer::CoinFlyOverCall(const CoinFlight& flight) {
+    // The big purchases (more than 3 pieces, not the 2-coin free coins) bring
+    // three of each booster after their coins.
+    if (flight.pieceCount() > 3 && flight.pieceValue() != 2) {
         bonusToolType_ = 1;
         schedule([this](float dt) { ToolNumCall(dt); }, 0.8f, "ToolNumCall");
     }

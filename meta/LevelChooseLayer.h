@@ -16,7 +16,7 @@
 //
 // Those dialogs open over the map (tag 800, z-order 4; 2 for the reward
 // doubling) through one helper that clicks, stores the opener code and
-// opens; until their own screens are written they open as stand-ins.
+// opens; the dialogs call the map back through callbacks it sets on them.
 //
 // Level centres come from the position file "Mode1_Level.plist" (content
 // folder): its "PositionList" holds one string of comma-separated x,y pairs
@@ -46,6 +46,7 @@ enum class PageViewEventType;
 enum class TouchEventType;
 } // namespace grove
 
+class CoinFlight;
 class MapToolPanel;
 
 class LevelChooseLayer : public grove::Layer {
@@ -106,8 +107,8 @@ class LevelChooseLayer : public grove::Layer {
     void RewardCoinContinueGame(int multiplier);
     // The special offer was bought: 1300 coins, then three of each booster.
     void GiftRewardsCallBack();
-    // A coin flight: total / value pieces of value coins each into the purse.
-    // A value below 1 flies nothing.
+    // A coin flight (CoinFlight) of total coins as pieces of value coins into
+    // the purse; the last piece carries the remainder.
     void SetCoinFlyNum(int value, int total);
     // Refresh the purse label from the player record.
     void SetCoinNewNum();
@@ -148,7 +149,8 @@ class LevelChooseLayer : public grove::Layer {
     float getBonusButtonX() const;
     bool isSuperDealShown() const;
     bool hasToolPanel() const { return toolPanel_ != nullptr; }
-    int coinPiecesFlying() const { return coinFlyTotal_ - coinFlyCount_; }
+    // Pieces of the map's coin flights still in the air.
+    int coinPiecesFlying() const;
 
   private:
     LevelChooseLayer() = default;
@@ -183,14 +185,16 @@ class LevelChooseLayer : public grove::Layer {
     // Plays the click when a button asked, stores the opener code and opens
     // the dialog over the map at zOrder with the dialogs' tag 800.
     void openDialog(const std::string& className, int windowType, int zOrder, Click click);
-    static grove::RefPtr<grove::DialogLayer> makeDialog(const std::string& className);
+    // The dialog of that class name, wired to the map; null (logged) for a
+    // name the map does not know.
+    grove::RefPtr<grove::DialogLayer> makeDialog(const std::string& className);
 
     // Timers and flights.
     void DailyRewardCheck(float dtSec);
     // The local calendar date (the harness can fix it).
     static grove::CalendarDate GetTimeDay();
-    void CoinSoundCall(float dtSec);
-    void CoinFlyOverCall(grove::Node* piece);
+    // The end of one of the map's coin flights.
+    void CoinFlyOverCall(const CoinFlight& flight);
     void ToolNumCall(float dtSec);
     // The flying picture of booster (1..3) bringing count of it has arrived.
     void ToolFlyOverCall(grove::Node* picture, int booster, int count);
@@ -210,9 +214,7 @@ class LevelChooseLayer : public grove::Layer {
     int currentGroup_ = 0;
     int coinNum_ = 0;
     bool giftPackOnSale_ = false;
-    int barLineY_ = 0; // T: the line the top bar's items sit on
-    int coinFlyCount_ = 0;
-    int coinFlyTotal_ = 0;
+    int barLineY_ = 0;      // T: the line the top bar's items sit on
     int bonusToolType_ = 0; // the next booster of the bonus, 1..3
     int guideLevel_ = -1;   // the level under the guide on the built page
 

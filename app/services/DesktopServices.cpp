@@ -216,8 +216,11 @@ void DesktopServices::registerMethods() {
         if (uploads_.size() >= 1000) uploads_.erase(uploads_.begin());
         uploads_.push_back(a[0]);
     });
-    onVoid("GoogleLike", "()V",
-           [this](const Args&) { notice("Rating: the store page would open here"); });
+    onVoid("GoogleLike", "()V", [this](const Args&) {
+        // The game has no store page (nor a web page of its own) on the desktop.
+        grove::logInfo("services: GoogleLike: rating asked; no store page to open on the desktop");
+        notice("Rating: the store page would open here");
+    });
     onVoid("GoogleShare", "()V",
            [this](const Args&) { notice("Sharing: the share sheet would open here"); });
     onVoid("GoogleExitGame", "()V", [this](const Args&) {

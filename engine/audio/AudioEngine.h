@@ -40,6 +40,14 @@ class AudioEngine {
     // Loads an effect ahead of its first play; false when it cannot be loaded.
     virtual bool preloadEffect(const std::string& name) = 0;
 
+    // Gains for the track and for effects: 0 silent .. 1 as recorded (1 until set; values
+    // outside are clamped). They apply at once, to what plays now and to what plays later,
+    // and survive tracks being stopped and released.
+    virtual void setBackgroundMusicVolume(float gain) = 0;
+    virtual float backgroundMusicVolume() const = 0;
+    virtual void setEffectsVolume(float gain) = 0;
+    virtual float effectsVolume() const = 0;
+
     // The loaded track's name ("" when none: never played or released).
     virtual std::string currentTrack() const = 0;
     // Effects that played since the previous take, oldest first.

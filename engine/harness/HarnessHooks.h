@@ -29,6 +29,11 @@ struct HarnessHooks {
     // values already checked by the script). Returns "" or what is wrong.
     // Empty hook: the answer is ignored.
     std::function<std::string(const std::string& name, const std::string& value)> serviceAnswer;
+    // A key pressed in the window that the engine does not use itself, by the
+    // character it types ("-", "+", "a"; the keypad's minus and plus and the
+    // "=" key beside minus count as "-" and "+"). Returns whether the game
+    // used it. Empty hook: such keys are ignored.
+    std::function<bool(const std::string& key)> keyDown;
     // Each writer adds its keys (record, board, map, ...) to the dump object.
     std::vector<std::function<void(nlohmann::json& dump)>> dumpWriters;
 

@@ -36,7 +36,8 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
             }
         }
         bool takesValue = name == "--seed" || name == "--data" || name == "--content" ||
-                          name == "--levels" || name == "--fps" || name == "--script";
+                          name == "--levels" || name == "--fps" || name == "--script" ||
+                          name == "--music-volume" || name == "--effects-volume";
         if (!takesValue && inlineValue) {
             error = "option " + name + " takes no value";
             return false;
@@ -78,6 +79,14 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
                 return false;
             }
             o.fps = static_cast<int>(fps);
+        } else if (name == "--music-volume" || name == "--effects-volume") {
+            long percent = 0;
+            if (!parseWhole(value, percent) || percent < 0 || percent > 100) {
+                error = name + ": expected a whole number from 0 to 100, got '" + value + "'";
+                return false;
+            }
+            (name == "--music-volume" ? o.musicVolume : o.effectsVolume) =
+                static_cast<int>(percent);
         } else if (takesValue && value.empty()) {
             error = name + ": expected a path, got an empty value";
             return false;
@@ -105,8 +114,8 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
 std::string HarnessOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seed N] [--data DIR] [--content DIR] [--levels FILE]\n"
-           "       [--fps N] [--script FILE|-] [--showcase] [--show-ads] [--verbose]\n"
-           "       [--version] [--help]\n"
+           "       [--fps N] [--script FILE|-] [--music-volume N] [--effects-volume N]\n"
+           "       [--showcase] [--show-ads] [--verbose] [--version] [--help]\n"
            "\n"
            "  --headless       run without a window or audio device, on a virtual clock\n"
            "  --seed N         seed of the random numbers (default: 1 headless, the clock "
@@ -119,6 +128,10 @@ std::string HarnessOptions::usage(const std::string& program) {
            "  --levels FILE    play this level file instead of the shipped one\n"
            "  --fps N          frames per second, 1 to 1000 (default 60)\n"
            "  --script FILE    run a harness script headless; '-' reads standard input\n"
+           "  --music-volume N music volume in percent, 0 to 100, kept for later runs\n"
+           "  --effects-volume N\n"
+           "                   effects volume in percent, 0 to 100, kept for later runs\n"
+           "                   (in a window the - and + keys step both by 10)\n"
            "  --showcase       open the engine showcase in a window instead of the game\n"
            "  --show-ads       draw the simulated ad panels (a developer option)\n"
            "  --verbose        print notes such as the renderer in use on standard error\n"

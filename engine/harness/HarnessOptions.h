@@ -31,6 +31,10 @@ struct HarnessOptions {
     bool showAds = false;
     // Notes such as the renderer in use go to standard error only with this.
     bool verbose = false;
+    // Music and effects volume in percent (0..100) to set at launch; unset:
+    // the stored setting stays.
+    std::optional<int> musicVolume;
+    std::optional<int> effectsVolume;
     bool showVersion = false;
     bool showHelp = false;
 

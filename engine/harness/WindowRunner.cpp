@@ -27,6 +27,15 @@ constexpr double kMaxFrameDtSec = 0.1;
 // While the drawing is stopped the loop wakes this often to look again.
 constexpr int kBackgroundWaitMs = 250;
 
+// The character a key types, for the game's key hook; "" for keys that type none.
+std::string keyName(SDL_Keycode sym) {
+    // Plus shares its key with "=" on most layouts: pressed without shift it is still "+".
+    if (sym == SDLK_KP_PLUS || sym == SDLK_PLUS || sym == SDLK_EQUALS) return "+";
+    if (sym == SDLK_KP_MINUS || sym == SDLK_MINUS) return "-";
+    if (sym > 32 && sym < 127) return std::string(1, static_cast<char>(sym));
+    return "";
+}
+
 } // namespace
 
 struct WindowRunner::Impl {
@@ -119,6 +128,8 @@ struct WindowRunner::Impl {
                 (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
                  ev.key.keysym.sym == SDLK_AC_BACK))
                 input->backKey();
+            else if (hooks.keyDown)
+                if (std::string key = keyName(ev.key.keysym.sym); !key.empty()) hooks.keyDown(key);
             break;
         default:
             break;

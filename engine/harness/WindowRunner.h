@@ -7,7 +7,8 @@
 // mapping. F11 and Alt+Enter toggle fullscreen; Escape and Backspace are the
 // back key. Losing focus or being
 // minimised sends the delegate to the background; regaining focus brings it
-// back. Each frame's dt is the measured frame time, clamped to 0.1 s. The
+// back. Other keys go to the game's keyDown hook by the character they type.
+// Each frame's dt is the measured frame time, clamped to 0.1 s. The
 // loop sleeps out the frame interval (vsync or a delay), and while the
 // director's drawing is stopped it blocks waiting for events.
 

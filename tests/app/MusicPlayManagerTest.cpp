@@ -1,9 +1,15 @@
-// The audio facade: the switch rule, the chain-step tones and the burst sound.
+// The audio facade: the switch rule, the chain-step tones, the burst sound and the volume
+// settings.
 
 #include "app/MusicPlayManager.h"
 
+#include "app/HarnessGlue.h"
 #include "engine/audio/null/NullAudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/harness/HarnessOptions.h"
+#include "engine/platform/SettingsStore.h"
 #include "record/GlobalData.h"
+#include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +26,21 @@ class MusicPlayManagerTest : public ::testing::Test {
     void SetUp() override {
         audio.setCheckFiles(false);
         grove::AudioEngine::setInstance(&audio);
+        // A store of the test's own (in memory), so the volumes written here stay here.
+        grove::SettingsStore::setInstance(&store);
         GlobalData::instance()->SetBackMusicFlag(true);
         GlobalData::instance()->SetSoundFlagOfGame(true);
     }
     void TearDown() override {
         grove::AudioEngine::setInstance(nullptr);
+        grove::SettingsStore::setInstance(nullptr);
         GlobalData::instance()->SetBackMusicFlag(true);
         GlobalData::instance()->SetSoundFlagOfGame(true);
     }
 
+    int stored(const char* key) { return store.getInteger(key, -1); }
+
+    grove::SettingsStore store;
     NullAudioEngine audio;
     MusicPlayManager* music = MusicPlayManager::instance();
 };
@@ -100,6 +112,103 @@ TEST_F(MusicPlayManagerTest, BurstSoundIsTheSameForEveryKind) {
         EXPECT_EQ(audio.takePlayedEffects(), std::vector<std::string>{"Music/FC_juiceSound_3.mp3"})
             << "kind " << kind;
     }
+}
+
+TEST_F(MusicPlayManagerTest, VolumesAreStoredClampedAndAppliedAtOnce) {
+    EXPECT_EQ(music->GetMusicVolume(), 100) << "full volume until set";
+    EXPECT_EQ(music->GetEffectsVolume(), 100);
+    music->PlayBackMusic("Music/MainBGM.mp3", true);
+    EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 1.0f);
+
+    // A playing track changes at once; the gain follows a squared curve.
+    music->SetMusicVolume(50);
+    EXPECT_EQ(stored("og_MusicVolume"), 50);
+    EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(audio.effectsVolume(), 1.0f) << "music and effects are apart";
+    music->SetEffectsVolume(20);
+    EXPECT_EQ(stored("og_EffectsVolume"), 20);
+    EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.04f);
+
+    struct Case {
+        int asked, kept;
+    };
+    for (Case c : {Case{150, 100}, Case{-5, 0}, Case{0, 0}, Case{100, 100}}) {
+        music->SetMusicVolume(c.asked);
+        EXPECT_EQ(music->GetMusicVolume(), c.kept) << c.asked;
+        EXPECT_EQ(stored("og_MusicVolume"), c.kept) << c.asked;
+    }
+}
+
+TEST_F(MusicPlayManagerTest, AVolumeWrittenByOtherMeansIsHeardFromTheNextSound) {
+    store.setInteger("og_MusicVolume", 30);
+    store.setInteger("og_EffectsVolume", 250); // out of range: the nearest end
+    music->PlayBackMusic("Music/GameBGM.mp3", true);
+    EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.09f);
+    music->PlayFruitLineEffect(2);
+    EXPECT_FLOAT_EQ(audio.effectsVolume(), 1.0f);
+    store.setInteger("og_EffectsVolume", 60);
+    music->PlaySoundEffect("Music/buttonSub.mp3");
+    EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.36f);
+}
+
+TEST_F(MusicPlayManagerTest, VolumeAndSwitchesAreIndependent) {
+    // Volume 0 is silent but on: the track starts and counts as playing.
+    music->SetMusicVolume(0);
+    music->SetEffectsVolume(0);
+    music->PlayBackMusic("Music/MainBGM.mp3", true);
+    EXPECT_TRUE(music->IsPlayBackMusic());
+    EXPECT_NE(music->PlaySoundEffect("Music/buttonSub.mp3"), 0u);
+    EXPECT_TRUE(GlobalData::instance()->GetBacakMusicFlagOfGame());
+    music->StopCurrentBgMusic(true);
+
+    // A switch that is off plays nothing at full volume.
+    music->SetMusicVolume(100);
+    music->SetEffectsVolume(100);
+    GlobalData::instance()->SetBackMusicFlag(false);
+    GlobalData::instance()->SetSoundFlagOfGame(false);
+    music->PlayBackMusic("Music/MainBGM.mp3", true);
+    EXPECT_FALSE(music->IsPlayBackMusic());
+    EXPECT_EQ(music->PlaySoundEffect("Music/buttonSub.mp3"), 0u);
+    // Changing the volume does not touch the switches.
+    music->ChangeVolumes(-30);
+    EXPECT_FALSE(GlobalData::instance()->GetBacakMusicFlagOfGame());
+    EXPECT_FALSE(GlobalData::instance()->GetSoundFlagOfGame());
+}
+
+TEST_F(MusicPlayManagerTest, MinusAndPlusKeysStepBothVolumes) {
+    grove::HarnessHooks hooks;
+    orchard::installVolumeKeys(hooks);
+    ASSERT_TRUE(hooks.keyDown);
+    grove::setLogQuiet(true);
+    music->SetEffectsVolume(50);
+    EXPECT_TRUE(hooks.keyDown("-"));
+    EXPECT_EQ(music->GetMusicVolume(), 90);
+    EXPECT_EQ(music->GetEffectsVolume(), 40);
+    EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.81f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(hooks.keyDown("+"));
+    EXPECT_EQ(music->GetMusicVolume(), 100) << "held at the top";
+    EXPECT_EQ(music->GetEffectsVolume(), 70);
+    for (int i = 0; i < 12; ++i)
+        hooks.keyDown("-");
+    EXPECT_EQ(music->GetMusicVolume(), 0) << "held at the bottom";
+    EXPECT_EQ(music->GetEffectsVolume(), 0);
+    EXPECT_FALSE(hooks.keyDown("m")) << "other keys are not the volume's";
+    EXPECT_EQ(music->GetMusicVolume(), 0);
+    grove::setLogQuiet(false);
+}
+
+TEST(MusicPlayManagerLaunch, VolumesFromTheCommandLineBecomeTheStoredSetting) {
+    apptest::GameHarness game;
+    grove::HarnessOptions options;
+    options.musicVolume = 35;
+    options.effectsVolume = 0;
+    grove::HarnessOptions::setLaunched(options);
+    ASSERT_TRUE(game.launch());
+    grove::HarnessOptions::setLaunched(grove::HarnessOptions());
+    EXPECT_EQ(game.runner().dump()["store"]["og_MusicVolume"], 35);
+    EXPECT_EQ(game.runner().dump()["store"]["og_EffectsVolume"], 0);
+    EXPECT_FLOAT_EQ(game.audio.effectsVolume(), 0.0f);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 // BoardHarness extends the suites' shared runner (tests/support/GameRunner.h:
 // runner, dump, sounds, tap, services, buttons by name).
 
+#include "app/AppDelegate.h"
 #include "board/BoardHarness.h"
 #include "board/PlayingGameScene.h"
 #include "engine/core/Director.h"
@@ -54,6 +55,7 @@ struct Level {
     std::string targets = "5000";
     std::optional<std::string> energy = std::string("6,15");
     std::optional<std::string> tips;
+    std::optional<std::string> tips2;
 
     std::string lineData() const {
         std::ostringstream out;
@@ -86,6 +88,7 @@ struct Level {
         dict.set("NumOfTarget", grove::PlistValue::string(targets));
         if (energy) dict.set("NumOfEnergy", grove::PlistValue::string(*energy));
         if (tips) dict.set("Tips", grove::PlistValue::string(*tips));
+        if (tips2) dict.set("Tips2", grove::PlistValue::string(*tips2));
         return dict;
     }
 };
@@ -147,6 +150,9 @@ class BoardHarness : private BoardLevelFile, public testsupport::GameRunner {
         for (const auto& [key, value] : store)
             EXPECT_EQ(runner_.storeInteger(key, value), "");
         GlobalData::instance()->LoadPlayerData();
+        // The result screen and the dialogs leave the board through the
+        // scene flow, which knows the screens only once they are registered.
+        AppDelegate::registerScreens();
         orchard::installBoardHooks(runner_.hooks());
     }
 

@@ -200,7 +200,12 @@ class EndCheck : public ::testing::TestWithParam<EndCheckCase> {};
 TEST_P(EndCheck, DecidesAsTheBoardStands) {
     const EndCheckCase& c = GetParam();
     Level level = targetLevel(c.targets);
-    if (c.tips) level.tips = "8,9,10";
+    // Two tip lists: the first is shown as play starts, the second is still
+    // to come when the check runs.
+    if (c.tips) {
+        level.tips = "8,9,10";
+        level.tips2 = "16,17,18";
+    }
     BoardHarness h(std::vector<Level>(c.level + 1, level));
     h.open(c.level);
     PlayingGameScene* b = h.board();

@@ -81,9 +81,13 @@ class LevelChooseLayerTest : public ::testing::Test {
     nlohmann::json map() { return game().runner().dump()["map"]; }
     nlohmann::json dialogs() { return game().runner().dump()["dialogs"]; }
     // From 5 unlocked levels the first visit of the day opens the wheel,
-    // which covers the map until closed.
+    // which covers the map until closed; closed without a spin, it hands over
+    // to the special offer, which is on sale for a new player.
     void closeDailyWheel() {
         ASSERT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
+        game().runner().backKey();
+        game().runner().advanceSeconds(0.5);
+        ASSERT_EQ(dialogs(), nlohmann::json::array({"GiftSpecialOfferLayer"}));
         game().runner().backKey();
         game().runner().advanceSeconds(0.5);
         ASSERT_EQ(dialogs(), nlohmann::json::array());
@@ -487,7 +491,9 @@ TEST_F(LevelChooseLayerTest, DialogButtonsSetTheOpenerCode) {
         GlobalData::instance()->setWindowType(7);
         game().effects();
         game().tap(c.x, c.y);
-        EXPECT_EQ(game().effects(), std::vector<std::string>{kClick});
+        const auto played = game().effects();
+        ASSERT_FALSE(played.empty());
+        EXPECT_EQ(played[0], kClick) << "the click comes first";
         EXPECT_EQ(GlobalData::instance()->getWindowType(), 0);
         game().runner().advanceSeconds(0.5);
         EXPECT_EQ(dialogs(), nlohmann::json::array({c.dialog}));
@@ -497,9 +503,10 @@ TEST_F(LevelChooseLayerTest, DialogButtonsSetTheOpenerCode) {
                   4);
         // Modal: the map's buttons are out of reach until it closes.
         const nlohmann::json buttons = game().runner().dump()["buttons"];
-        ASSERT_EQ(buttons.size(), 1u) << buttons.dump();
-        EXPECT_EQ(buttons[0]["name"], "OG_CloseBtn_1.png");
-        EXPECT_EQ(buttons[0]["owner"], c.dialog);
+        ASSERT_FALSE(buttons.empty());
+        ASSERT_TRUE(game().button("OG_CloseBtn_1.png")) << buttons.dump();
+        for (const auto& b : buttons)
+            EXPECT_EQ(b["owner"], c.dialog) << b;
         game().tapButton("OG_CloseBtn_1.png");
         game().runner().advanceSeconds(0.5);
         EXPECT_EQ(dialogs(), nlohmann::json::array());
@@ -530,9 +537,10 @@ TEST_F(LevelChooseLayerTest, CoinFlightsPayPieceByPieceAndBigOnesAddBoosters) {
         bool boosters; // more than 3 pieces of a value other than 2
     };
     const Case cases[] = {
-        {2, 7, 6, false},   // the remainder is lost
+        {2, 7, 7, false},   // the last piece carries the remainder
         {2, 10, 10, false}, // free coins never bring boosters
-        {100, 300, 300, false}, {10, 100, 100, true}, {0, 10, 0, false}, // no value, no flight
+        {100, 300, 300, false}, {10, 100, 100, true},
+        {0, 10, 10, false}, // no piece value: one piece
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.total) + " as " + std::to_string(c.value));

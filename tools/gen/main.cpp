@@ -12,10 +12,12 @@
 #include "tools/gen/CatalogueRanges.h"
 #include "tools/gen/Content.h"
 #include "tools/gen/Icons.h"
+#include "tools/gen/Music.h"
 #include "tools/gen/Pictures.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -231,7 +233,8 @@ int main(int argc, char** argv) {
     std::vector<PictureJob> jobs;
     std::vector<SheetFrame> sheetFrames;
     std::vector<std::string> fonts, sheets;
-    int pictures = 0, particles = 0, armatures = 0, sounds = 0;
+    int pictures = 0, particles = 0, armatures = 0;
+    std::vector<const CatalogueName*> soundJobs;
     for (const CatalogueName& n : names) {
         if (n.kind == "frame" || n.kind == "file") {
             auto drawer = findPictureDrawer(n.pattern, context);
@@ -248,8 +251,7 @@ int main(int argc, char** argv) {
             if (!writeArmatureSet(outDir, n.name, &error)) return fail(error);
             ++armatures;
         } else if (n.kind == "sound") {
-            if (!writeSound(outDir, n.name, &error)) return fail(error);
-            ++sounds;
+            soundJobs.push_back(&n);
         } else if (n.kind == "authored") {
             continue; // checked and copied by the level tool's build step
         } else {
@@ -283,6 +285,28 @@ int main(int argc, char** argv) {
         if (job.name->kind == "frame" || small)
             sheetFrames.push_back({job.name->name, job.image.get()});
     }
+    // Sounds are independent too; the two long music tracks take most of the time, so they
+    // come first and run beside the effects.
+    auto soundStarted = std::chrono::steady_clock::now();
+    std::stable_partition(soundJobs.begin(), soundJobs.end(), [](const CatalogueName* n) {
+        return orchard_sound::isMusicName(n->name);
+    });
+    std::vector<std::string> soundErrors(soundJobs.size());
+    next = 0;
+    auto soundWorker = [&] {
+        for (size_t i = next++; i < soundJobs.size(); i = next++)
+            writeSound(outDir, soundJobs[i]->name, &soundErrors[i]);
+    };
+    pool.clear();
+    for (unsigned t = 0; t < threads; ++t)
+        pool.emplace_back(soundWorker);
+    for (auto& t : pool)
+        t.join();
+    for (const std::string& e : soundErrors)
+        if (!e.empty()) return fail(e);
+    const size_t sounds = soundJobs.size();
+    double soundSec =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - soundStarted).count();
     for (auto& [name, image] : particleTextures()) {
         std::string path = outDir + "/" + name;
         if (!makeParentDirs(path, &error) || !image.savePng(path, &error)) return fail(error);
@@ -294,8 +318,8 @@ int main(int argc, char** argv) {
     }
     double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("orchard_gen: %d pictures (%zu sheet frames), %zu fonts, %d particles, %d "
-                "animation sets, %d sounds, %zu tip pictures pairs in %.2f s\n",
-                pictures, sheetFrames.size(), fonts.size(), particles, armatures, sounds,
+                "animation sets, %zu sounds (%.2f s), %zu tip pictures pairs in %.2f s\n",
+                pictures, sheetFrames.size(), fonts.size(), particles, armatures, sounds, soundSec,
                 tips.size(), sec);
     return 0;
 }

@@ -6,6 +6,8 @@
 //                             line with the level number; exit 1 when any
 //   show N [FILE]             level N (from 1) as text; FILE defaults to the
 //                             shipped level file
+//   pictures FILE CONTENT     the tutorial pictures the level file's tips need,
+//                             missing from the content folder; exit 1 when any
 
 #include <cstdio>
 #include <fstream>
@@ -18,13 +20,15 @@
 #include "tools/levels/LevelChecker.h"
 #include "tools/levels/LevelDesign.h"
 #include "tools/levels/LevelShow.h"
+#include "tools/levels/TipPictureCheck.h"
 
 namespace {
 
 int usage() {
     std::cerr << "usage: orchard-levels generate DESIGN OUTDIR\n"
                  "       orchard-levels check FILE [--expect N]\n"
-                 "       orchard-levels show N [FILE]\n";
+                 "       orchard-levels show N [FILE]\n"
+                 "       orchard-levels pictures FILE CONTENT\n";
     return 2;
 }
 
@@ -93,6 +97,17 @@ int check(const std::string& path, int expect) {
     return status;
 }
 
+int pictures(const std::string& path, const std::string& contentDir) {
+    const auto load = grove::loadPlistFile(path);
+    if (!load.ok) {
+        std::cout << load.error << "\n";
+        return 1;
+    }
+    const int status = report(path, TipPictureCheck::check(load.root, path, contentDir));
+    if (status == 0) std::cout << path << ": every tutorial picture is in " << contentDir << "\n";
+    return status;
+}
+
 int show(const std::string& levelText, const std::string& path) {
     const int level = levelTextToInt(levelText);
     const auto load = grove::loadPlistFile(path);
@@ -116,5 +131,6 @@ int main(int argc, char** argv) {
         return check(argv[2], argc == 5 ? levelTextToInt(argv[4]) : 0);
     if (command == "show" && (argc == 3 || argc == 4))
         return show(argv[2], argc == 4 ? argv[3] : ORCHARD_SHIPPED_LEVELS);
+    if (command == "pictures" && argc == 4) return pictures(argv[2], argv[3]);
     return usage();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Content.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -97,6 +98,14 @@ unsigned NullAudioEngine::playEffect(const std::string& name) {
 
 bool NullAudioEngine::preloadEffect(const std::string& name) {
     return playable(name, "effect");
+}
+
+void NullAudioEngine::setBackgroundMusicVolume(float gain) {
+    musicGain_ = std::clamp(gain, 0.0f, 1.0f);
+}
+
+void NullAudioEngine::setEffectsVolume(float gain) {
+    effectsGain_ = std::clamp(gain, 0.0f, 1.0f);
 }
 
 std::vector<std::string> NullAudioEngine::takePlayedEffects() {

@@ -25,6 +25,10 @@ class NullAudioEngine : public AudioEngine {
     unsigned playEffect(const std::string& name) override;
     void stopAllEffects() override {}
     bool preloadEffect(const std::string& name) override;
+    void setBackgroundMusicVolume(float gain) override;
+    float backgroundMusicVolume() const override { return musicGain_; }
+    void setEffectsVolume(float gain) override;
+    float effectsVolume() const override { return effectsGain_; }
 
     std::string currentTrack() const override { return track_; }
     std::vector<std::string> takePlayedEffects() override;
@@ -46,6 +50,8 @@ class NullAudioEngine : public AudioEngine {
     int trackStarts_ = 0;
     unsigned nextHandle_ = 1;
     bool checkFiles_ = true;
+    float musicGain_ = 1.0f;
+    float effectsGain_ = 1.0f;
     mutable std::map<std::string, bool> soundFiles_; // by path: is the data sound?
     std::vector<std::string> played_;
 };

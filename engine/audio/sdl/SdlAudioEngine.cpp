@@ -6,6 +6,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace grove {
 
 namespace {
@@ -39,7 +42,9 @@ std::unique_ptr<SdlAudioEngine> SdlAudioEngine::open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(16);
+    // A fast chain starts a tone every few hundredths of a second while bursts and line
+    // blasts ring on: enough channels that none of them is dropped.
+    Mix_AllocateChannels(32);
     return std::unique_ptr<SdlAudioEngine>(new SdlAudioEngine());
 }
 
@@ -165,6 +170,24 @@ void SdlAudioEngine::stopAllEffects() {
 
 bool SdlAudioEngine::preloadEffect(const std::string& name) {
     return chunkFor(name) != nullptr;
+}
+
+namespace {
+int mixerVolume(float gain) {
+    return static_cast<int>(std::lround(gain * MIX_MAX_VOLUME));
+}
+} // namespace
+
+void SdlAudioEngine::setBackgroundMusicVolume(float gain) {
+    musicGain_ = std::clamp(gain, 0.0f, 1.0f);
+    // The mixer keeps one music volume for every track it plays from now on.
+    Mix_VolumeMusic(mixerVolume(musicGain_));
+}
+
+void SdlAudioEngine::setEffectsVolume(float gain) {
+    effectsGain_ = std::clamp(gain, 0.0f, 1.0f);
+    // Every channel, so effects playing now change too.
+    Mix_Volume(-1, mixerVolume(effectsGain_));
 }
 
 std::vector<std::string> SdlAudioEngine::takePlayedEffects() {

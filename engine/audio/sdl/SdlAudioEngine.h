@@ -31,6 +31,10 @@ class SdlAudioEngine : public AudioEngine {
     unsigned playEffect(const std::string& name) override;
     void stopAllEffects() override;
     bool preloadEffect(const std::string& name) override;
+    void setBackgroundMusicVolume(float gain) override;
+    float backgroundMusicVolume() const override { return musicGain_; }
+    void setEffectsVolume(float gain) override;
+    float effectsVolume() const override { return effectsGain_; }
 
     std::string currentTrack() const override { return track_; }
     std::vector<std::string> takePlayedEffects() override;
@@ -47,6 +51,8 @@ class SdlAudioEngine : public AudioEngine {
     TrackState state_ = TrackState::None;
     std::map<std::string, Mix_Chunk*> chunks_; // nullptr: failed to load, logged
     unsigned nextHandle_ = 1;
+    float musicGain_ = 1.0f;
+    float effectsGain_ = 1.0f;
     std::vector<std::string> played_;
 };
 

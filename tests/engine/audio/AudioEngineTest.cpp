@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A short mono 16-bit PCM WAV: what the build ships, even under ".mp3" names.
+// A short mono 16-bit PCM WAV, here under ".mp3" names: the back ends go by the data.
 std::string tinyWav(int samples) {
     auto le = [](std::string& s, uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i)

@@ -126,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"--headless level3", "unexpected argument 'level3'"},
                       BadCommandLine{"--headless --data", "option --data needs a value"},
                       BadCommandLine{"--headless --version=2", "--version takes no value"},
+                      BadCommandLine{"--headless --music-volume 101",
+                                     "--music-volume: expected a whole number from 0 to 100, "
+                                     "got '101'"},
+                      BadCommandLine{"--headless --effects-volume=loud",
+                                     "--effects-volume: expected a whole number from 0 to 100"},
                       BadCommandLine{"--headless --levels /nonexistent-folder/L.plist",
                                      "--levels: no level file at '/nonexistent-folder/L.plist'"},
                       BadCommandLine{"--headless --content /nonexistent-folder",

@@ -1,0 +1,190 @@
+// The end of a lost level: the continue offers, the continue itself, the
+// failure hand-over, the hand-over to the result screen, and the resume hooks
+// of the dialogs opened over the board.
+
+#include "app/MusicPlayManager.h"
+#include "app/OrchardGlow_NewSdk.h"
+#include "board/BoardEffects.h"
+#include "board/BoardTags.h"
+#include "board/PlayingGameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "level/CompleteGameLayer.h"
+#include "level/RelifeTimeLayer.h"
+#include "level/ShowLevelTime.h"
+#include "level/WatchAdLayer.h"
+#include "record/GlobalData.h"
+
+#include <algorithm>
+
+using namespace grove;
+
+namespace {
+
+// Offers sit over the board under this tag and slide in from above.
+constexpr int kOfferTag = 102;
+constexpr int kOfferZ = 4;
+constexpr Vec2 kOfferFrom{0, 700};
+constexpr float kOfferSlideSec = 0.3f;
+constexpr int kTopTier = 5;
+
+struct TierGrant {
+    int moves;
+    bool lineFruit;
+    int booster; // 0 none, else 2 of this booster
+};
+
+// Index = continue tier (0 the video continue, 1..5 the coin continues).
+constexpr TierGrant kTierGrants[kTopTier + 1] = {
+    {0, false, 0}, {5, false, 0}, {5, true, 0}, {8, true, 1}, {8, true, 2}, {8, true, 2},
+};
+
+} // namespace
+
+void PlayingGameScene::MovesZeroToOver(float) {
+    // 1.
+    setTouchEnabled(false);
+    unschedule("Check_Fruit_Cut");
+
+    // 2. The spreading-cube failure is offered the video every time; the
+    // other failures only before any coin continue.
+    GlobalData* record = GlobalData::instance();
+    bool offerVideo = record->GetFailType() == 2;
+    if (!offerVideo && relifeTime == -1) {
+        relifeTime = 0;
+        offerVideo = true;
+    }
+    if (offerVideo && OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
+        auto offer = WatchAdLayer::create();
+        offer->setOnClose([this](int result) {
+            if (result == WatchAdLayer::kWatched)
+                ContinueGameStart();
+            else if (GlobalData::instance()->GetFailType() == 2)
+                LevelFailShow(0);
+            else
+                MovesZeroToOver(0);
+        });
+        offer->openIn(this, kOfferZ, kOfferTag);
+        offer->slideIn(offer.get(), kOfferFrom, {0, 0}, kOfferSlideSec);
+        return;
+    }
+
+    // 3.
+    if (relifeTime < 0 || relifeTime > 99) {
+        LevelFailShow(0);
+        return;
+    }
+    relifeTime = std::min(relifeTime + 1, kTopTier);
+    record->setRelifeTime(relifeTime);
+    auto offer = RelifeTimeLayer::create();
+    offer->setOnClose([this](int result) {
+        if (result == RelifeTimeLayer::kBought)
+            ContinueGameStart();
+        else
+            LevelFailShow(0);
+    });
+    offer->openIn(this, kOfferZ, kOfferTag);
+    offer->slideIn(offer.get(), kOfferFrom, {0, 0}, kOfferSlideSec);
+}
+
+void PlayingGameScene::LevelFailShow(float) {
+    GlobalData* record = GlobalData::instance();
+    record->SetPlayChance(0);
+    record->SetStarOfLevel(0);
+    TransToGameOver(0);
+}
+
+void PlayingGameScene::ContinueGameStart() {
+    // 1.
+    MusicPlayManager::instance()->PlaySoundEffect("Music/Cool.mp3");
+    auto words = BoardEffects::createArmature("dh_ziti");
+    words->setPosition(240, 510);
+    addChild(words, 4);
+    BoardEffects::play(words, 1, 1.5f);
+
+    // 2.
+    moveOutRecheck = 0;
+
+    // 3.
+    GlobalData* record = GlobalData::instance();
+    if (record->GetFailType() == 2) {
+        ContinueDiffussionCreate();
+        if (toolMenu) toolMenu->setEnabled(true);
+    } else {
+        const int tier = std::clamp(relifeTime, 0, kTopTier);
+        const TierGrant& grant = kTierGrants[tier];
+        int moves = grant.moves;
+        if (tier == 0 && record->GetFailType() == 1) moves = 3;
+        if (moves > 0) {
+            movesLeft += moves;
+            if (statusPanel) statusPanel->UpdateLimitMove(moves);
+        }
+        if (grant.lineFruit) {
+            const int cell = GetFlyDotNum();
+            if (isCell(cell) && cells[cell].sprite) {
+                auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
+                fog->setPosition(cells[cell].sprite->getPosition());
+                addChild(fog, 2, cell + 1200);
+                HightLightFlyDot(fog);
+            }
+        }
+        if (grant.booster > 0) {
+            const int booster = grant.booster;
+            MenuItemImage* button = toolItems[booster - 1];
+            if (toolCounts[booster - 1] == 0 && button) {
+                button->removeChildByTag(kBadgeTag);
+                auto badge = Sprite::create("Booster_Num_Board.png");
+                const Size size = button->getContentSize();
+                badge->setPosition(size.width / 2, size.height / 2);
+                button->addChild(badge, 1, kBadgeTag);
+            }
+            const int count = record->getToolNum(booster) + 2;
+            toolCounts[booster - 1] = count;
+            if (statusPanel) statusPanel->UpdateToolUsedNum(booster, 2);
+            record->setToolNum(booster, count);
+        }
+    }
+
+    // 4.
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (bombCountdown[cell] >= 1 && bombCountdown[cell] <= 4) {
+            bombCountdown[cell] = 5;
+            SetBombFruit(cell, 5);
+        }
+    }
+
+    // 5.
+    setTouchEnabled(true);
+    schedule([this](float dt) { Check_Fruit_Cut(dt); }, 0.02f, "Check_Fruit_Cut");
+    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.08f, "Check_Blank_Data");
+    gameOver = 0;
+}
+
+void PlayingGameScene::TransToGameOver(float) {
+    GlobalData::instance()->SetLevelScore(score);
+    // Over the board, on the board's own scene, so that the board's touch
+    // stays off below it until a button replaces the scene.
+    Node* scene = getParent();
+    if (!scene) {
+        Director* director = Director::getInstance();
+        scene = director ? director->getRunningScene() : nullptr;
+    }
+    if (!scene) return;
+    auto result = CompleteGameLayer::create();
+    if (!result) return;
+    result->openIn(scene, 2);
+    result->slideIn(result.get(), {0, 700}, {0, 0}, 0.3f);
+}
+
+void PlayingGameScene::ContinuePlayGame() {
+    resume();
+    SetToolMenuEnabled(true);
+    gameOver = 0;
+}
+
+void PlayingGameScene::GetCoinContinuePlayGame() {
+    SetToolMenuEnabled(true);
+}

@@ -1,0 +1,401 @@
+#include "level/CompleteGameLayer.h"
+
+#include "app/MusicPlayManager.h"
+#include "app/OrchardGlow_NewSdk.h"
+#include "app/SceneFlow.h"
+#include "board/BoardEffects.h"
+#include "board/BoardTags.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Animate.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Armature.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "level/CompleteTimeShow.h"
+#include "meta/RateStarsLayer.h"
+#include "meta/WatchVideoDoubleLayer.h"
+#include "record/GlobalData.h"
+
+#include <string>
+#include <vector>
+
+using namespace grove;
+
+namespace {
+
+constexpr const char* kButtonSound = "Music/buttonSub.mp3";
+constexpr const char* kCoinSound = "Music/GetCoin.mp3";
+constexpr const char* kVideoPollKey = "CheckVideoPlayStatus";
+constexpr const char* kCoinSoundKey = "CoinSoundCall";
+constexpr int kLastLevel = 400;
+constexpr int kCoinPieceValue = 2;
+
+// The grey stars' places; the earned stars land on them.
+constexpr Vec2 kStarPlaces[3] = {{122, 610}, {240, 620}, {355, 610}};
+constexpr float kStarTilt[3] = {-10, 0, 10};
+
+MusicPlayManager* audio() {
+    return MusicPlayManager::instance();
+}
+
+// "L<language>_" + name for languages 1 to 9, else name.
+std::string localised(const std::string& name, int language) {
+    if (language < 1 || language > 9) return name;
+    return "L" + std::to_string(language) + "_" + name;
+}
+
+} // namespace
+
+RefPtr<CompleteGameLayer> CompleteGameLayer::create() {
+    auto layer = makeRef<CompleteGameLayer>();
+    layer->init();
+    return layer;
+}
+
+CompleteGameLayer::CompleteGameLayer() : DialogLayer("CompleteGameLayer") {}
+
+CompleteGameLayer::~CompleteGameLayer() = default;
+
+bool CompleteGameLayer::init() {
+    GlobalData* record = GlobalData::instance();
+    Director* director = Director::getInstance();
+    const Size visible = director ? director->getVisibleSize() : Size{480, 800};
+    userLanguage_ = record->getUserLanguage();
+    level_ = record->GetCurrentLevel();
+    unlocked_ = record->GetLevelOfCurrent();
+    win_ = record->GetChance() == record->GetMostTimeOfMode();
+
+    // 1.
+    if (Sprite* dark = addBackdrop("OG_Win_Black.png", 200, 2.0f)) dark->setTag(1);
+    auto board = Sprite::createWithSpriteFrameName("OG_Win_Board.png");
+    board->setPosition(visible.width / 2, visible.height / 2 + 100);
+    addChild(board, 0);
+
+    // 2.
+    for (int i = 0; i < 3; ++i) {
+        auto grey = Sprite::create("OG_Fail_FailStar.png");
+        grey->setPosition(kStarPlaces[i]);
+        grey->setRotation(kStarTilt[i]);
+        addChild(grey, 2);
+    }
+
+    // 3. The progress is saved before anything is shown.
+    if (win_) {
+        record->setTheRecord();
+        stars_ = record->GetStarOfLevel();
+        record->SetLevelStar(stars_);
+        scheduleOnce([this](float dt) { StarShow(dt); }, 1.0f, "StarShow");
+        audio()->PlaySoundEffect("Music/GameWin.mp3");
+    } else {
+        scheduleOnce([this](float dt) { StarShow(dt); }, 0.8f, "StarShow");
+        const int tip = static_cast<int>(Random::next() % 7) + 1;
+        auto hint = Sprite::create(localised(formatName("OG_Fail_Tip%d.png", tip), userLanguage_));
+        hint->setPosition(visible.width / 2, 420);
+        addChild(hint, 1);
+    }
+
+    // 4.
+    OrchardGlow_NewSdk::UmengLevelCount(level_ + 1, win_ ? 1 : 2);
+
+    // 5.
+    auto panel = CompleteTimeShow::create();
+    panel->setPosition(0, 0);
+    addChild(panel, 2);
+    panel_ = panel;
+
+    // 6.
+    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+                                       [this](Node* sender) { CloseCallBack(sender); });
+    close->setPosition(420, 690);
+    auto replay = MenuItemImage::create("OG_Win_ReplayBtn_1.png", "OG_Win_ReplayBtn_2.png",
+                                        [this](Node* sender) { ReplayCallBack(sender); });
+    replay->setPosition(win_ ? 160 : 240, 170);
+    replay->setVisible(false);
+    replayButton_ = replay;
+    auto next = MenuItemImage::create("OG_Win_NextBtn_1.png", "OG_Win_NextBtn_2.png",
+                                      [this](Node* sender) { NextCallBack(sender); });
+    next->setPosition(330, 170);
+    next->setVisible(false);
+    nextButton_ = next;
+    auto menu = Menu::create({close.get(), replay.get(), next.get()});
+    menu->setPosition(0, 0);
+    addChild(menu, 2);
+
+    // 7.
+    auto bottom = Sprite::create("OG_Win_Google_Board.png");
+    bottom->setPosition(visible.width / 2, 180);
+    addChild(bottom, 3);
+    const Vec2 bottomCentre{bottom->getContentSize().width / 2,
+                            bottom->getContentSize().height / 2};
+    RefPtr<MenuItemImage> button;
+    Vec2 buttonAt;
+    if (OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
+        freeCoinOffer_ = true;
+        auto offer = Sprite::create("End_GetFreeCoin_Board.png");
+        offer->setPosition(bottomCentre);
+        bottom->addChild(offer);
+        button = MenuItemImage::create(
+            "End_GetFreeCoin_FreeBtn_0.png", "End_GetFreeCoin_FreeBtn_1.png",
+            "End_GetFreeCoin_FreeBtn_Grey.png", [this](Node* sender) { FreeCoinCallBack(sender); });
+        button->setEnabled(OrchardGlow_NewSdk::GetVideoADStatus() == 1);
+        buttonAt = {370, 180};
+    } else {
+        const bool signIn = record->GetSiginFlag() != 0;
+        auto picture = Sprite::create(
+            localised(signIn ? "OG_Win_Google.png" : "OG_Win_Google2.png", userLanguage_));
+        picture->setPosition(bottomCentre);
+        bottom->addChild(picture);
+        const char* look = signIn ? "OG_Main_GoogleBtn_1.png" : "OG_Main_CrownBtn_1.png";
+        button = MenuItemImage::create(look, look,
+                                       [this](Node* sender) { LeaderboardCallBack(sender); });
+        buttonAt = {380, 180};
+    }
+    button->setPosition(buttonAt);
+    button->setScale(0);
+    bottomButton_ = button;
+    auto bottomMenu = Menu::create({button.get()});
+    bottomMenu->setPosition(0, 0);
+    addChild(bottomMenu, 3);
+
+    // 8.
+    AskInterstitial(1);
+
+    // 9. The back key reaches onBack through the dialog frame.
+    return true;
+}
+
+void CompleteGameLayer::onEnter() {
+    DialogLayer::onEnter();
+}
+
+void CompleteGameLayer::onExit() {
+    DialogLayer::onExit();
+}
+
+void CompleteGameLayer::AskInterstitial(int b) {
+    if (unlocked_ > 7 && level_ % 6 != 0) OrchardGlow_NewSdk::GoogleShowInterstitial2(1, b, 0);
+}
+
+// --- star show ------------------------------------------------------------------
+
+void CompleteGameLayer::StarShow(float) {
+    if (stars_ >= 1) ShowStar(1);
+    if (stars_ >= 2) scheduleOnce([this](float) { ShowStar(2); }, 0.6f, "ShowStar2");
+    if (stars_ >= 3) scheduleOnce([this](float) { ShowStar(3); }, 1.1f, "ShowStar3");
+    scheduleOnce([this](float dt) { ShowResultWord(dt); }, 0.3f, "ShowResultWord");
+    scheduleOnce([this](float dt) { ShowButtons(dt); }, 0.9f, "ShowButtons");
+    if (stars_ >= 1)
+        scheduleOnce([this](float dt) { ShowNextButton(dt); }, 1.05f, "ShowNextButton");
+}
+
+void CompleteGameLayer::ShowStar(int n) {
+    if (n < 1 || n > 3) return;
+    const Vec2 at = kStarPlaces[n - 1];
+    audio()->PlaySoundEffect(n == 1 ? "Music/StarShin1.mp3" : "Music/StarShin2.mp3");
+
+    auto flash = Sprite::createWithSpriteFrameName("starshin.png");
+    flash->setPosition(at);
+    flash->setScale(0.1f);
+    addChild(flash, 2);
+    flash->runAction(Sequence::create(
+        Spawn::create(FadeTo::create(0.3f, 200), ScaleTo::create(0.3f, 3)), RemoveSelf::create()));
+
+    auto particles = BoardEffects::createParticle("Star_Hit.plist", true);
+    particles->setPosition(at);
+    addChild(particles, 3);
+
+    std::vector<std::string> frames;
+    for (int i = 0; i <= 12; ++i)
+        frames.push_back(formatName("Star_Hit_%d.png", i));
+    auto hit = Sprite::createWithSpriteFrameName("Star_Hit_0.png");
+    hit->setPosition(at);
+    addChild(hit, 2);
+    hit->runAction(
+        Sequence::create(Animate::create(Animation::createWithFrameNames(frames, 0.06f).get()),
+                         RemoveSelf::create()));
+
+    auto star = Sprite::createWithSpriteFrameName("OG_Win_WinStar.png");
+    star->setPosition(at);
+    star->setRotation(kStarTilt[n - 1]);
+    star->setOpacity(50);
+    star->setScale(0.2f);
+    addChild(star, 2);
+    star->runAction(
+        Spawn::create(FadeTo::create(0.3f, 255),
+                      Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.1f, 1))));
+}
+
+void CompleteGameLayer::ShowResultWord(float) {
+    const char* word = "OG_Fail_TryAgainTxt.png";
+    if (stars_ == 3)
+        word = "OG_Win_AwesomeTxt.png";
+    else if (stars_ == 2)
+        word = "OG_Win_GreatTxt.png";
+    else if (stars_ == 1)
+        word = "OG_Win_NotBadTxt.png";
+    resultWord_ = word;
+    auto text = Sprite::create(word);
+    text->setPosition(240, 520);
+    text->setScale(0);
+    addChild(text, 2);
+    text->runAction(ScaleTo::create(0.2f, 0.9f));
+
+    if (RateStarsLayer::ShouldAsk(stars_)) {
+        scheduleOnce(
+            [this](float) {
+                auto rate = RateStarsLayer::create();
+                rate->openIn(this, 3);
+            },
+            1.5f, "RateStarsLayer");
+    }
+}
+
+void CompleteGameLayer::RiseButton(Node* button) {
+    if (!button) return;
+    button->setVisible(true);
+    button->runAction(
+        Sequence::create(MoveBy::create(0.15f, {0, 175}), MoveBy::create(0.1f, {0, -15})));
+}
+
+void CompleteGameLayer::ShowButtons(float) {
+    AskInterstitial(2);
+    RiseButton(replayButton_);
+    if (bottomButton_)
+        bottomButton_->runAction(
+            Sequence::create(ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.2f, 1)));
+}
+
+void CompleteGameLayer::ShowNextButton(float) {
+    RiseButton(nextButton_);
+}
+
+// --- buttons --------------------------------------------------------------------
+
+void CompleteGameLayer::CloseCallBack(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    GlobalData* record = GlobalData::instance();
+    if (record->GetBacakMusicFlagOfGame() && audio()->IsPlayBackMusic())
+        audio()->StopCurrentBgMusic(false);
+    record->setWindowType(8);
+    SceneFlow::goToLevelMap(SceneFlow::kFadeShortSec);
+}
+
+void CompleteGameLayer::ReplayCallBack(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    SceneFlow::goToBoard(SceneFlow::kFadeShortSec);
+}
+
+void CompleteGameLayer::NextCallBack(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    if (level_ + 1 >= kLastLevel) {
+        SceneFlow::goToLevelMap(SceneFlow::kFadeShortSec);
+        return;
+    }
+    GlobalData::instance()->SetLevelCurrentNum(1);
+    SceneFlow::goToBoard(SceneFlow::kFadeShortSec);
+}
+
+void CompleteGameLayer::LeaderboardCallBack(Node*) {
+    OrchardGlow_NewSdk::GoogleLB();
+    GlobalData::instance()->SetSiginFlag(0);
+}
+
+void CompleteGameLayer::FreeCoinCallBack(Node*) {
+    OrchardGlow_NewSdk::PlayVideoAD();
+    if (bottomButton_) bottomButton_->setEnabled(false);
+    schedule([this](float dt) { CheckVideoPlayStatus(dt); }, 0.1f, kVideoPollKey);
+}
+
+void CompleteGameLayer::CheckVideoPlayStatus(float) {
+    const int status = OrchardGlow_NewSdk::GetVideoADPlayStatus();
+    if (status == 1) {
+        unschedule(kVideoPollKey);
+        videoState_ = 0;
+        scheduleOnce([this](float dt) { OfferVideoReward(dt); }, 0.01f, "OfferVideoReward");
+    } else if (status == 2) {
+        unschedule(kVideoPollKey);
+        videoState_ = -1;
+    }
+}
+
+void CompleteGameLayer::OfferVideoReward(float) {
+    static constexpr int kRewards[4] = {2, 4, 6, 10};
+    const int reward = kRewards[Random::next() % 4];
+    GlobalData* record = GlobalData::instance();
+    record->setDoubleCoin(reward);
+    record->setDoubleType(0);
+    record->setWindowType(11);
+    auto doubling = WatchVideoDoubleLayer::create();
+    // Paid as the reward is taken, not when the dialog has gone, so that
+    // leaving the screen during its slide-out loses nothing.
+    doubling->setOnReward([this](int taken) {
+        if (taken == WatchVideoDoubleLayer::kTakeDouble)
+            DoubleCoinsCallBack();
+        else
+            SingleCoinsCallBack();
+    });
+    doubling->openIn(this, 4, 800);
+    videoState_ = -1;
+}
+
+void CompleteGameLayer::onBack() {
+    SceneFlow::goToMainMenu(SceneFlow::kFadeSec);
+}
+
+// --- coins ----------------------------------------------------------------------
+
+void CompleteGameLayer::SetCoinNewNum() {
+    if (panel_) panel_->SetCoinNewNum();
+}
+
+void CompleteGameLayer::SingleCoinsCallBack() {
+    SetCoinFlyNum(kCoinPieceValue, GlobalData::instance()->getDoubleCoin());
+}
+
+void CompleteGameLayer::DoubleCoinsCallBack() {
+    SetCoinFlyNum(kCoinPieceValue, 2 * GlobalData::instance()->getDoubleCoin());
+}
+
+void CompleteGameLayer::SetCoinFlyNum(int value, int total) {
+    // A piece of no value would divide by zero and pay nothing anyway.
+    if (value < 1 || total < value) return;
+    const int pieces = total / value;
+    coinsArrived_ = 0;
+    coinsLaunched_ = pieces;
+    for (int i = 0; i < pieces; ++i) {
+        const long a = Random::next();
+        auto piece = BoardEffects::createArmature("CoinGetAni");
+        BoardEffects::play(piece, 0);
+        piece->setPosition(200 + 20.0f * static_cast<float>(a % 5), 360);
+        piece->setScale(0.3f);
+        const float b = static_cast<float>(Random::next() % 5);
+        Sequence::Parts steps;
+        if (i > 0) steps.push_back(DelayTime::create(0.2f * static_cast<float>(i)));
+        steps.push_back(JumpBy::create(1.0f + 0.1f * b, {0, 0}, 200 + 30 * b, 1));
+        steps.push_back(MoveTo::create(0.5f, {kPurseX, kPurseY}));
+        steps.push_back(CallFunc::create([this](Node* n) { CoinFlyOverCall(n); }));
+        piece->runAction(Sequence::createWithList(std::move(steps)));
+        addChild(piece.get(), 3, value);
+        if (i == 0) {
+            audio()->PlaySoundEffect(kCoinSound);
+            schedule([this](float dt) { CoinSoundCall(dt); }, 0.3f, kCoinSoundKey);
+        }
+    }
+}
+
+void CompleteGameLayer::CoinSoundCall(float) {
+    audio()->PlaySoundEffect(kCoinSound);
+}
+
+void CompleteGameLayer::CoinFlyOverCall(Node* piece) {
+    ++coinsArrived_;
+    if (coinsArrived_ >= coinsLaunched_) unschedule(kCoinSoundKey);
+    if (piece) {
+        GlobalData::instance()->setTotalCoin(piece->getTag());
+        piece->removeFromParent(true);
+    }
+    SetCoinNewNum();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// PausePlayLayer: the pause dialog over the board. The board opens it with
+// its own timers and actions paused and its touch and booster bar off; the
+// dialog's own timers and actions run. It offers: close (slide away, then the
+// opener's close callback, which resumes the board), replay (a new board for
+// the same level), map (the level map; only the first tap changes the scene),
+// and the music and sound switches, which take effect at once and are kept in
+// the player record (GlobalData). While open it asks the services for an
+// interstitial and, with 3 or more unlocked levels and a native ad loaded,
+// shows the native panel in place of the banner; every way out hides the
+// panel and shows the banner again (always when the dialog leaves the stage).
+//
+// Reported to the harness as "PausePlayLayer". Positions are design points in
+// the dialog's own space (the dialog rests at (0, 110) over the board).
+
+#include "engine/ui/DialogLayer.h"
+
+class PausePlayLayer : public grove::DialogLayer {
+  public:
+    // Overlay tags over the switches while they are off.
+    static constexpr int kMusicOffTag = 6;
+    static constexpr int kSoundOffTag = 8;
+    static constexpr float kSlideSec = 0.3f;
+    static constexpr float kAdsDelaySec = 0.8f;
+
+    // A built dialog, not yet opened (the opener places and opens it).
+    static grove::RefPtr<PausePlayLayer> create();
+
+    PausePlayLayer();
+    bool init();
+    void onExit() override;
+
+    // Close: slides up to (0, 700), then closes (the opener resumes play).
+    void NextSceneCallBack(grove::Node* sender);
+    void ReplayToolCallBack(grove::Node* sender);
+    void ReturnToolCallBack(grove::Node* sender);
+    // Music switch (music button).
+    void SoundCallback(grove::Node* sender);
+    // Sound-effect switch (sound button).
+    void MusicCallback(grove::Node* sender);
+    // The delayed ad request (timer, kAdsDelaySec after set-up).
+    void ShowInterstitalAds(float dtSec);
+
+    bool isLeaving() const { return leaving_ != 0; }
+
+  protected:
+    // The back key closes like the close button.
+    void onBack() override;
+
+  private:
+    // Hides the native panel and shows the banner again.
+    void CleanUpAds();
+    // The clean-up on a way out: only when more than 2 levels are unlocked.
+    void CleanUpAdsOnLeaving();
+
+    int unlockedLevels_ = 0;
+    int leaving_ = 0;
+};

@@ -1,0 +1,174 @@
+#include "level/RelifeTimeLayer.h"
+
+#include "app/MusicPlayManager.h"
+#include "board/BoardEffects.h"
+#include "board/BoardTags.h"
+#include "engine/actions/Actions.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "meta/ShopBuyLayer.h"
+#include "record/GlobalData.h"
+
+#include <string>
+
+using namespace grove;
+
+namespace {
+constexpr const char* kButtonSound = "Music/buttonSub.mp3";
+constexpr int kPrices[RelifeTimeLayer::kTopTier + 1] = {0, 40, 80, 150, 220, 300};
+// The coin shop's opener code for this offer.
+constexpr int kShopOpener = 4;
+} // namespace
+
+int RelifeTimeLayer::priceOf(int tier) {
+    if (tier <= 0) return 0;
+    return kPrices[tier > kTopTier ? kTopTier : tier];
+}
+
+RefPtr<RelifeTimeLayer> RelifeTimeLayer::create() {
+    auto layer = makeRef<RelifeTimeLayer>();
+    layer->init();
+    return layer;
+}
+
+RelifeTimeLayer::RelifeTimeLayer() : DialogLayer("RelifeTimeLayer") {}
+
+RelifeTimeLayer::~RelifeTimeLayer() = default;
+
+bool RelifeTimeLayer::init() {
+    GlobalData* record = GlobalData::instance();
+    tier_ = record->getRelifeTime();
+    shownCoins_ = record->getTotalCoin();
+
+    // 1.
+    removeChildByTag(99);
+    auto container = Node::create();
+    addChild(container, -3);
+
+    // 2.
+    auto board = Sprite::create("Continue_Board.png");
+    board->setPosition(240, 420);
+    container->addChild(board);
+
+    // 3.
+    auto coin = Sprite::create("Select_TotalCoins.png");
+    coin->setPosition(80, 630);
+    container->addChild(coin);
+    auto coins = Label::createWithBMFont("Select_Font_StarTotal.fnt", std::to_string(shownCoins_));
+    coins->setAnchorPoint({0, 0.5f});
+    coins->setPosition(90, 630);
+    container->addChild(coins);
+    coinLabel_ = coins;
+
+    // 4.
+    auto title =
+        Sprite::create(record->GetFailType() == 1 ? "Continue_Title1.png" : "Continue_Title2.png");
+    title->setPosition(240, 515);
+    container->addChild(title);
+
+    // 5.
+    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+                                       [this](Node* sender) { ReturnToolCallBack(sender); });
+    close->setPosition(450, 550);
+    auto buy = MenuItemImage::create("Continue_BuyBtn_0.png", "Continue_BuyBtn_1.png",
+                                     [this](Node* sender) { NextSceneCallBack(sender); });
+    buy->setPosition(240, 340);
+    if (tier_ > 0) {
+        auto price = Sprite::create(formatName("Continue_BuyNum_%d.png", tier_));
+        price->setAnchorPoint({0, 0.5f});
+        price->setPosition(200, buy->getContentSize().height / 2);
+        buy->addChild(price, 1);
+    }
+    auto menu = Menu::create({close.get(), buy.get()});
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+    menu_ = menu;
+
+    // 6.
+    auto reward = BoardEffects::createArmature("ContinueAni");
+    reward->setPosition(240, 420);
+    addChild(reward, 2);
+    rewardAnimation_ = reward;
+    scheduleOnce([this](float dt) { CheckTheRewardNum(dt); }, 0.7f, "CheckTheRewardNum");
+
+    // 7.
+    MusicPlayManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
+    return true;
+}
+
+void RelifeTimeLayer::onEnter() {
+    DialogLayer::onEnter();
+}
+
+void RelifeTimeLayer::onExit() {
+    DialogLayer::onExit();
+}
+
+void RelifeTimeLayer::CheckTheRewardNum(float) {
+    if (tier_ >= 1) BoardEffects::play(rewardAnimation_, (tier_ > kTopTier ? kTopTier : tier_) - 1);
+}
+
+void RelifeTimeLayer::ReturnToolCallBack(Node*) {
+    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    if (paid_ || isClosing()) return;
+    if (menu_) menu_->setEnabled(false);
+    setSlideOut(this, getPosition() + Vec2{0, 800}, 0.3f);
+    RemoveItself(this);
+}
+
+void RelifeTimeLayer::NextSceneCallBack(Node* sender) {
+    if (tier_ <= 0) {
+        ReturnToolCallBack(sender);
+        return;
+    }
+    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    if (paid_ || isClosing()) return;
+    const int price = priceOf(tier_);
+    // Judged on the purse itself, so that a stale label can never buy a
+    // continue with coins that are not there.
+    GlobalData* record = GlobalData::instance();
+    shownCoins_ = record->getTotalCoin();
+    showCoins();
+    if (shownCoins_ < price) {
+        record->setWindowType(kShopOpener);
+        auto shop = ShopBuyLayer::create();
+        // The shop refreshes the shown purse as its coins land, and once more
+        // when it closes.
+        shop->setOnCoinsChanged([this] { SetCoinNewNum(); });
+        shop->setOnClose([this](int) { SetCoinNewNum(); });
+        shop->openIn(this, 2);
+        return;
+    }
+    shownCoins_ -= price;
+    showCoins();
+    record->setTotalCoin(-price);
+    // Paid once: further taps (buy or close) must not pay again or decline.
+    paid_ = true;
+    if (menu_) menu_->setEnabled(false);
+    scheduleOnce([this](float) { ContinueRemoveItself(this); }, 0.3f, "ContinueRemoveItself");
+}
+
+void RelifeTimeLayer::ContinueRemoveItself(Node*) {
+    setSlideOut(this, {0, 700}, 0.2f);
+    close(kBought);
+}
+
+void RelifeTimeLayer::RemoveItself(Node*) {
+    close(kDeclined);
+}
+
+void RelifeTimeLayer::SetCoinNewNum() {
+    shownCoins_ = GlobalData::instance()->getTotalCoin();
+    showCoins();
+}
+
+void RelifeTimeLayer::showCoins() {
+    if (coinLabel_) coinLabel_->setString(std::to_string(shownCoins_));
+}
+
+void RelifeTimeLayer::onBack() {
+    if (paid_ || isClosing()) return;
+    ReturnToolCallBack(nullptr);
+}

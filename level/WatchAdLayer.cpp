@@ -1,0 +1,132 @@
+#include "level/WatchAdLayer.h"
+
+#include "app/MusicPlayManager.h"
+#include "app/OrchardGlow_NewSdk.h"
+#include "engine/actions/Actions.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "record/GlobalData.h"
+
+using namespace grove;
+
+namespace {
+constexpr const char* kButtonSound = "Music/buttonSub.mp3";
+constexpr const char* kPollKey = "CheckTheRewardNum";
+constexpr float kLeaveRise = 600;
+constexpr float kLeaveSec = 0.3f;
+} // namespace
+
+RefPtr<WatchAdLayer> WatchAdLayer::create() {
+    auto layer = makeRef<WatchAdLayer>();
+    layer->init();
+    return layer;
+}
+
+WatchAdLayer::WatchAdLayer() : DialogLayer("WatchAdLayer") {}
+
+WatchAdLayer::~WatchAdLayer() = default;
+
+bool WatchAdLayer::init() {
+    failType_ = GlobalData::instance()->GetFailType();
+
+    // 1.
+    removeChildByTag(99);
+    auto container = Node::create();
+    addChild(container, -3);
+
+    // 2.
+    auto board = Sprite::create("OG_VideoAd_Board.png");
+    board->setPosition(240, 430);
+    container->addChild(board);
+
+    // 3.
+    const char* title = "Continue_Title2.png";
+    RefPtr<Sprite> text;
+    if (failType_ == 2) {
+        title = "Continue_Title3.png";
+        text = Sprite::create("OG_VideoAd_VenomTxt.png");
+    } else if (failType_ == 1) {
+        title = "Continue_Title1.png";
+        text = Sprite::create("OG_VideoAd_MoveTxt.png");
+    } else {
+        text = Sprite::create("Revive_Bomb.png");
+        text->setScale(0.8f);
+    }
+    auto titleSprite = Sprite::create(title);
+    titleSprite->setPosition(240, 540);
+    container->addChild(titleSprite);
+    text->setPosition(190, 380);
+    container->addChild(text);
+
+    // 4.
+    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+                                       [this](Node* sender) { ReturnToolCallBack(sender); });
+    close->setPosition(410, 570);
+    auto watch = MenuItemImage::create("OG_VideoAd_WatchBtn_1.png", "OG_VideoAd_WatchBtn_2.png",
+                                       [this](Node* sender) { NextSceneCallBack(sender); });
+    watch->setPosition(320, 380);
+    watch->runAction(RepeatForever::create(
+        Sequence::create(ScaleTo::create(2.5f, 1.05f), ScaleTo::create(2.5f, 1.0f))));
+    auto menu = Menu::create({close.get(), watch.get()});
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+    menu_ = menu;
+
+    // 5.
+    MusicPlayManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
+    return true;
+}
+
+void WatchAdLayer::onEnter() {
+    DialogLayer::onEnter();
+}
+
+void WatchAdLayer::onExit() {
+    DialogLayer::onExit();
+}
+
+void WatchAdLayer::ReturnToolCallBack(Node*) {
+    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    RemoveItself(this);
+}
+
+void WatchAdLayer::NextSceneCallBack(Node*) {
+    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    // One video at a time: a second tap while it runs would start another.
+    if (menu_) menu_->setEnabled(false);
+    watching_ = true;
+    OrchardGlow_NewSdk::PlayVideoAD();
+    schedule([this](float dt) { CheckTheRewardNum(dt); }, 0.5f, kPollKey);
+}
+
+void WatchAdLayer::CheckTheRewardNum(float) {
+    const int status = OrchardGlow_NewSdk::GetVideoADPlayStatus();
+    if (status != 1 && status != 2) return;
+    unschedule(kPollKey);
+    watching_ = false;
+    if (status == 1)
+        ContinueRemoveItself(this);
+    else
+        RemoveItself(this);
+}
+
+void WatchAdLayer::ContinueRemoveItself(Node*) {
+    leave(kWatched);
+}
+
+void WatchAdLayer::RemoveItself(Node*) {
+    leave(kDeclined);
+}
+
+void WatchAdLayer::leave(int result) {
+    if (isClosing()) return;
+    if (menu_) menu_->setEnabled(false);
+    setSlideOut(this, getPosition() + Vec2{0, kLeaveRise}, kLeaveSec);
+    close(result);
+}
+
+void WatchAdLayer::onBack() {
+    if (watching_ || isClosing()) return;
+    ReturnToolCallBack(nullptr);
+}

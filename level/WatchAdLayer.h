@@ -1,0 +1,58 @@
+#pragma once
+// WatchAdLayer: the video continue, offered over the board when a level is
+// lost (MovesZeroToOver). Watching a rewarded video to its end grants the
+// continue; closing the offer, or a video closed early, declines it.
+//
+// The offer never calls the board: it closes with kWatched or kDeclined and
+// the board's close callback decides (continue, the coin offer, or the end of
+// the level). It reads the fail type from the player record when it is built
+// and keeps it. Main thread only; the opener adds it with openIn and slides
+// it in.
+
+#include "engine/core/Ref.h"
+#include "engine/ui/DialogLayer.h"
+
+namespace grove {
+class Menu;
+}
+
+class WatchAdLayer : public grove::DialogLayer {
+  public:
+    // Close results.
+    static constexpr int kDeclined = 0;
+    static constexpr int kWatched = 1;
+
+    // A new, built offer (never null).
+    static grove::RefPtr<WatchAdLayer> create();
+    WatchAdLayer();
+    ~WatchAdLayer() override;
+
+    bool init();
+    void onEnter() override;
+    void onExit() override;
+
+    // Close button: slides away and declines.
+    void ReturnToolCallBack(grove::Node* sender);
+    // Watch button: plays the video and polls its outcome every 0.5 s.
+    void NextSceneCallBack(grove::Node* sender);
+    void CheckTheRewardNum(float dtSec);
+    // The two exits: slide up by 600 points, then close with the result.
+    void ContinueRemoveItself(grove::Node* node);
+    void RemoveItself(grove::Node* node);
+
+    // Views for the dump and tests.
+    int getFailType() const { return failType_; }
+    // True from the watch button until the video's outcome is known.
+    bool isWatching() const { return watching_; }
+
+  protected:
+    // The back key acts as the close button (not while a video runs).
+    void onBack() override;
+
+  private:
+    void leave(int result);
+
+    int failType_ = 1;
+    grove::Menu* menu_ = nullptr;
+    bool watching_ = false;
+};

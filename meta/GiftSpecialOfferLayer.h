@@ -1,0 +1,79 @@
+#pragma once
+// GiftSpecialOfferLayer: the level map's special offer (super deal), one
+// store purchase (item 4) sold once: 1300 coins and three of each booster,
+// which the map pays (LevelChooseLayer::GiftRewardsCallBack). Once bought
+// the offer is marked sold in the player record (GlobalData::setGiftPackShow,
+// saved at once) and the map hides its button at once and on every later
+// visit.
+//
+// Buying polls the store every 0.2 s (PurchasePoll). A pending result keeps
+// polling; a failed one shows "Result_error.png" for 1.3 s and leaves the
+// offer on sale and the dialog open. Closing while the purchase is pending
+// hands it to the opener's node, so a purchase completed after the dialog
+// has gone is still marked sold and delivered through the same callback.
+//
+// Opening: the opener stores its code (GlobalData::setWindowType, 0 from
+// the map), creates it with create(), sets setOnBought (called once per
+// completed purchase, the offer already marked sold: the map pays there)
+// and, if it wants, setOnClose (DialogLayer: after the dialog has left,
+// kBought or kClosed), and opens it with openIn(opener, 4, 800). The offer
+// only calls setOnBought when opened with code 0, the map's. Main thread
+// only.
+
+#include "engine/ui/DialogLayer.h"
+
+#include <functional>
+
+namespace grove {
+class Sprite;
+} // namespace grove
+
+class PurchasePoll;
+
+class GiftSpecialOfferLayer : public grove::DialogLayer {
+  public:
+    static constexpr int kClosed = 0;
+    static constexpr int kBought = 1;
+    static constexpr int kStoreItem = 4;
+    static constexpr int kNoItem = -1;
+
+    static grove::RefPtr<GiftSpecialOfferLayer> create();
+    GiftSpecialOfferLayer();
+    ~GiftSpecialOfferLayer() override;
+
+    void setOnBought(std::function<void()> onBought) { onBought_ = std::move(onBought); }
+
+    // --- state the harness and tests read ----------------------------------
+    int getWindowType() const { return windowType_; }
+    int getPendingItem() const { return pendingItem_; }
+    bool isErrorShown() const { return errorTip_ != nullptr; }
+    int getShownCoins() const { return coinNum_; }
+    // The purse picture's centre in design points (kept on screen).
+    grove::Vec2 pursePosition() const;
+
+  protected:
+    void onBack() override;
+
+  private:
+    void ToolBuyCallBack(grove::Node* sender);
+    void GetPayResoult(int result);
+    void SetNewCoinNum(float dtSec);
+    void BuyOverRemoveItself();
+    void NextSceneCallBack(grove::Node* sender);
+    void showError();
+    void RemoveResultTips();
+    bool isPurchasePending() const;
+    // The opener's delivery, when the opener is the map.
+    std::function<void()> delivery() const;
+
+    int windowType_ = 0;
+    int pendingItem_ = kNoItem;
+    int coinNum_ = 0;
+    bool sold_ = false;
+    std::function<void()> onBought_;
+    grove::RefPtr<PurchasePoll> poll_;
+    // Non-owning; children of the board.
+    grove::Sprite* board_ = nullptr;
+    grove::Sprite* purse_ = nullptr;
+    grove::Sprite* errorTip_ = nullptr;
+};

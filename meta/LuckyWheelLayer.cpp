@@ -1,0 +1,437 @@
+#include "meta/LuckyWheelLayer.h"
+
+#include "app/MusicPlayManager.h"
+#include "app/OrchardGlow_NewSdk.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Label.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/ProgressTo.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/Widget.h"
+#include "meta/CoinFlight.h"
+#include "meta/MapToolPanel.h"
+#include "meta/WatchVideoDoubleLayer.h"
+#include "record/GlobalData.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace grove;
+
+namespace {
+
+constexpr const char* kButtonSound = "Music/buttonSub.mp3";
+constexpr const char* kSlideSound = "Music/BoardSlide.mp3";
+constexpr const char* kSpinSound = "Music/Wheel_Spin.mp3";
+constexpr const char* kRewardSound = "Music/GetReward.mp3";
+constexpr const char* kArrivalSound = "Music/TargetShow.mp3";
+constexpr const char* kCounterFont = "LuckyWheel_ProgressFont.fnt";
+constexpr const char* kPurseFont = "Select_Font_StarTotal.fnt";
+constexpr const char* kBoosterPictures[4] = {"", "Reward_Booster_Hammer.png",
+                                             "Reward_Booster_RainbowBomb.png",
+                                             "Reward_Booster_Rearrange.png"};
+// Seven full turns before the sector's own 18 + 36a.
+constexpr float kSpinBaseDegrees = 7 * 360 + 18;
+constexpr float kRestRotation = -18;
+constexpr float kRingBase = 42;
+constexpr int kChestPulseTag = 31;
+constexpr int kPieceZ = 3;
+constexpr int kToolPanelZ = 2;
+constexpr float kToolPanelHiddenY = -400;
+constexpr int kShopZ = 2;
+constexpr int kDoublingZ = 1;
+
+const LuckyWheelLayer::Prize kPrizes[LuckyWheelLayer::kSectors] = {
+    {2, 1}, {0, 20}, {0, 30}, {3, 1}, {0, 40}, {0, 2}, {1, 1}, {0, 10}, {1, 1}, {0, 100},
+};
+
+MusicPlayManager* audio() {
+    return MusicPlayManager::instance();
+}
+
+GlobalData* record() {
+    return GlobalData::instance();
+}
+
+RefPtr<Sprite> picture(const std::string& name) {
+    return Widget::makePicture(name, TextureResType::Local);
+}
+
+// The ring's percentage for a spin count: integer steps, as the art expects.
+float ringPercent(int spins) {
+    return kRingBase + static_cast<float>(spins * 600 / 360);
+}
+
+} // namespace
+
+LuckyWheelLayer::Prize LuckyWheelLayer::prizeOfSector(int a) {
+    if (a < 0 || a >= kSectors) return {};
+    return kPrizes[a];
+}
+
+int LuckyWheelLayer::sectorAtRotation(float degrees) {
+    // Sector a spans the rotations 36a .. 36a + 36, centred on 18 + 36a.
+    float turned = std::fmod(degrees, 360.0f);
+    if (turned < 0) turned += 360;
+    return std::clamp(static_cast<int>(turned / 36), 0, kSectors - 1);
+}
+
+RefPtr<LuckyWheelLayer> LuckyWheelLayer::create() {
+    auto layer = makeRef<LuckyWheelLayer>();
+    layer->build();
+    return layer;
+}
+
+LuckyWheelLayer::LuckyWheelLayer() : DialogLayer("LuckyWheelLayer") {}
+
+LuckyWheelLayer::~LuckyWheelLayer() = default;
+
+void LuckyWheelLayer::build() {
+    GlobalData* gd = record();
+    freeSpin_ = gd->getLuckyWheelFree() == 1;
+    spins_ = gd->getLuckyWheelRotateTime();
+    if (spins_ < 0 || spins_ > kMaxSpins) {
+        logWarning("LuckyWheelLayer: stored spin count " + std::to_string(spins_) +
+                   " is outside 0.." + std::to_string(kMaxSpins) + "; using the nearest");
+        spins_ = std::clamp(spins_, 0, kMaxSpins);
+    }
+    coinNum_ = gd->getTotalCoin();
+    const float visibleWidth = Director::getInstance()->getVisibleSize().width;
+
+    // 1. Backdrop and board; closing moves the whole wheel up by 800.
+    addBackdrop("OG_Win_Black.png", 180, 0.6f);
+    auto board = picture("LuckyWheel_board.png");
+    addChild(board.get(), 1);
+    board_ = board.get();
+    dropIn(board_, {visibleWidth / 2, 1200}, {240, 470}, {240, 490}, 0.25f, 0.1f);
+    setSlideOut(this, {0, 800}, 0.3f);
+    const Size bs = board_->getContentSize();
+    const Vec2 centre{bs.width / 2, bs.height / 2 - 10};
+
+    // 2. Circle, ring and pointer.
+    auto circle = picture("LuckyWheel_Circle.png");
+    circle->setPosition(centre);
+    circle->setRotation(kRestRotation);
+    board_->addChild(circle.get(), 1);
+    circle_ = circle.get();
+    auto ring = ProgressTimer::create(picture("LuckyWheel_Progress.png").get());
+    ring->setType(ProgressTimer::Type::Radial);
+    ring->setReverseDirection(true);
+    ring->setPercentage(ringPercent(spins_));
+    ring->setPosition(bs.width / 2 - 1, 247);
+    board_->addChild(ring.get(), 0);
+    ring_ = ring.get();
+    auto pointer = picture("LuckyWheel_pointer.png");
+    pointer->setPosition(centre);
+    board_->addChild(pointer.get(), 1);
+
+    // 3. Purse and spin counter.
+    auto purse = picture("Select_TotalCoins.png");
+    purse->setPosition(100, 543);
+    board_->addChild(purse.get(), 1);
+    auto coins = Label::createWithBMFont(kPurseFont, std::to_string(coinNum_));
+    coins->setPosition(110, 545);
+    board_->addChild(coins.get(), 2);
+    coinLabel_ = coins.get();
+    auto counter = Label::createWithBMFont(kCounterFont, std::to_string(spins_));
+    counter->setPosition(bs.width / 2 - 10, 40);
+    board_->addChild(counter.get(), 2);
+    spinLabel_ = counter.get();
+    auto most = Label::createWithBMFont(kCounterFont, "/" + std::to_string(kMaxSpins));
+    most->setPosition(bs.width / 2 + 18, 40);
+    board_->addChild(most.get(), 2);
+
+    // 4. Buttons.
+    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+                                       [this](Node* s) { ReturnToolCallBack(s); });
+    close->setPosition(bs.width, bs.height - 40);
+    auto spin =
+        MenuItemImage::create(freeSpin_ ? "LuckyWheel_VideoBtn_0.png" : "LuckyWheel_BuyBtn_0.png",
+                              freeSpin_ ? "LuckyWheel_VideoBtn_1.png" : "LuckyWheel_BuyBtn_1.png",
+                              "LuckyWheel_WaitBtn_0.png", [this](Node* s) {
+                                  if (freeSpin_)
+                                      WatchVideoCallBack(s);
+                                  else
+                                      NextSceneCallBack(s);
+                              });
+    spin->setPosition(bs.width / 2, -80);
+    spinButton_ = spin.get();
+    auto chest = MenuItemImage::create("LuckyWheel_Gift_After.png", "LuckyWheel_Gift_After.png",
+                                       "LuckyWheel_Gift_Before.png",
+                                       [this](Node* s) { GiftToolCallBack(s); });
+    chest->setPosition(305, 55);
+    chest_ = chest.get();
+    chest_->setEnabled(spins_ == kMaxSpins);
+    if (spins_ == kMaxSpins) pulseChest(1.2f);
+    auto menu = Menu::create({close.get(), spin.get(), chest.get()});
+    menu->setPosition(0, 0);
+    board_->addChild(menu.get(), 1);
+    menu_ = menu.get();
+
+    // 5.
+    OrchardGlow_NewSdk::GoogleRemoveBanner();
+    audio()->PlaySoundEffect(kSlideSound);
+}
+
+float LuckyWheelLayer::getCircleRotation() const {
+    return circle_ ? circle_->getRotation() : 0;
+}
+
+bool LuckyWheelLayer::isChestEnabled() const {
+    return chest_ && chest_->isEnabled();
+}
+
+void LuckyWheelLayer::pulseChest(float scale) {
+    chest_->stopActionByTag(kChestPulseTag);
+    auto pulse = RepeatForever::create(
+        Sequence::create(ScaleTo::create(2.5f, scale), ScaleTo::create(2.5f, 1.0f)));
+    pulse->setTag(kChestPulseTag);
+    chest_->runAction(pulse.get());
+}
+
+void LuckyWheelLayer::setSpins(int spins) {
+    spins_ = spins;
+    // Saved at once: a spin paid for must count even if the game ends now.
+    record()->setLuckyWheelRotateTime(spins_);
+    if (spinLabel_) spinLabel_->setString(std::to_string(spins_));
+}
+
+// --- spinning -------------------------------------------------------------------
+
+void LuckyWheelLayer::WatchVideoCallBack(Node*) {
+    if (!freeSpin_ || spinning_ || isClosing()) return;
+    audio()->PlaySoundEffect(kButtonSound);
+    freeSpin_ = false;
+    scheduleOnce(
+        [this](float) {
+            spinButton_->setNormalImage("LuckyWheel_BuyBtn_0.png");
+            spinButton_->setSelectedImage("LuckyWheel_BuyBtn_1.png");
+        },
+        0.1f, "PaidSpinButton");
+    scheduleOnce([](float) { record()->setLuckyWheelFree(0); }, 1.0f, "FreeSpinUsed");
+    LuckyWheelStartRotate();
+}
+
+void LuckyWheelLayer::NextSceneCallBack(Node*) {
+    if (spinning_ || isClosing()) return;
+    audio()->PlaySoundEffect(kButtonSound);
+    // The purse as the record has it, so a stale label can neither refuse nor
+    // overcharge.
+    coinNum_ = record()->getTotalCoin();
+    if (coinNum_ >= kSpinPrice) {
+        record()->setTotalCoin(-kSpinPrice);
+        SetCoinNewNum();
+        LuckyWheelStartRotate();
+        return;
+    }
+    record()->setWindowType(kShopOpener);
+    RefPtr<DialogLayer> shop = dialogMaker_ ? dialogMaker_("ShopBuyLayer") : nullptr;
+    if (!shop) {
+        logWarning("LuckyWheelLayer: no coin shop to open");
+        return;
+    }
+    // Coins bought there show on the wheel's purse when the shop closes.
+    shop->setOnClose([this](int) { SetCoinNewNum(); });
+    shop->openIn(this, kShopZ, kDefaultTag);
+}
+
+void LuckyWheelLayer::LuckyWheelStartRotate() {
+    audio()->PlaySoundEffect(kSpinSound);
+    spinning_ = true;
+    menu_->setEnabled(false);
+    spinButton_->setEnabled(false);
+
+    sector_ = static_cast<int>(Random::next() % kSectors);
+    const int k = static_cast<int>(Random::next() % 4);
+    // From the rest angle within one turn, forward to the absolute angle.
+    float from = std::fmod(circle_->getRotation(), 360.0f);
+    if (from < 0) from += 360;
+    circle_->setRotation(from);
+    const float to = kSpinBaseDegrees + 36.0f * static_cast<float>(sector_);
+    circle_->runAction(Sequence::create(
+        EaseExponentialOut::create(RotateBy::create(13.0f + 2.0f * k, to - from).get()),
+        CallFunc::create([this](Node* c) { StopRotateItself(c); })));
+
+    if (spins_ < kMaxSpins) {
+        setSpins(spins_ + 1);
+        ring_->runAction(ProgressTo::create(1.0f, ringPercent(spins_)));
+        if (spins_ == kMaxSpins) {
+            chest_->setEnabled(true);
+            pulseChest(1.1f);
+        }
+    }
+}
+
+void LuckyWheelLayer::StopRotateItself(Node*) {
+    spinning_ = false;
+    landed_ = sector_;
+    spinButton_->setEnabled(true);
+    menu_->setEnabled(true);
+
+    const Prize prize = prizeOfSector(sector_);
+    GlobalData* gd = record();
+    gd->setDoubleType(prize.type);
+    gd->setDoubleCoin(prize.amount);
+    gd->setWindowType(kDoublingOpener);
+    auto doubling = WatchVideoDoubleLayer::create();
+    doubling->setOnReward([this, prize](int taken) {
+        const int times = taken == WatchVideoDoubleLayer::kTakeDouble ? 2 : 1;
+        DoubleTheLuckyGift(prize.type, times * prize.amount);
+    });
+    doubling->openIn(this, kDoublingZ, kDefaultTag);
+}
+
+// --- prizes ---------------------------------------------------------------------
+
+void LuckyWheelLayer::DoubleTheLuckyGift(int type, int amount) {
+    if (amount <= 0) return;
+    if (type == 0)
+        SetCoinFlyNumCall(amount > 10 ? 10 : 2, amount);
+    else if (type >= 1 && type <= 3)
+        SetToolNewNumCall(type, amount, /*leavesAfter=*/true);
+}
+
+void LuckyWheelLayer::GiftToolCallBack(Node*) {
+    if (spins_ < kMaxSpins || isClosing()) return;
+    audio()->PlaySoundEffect(kButtonSound);
+    ring_->runAction(ProgressTo::create(1.0f, kRingBase));
+    setSpins(0);
+    chest_->stopActionByTag(kChestPulseTag);
+    chest_->setScale(1.0f);
+    chest_->setEnabled(false);
+    // Counted from now, so the wheel cannot close between the coins and the boosters.
+    boostersFlying_ += 2;
+    SetCoinFlyNumCall(10, 50, [this] {
+        --boostersFlying_;
+        SetToolNewNumCall(1, 1, /*leavesAfter=*/false);
+        scheduleOnce(
+            [this](float) {
+                --boostersFlying_;
+                SetToolNewNumCall(3, 1, /*leavesAfter=*/true);
+            },
+            0.8f, "ChestReorder" + std::to_string(++flightSerial_));
+    });
+}
+
+void LuckyWheelLayer::SetCoinNewNum() {
+    coinNum_ = record()->getTotalCoin();
+    if (coinLabel_) coinLabel_->setString(std::to_string(coinNum_));
+    if (onCoinsChanged_) onCoinsChanged_();
+}
+
+// --- flights --------------------------------------------------------------------
+
+void LuckyWheelLayer::SetCoinFlyNumCall(int value, int total, std::function<void()> then) {
+    CoinFlight::Params params;
+    params.pieceValue = value;
+    params.total = total;
+    params.purse = {kPurseX, kPurseY};
+    params.pieceScale = value > 99 ? 0.6f : value > 9 ? 0.4f : 0.2f;
+    params.jumpSteps = 5;
+    params.z = kPieceZ;
+    params.onPieceLanded = [this](int amount) { CoinFlyOverCall(amount); };
+    if (then) params.onDone = [then](const CoinFlight&) { then(); };
+    if (!CoinFlight::start(this, std::move(params)) && then) then();
+}
+
+void LuckyWheelLayer::CoinFlyOverCall(int) {
+    // The flight has already put the piece's coins in the purse.
+    SetCoinNewNum();
+}
+
+int LuckyWheelLayer::coinsFlying() const {
+    // The wheel's own flights; a shop opened on it counts its own.
+    int flying = 0;
+    for (const CoinFlight* flight : CoinFlight::flightsIn(this))
+        if (flight->getParent() == this) flying += flight->piecesFlying();
+    return flying;
+}
+
+void LuckyWheelLayer::SetToolNewNumCall(int type, int count, bool leavesAfter) {
+    if (type < 1 || type > 3 || count < 1) return;
+    audio()->PlaySoundEffect(kRewardSound);
+    if (!toolPanel_) {
+        auto panel = MapToolPanel::create();
+        panel->setPosition(0, kToolPanelHiddenY);
+        panel->runAction(
+            Sequence::create(MoveTo::create(0.2f, {0, 20}), MoveTo::create(0.2f, {0, 0})));
+        addChild(panel.get(), kToolPanelZ);
+        toolPanel_ = panel.get();
+    }
+    ++boostersFlying_;
+    auto booster = picture(kBoosterPictures[type]);
+    booster->setPosition(240, 320);
+    booster->setScale(0.3f);
+    // The arrival reads the booster and the count back from the tag.
+    booster->setTag(type + 10 * count);
+    const Size s = booster->getContentSize();
+    auto light = picture("Light.png");
+    light->setPosition(s.width / 2, s.height / 2);
+    light->runAction(RepeatForever::create(RotateBy::create(3.0f, -270)));
+    booster->addChild(light.get(), -1);
+    if (count <= 3) {
+        auto badge = picture("Reward_Booster_" + std::to_string(count) + ".png");
+        badge->setPosition(s.width / 2 + 40, s.height / 2 - 50);
+        booster->addChild(badge.get(), 1);
+    }
+    const Vec2 slot = toolPanel_->GetTheToolPosition(type);
+    booster->runAction(Sequence::create(
+        Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {240, 500})),
+        DelayTime::create(1.0f),
+        Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, slot)),
+        CallFunc::create([this, leavesAfter](Node* n) { ToolFlyOverCall(n, leavesAfter); })));
+    addChild(booster.get(), kToolPanelZ + 1);
+}
+
+void LuckyWheelLayer::ToolFlyOverCall(Node* booster, bool leavesAfter) {
+    audio()->PlaySoundEffect(kArrivalSound);
+    --boostersFlying_;
+    const int type = booster->getTag() % 10;
+    const int count = booster->getTag() / 10;
+    booster->removeFromParent();
+    GlobalData* gd = record();
+    gd->setToolNum(type, gd->getToolNum(type) + count);
+    if (!toolPanel_) return;
+    toolPanel_->UpdateToolUsedNum(type, 0);
+    if (!leavesAfter) return;
+    // A flight that starts while this panel leaves gets a new one.
+    MapToolPanel* leaving = toolPanel_;
+    toolPanel_ = nullptr;
+    leaving->runAction(Sequence::create(DelayTime::create(0.8f), MoveTo::create(0.3f, {0, 20}),
+                                        MoveTo::create(0.2f, {0, kToolPanelHiddenY}),
+                                        RemoveSelf::create()));
+}
+
+// --- closing --------------------------------------------------------------------
+
+bool LuckyWheelLayer::ownDialogOpen() const {
+    for (const auto& child : getChildren())
+        if (dynamic_cast<const DialogLayer*>(child.get())) return true;
+    return false;
+}
+
+void LuckyWheelLayer::ReturnToolCallBack(Node*) {
+    if (isClosing()) return;
+    audio()->PlaySoundEffect(kButtonSound);
+    // A turning circle, a flight or a dialog of the wheel's own still has
+    // something to hand over.
+    if (spinning_ || coinsFlying() > 0 || boostersFlying_ > 0 || toolPanel_ || ownDialogOpen())
+        return;
+    setSpins(spins_);
+    close(record()->getWindowType() == kDailyCheckOpener ? kAskForSpecialOffer : kClosed);
+}
+
+void LuckyWheelLayer::onBack() {
+    ReturnToolCallBack(nullptr);
+}
+
+void LuckyWheelLayer::onExit() {
+    // Leaving by its own close (not with a replaced scene) gives the banner back.
+    if (isClosing()) OrchardGlow_NewSdk::GoogleShowBanner(0);
+    DialogLayer::onExit();
+}
