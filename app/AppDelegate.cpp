@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/LanguageChoice.h"
 #include "app/LoadLogoLayer.h"
 #include "app/MusicPlayManager.h"
 #include "app/OrchardGlow_NewSdk.h"
@@ -11,6 +12,8 @@
 #include "meta/EntryGameLayer.h"
 #include "meta/LevelChooseLayer.h"
 #include "record/GlobalData.h"
+
+#include <cstdlib>
 
 AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() = default;
@@ -37,6 +40,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (launched.musicVolume) MusicPlayManager::instance()->SetMusicVolume(*launched.musicVolume);
     if (launched.effectsVolume)
         MusicPlayManager::instance()->SetEffectsVolume(*launched.effectsVolume);
+    LanguageChoice::applyAtLaunch(*GlobalData::instance(), launched.language,
+                                  [](const char* name) { return std::getenv(name); });
     director->setDisplayStats(false);
     // 60 frames a second unless the command line asked for another rate.
     const int fps = launched.fps;

@@ -1,5 +1,6 @@
 #include "board/BoardHarness.h"
 
+#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
 #include "engine/core/Director.h"
 #include "engine/render/ProgressTimer.h"
@@ -26,7 +27,7 @@ std::string itemName(const PlayingGameScene& board, int cell, const Node* item) 
     if (kind < -4) return "stone";
     if (kind >= 1 && kind <= 6 && item) {
         if (board.isBee(item)) return "bee";
-        if (item->getChildByTag(200)) return "bomb";
+        if (item->getChildByTag(tag(ItemTag::BombNumber))) return "bomb";
         return "fruit";
     }
     return "none";
@@ -56,12 +57,12 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
         const Node* item = rec.state == 1 ? board.itemOf(cell) : nullptr;
         nlohmann::json marks = nlohmann::json::array();
         if (item) {
-            if (item->getChildByTag(0)) marks.push_back("h");
-            if (item->getChildByTag(1)) marks.push_back("v");
-            if (item->getChildByTag(300)) marks.push_back("lock");
-            if (item->getChildByTag(12)) marks.push_back("cover");
-            if (item->getChildByTag(15)) marks.push_back("light15");
-            if (item->getChildByTag(25)) marks.push_back("light25");
+            if (item->getChildByTag(tag(ItemTag::HorizontalMark))) marks.push_back("h");
+            if (item->getChildByTag(tag(ItemTag::VerticalMark))) marks.push_back("v");
+            if (item->getChildByTag(tag(ItemTag::Lock))) marks.push_back("lock");
+            if (item->getChildByTag(tag(ItemTag::Cover))) marks.push_back("cover");
+            if (item->getChildByTag(tag(ItemTag::HorizontalLight))) marks.push_back("light15");
+            if (item->getChildByTag(tag(ItemTag::VerticalLight))) marks.push_back("light25");
         }
         if (std::find(chain.begin(), chain.end(), cell) != chain.end()) marks.push_back("chain");
         cells.push_back({{"cell", cell},

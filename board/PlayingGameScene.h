@@ -292,9 +292,9 @@ class PlayingGameScene : public grove::Layer {
     void SetToolNewNum(int booster, int count);
     // Centre of the booster's button in board space; (0, 0) for other numbers.
     grove::Vec2 GetTheToolPosition(int booster) const;
-    // End of a reward flight (node tagged booster + 10 x count): the record
-    // gains count, the board copy becomes 3. Removes the node.
-    void ToolFlyOverCall(grove::Node* node);
+    // End of the reward flight of count boosters of booster (1..3): the
+    // record gains count, the board copy becomes 3. Removes the node.
+    void ToolFlyOverCall(grove::Node* node, int booster, int count);
 
     // --- tutorial
     // ----------------------------------------------------------------------------------

@@ -24,8 +24,7 @@ using namespace grove;
 
 namespace {
 
-// Offers sit over the board under this tag and slide in from above.
-constexpr int kOfferTag = 102;
+// Offers sit over the board as its dialog and slide in from above.
 constexpr int kOfferZ = 4;
 constexpr Vec2 kOfferFrom{0, 700};
 constexpr float kOfferSlideSec = 0.3f;
@@ -67,7 +66,7 @@ void PlayingGameScene::MovesZeroToOver(float) {
             else
                 MovesZeroToOver(0);
         });
-        offer->openIn(this, kOfferZ, kOfferTag);
+        offer->openIn(this, kOfferZ, tag(BoardTag::Dialog));
         offer->slideIn(offer.get(), kOfferFrom, {0, 0}, kOfferSlideSec);
         return;
     }
@@ -86,7 +85,7 @@ void PlayingGameScene::MovesZeroToOver(float) {
         else
             LevelFailShow(0);
     });
-    offer->openIn(this, kOfferZ, kOfferTag);
+    offer->openIn(this, kOfferZ, tag(BoardTag::Dialog));
     offer->slideIn(offer.get(), kOfferFrom, {0, 0}, kOfferSlideSec);
 }
 
@@ -127,7 +126,7 @@ void PlayingGameScene::ContinueGameStart() {
             if (isCell(cell) && cells[cell].sprite) {
                 auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
                 fog->setPosition(cells[cell].sprite->getPosition());
-                addChild(fog, 2, cell + 1200);
+                addChild(fog, 2, markerTag(LineDirection::Vertical, cell));
                 HightLightFlyDot(fog);
             }
         }
@@ -135,11 +134,11 @@ void PlayingGameScene::ContinueGameStart() {
             const int booster = grant.booster;
             MenuItemImage* button = toolItems[booster - 1];
             if (toolCounts[booster - 1] == 0 && button) {
-                button->removeChildByTag(kBadgeTag);
+                button->removeChildByTag(tag(ToolButtonTag::CountBadge));
                 auto badge = Sprite::create("Booster_Num_Board.png");
                 const Size size = button->getContentSize();
                 badge->setPosition(size.width / 2, size.height / 2);
-                button->addChild(badge, 1, kBadgeTag);
+                button->addChild(badge, 1, tag(ToolButtonTag::CountBadge));
             }
             const int count = record->getToolNum(booster) + 2;
             toolCounts[booster - 1] = count;

@@ -28,7 +28,8 @@ RefPtr<Sprite> centredChild(Node* parent, const std::string& file, int z, int ta
 }
 
 void addBombLook(Node* fruit, int countdown, int numberZ) {
-    centredChild(fruit, formatName("Bomb_Num_%d.png", countdown), numberZ, kBombNumberTag, true);
+    centredChild(fruit, formatName("Bomb_Num_%d.png", countdown), numberZ, tag(ItemTag::BombNumber),
+                 true);
     auto flame = BoardEffects::createParticle("BombFrame.plist", false);
     Size size = fruit->getContentSize();
     flame->setPosition(size.width - 6, size.height - 4);
@@ -60,8 +61,8 @@ void PlayingGameScene::Check_Blank_Data(float) {
             if (cells[j].state != 1) continue;
             Node* sprite = cells[j].kind == 15 ? getChildByTag(j) : cells[j].sprite;
             if (!sprite) continue;
-            if (sprite->getActionByTag(kFallTag)) return;
-            if (cells[j].kind < -4 || sprite->getChildByTag(kLockTag)) {
+            if (sprite->getActionByTag(tag(ActionTag::Fall))) return;
+            if (cells[j].kind < -4 || sprite->getChildByTag(tag(ItemTag::Lock))) {
                 boardSettled = 1;
                 break;
             }
@@ -71,7 +72,7 @@ void PlayingGameScene::Check_Blank_Data(float) {
             cells[j].state = 0;
             cells[j].sprite = nullptr;
             cells[j].kind = 0;
-            if (sprite->getChildByTag(kBombNumberTag)) {
+            if (sprite->getChildByTag(tag(ItemTag::BombNumber))) {
                 bombCountdown[c] = bombCountdown[j];
                 bombCountdown[j] = -1;
             }
@@ -152,7 +153,7 @@ void PlayingGameScene::CreateNewFruit(int cell, int from) {
     auto fruit =
         Sprite::createWithSpriteFrameName(formatName(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
     if (coverOdds > 0 && randomBelow(coverOdds) == 0)
-        centredChild(fruit, "WaiPiece.png", 1, kCoverTag, false);
+        centredChild(fruit, "WaiPiece.png", 1, tag(ItemTag::Cover), false);
     if (bomb) {
         bombCountdown[cell] = randomBelow(6) + 15;
         addBombLook(fruit, bombCountdown[cell], 1);
@@ -172,7 +173,7 @@ void PlayingGameScene::CreateNewFruit(int cell, int from) {
 
 void PlayingGameScene::DropFruitDown(Node* sprite, int cell, int) {
     MusicPlayManager::instance()->PlaySoundEffect("Music/FruitDropdown.mp3");
-    sprite->stopActionByTag(kFallTag);
+    sprite->stopActionByTag(tag(ActionTag::Fall));
     sprite->setTag(cell);
     const float x = static_cast<float>(cells[cell].x), y = static_cast<float>(cells[cell].y);
     auto fall = EaseSineInOut::create(
@@ -181,7 +182,7 @@ void PlayingGameScene::DropFruitDown(Node* sprite, int cell, int) {
     if (sprite->getOpacity() <= 251) motion = Spawn::create(fall, FadeTo::create(0.05f, 255));
     auto drop =
         Sequence::create(motion, CallFunc::create([this](Node* n) { MoveOverSetBlank(n); }));
-    drop->setTag(kFallTag);
+    drop->setTag(tag(ActionTag::Fall));
     sprite->runAction(drop);
 }
 
@@ -224,7 +225,7 @@ void PlayingGameScene::TheKeyIsDown(int cell) {
     if (!monster) return;
     if (t < 0) {
         // Off the cell's tag at once, so that what falls in next is the cell's item.
-        monster->setTag(-1);
+        monster->setTag(tag(BoardTag::Detached));
         monster->runAction(Sequence::create(
             Spawn::create(FadeTo::create(1.0f, 140), MoveBy::create(1.0f, {0, -30})),
             RemoveSelf::create()));
@@ -277,12 +278,12 @@ void PlayingGameScene::Switch_The_Blank() {
     auto text = Sprite::create(caption);
     text->setPosition(240, 550);
     text->setOpacity(100);
-    addChild(text, 2, kCaptionTag);
+    addChild(text, 2, tag(BoardTag::Caption));
     text->runAction(FadeTo::create(0.3f, 255));
     auto spinner = Sprite::create("ReOrderFruits.png");
     spinner->setPosition(240, 400);
     spinner->setOpacity(100);
-    addChild(spinner, 2, kSpinnerTag);
+    addChild(spinner, 2, tag(BoardTag::Spinner));
     spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, -360)));
     spinner->runAction(FadeTo::create(0.3f, 255));
 
@@ -290,7 +291,7 @@ void PlayingGameScene::Switch_The_Blank() {
         Node* sprite = cells[cell].sprite;
         const int kind = cells[cell].kind;
         if (cells[cell].state != 1 || !sprite || kind < 1 || kind > 7) continue;
-        if (isBee(sprite) || sprite->getActionByTag(kSwallowTag)) continue;
+        if (isBee(sprite) || sprite->getActionByTag(tag(ActionTag::Swallow))) continue;
         sprite->runAction(
             Sequence::create(MoveTo::create(0.3f, {240, 400}),
                              CallFunc::create([this](Node* n) { SwitchRemoveItself(n); })));
@@ -302,9 +303,9 @@ void PlayingGameScene::SwitchRemoveItself(Node* fruit) {
     if (!fruit) return;
     const int cell = fruit->getTag();
     if (!isCell(cell)) return;
-    const bool cover = fruit->getChildByTag(kCoverTag) != nullptr;
-    const bool lock = fruit->getChildByTag(kLockTag) != nullptr;
-    const bool bomb = fruit->getChildByTag(kBombNumberTag) != nullptr;
+    const bool cover = fruit->getChildByTag(tag(ItemTag::Cover)) != nullptr;
+    const bool lock = fruit->getChildByTag(tag(ItemTag::Lock)) != nullptr;
+    const bool bomb = fruit->getChildByTag(tag(ItemTag::BombNumber)) != nullptr;
     const Vec2 at = fruit->getPosition();
     RefPtr<Node> keep(fruit);
     fruitMap.erase(fruit);
@@ -321,8 +322,8 @@ void PlayingGameScene::SwitchRemoveItself(Node* fruit) {
         formatName(bombLook ? "Bomb%d.png" : "Fruit%d.png", kind));
     fresh->setPosition(at);
     addChild(fresh, -1, cell);
-    if (cover) centredChild(fresh, "WaiPiece.png", 1, kCoverTag, false);
-    if (lock) centredChild(fresh, "Lock.png", 1, kLockTag, false);
+    if (cover) centredChild(fresh, "WaiPiece.png", 1, tag(ItemTag::Cover), false);
+    if (lock) centredChild(fresh, "Lock.png", 1, tag(ItemTag::Lock), false);
     if (bomb) addBombLook(fresh, countdown, 1);
     cells[cell].state = 1;
     cells[cell].sprite = fresh;
@@ -331,9 +332,9 @@ void PlayingGameScene::SwitchRemoveItself(Node* fruit) {
 }
 
 void PlayingGameScene::Switch_Over_Fly(float) {
-    if (Node* spinner = getChildByTag(kSpinnerTag))
+    if (Node* spinner = getChildByTag(tag(BoardTag::Spinner)))
         spinner->runAction(Sequence::create(FadeTo::create(0.3f, 100), RemoveSelf::create()));
-    if (Node* caption = getChildByTag(kCaptionTag))
+    if (Node* caption = getChildByTag(tag(BoardTag::Caption)))
         caption->runAction(Sequence::create(FadeTo::create(0.5f, 100), RemoveSelf::create()));
     for (int cell = 0; cell < kCellCount; ++cell) {
         Node* sprite = cells[cell].sprite;

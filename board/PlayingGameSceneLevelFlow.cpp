@@ -21,8 +21,6 @@ using namespace grove;
 
 namespace {
 
-constexpr int kWarningTag = 1002;
-
 // The banners' drop-in: from above the screen to just under y 410 and back
 // up to it, a pause, then out at the top.
 void runBannerPath(Node* banner, float waitSec, float leaveSec) {
@@ -46,13 +44,13 @@ void PlayingGameScene::ShowTargetLayer(float) {
     }
     intro->setOnFirstArrival([this] { TargetShowOut(); });
     intro->setOnClose([this](int) { StartPlayGame(); });
-    intro->openIn(this, 3, 102);
+    intro->openIn(this, 3, tag(BoardTag::Dialog));
     intro->dropIn(intro.get(), {-480, 0}, {30, 0}, {0, 0}, 0.4f, 0.2f);
 }
 
 void PlayingGameScene::TargetShowOut() {
     for (int i = 0; i < 4; ++i) {
-        Node* icon = getChildByTag(kTargetIconTagBase + i);
+        Node* icon = getChildByTag(boardTag(BoardTag::TargetIconBase, i));
         if (!icon) continue;
         icon->setScale(0.9f);
         icon->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 0.9f)));
@@ -82,7 +80,9 @@ void PlayingGameScene::StartPlayGame() {
         if (isCell(cell) && cells[cell].sprite) {
             auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
             fog->setPosition(cells[cell].sprite->getPosition());
-            addChild(fog, 2, cell + (gift == 1 ? 1100 : 1200));
+            addChild(
+                fog, 2,
+                markerTag(gift == 1 ? LineDirection::Horizontal : LineDirection::Vertical, cell));
             HightLightFlyDot(fog);
         }
     }
@@ -93,12 +93,12 @@ void PlayingGameScene::StartPlayGame() {
 void PlayingGameScene::ShowWarningToOver(float) {
     // The first five levels are short enough without it; one warning on
     // screen at a time.
-    if (levelWon == 1 || currentLevel <= 4 || getChildByTag(kWarningTag)) return;
+    if (levelWon == 1 || currentLevel <= 4 || getChildByTag(tag(BoardTag::Warning))) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/MoveLeft.mp3");
     auto warning = Sprite::createWithSpriteFrameName("ThreeMoveLeft.png");
     const float w = warning->getContentSize().width;
     warning->setPosition(480 + w / 2 + 10, 520);
-    addChild(warning, 2, kWarningTag);
+    addChild(warning, 2, tag(BoardTag::Warning));
     warning->runAction(
         Sequence::create(MoveTo::create(0.3f, {480 - w / 2 + 10, 520}), DelayTime::create(2.5f),
                          MoveTo::create(0.3f, {480 + w / 2 + 20, 520}), RemoveSelf::create()));
@@ -174,8 +174,8 @@ void PlayingGameScene::BlastTimeCheck(float) {
         if (!fruit) continue;
         auto found = fruitMap.find(fruit);
         if (found == fruitMap.end() || found->second.kind < 1) continue;
-        const bool horizontal = fruit->getChildByTag(0) != nullptr;
-        const bool vertical = fruit->getChildByTag(1) != nullptr;
+        const bool horizontal = fruit->getChildByTag(tag(ItemTag::HorizontalMark)) != nullptr;
+        const bool vertical = fruit->getChildByTag(tag(ItemTag::VerticalMark)) != nullptr;
         if (!horizontal && !vertical) continue;
         if (lineState < 0) lineState = 0;
         FruitCutedBow(fruit);
@@ -194,13 +194,14 @@ void PlayingGameScene::BlastTimeCheck(float) {
         for (int i = 0; i < k; ++i) {
             const int cell = GetFlyDotNum();
             if (!isCell(cell) || !cells[cell].sprite) continue;
-            int base = i == 0 ? 1100 : 1200;
-            if (i == 2) base = Random::next() % 2 == 0 ? 1100 : 1200;
+            LineDirection dir = i == 0 ? LineDirection::Horizontal : LineDirection::Vertical;
+            if (i == 2)
+                dir = Random::next() % 2 == 0 ? LineDirection::Horizontal : LineDirection::Vertical;
             auto fairy = Sprite::createWithSpriteFrameName("Game_Fairy.png");
             const Vec2 from{420, 700};
             fairy->setPosition(from);
             fairy->setScale(1.2f);
-            addChild(fairy, 3, base + cell);
+            addChild(fairy, 3, markerTag(dir, cell));
             const Vec2 to = cells[cell].sprite->getPosition();
             const int dx = static_cast<int>(to.x - from.x);
             const int dy = static_cast<int>(to.y - from.y);
@@ -209,7 +210,7 @@ void PlayingGameScene::BlastTimeCheck(float) {
             auto flight =
                 Sequence::create(MoveTo::create(static_cast<float>(d) / 1000, to),
                                  CallFunc::create([this](Node* n) { HightLightFlyDot(n); }));
-            flight->setTag(kFairyFlightTag);
+            flight->setTag(tag(ActionTag::Flight));
             fairy->runAction(flight);
         }
         return;

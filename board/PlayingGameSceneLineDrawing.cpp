@@ -120,11 +120,11 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
             }
             return;
         }
-        if (kind < 15 && !getChildByTag(kBreakEffectTagBase + cell)) {
+        if (kind < 15 && !getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) {
             RefPtr<Node> keep(item);
             const Vec2 pos = item->getPosition();
-            if (item->getChildByTag(0)) CrossFruitBow(pos, cell, 0);
-            if (item->getChildByTag(1)) CrossFruitBow(pos, cell, 1);
+            if (item->getChildByTag(tag(ItemTag::HorizontalMark))) CrossFruitBow(pos, cell, 0);
+            if (item->getChildByTag(tag(ItemTag::VerticalMark))) CrossFruitBow(pos, cell, 1);
             FruitCutedBow(item);
             return;
         }
@@ -166,7 +166,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         }
         for (int j = i + 1; j < kCellCount && chainCells[j] >= 0; ++j) {
             if (Node* fruit = itemOf(chainCells[j])) UndoChainFruit(fruit);
-            removeChildByTag(kSegmentTagBase + j);
+            removeChildByTag(boardTag(BoardTag::SegmentBase, j));
             chainCells[j] = -1;
             --chainCount;
         }
@@ -214,7 +214,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
     Node* fruit = itemOf(cell);
     if (!fruit) return false;
 
-    if (!fruit->getChildByTag(kHighlightTag)) {
+    if (!fruit->getChildByTag(tag(ItemTag::Highlight))) {
         const Vec2 pos = fruit->getPosition();
         auto flash = Sprite::createWithSpriteFrameName("Select_Light.png");
         flash->setPosition(pos);
@@ -224,11 +224,11 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         flash->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f),
                                           CallFunc::create([this](Node* n) { RemoveItself(n); })));
 
-        if (!fruit->getActionByTag(kWobbleTag)) {
+        if (!fruit->getActionByTag(tag(ActionTag::Wobble))) {
             auto wobble = RepeatForever::create(Sequence::create(
                 ScaleTo::create(0.5f, 1.1f, 1.0f), ScaleTo::create(0.5f, 1.0f, 1.0f),
                 ScaleTo::create(0.5f, 1.0f, 1.1f), ScaleTo::create(0.5f, 1.0f, 1.0f)));
-            wobble->setTag(kWobbleTag);
+            wobble->setTag(tag(ActionTag::Wobble));
             fruit->runAction(wobble);
         }
 
@@ -263,14 +263,14 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         MusicPlayManager::instance()->PlayFruitLineEffect(step);
 
         const bool bee = isBee(fruit);
-        const bool bomb = fruit->getChildByTag(kBombNumberTag) != nullptr;
+        const bool bomb = fruit->getChildByTag(tag(ItemTag::BombNumber)) != nullptr;
         const std::string light = bee    ? std::string("Bee_Light_Small.png")
                                   : bomb ? std::string("HLight_Bomb.png")
                                          : formatName("Light%d.png", chainKind);
         Size size = fruit->getContentSize();
         auto highlight = Sprite::createWithSpriteFrameName(light);
         highlight->setPosition(size.width / 2, size.height / 2);
-        fruit->addChild(highlight, 1, kHighlightTag);
+        fruit->addChild(highlight, 1, tag(ItemTag::Highlight));
 
         if (i >= 6) {
             const std::string red = bee    ? std::string("Bee_Light_Red.png")
@@ -287,7 +287,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
             }
         }
 
-        if (Node* h = fruit->getChildByTag(0)) {
+        if (Node* h = fruit->getChildByTag(tag(ItemTag::HorizontalMark))) {
             if (lineState < 0) {
                 lineState = 0;
             } else if (lineState == 0) {
@@ -297,7 +297,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
                 lineState = 2;
             }
         }
-        if (Node* v = fruit->getChildByTag(1)) {
+        if (Node* v = fruit->getChildByTag(tag(ItemTag::VerticalMark))) {
             if (lineState < 0) {
                 lineState = 1;
             } else if (lineState == 0) {
@@ -344,18 +344,18 @@ bool PlayingGameScene::AddCutedTag(int cell) {
 }
 
 void PlayingGameScene::UndoChainFruit(Node* fruit) {
-    fruit->stopActionByTag(kWobbleTag);
+    fruit->stopActionByTag(tag(ActionTag::Wobble));
     fruit->runAction(ScaleTo::create(0.2f, 1.0f));
-    fruit->removeChildByTag(kHighlightTag);
-    fruit->removeChildByTag(15);
-    fruit->removeChildByTag(25);
-    if (fruit->getChildByTag(0)) {
+    fruit->removeChildByTag(tag(ItemTag::Highlight));
+    fruit->removeChildByTag(tag(ItemTag::HorizontalLight));
+    fruit->removeChildByTag(tag(ItemTag::VerticalLight));
+    if (fruit->getChildByTag(tag(ItemTag::HorizontalMark))) {
         if (lineState == 2)
             lineState = 1;
         else if (lineState == 0)
             lineState = -1;
     }
-    if (fruit->getChildByTag(1)) {
+    if (fruit->getChildByTag(tag(ItemTag::VerticalMark))) {
         if (lineState == 2)
             lineState = 0;
         else if (lineState == 1)
@@ -388,7 +388,7 @@ void PlayingGameScene::PutLineOnFruit(int from, int to, int index) {
     auto segment = Sprite::createWithSpriteFrameName(
         formatName(index <= 9 ? "OG_Line_%d.png" : "OG_Red_Line_%d.png", picture));
     segment->setPosition(at);
-    addChild(segment, -3, kSegmentTagBase + index);
+    addChild(segment, -3, boardTag(BoardTag::SegmentBase, index));
 }
 
 float PlayingGameScene::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {

@@ -16,10 +16,6 @@ using namespace grove;
 
 namespace {
 
-constexpr int kBeeTagBase = 1600;
-constexpr int kRocketTagBase = 1500;
-constexpr int kGroundTagBase = 900;
-
 int randomBelow(long bound) {
     return static_cast<int>(Random::nextBelow(bound));
 }
@@ -65,7 +61,7 @@ const char* layerPictureOf(int kind) {
 // Each inner layer is the tag-22 child of the one around it.
 Node* innermostLayer(Node* block) {
     Node* layer = block;
-    while (Node* inner = layer->getChildByTag(22))
+    while (Node* inner = layer->getChildByTag(tag(LayerTag::Inner)))
         layer = inner;
     return layer;
 }
@@ -85,7 +81,7 @@ void PlayingGameScene::setObscaleBow(int cell) {
     if (!isCell(cell)) return;
     CellRecord& rec = cells[cell];
     if (rec.state != 1 || rec.kind > 0 || !rec.sprite) return;
-    if (getChildByTag(kBreakEffectTagBase + cell)) return;
+    if (getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) return;
     Node* block = rec.sprite;
     auto found = fruitMap.find(block);
     if (found == fruitMap.end() || found->second.kind >= 0) return;
@@ -98,7 +94,7 @@ void PlayingGameScene::setObscaleBow(int cell) {
     MusicPlayManager::instance()->PlaySoundEffect("Music/StonePiece.mp3");
     auto debris = BoardEffects::createParticle(debrisOf(kind), true);
     debris->setPosition(block->getPosition());
-    addChild(debris, -1, kBreakEffectTagBase + cell);
+    addChild(debris, -1, boardTag(BoardTag::BreakEffectBase, cell));
 
     const int target = targetIndexOf(*this, kind);
     const Vec2 pos = block->getPosition();
@@ -135,7 +131,7 @@ void PlayingGameScene::setObscaleBow(int cell) {
     if (kind != -10) bombCountdown[cell] = -1;
     if (target >= 0) {
         // Off the cell's tag, so that what the refill puts there is the cell's item.
-        block->setTag(-1);
+        block->setTag(tag(BoardTag::Detached));
         FruitFlyToTarget(block, target);
     } else {
         block->removeFromParent(true);
@@ -147,8 +143,9 @@ bool PlayingGameScene::CanBeSwallowed(int cell) const {
     const CellRecord& rec = cells[cell];
     if (rec.state <= 0 || rec.kind < 1 || rec.kind > 6 || !rec.sprite) return false;
     const Node* fruit = rec.sprite;
-    return !fruit->getChildByTag(kCoverTag) && !fruit->getChildByTag(kLockTag) &&
-           !fruit->getChildByTag(kBombNumberTag);
+    return !fruit->getChildByTag(tag(ItemTag::Cover)) &&
+           !fruit->getChildByTag(tag(ItemTag::Lock)) &&
+           !fruit->getChildByTag(tag(ItemTag::BombNumber));
 }
 
 void PlayingGameScene::SwallowIntoCube(int cell, bool withHoney) {
@@ -156,9 +153,9 @@ void PlayingGameScene::SwallowIntoCube(int cell, bool withHoney) {
     // 3. The fruit leaves the cell's tag at once: the cube is the cell's item now.
     if (Node* fruit = rec.sprite) {
         fruitMap.erase(fruit);
-        fruit->setTag(-1);
+        fruit->setTag(tag(BoardTag::Detached));
         auto swallow = Sequence::create(DelayTime::create(0.3f), RemoveSelf::create());
-        swallow->setTag(kSwallowTag);
+        swallow->setTag(tag(ActionTag::Swallow));
         fruit->runAction(swallow);
     }
     // 4.
@@ -238,12 +235,12 @@ void PlayingGameScene::JudgeBigFlyBow() {
             // 1.
             bool iceLeft = false;
             for (int d : {-9, -8, -7, -1, 0, 1, 7, 8, 9}) {
-                Node* ice = getChildByTag(kIceTagBase + examined + d);
-                if (ice && !ice->getActionByTag(kTargetFlightTag)) iceLeft = true;
+                Node* ice = getChildByTag(boardTag(BoardTag::IceBase, examined + d));
+                if (ice && !ice->getActionByTag(tag(ActionTag::TargetFlight))) iceLeft = true;
             }
             if (iceLeft) continue;
             // 2.
-            if (Node* ground = getChildByTag(kGroundTagBase + examined)) {
+            if (Node* ground = getChildByTag(boardTag(BoardTag::GroundBase, examined))) {
                 auto monster = BoardEffects::createArmature("BlueMonsterAnimation");
                 monster->setPosition(ground->getPosition());
                 addChild(monster, 3);
@@ -275,7 +272,7 @@ void PlayingGameScene::createBeeFly(Vec2 point, int kind) {
     MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Flying.mp3");
     auto bee = BoardEffects::createArmature("BeeAnimation");
     bee->setPosition(point);
-    addChild(bee, 4, kBeeTagBase + target);
+    addChild(bee, 4, boardTag(BoardTag::BeeBase, target));
     BoardEffects::play(bee, kind - 1);
     ++pendingFlights;
 
@@ -300,7 +297,8 @@ void PlayingGameScene::createBeeFly(Vec2 point, int kind) {
 
 int PlayingGameScene::MagicGetFlyDotNum() {
     auto headedFor = [this](int cell) {
-        return getChildByTag(kRocketTagBase + cell) || getChildByTag(kBeeTagBase + cell);
+        return getChildByTag(boardTag(BoardTag::RocketBase, cell)) ||
+               getChildByTag(boardTag(BoardTag::BeeBase, cell));
     };
     const int targets = targetIntCount / 2;
     // 1.
@@ -309,12 +307,13 @@ int PlayingGameScene::MagicGetFlyDotNum() {
         const CellRecord& rec = cells[c];
         if (rec.state != 1 || !rec.sprite || isBee(rec.sprite) || headedFor(c)) continue;
         const Node* sprite = rec.sprite;
-        const bool guarded = sprite->getChildByTag(kCoverTag) || sprite->getChildByTag(kLockTag) ||
-                             sprite->getChildByTag(kBombNumberTag) ||
-                             getChildByTag(kIceTagBase + c);
+        const bool guarded = sprite->getChildByTag(tag(ItemTag::Cover)) ||
+                             sprite->getChildByTag(tag(ItemTag::Lock)) ||
+                             sprite->getChildByTag(tag(ItemTag::BombNumber)) ||
+                             getChildByTag(boardTag(BoardTag::IceBase, c));
         if (rec.kind < 0) {
             candidates.push_back(c);
-        } else if (guarded && !(rec.kind > 0 && sprite->getChildByTag(kHighlightTag))) {
+        } else if (guarded && !(rec.kind > 0 && sprite->getChildByTag(tag(ItemTag::Highlight)))) {
             candidates.push_back(c);
         } else if (levelData.targetType != 1 && targets > 0) {
             const int targetKind = targetList[2 * randomBelow(targets)];
@@ -333,8 +332,10 @@ int PlayingGameScene::MagicGetFlyDotNum() {
         const CellRecord& rec = cells[c];
         if (rec.state != 1 || !rec.sprite) continue;
         const Node* sprite = rec.sprite;
-        if (isBee(sprite) || sprite->getActionByTag(kTargetFlightTag) || sprite->getChildByTag(0) ||
-            sprite->getChildByTag(1) || sprite->getChildByTag(kHighlightTag))
+        if (isBee(sprite) || sprite->getActionByTag(tag(ActionTag::TargetFlight)) ||
+            sprite->getChildByTag(tag(ItemTag::HorizontalMark)) ||
+            sprite->getChildByTag(tag(ItemTag::VerticalMark)) ||
+            sprite->getChildByTag(tag(ItemTag::Highlight)))
             continue;
         if (rec.kind < 1 || rec.kind > 14 || headedFor(c)) continue;
         return c;
@@ -353,14 +354,13 @@ void PlayingGameScene::EndBeeFlight(Node* bee) {
 void PlayingGameScene::BeeFlyingOverUpdate(Node* bee) {
     if (!bee) return;
     RefPtr<Node> keep(bee);
-    const int tag = bee->getTag();
+    const int target = boardIndex(BoardTag::BeeBase, bee->getTag());
     // 1.
-    if (tag < kBeeTagBase || tag > kBeeTagBase + 71) {
+    if (target < 0) {
         bee->removeFromParent(true);
         if (pendingFlights > 0) --pendingFlights;
         return;
     }
-    const int target = tag - kBeeTagBase;
     // 2.
     if (Node* item = itemOf(target)) {
         MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Bow.mp3");
@@ -395,7 +395,7 @@ void PlayingGameScene::BeeFlyingOverUpdate(Node* bee) {
             BeeFlyingBodyRotateReverse(bee);
         else
             BeeFlyingBodyRotate(bee);
-        bee->setTag(kBeeTagBase + next);
+        bee->setTag(boardTag(BoardTag::BeeBase, next));
         bee->runAction(
             Sequence::create(DelayTime::create(0.2f), MoveTo::create(1.4f, to),
                              CallFunc::create([this](Node* n) { BeeFlyingOverUpdate(n); })));

@@ -38,14 +38,14 @@ void PlayingGameScene::FruitStartBow() {
                     CallFunc::create([this](Node* node) { FruitCutedBow(node); })));
                 burstStarted = true;
             }
-            removeChildByTag(kSegmentTagBase + i);
+            removeChildByTag(boardTag(BoardTag::SegmentBase, i));
             chainCells[i] = -1;
             n = i + 1;
             continue;
         }
         for (int j = i; j < kCellCount && chainCells[j] >= 0; ++j) {
             if (Node* fruit = itemOf(chainCells[j])) UndoChainFruit(fruit);
-            removeChildByTag(kSegmentTagBase + j);
+            removeChildByTag(boardTag(BoardTag::SegmentBase, j));
             chainCells[j] = -1;
             --chainCount;
         }
@@ -125,18 +125,18 @@ void PlayingGameScene::SetStartDrop(float dtSec) {
 }
 
 void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
-    const int lights[2] = {15, 25};
-    const int tagBases[2] = {1100, 1200};
+    const int lights[2] = {tag(ItemTag::HorizontalLight), tag(ItemTag::VerticalLight)};
+    const LineDirection dirs[2] = {LineDirection::Horizontal, LineDirection::Vertical};
     for (int k = 0; k < 2; ++k) {
         if (!fruit->getChildByTag(lights[k])) continue;
-        int tag = -1;
-        for (int t = tagBases[k]; t <= tagBases[k] + 7; ++t) {
-            if (!getChildByTag(t)) {
-                tag = t;
+        int fairyTag = -1;
+        for (int slot = 0; slot <= 7; ++slot) {
+            if (!getChildByTag(markerTag(dirs[k], slot))) {
+                fairyTag = markerTag(dirs[k], slot);
                 break;
             }
         }
-        if (tag >= 0) {
+        if (fairyTag >= 0) {
             auto ring = Sprite::create("Ring1.png");
             ring->setPosition(pos);
             ring->setScale(0.3f);
@@ -148,11 +148,11 @@ void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
                 auto fairy = Sprite::createWithSpriteFrameName("Game_Fairy.png");
                 fairy->setPosition(pos);
                 fairy->setScale(1.2f);
-                addChild(fairy, 3, tag);
+                addChild(fairy, 3, fairyTag);
             } else {
                 auto fairy = BoardEffects::createArmature("FairyAnimation");
                 fairy->setPosition(pos);
-                addChild(fairy, 3, tag);
+                addChild(fairy, 3, fairyTag);
                 BoardEffects::play(fairy, 0);
             }
         }
@@ -161,7 +161,7 @@ void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
 }
 
 void PlayingGameScene::FruitCutedBow(Node* node) {
-    if (!node || node->getTag() > 71 || node->getTag() < 0) return;
+    if (!node || !isCell(node->getTag())) return;
     RefPtr<Node> keep(node); // the node may leave the tree below
     const Vec2 pos = node->getPosition();
     const int cell = node->getTag();
@@ -172,9 +172,9 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
                                CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
 
     // 2. - 3. A lock or a cover breaks alone; the fruit stays.
-    const bool locked = node->getChildByTag(kLockTag) != nullptr;
-    if (locked || node->getChildByTag(kCoverTag)) {
-        node->removeChildByTag(locked ? kLockTag : kCoverTag);
+    const bool locked = node->getChildByTag(tag(ItemTag::Lock)) != nullptr;
+    if (locked || node->getChildByTag(tag(ItemTag::Cover))) {
+        node->removeChildByTag(locked ? tag(ItemTag::Lock) : tag(ItemTag::Cover));
         node->setScale(1.0f);
         music->PlaySoundEffect("Music/Lock.mp3");
         auto effect =
@@ -182,8 +182,8 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         effect->setPosition(pos);
         addChild(effect, 1);
         BoardEffects::play(effect, 0, 1.0f);
-        node->removeChildByTag(kHighlightTag);
-        node->stopActionByTag(kWobbleTag);
+        node->removeChildByTag(tag(ItemTag::Highlight));
+        node->stopActionByTag(tag(ActionTag::Wobble));
         ReleaseFairies(node, pos, !locked);
         return;
     }
@@ -193,8 +193,8 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     if (found == fruitMap.end()) return;
     const int kind = found->second.kind;
     if (kind == 15) {
-        node->removeChildByTag(0);
-        node->removeChildByTag(1);
+        node->removeChildByTag(tag(ItemTag::HorizontalMark));
+        node->removeChildByTag(tag(ItemTag::VerticalMark));
         return;
     }
     if (kind < 0) {
@@ -207,7 +207,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("OrchardGlowPNG.plist");
 
     // 6.
-    const bool bomb = node->getChildByTag(kBombNumberTag) != nullptr;
+    const bool bomb = node->getChildByTag(tag(ItemTag::BombNumber)) != nullptr;
     const bool bee = isBee(node);
     if (bomb) {
         auto blast = Sprite::create("4.png");
@@ -240,9 +240,9 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     ReleaseFairies(node, pos, false);
 
     // 8. Chain fruits fire their lines from the line lists at release.
-    if (!node->getChildByTag(kHighlightTag)) {
-        if (node->getChildByTag(0)) CrossFruitBow(pos, cell, 0);
-        if (node->getChildByTag(1)) CrossFruitBow(pos, cell, 1);
+    if (!node->getChildByTag(tag(ItemTag::Highlight))) {
+        if (node->getChildByTag(tag(ItemTag::HorizontalMark))) CrossFruitBow(pos, cell, 0);
+        if (node->getChildByTag(tag(ItemTag::VerticalMark))) CrossFruitBow(pos, cell, 1);
     }
 
     // 9.
@@ -260,7 +260,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     }
 
     // 10.
-    Node* ice = getChildByTag(kIceTagBase + cell);
+    Node* ice = getChildByTag(boardTag(BoardTag::IceBase, cell));
     Node* secondIce = nullptr;
     if (ice) {
         auto spray = BoardEffects::createParticle("IceeSpiece.plist", true);
@@ -268,7 +268,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         spray->setScale(1.2f);
         addChild(spray, -1);
         music->PlaySoundEffect("Music/IceBreak.mp3");
-        secondIce = ice->getChildByTag(22);
+        secondIce = ice->getChildByTag(tag(LayerTag::Inner));
     }
 
     // 11.
@@ -301,7 +301,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     if (!flew) {
         // 12.
         if ((hasStones || hasSpreading) && kind >= 1 && kind <= 6 &&
-            node->getChildByTag(kHighlightTag)) {
+            node->getChildByTag(tag(ItemTag::Highlight))) {
             if (columnOf(cell) != 0) setObscaleBow(cell - 1);
             if (columnOf(cell) != 7) setObscaleBow(cell + 1);
             if (cell - 8 >= 0) setObscaleBow(cell - 8);
@@ -325,9 +325,9 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     bombCountdown[cell] = -1;
 
     // 15.
-    ice = getChildByTag(kIceTagBase + cell);
-    if (ice && !isTargetKind(20) && !ice->getActionByTag(kTargetFlightTag)) {
-        secondIce = ice->getChildByTag(22);
+    ice = getChildByTag(boardTag(BoardTag::IceBase, cell));
+    if (ice && !isTargetKind(20) && !ice->getActionByTag(tag(ActionTag::TargetFlight))) {
+        secondIce = ice->getChildByTag(tag(LayerTag::Inner));
         if (secondIce) {
             if (secondIce->getOpacity() > 240) secondIce->removeFromParent(true);
         } else if (ice->getOpacity() > 240) {
@@ -359,11 +359,13 @@ void PlayingGameScene::SetBlankCube(int a, int) {
         FruitCutedBow(fruit);
     }
     for (int cell = 0; cell < kCellCount; ++cell) {
-        Node* square = getChildByTag(kPreviewTagBase + cell);
+        Node* square = getChildByTag(boardTag(BoardTag::PreviewBase, cell));
         if (!square) continue;
         if (Node* fruit = itemOf(cell)) {
-            if (Node* h = fruit->getChildByTag(0)) h->runAction(RotateTo::create(0.3f, 0));
-            if (Node* v = fruit->getChildByTag(1)) v->runAction(RotateTo::create(0.3f, 0));
+            if (Node* h = fruit->getChildByTag(tag(ItemTag::HorizontalMark)))
+                h->runAction(RotateTo::create(0.3f, 0));
+            if (Node* v = fruit->getChildByTag(tag(ItemTag::VerticalMark)))
+                v->runAction(RotateTo::create(0.3f, 0));
         }
         square->removeFromParent(true);
     }
@@ -386,21 +388,24 @@ void PlayingGameScene::UpdateTotalScore(float) {
         const int dy = std::abs(rowOf(b) - rowOf(c));
         const int first = dx < dy ? 1 : 0;
         for (int i = 0; i <= 12 && 6 + 3 * i < kCellCount && chainCells[6 + 3 * i] >= 0; ++i)
-            AddLightOnFruit(chainCells[6 + 3 * i], i % 2 == first ? 15 : 25);
+            AddLightOnFruit(chainCells[6 + 3 * i], i % 2 == first ? tag(ItemTag::HorizontalLight)
+                                                                  : tag(ItemTag::VerticalLight));
     }
 
     // 3.
     for (int k = 0; k <= 7; ++k) {
-        Node* fairies[2] = {getChildByTag(1100 + k), getChildByTag(1200 + k)};
+        Node* fairies[2] = {getChildByTag(markerTag(LineDirection::Horizontal, k)),
+                            getChildByTag(markerTag(LineDirection::Vertical, k))};
         if (!fairies[0] && !fairies[1]) break;
         for (int f = 0; f < 2; ++f) {
             Node* fairy = fairies[f];
-            if (!fairy || fairy->getActionByTag(kFairyFlightTag)) continue;
+            if (!fairy || fairy->getActionByTag(tag(ActionTag::Flight))) continue;
             if (boardSettled == 1) {
                 const int target = GetFlyDotNum();
                 Node* fruit = isCell(target) ? itemOf(target) : nullptr;
                 if (!fruit) continue;
-                fairy->setTag((f == 0 ? 1100 : 1200) + target);
+                fairy->setTag(markerTag(
+                    f == 0 ? LineDirection::Horizontal : LineDirection::Vertical, target));
                 MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlying.mp3");
                 auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
                 fog->setPosition(0, 0);
@@ -408,7 +413,7 @@ void PlayingGameScene::UpdateTotalScore(float) {
                 auto flight =
                     Sequence::create(MoveTo::create(0.5f, fruit->getPosition()),
                                      CallFunc::create([this](Node* n) { HightLightFlyDot(n); }));
-                flight->setTag(kFairyFlightTag);
+                flight->setTag(tag(ActionTag::Flight));
                 fairy->runAction(flight);
             } else if (fairy->getPositionY() < 630) {
                 fairy->setPositionY(fairy->getPositionY() + 2);

@@ -70,7 +70,7 @@ bool PlayingGameScene::init() {
     int bg = static_cast<int>(Random::next() % 3);
     auto background = Sprite::create(formatName("play_bg%d.png", bg + 1));
     background->setPosition(visible.width / 2, visible.height / 2);
-    addChild(background, -5, 99);
+    addChild(background, -5, tag(BoardTag::Background));
 
     // 4. The fields start at their set-up values (see the header); the
     // arrays that start at -1 are filled by the constructor.
@@ -126,7 +126,7 @@ bool PlayingGameScene::init() {
             beginDialog = nullptr;
             ShowTargetLayer(0);
         });
-        gift->openIn(this, 3, 102);
+        gift->openIn(this, 3, tag(BoardTag::Dialog));
         gift->slideIn(gift.get(), {0, 1100}, {0, 0}, 0.5f);
         beginDialog = gift;
     } else {
@@ -299,10 +299,10 @@ void PlayingGameScene::InitFruitPostion() {
             drop->setPosition(at);
             ++dropCounts[0];
             if (t.kind != -1) {
-                auto second = centredChild(drop, "obstacleDrop2.png", 1, 22);
+                auto second = centredChild(drop, "obstacleDrop2.png", 1, tag(LayerTag::Inner));
                 ++dropCounts[1];
                 if (t.kind == -3) {
-                    centredChild(second, "obstacleDrop3.png", 1, 22);
+                    centredChild(second, "obstacleDrop3.png", 1, tag(LayerTag::Inner));
                     ++dropCounts[2];
                 }
             }
@@ -325,10 +325,10 @@ void PlayingGameScene::InitFruitPostion() {
             stone->setPosition(at);
             ++stoneCounts[0];
             if (t.kind != -5) {
-                auto second = centredChild(stone, "obstale2.png", 1, 22);
+                auto second = centredChild(stone, "obstale2.png", 1, tag(LayerTag::Inner));
                 ++stoneCounts[1];
                 if (t.kind == -7) {
-                    centredChild(second, "obstale3.png", 1, 22);
+                    centredChild(second, "obstale3.png", 1, tag(LayerTag::Inner));
                     ++stoneCounts[2];
                 }
             }
@@ -344,7 +344,7 @@ void PlayingGameScene::InitFruitPostion() {
             fruit->setPosition(at);
             fruit->setScale(0);
             if (code >= 7) {
-                centredChild(fruit, "Lock.png", 1, 300);
+                centredChild(fruit, "Lock.png", 1, tag(ItemTag::Lock));
                 rec.kind = fruitKind;
             }
             for (int& slot : levelKinds) {
@@ -356,11 +356,11 @@ void PlayingGameScene::InitFruitPostion() {
             }
             fruit->runAction(ScaleTo::create(0.5f, 1.0f));
             if (coverOdds > 0 && Random::next() % coverOdds == 0)
-                centredChild(fruit, "WaiPiece.png", 1, 12);
+                centredChild(fruit, "WaiPiece.png", 1, tag(ItemTag::Cover));
             if (bomb) {
                 bombCountdown[t.cell] = 15 + static_cast<int>(Random::next() % 6);
-                centredChild(fruit, formatName("Bomb_Num_%d.png", bombCountdown[t.cell]), 3, 200,
-                             true);
+                centredChild(fruit, formatName("Bomb_Num_%d.png", bombCountdown[t.cell]), 3,
+                             tag(ItemTag::BombNumber), true);
                 auto flame = BoardEffects::createParticle("BombFrame.plist", false);
                 Size size = fruit->getContentSize();
                 flame->setPosition(size.width - 6, size.height - 4);
@@ -395,16 +395,16 @@ void PlayingGameScene::InitFruitPostion() {
             if (layer == 5 || layer == 6) {
                 auto ground = Sprite::create("Ground24.png");
                 ground->setPosition(at);
-                addChild(ground, -4, 900 + cell);
+                addChild(ground, -4, boardTag(BoardTag::GroundBase, cell));
                 ++groundCount;
                 hasGroundIce = 1;
             }
             auto ice = Sprite::create("ice_cube.png");
             ice->setPosition(at);
-            addChild(ice, -3, 800 + cell);
+            addChild(ice, -3, boardTag(BoardTag::IceBase, cell));
             ++iceCount;
             if (layer == 6 || layer == 3) {
-                centredChild(ice, "ice_cube_double.png", 1, 22);
+                centredChild(ice, "ice_cube_double.png", 1, tag(LayerTag::Inner));
                 ++iceCount;
             }
         } else if (layer == 2) {
@@ -426,13 +426,16 @@ void PlayingGameScene::InitFruitPostion() {
             s->setPosition(tileSize.width / 2 + 3, tileSize.height / 2 - 3);
             tile->addChild(s, -2, cell);
         };
-        if (row == 0 || !present(cell - 8)) centredChild(tile, "og_cube_line1.png", 1, 1);
+        if (row == 0 || !present(cell - 8))
+            centredChild(tile, "og_cube_line1.png", 1, tag(TileTag::BorderTop));
         if (!present(cell + 8) || row == 8) {
-            centredChild(tile, "og_cube_line2.png", 1, 2);
+            centredChild(tile, "og_cube_line2.png", 1, tag(TileTag::BorderBottom));
             addShadow();
         }
-        if (col == 0 || !present(cell - 1)) centredChild(tile, "og_cube_line3.png", 1, 3);
-        if (col == 7 || !present(cell + 1)) centredChild(tile, "og_cube_line4.png", 1, 4);
+        if (col == 0 || !present(cell - 1))
+            centredChild(tile, "og_cube_line3.png", 1, tag(TileTag::BorderLeft));
+        if (col == 7 || !present(cell + 1))
+            centredChild(tile, "og_cube_line4.png", 1, tag(TileTag::BorderRight));
         if (col == 7)
             addShadow();
         else if (col >= 1 && !present(cell + 1))

@@ -22,12 +22,6 @@ using namespace grove;
 
 namespace {
 
-constexpr int kHFairyTagBase = 1100;
-constexpr int kVFairyTagBase = 1200;
-constexpr int kRocketTagBase = 1500;
-constexpr int kBeeTagBase = 1600;
-constexpr int kHMarkerTag = 0;
-constexpr int kVMarkerTag = 1;
 // Where the rockets leave the energy meter.
 constexpr Vec2 kRocketStart{100, 705};
 
@@ -193,13 +187,13 @@ void PlayingGameScene::CheckBlankCubeNum(int) {
             DrawBlankCubeNum(c, 1);
         }
         if (hit) continue;
-        Node* square = getChildByTag(kPreviewTagBase + c);
+        Node* square = getChildByTag(boardTag(BoardTag::PreviewBase, c));
         if (!square) continue;
         square->removeFromParent(true);
         if (Node* fruit = itemOf(c)) {
-            if (Node* h = fruit->getChildByTag(kHMarkerTag))
+            if (Node* h = fruit->getChildByTag(tag(ItemTag::HorizontalMark)))
                 h->runAction(RotateTo::create(0.3f, 0));
-            if (Node* v = fruit->getChildByTag(kVMarkerTag))
+            if (Node* v = fruit->getChildByTag(tag(ItemTag::VerticalMark)))
                 v->runAction(RotateTo::create(0.3f, 0));
         }
     }
@@ -208,10 +202,10 @@ void PlayingGameScene::CheckBlankCubeNum(int) {
 void PlayingGameScene::DrawBlankCubeNum(int cell, int dir) {
     if (!isCell(cell)) return;
     // 1.
-    if (getChildByTag(kPreviewTagBase + cell)) return;
+    if (getChildByTag(boardTag(BoardTag::PreviewBase, cell))) return;
     auto square = Sprite::create("OG_DarkCube.png");
     square->setPosition(cellPosition(cell));
-    addChild(square, -4, kPreviewTagBase + cell);
+    addChild(square, -4, boardTag(BoardTag::PreviewBase, cell));
 
     // 2. The chain's own firing cell.
     const bool ownH = (lineState == 0 || lineState == 2) && hLineList[0] == cell;
@@ -220,11 +214,11 @@ void PlayingGameScene::DrawBlankCubeNum(int cell, int dir) {
 
     // 3.
     Node* fruit = itemOf(cell);
-    if (!fruit || fruit->getChildByTag(kHighlightTag)) return;
+    if (!fruit || fruit->getChildByTag(tag(ItemTag::Highlight))) return;
 
     // 4. A line fruit fires across the line that hit it.
-    Node* h = fruit->getChildByTag(kHMarkerTag);
-    Node* v = fruit->getChildByTag(kVMarkerTag);
+    Node* h = fruit->getChildByTag(tag(ItemTag::HorizontalMark));
+    Node* v = fruit->getChildByTag(tag(ItemTag::VerticalMark));
     if (!h && !v) return;
     if (dir == 0) {
         if (h) h->runAction(RotateTo::create(0.3f, 90));
@@ -241,16 +235,18 @@ int PlayingGameScene::GetFlyDotNum() {
     auto qualifies = [this](int c) {
         const CellRecord& rec = cells[c];
         if (rec.state != 1 || !rec.sprite) return false;
-        for (int base : {kHFairyTagBase, kVFairyTagBase, kRocketTagBase, kBeeTagBase})
-            if (getChildByTag(base + c)) return false;
-        if (isBee(rec.sprite) || rec.sprite->getActionByTag(kFallTag)) return false;
+        for (BoardTag base : {BoardTag::HorizontalMarkerBase, BoardTag::VerticalMarkerBase,
+                              BoardTag::RocketBase, BoardTag::BeeBase})
+            if (getChildByTag(boardTag(base, c))) return false;
+        if (isBee(rec.sprite) || rec.sprite->getActionByTag(tag(ActionTag::Fall))) return false;
         if (lastHitCell >= 0) {
             for (int offset : {-9, -8, -7, -1, 0, 1, 7, 8, 9})
                 if (c == lastHitCell + offset) return false;
         }
         if (rec.kind < 1 || rec.kind > 14) return false;
-        return !rec.sprite->getChildByTag(kHMarkerTag) && !rec.sprite->getChildByTag(kVMarkerTag) &&
-               !rec.sprite->getChildByTag(kHighlightTag);
+        return !rec.sprite->getChildByTag(tag(ItemTag::HorizontalMark)) &&
+               !rec.sprite->getChildByTag(tag(ItemTag::VerticalMark)) &&
+               !rec.sprite->getChildByTag(tag(ItemTag::Highlight));
     };
     for (int attempt = 0; attempt < 30; ++attempt) {
         const int c = 9 * static_cast<int>(Random::next() % 8);
@@ -264,23 +260,22 @@ int PlayingGameScene::GetFlyDotNum() {
 void PlayingGameScene::HightLightFlyDot(Node* fairy) {
     if (!fairy) return;
     RefPtr<Node> keep(fairy);
-    const int tag = fairy->getTag();
-    const bool horizontal = tag >= kHFairyTagBase && tag < kHFairyTagBase + kCellCount;
-    const bool vertical = tag >= kVFairyTagBase && tag < kVFairyTagBase + kCellCount;
-    const int cell = horizontal ? tag - kHFairyTagBase : tag - kVFairyTagBase;
-    Node* fruit = horizontal || vertical ? itemOf(cell) : nullptr;
+    const MarkerTarget target = markerOf(fairy->getTag());
+    const bool horizontal = target.dir == LineDirection::Horizontal;
+    const int cell = target.cell;
+    Node* fruit = cell >= 0 ? itemOf(cell) : nullptr;
     if (fruit) {
         // 1.
         MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
         const Vec2 pos = fruit->getPosition();
-        if (fruit->getChildByTag(kLockTag)) {
-            fruit->removeChildByTag(kLockTag);
+        if (fruit->getChildByTag(tag(ItemTag::Lock))) {
+            fruit->removeChildByTag(tag(ItemTag::Lock));
             auto pieces = BoardEffects::createParticle("LockSpiece.plist", true);
             pieces->setPosition(pos);
             addChild(pieces, 1);
         }
-        if (horizontal && fruit->getChildByTag(kCoverTag)) {
-            fruit->removeChildByTag(kCoverTag);
+        if (horizontal && fruit->getChildByTag(tag(ItemTag::Cover))) {
+            fruit->removeChildByTag(tag(ItemTag::Cover));
             auto pieces = BoardEffects::createArmature("CaneSpieceAnimation");
             pieces->setPosition(pos);
             addChild(pieces, 1);
@@ -298,23 +293,23 @@ void PlayingGameScene::HightLightFlyDot(Node* fairy) {
                              RemoveSelf::create()));
 
         // 3.
-        const int markerTag = horizontal ? kHMarkerTag : kVMarkerTag;
+        const int markTag = tag(lineMark(target.dir));
         const Size size = fruit->getContentSize();
-        if (!fruit->getChildByTag(markerTag)) {
+        if (!fruit->getChildByTag(markTag)) {
             auto marker = Sprite::createWithSpriteFrameName(
                 horizontal ? "OG_GameEffect_Horizontal.png" : "OG_GameEffect_Vertical.png");
             marker->setPosition(size.width / 2, size.height / 2 - (horizontal ? 2 : 0));
             marker->setScale(0.8f);
-            fruit->addChild(marker, -1, markerTag);
+            fruit->addChild(marker, -1, markTag);
             marker->runAction(RepeatForever::create(
                 Sequence::create(ScaleTo::create(1.0f, 1.0f), ScaleTo::create(1.0f, 0.8f))));
         }
         fruit->setLocalZOrder(0);
         const int kind = cells[cell].kind;
         if (kind >= 1 && kind <= 6) {
-            auto glow = Sprite::createWithSpriteFrameName(fruit->getChildByTag(kBombNumberTag)
-                                                              ? std::string("HLight_Bomb.png")
-                                                              : formatName("HLight%d.png", kind));
+            auto glow = Sprite::createWithSpriteFrameName(
+                fruit->getChildByTag(tag(ItemTag::BombNumber)) ? std::string("HLight_Bomb.png")
+                                                               : formatName("HLight%d.png", kind));
             glow->setPosition(size.width / 2, size.height / 2);
             fruit->addChild(glow, 1);
         }
@@ -396,7 +391,7 @@ void PlayingGameScene::RocketFireFly(float) {
     rocket->setScale(0.7f);
     rocket->setRotation(
         static_cast<float>(270 - CaculateCutAngel(end.y - kRocketStart.y, end.x - kRocketStart.x)));
-    addChild(rocket, 3, kRocketTagBase + cell);
+    addChild(rocket, 3, boardTag(BoardTag::RocketBase, cell));
     rocket->runAction(Sequence::create(MoveTo::create(durationSec, end),
                                        CallFunc::create([this](Node* n) { RocketFireFlyDot(n); })));
 
@@ -412,7 +407,7 @@ void PlayingGameScene::RocketFireFly(float) {
 void PlayingGameScene::RocketFireFlyDot(Node* rocket) {
     if (!rocket) return;
     RefPtr<Node> keep(rocket);
-    const int cell = rocket->getTag() - kRocketTagBase;
+    const int cell = boardIndex(BoardTag::RocketBase, rocket->getTag());
     if (isCell(cell)) {
         if (Node* item = cells[cell].sprite) {
             auto blast = BoardEffects::createArmature("BeeBlast");
@@ -452,12 +447,12 @@ void PlayingGameScene::RocketFireFlyDot(Node* rocket) {
 void PlayingGameScene::SetBombFruit(int cell, int n) {
     if (!isCell(cell)) return;
     Node* fruit = itemOf(cell);
-    if (!fruit || !fruit->getChildByTag(kBombNumberTag)) return;
-    fruit->removeChildByTag(kBombNumberTag);
+    if (!fruit || !fruit->getChildByTag(tag(ItemTag::BombNumber))) return;
+    fruit->removeChildByTag(tag(ItemTag::BombNumber));
     auto number = Sprite::createWithSpriteFrameName(formatName("Bomb_Num_%d.png", n));
     Size size = fruit->getContentSize();
     number->setPosition(size.width / 2, size.height / 2);
-    fruit->addChild(number, 2, kBombNumberTag);
+    fruit->addChild(number, 2, tag(ItemTag::BombNumber));
     if (n <= 3) {
         auto ring = Sprite::create("Bomb_Num_RedCircle.png");
         ring->setPosition(number->getContentSize().width * 3 / 4, 16);

@@ -155,7 +155,7 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
             targetPositions[n] = icon->getPosition();
             levelData.targetPositions[2 * n] = static_cast<int>(targetPositions[n].x);
             levelData.targetPositions[2 * n + 1] = static_cast<int>(targetPositions[n].y);
-            addChild(icon, -2, kTargetIconTagBase + n);
+            addChild(icon, -2, boardTag(BoardTag::TargetIconBase, n));
         }
         levelData.targetType = 0;
         levelData.targetNum = targetIntCount / 2;
@@ -255,12 +255,12 @@ void PlayingGameScene::StarShinSetLevel(int i) {
 void PlayingGameScene::FruitFlyToTarget(Node* node, int index) {
     if (!node || index < 0 || index > 3) return;
     // 1.
-    node->removeChildByTag(0);
-    node->removeChildByTag(1);
+    node->removeChildByTag(tag(ItemTag::HorizontalMark));
+    node->removeChildByTag(tag(ItemTag::VerticalMark));
     node->setScale(1);
     node->setLocalZOrder(3);
     // A piece on its way is no longer its cell's item: what falls in next is.
-    if (isCell(node->getTag())) node->setTag(-1);
+    if (isCell(node->getTag())) node->setTag(tag(BoardTag::Detached));
 
     // 2.
     const Vec2 from = node->getPosition();
@@ -273,7 +273,7 @@ void PlayingGameScene::FruitFlyToTarget(Node* node, int index) {
     auto flight = Sequence::create(MoveTo::create(0.3f, c1),
                                    EaseOut::create(BezierTo::create(0.9f, {c1, c2, to}), 1),
                                    CallFunc::create([this](Node* n) { TargetUpdate(n); }));
-    flight->setTag(kTargetFlightTag);
+    flight->setTag(tag(ActionTag::TargetFlight));
     node->runAction(flight);
 }
 
@@ -337,7 +337,7 @@ void PlayingGameScene::TargetUpdate(Node* node) {
     if (targetRemaining[j] > 0) {
         --targetRemaining[j];
         if (statusPanel) statusPanel->UpdateTargetLabel(j, targetRemaining[j]);
-        if (Node* icon = getChildByTag(kTargetIconTagBase + j)) {
+        if (Node* icon = getChildByTag(boardTag(BoardTag::TargetIconBase, j))) {
             const bool monster = kind == 15 || kind == 16;
             const float d = monster ? 0.2f : 0.15f;
             const float f = monster ? 1.0f : 0.9f;
@@ -441,9 +441,9 @@ void PlayingGameScene::LightRemoveItself(Node* light) {
     energyPercent = statusPanel->UpdateEnergyNum();
     if (!energyBar) return;
     if (energyPercent < 100) {
-        if (!energyBar->getActionByTag(kEnergyBarActionTag)) {
+        if (!energyBar->getActionByTag(tag(ActionTag::Flight))) {
             auto fill = ProgressTo::create(0.3f, static_cast<float>(energyPercent));
-            fill->setTag(kEnergyBarActionTag);
+            fill->setTag(tag(ActionTag::Flight));
             energyBar->runAction(fill);
         }
         return;
@@ -451,7 +451,7 @@ void PlayingGameScene::LightRemoveItself(Node* light) {
     energyPercent = 0;
     energyBar->stopAllActions();
     auto flash = Sequence::create(ProgressTo::create(0.2f, 99), ProgressTo::create(2.0f, 0));
-    flash->setTag(kEnergyBarActionTag);
+    flash->setTag(tag(ActionTag::Flight));
     energyBar->runAction(flash);
     BoardEffects::play(energyMeterAnimation, 1);
     // A level already lost launches no rockets.

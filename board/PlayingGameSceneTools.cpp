@@ -56,24 +56,19 @@ constexpr ToolButton kToolButtons[3] = {
      "Booster_Desc_Reorder.png"},
 };
 
-// Nodes of the armed state (children of the board).
-constexpr int kButtonShadeTag = 1300;
-constexpr int kCellLightTagBase = 1301;
-constexpr int kDescriptionTag = 1388;
-constexpr int kDescriptionLightTag = 1389;
-// The armed button's glow (a child of the button).
-constexpr int kGlowTag = 23;
+// Nodes of the armed state (children of the board, and the button's glow).
+constexpr int kButtonShadeTag = tag(BoardTag::ToolShade);
+constexpr int kDescriptionTag = tag(BoardTag::ToolDescription);
+constexpr int kDescriptionLightTag = tag(BoardTag::ToolDescriptionLight);
+constexpr int kGlowTag = tag(ToolButtonTag::Glow);
+constexpr int kBadgeTag = tag(ToolButtonTag::CountBadge);
 constexpr int kOverlayZ = 5;
 constexpr int kLightZ = 4;
 constexpr int kDescriptionZ = 3;
 // Dialogs over the board.
-constexpr int kDialogTag = 102;
+constexpr int kDialogTag = tag(BoardTag::Dialog);
 constexpr int kBuyDialogZ = 4;
 constexpr int kPauseDialogZ = 5;
-
-// The reward flight carries booster + 10 x count above this base: the bare
-// number (11 to 33) would be taken for the item of a cell.
-constexpr int kRewardTagBase = 1600;
 
 constexpr const char* kClick = "Music/buttonSub.mp3";
 constexpr const char* kBoardSheet = "OrchardGlowPNG.plist";
@@ -94,7 +89,7 @@ void addBadge(Node* button, const std::string& picture, float raise) {
 // The overlay and its lights go; the pause button comes back.
 void removeArmedState(PlayingGameScene& board) {
     for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell)
-        board.removeChildByTag(kCellLightTagBase + cell);
+        board.removeChildByTag(boardTag(BoardTag::ToolCellLightBase, cell));
     board.removeChildByTag(kButtonShadeTag);
     board.removeChildByTag(kDescriptionTag);
     board.removeChildByTag(kDescriptionLightTag);
@@ -204,7 +199,8 @@ void PlayingGameScene::ToolSpecialCall(Node* sender) {
     toolShade = overlay;
     for (int cell = 0; cell < kCellCount; ++cell)
         if (cells[cell].state > 0)
-            addLight(*this, "og_cube1.png", cellPosition(cell), kCellLightTagBase + cell);
+            addLight(*this, "og_cube1.png", cellPosition(cell),
+                     boardTag(BoardTag::ToolCellLightBase, cell));
 
     const ToolButton& spec = kToolButtons[booster - 1];
     auto glow = Sprite::create("Booster_ClickLight.png");
@@ -306,7 +302,8 @@ void PlayingGameScene::SetToolNewNum(int booster, int count) {
     if (!isBooster(booster)) return;
     // 1.
     MusicPlayManager::instance()->PlaySoundEffect("Music/GetReward.mp3");
-    // 2. The arrival reads the booster and the count back from the tag.
+    // 2. The arrival is told the booster and the count; the tag only marks
+    // the picture as a reward in flight.
     auto picture = Sprite::create(kRewardPictures[booster - 1]);
     picture->setPosition(240, 320);
     picture->setScale(0.3f);
@@ -326,16 +323,13 @@ void PlayingGameScene::SetToolNewNum(int booster, int count) {
         DelayTime::create(0.8f),
         Spawn::create(ScaleTo::create(0.5f, 0.5f),
                       MoveTo::create(0.5f, GetTheToolPosition(booster))),
-        CallFunc::create([this](Node* n) { ToolFlyOverCall(n); })));
-    addChild(picture, 2, kRewardTagBase + booster + 10 * count);
+        CallFunc::create([this, booster, count](Node* n) { ToolFlyOverCall(n, booster, count); })));
+    addChild(picture, 2, tag(BoardTag::ToolReward));
 }
 
-void PlayingGameScene::ToolFlyOverCall(Node* node) {
+void PlayingGameScene::ToolFlyOverCall(Node* node, int booster, int count) {
     if (!node) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
-    const int code = node->getTag() - kRewardTagBase;
-    const int booster = code % 10;
-    const int count = code / 10;
     node->removeFromParent(true);
     if (!isBooster(booster)) return;
     GlobalData* record = GlobalData::instance();

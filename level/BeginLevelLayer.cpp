@@ -35,7 +35,7 @@ bool BeginLevelLayer::init() {
     GlobalData* record = GlobalData::instance();
 
     // 1.
-    removeChildByTag(99);
+    removeChildByTag(tag(Tag::Stale));
 
     // 2.
     addBackdrop("OG_Win_Black.png", 200, 1.8f);

@@ -24,6 +24,10 @@ class Sprite;
 
 class BeginLevelLayer : public grove::DialogLayer {
   public:
+    // Tags of the dialog's children. Stale: the set-up removes it first;
+    // nothing carries it today.
+    enum class Tag : int { Stale = 99 };
+    static constexpr int tag(Tag t) { return static_cast<int>(t); }
     // A built dialog (for the player record's current level), or nullptr.
     static grove::RefPtr<BeginLevelLayer> create();
     BeginLevelLayer();

@@ -69,7 +69,7 @@ bool CompleteGameLayer::init() {
     win_ = record->GetChance() == record->GetMostTimeOfMode();
 
     // 1.
-    if (Sprite* dark = addBackdrop("OG_Win_Black.png", 200, 2.0f)) dark->setTag(1);
+    if (Sprite* dark = addBackdrop("OG_Win_Black.png", 200, 2.0f)) dark->setTag(tag(Tag::Backdrop));
     auto board = Sprite::createWithSpriteFrameName("OG_Win_Board.png");
     board->setPosition(visible.width / 2, visible.height / 2 + 100);
     addChild(board, 0);
@@ -337,7 +337,8 @@ void CompleteGameLayer::OfferVideoReward(float) {
         else
             SingleCoinsCallBack();
     });
-    doubling->openIn(this, 4, 800);
+    static_assert(tag(Tag::Dialog) == grove::DialogLayer::kDefaultTag);
+    doubling->openIn(this, 4, tag(Tag::Dialog));
     videoState_ = -1;
 }
 
@@ -365,6 +366,7 @@ void CompleteGameLayer::SetCoinFlyNum(int value, int total) {
     const int pieces = total / value;
     coinsArrived_ = 0;
     coinsLaunched_ = pieces;
+    coinPieceValue_ = value;
     for (int i = 0; i < pieces; ++i) {
         const long a = Random::next();
         auto piece = BoardEffects::createArmature("CoinGetAni");
@@ -378,7 +380,7 @@ void CompleteGameLayer::SetCoinFlyNum(int value, int total) {
         steps.push_back(MoveTo::create(0.5f, {kPurseX, kPurseY}));
         steps.push_back(CallFunc::create([this](Node* n) { CoinFlyOverCall(n); }));
         piece->runAction(Sequence::createWithList(std::move(steps)));
-        addChild(piece.get(), 3, value);
+        addChild(piece.get(), 3);
         if (i == 0) {
             audio()->PlaySoundEffect(kCoinSound);
             schedule([this](float dt) { CoinSoundCall(dt); }, 0.3f, kCoinSoundKey);
@@ -394,7 +396,7 @@ void CompleteGameLayer::CoinFlyOverCall(Node* piece) {
     ++coinsArrived_;
     if (coinsArrived_ >= coinsLaunched_) unschedule(kCoinSoundKey);
     if (piece) {
-        GlobalData::instance()->setTotalCoin(piece->getTag());
+        GlobalData::instance()->setTotalCoin(coinPieceValue_);
         piece->removeFromParent(true);
     }
     SetCoinNewNum();

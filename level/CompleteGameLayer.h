@@ -32,6 +32,10 @@ class CompleteTimeShow;
 
 class CompleteGameLayer : public grove::DialogLayer {
   public:
+    // Tags of the screen's children: the dark backdrop, and the reward
+    // doubling dialog opened over it.
+    enum class Tag : int { Backdrop = 1, Dialog = 800 };
+    static constexpr int tag(Tag t) { return static_cast<int>(t); }
     // Where the coins of a coin fly land (the purse icon's corner).
     static constexpr float kPurseX = 50;
     static constexpr float kPurseY = 760;
@@ -105,6 +109,8 @@ class CompleteGameLayer : public grove::DialogLayer {
     int videoState_ = -1;
     int coinsArrived_ = 0;
     int coinsLaunched_ = 0;
+    // Coins each piece of the fly under way pays on arrival.
+    int coinPieceValue_ = 0;
     bool freeCoinOffer_ = false;
     std::string resultWord_;
     grove::MenuItemImage* replayButton_ = nullptr;

@@ -43,7 +43,7 @@ bool RelifeTimeLayer::init() {
     shownCoins_ = record->getTotalCoin();
 
     // 1.
-    removeChildByTag(99);
+    removeChildByTag(tag(Tag::Stale));
     auto container = Node::create();
     addChild(container, -3);
 

@@ -14,7 +14,7 @@ namespace {
 
 // Tag of the endless pulse on the moves label, so that only the zero case
 // stops what runs.
-constexpr int kForeverPulseTag = 41;
+enum class PanelAction : int { ForeverPulse = 41 };
 
 } // namespace
 
@@ -203,6 +203,6 @@ void ShowLevelTime::pulseOnce(Node* node) {
 void ShowLevelTime::pulseForever(Node* node) {
     auto pulse = RepeatForever::create(
         Sequence::create(ScaleTo::create(1.0f, 1.1f), ScaleTo::create(1.0f, 1.0f)));
-    pulse->setTag(kForeverPulseTag);
+    pulse->setTag(static_cast<int>(PanelAction::ForeverPulse));
     node->runAction(pulse);
 }

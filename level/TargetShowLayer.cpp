@@ -66,7 +66,7 @@ bool TargetShowLayer::init() {
     setContentSize(visible);
 
     // 1.
-    removeChildByTag(99);
+    removeChildByTag(tag(Tag::Stale));
     startFlag_ = -1;
 
     // 2.
@@ -100,7 +100,7 @@ bool TargetShowLayer::init() {
             const Vec2 at{x0 + 40 + 70 * static_cast<float>(i), kRowY};
             if (auto icon = iconFor(data.targetKinds[i])) {
                 icon->setPosition(at);
-                widgets_->addChild(icon, -2, i);
+                widgets_->addChild(icon, -2, tag(Tag::IconBase) + i);
                 icons_[i] = icon;
             }
             auto count = Label::createWithBMFont("Game_Font_BerryTarget.fnt",

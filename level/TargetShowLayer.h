@@ -28,6 +28,11 @@ class Label;
 
 class TargetShowLayer : public grove::DialogLayer {
   public:
+    // Tags: IconBase + i is the icon of target i in the widget container;
+    // Stale, a child of the dialog, the set-up removes first (nothing
+    // carries it today).
+    enum class Tag : int { IconBase = 0, Stale = 99 };
+    static constexpr int tag(Tag t) { return static_cast<int>(t); }
     // Row of the icons: y, and where the row of n icons starts.
     static constexpr float kRowY = 440;
     static constexpr float rowStartX(int n) { return 235.0f - 35.0f * static_cast<float>(n); }

@@ -1,5 +1,6 @@
 #include "level/ToolNumShowLayer.h"
 
+#include "board/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -17,7 +18,7 @@ constexpr const char* kDisabled[4] = {"", "Booster_lollipop_0.png", "Booster_Rai
                                       "Booster_Reorder_0.png"};
 constexpr Vec2 kSlots[4] = {{0, 0}, {140, 100}, {240, 100}, {340, 100}};
 constexpr Vec2 kLabels[4] = {{0, 0}, {163, 80}, {265, 80}, {365, 80}};
-constexpr int kBadgeTag = 22;
+constexpr int kBadgeTag = tag(ToolButtonTag::CountBadge);
 
 bool isBooster(int booster) {
     return booster >= 1 && booster <= 3;

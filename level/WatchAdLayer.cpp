@@ -31,7 +31,7 @@ bool WatchAdLayer::init() {
     failType_ = GlobalData::instance()->GetFailType();
 
     // 1.
-    removeChildByTag(99);
+    removeChildByTag(tag(Tag::Stale));
     auto container = Node::create();
     addChild(container, -3);
 

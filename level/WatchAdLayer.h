@@ -18,6 +18,10 @@ class Menu;
 
 class WatchAdLayer : public grove::DialogLayer {
   public:
+    // Tags of the dialog's children. Stale: the set-up removes it first;
+    // nothing carries it today.
+    enum class Tag : int { Stale = 99 };
+    static constexpr int tag(Tag t) { return static_cast<int>(t); }
     // Close results.
     static constexpr int kDeclined = 0;
     static constexpr int kWatched = 1;

@@ -1,6 +1,7 @@
 #include "engine/harness/HarnessOptions.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 
@@ -37,7 +38,8 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
         }
         bool takesValue = name == "--seed" || name == "--data" || name == "--content" ||
                           name == "--levels" || name == "--fps" || name == "--script" ||
-                          name == "--music-volume" || name == "--effects-volume";
+                          name == "--music-volume" || name == "--effects-volume" ||
+                          name == "--language";
         if (!takesValue && inlineValue) {
             error = "option " + name + " takes no value";
             return false;
@@ -87,6 +89,13 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
             }
             (name == "--music-volume" ? o.musicVolume : o.effectsVolume) =
                 static_cast<int>(percent);
+        } else if (name == "--language") {
+            long code = 0;
+            if (value != "auto" && (!parseWhole(value, code) || code < INT_MIN || code > INT_MAX)) {
+                error = "--language: expected a language code or 'auto', got '" + value + "'";
+                return false;
+            }
+            o.language = value;
         } else if (takesValue && value.empty()) {
             error = name + ": expected a path, got an empty value";
             return false;
@@ -115,7 +124,8 @@ std::string HarnessOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seed N] [--data DIR] [--content DIR] [--levels FILE]\n"
            "       [--fps N] [--script FILE|-] [--music-volume N] [--effects-volume N]\n"
-           "       [--showcase] [--show-ads] [--verbose] [--version] [--help]\n"
+           "       [--language CODE|auto] [--showcase] [--show-ads] [--verbose] [--version]\n"
+           "       [--help]\n"
            "\n"
            "  --headless       run without a window or audio device, on a virtual clock\n"
            "  --seed N         seed of the random numbers (default: 1 headless, the clock "
@@ -132,6 +142,9 @@ std::string HarnessOptions::usage(const std::string& program) {
            "  --effects-volume N\n"
            "                   effects volume in percent, 0 to 100, kept for later runs\n"
            "                   (in a window the - and + keys step both by 10)\n"
+           "  --language CODE  store this language code (0 English, 1 to 6 the others);\n"
+           "                   'auto' takes it from the locale again (default: the stored\n"
+           "                   one, from the locale on a first start)\n"
            "  --showcase       open the engine showcase in a window instead of the game\n"
            "  --show-ads       draw the simulated ad panels (a developer option)\n"
            "  --verbose        print notes such as the renderer in use on standard error\n"

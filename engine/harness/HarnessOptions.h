@@ -35,6 +35,9 @@ struct HarnessOptions {
     // the stored setting stays.
     std::optional<int> musicVolume;
     std::optional<int> effectsVolume;
+    // --language: "" leaves the stored language (the locale's on a first
+    // start), "auto" takes the locale's again, a whole number is stored.
+    std::string language;
     bool showVersion = false;
     bool showHelp = false;
 

@@ -1,6 +1,7 @@
 // Refilling the board one item per pass, blanks under fixed obstacles,
 // bombs falling with their countdown, the possible-move check and the reorder.
 
+#include "board/BoardTags.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include "engine/actions/Actions.h"
@@ -112,7 +113,7 @@ TEST(GravityPass, WaitsForAFallingItem) {
     b->Check_Blank_Data(0.07f); // row 5 falls to row 8
     // Shortcut the next pass onto the falling item: cell 56 looks up through
     // 48, 40 (blank) to 32; make 32 the one still falling.
-    b->cells[32].sprite->runAction(grove::DelayTime::create(1.0f))->setTag(10);
+    b->cells[32].sprite->runAction(grove::DelayTime::create(1.0f))->setTag(tag(ActionTag::Fall));
     const int blanksBefore = blanks(b);
     b->Check_Blank_Data(0.07f);
     EXPECT_EQ(blanks(b), blanksBefore);
@@ -150,7 +151,7 @@ TEST(GravityPass, BombFallsWithItsCountdown) {
     b->Check_Blank_Data(0.07f);
     EXPECT_EQ(b->bombCountdown[64], countdown);
     EXPECT_EQ(b->bombCountdown[40], -1);
-    EXPECT_NE(b->cells[64].sprite->getChildByTag(200), nullptr);
+    EXPECT_NE(b->cells[64].sprite->getChildByTag(tag(ItemTag::BombNumber)), nullptr);
 }
 
 TEST(GravityPass, RefillRunsByItselfUntilSettled) {
@@ -169,7 +170,7 @@ TEST(PossibleMoves, BoardWithAMoveIsLeftAlone) {
     BoardHarness h({columnLevel()});
     h.open();
     h.runner().advanceSeconds(3.1);
-    EXPECT_EQ(h.board()->getChildByTag(1001), nullptr);
+    EXPECT_EQ(h.board()->getChildByTag(tag(BoardTag::Caption)), nullptr);
     EXPECT_TRUE(h.board()->isScheduled("Switch_Check_Blank"));
 }
 
@@ -180,26 +181,27 @@ TEST(PossibleMoves, BoardWithoutMovesIsReDealtKeepingLocksAndBombNumbers) {
     std::array<int, 72> countdowns = b->bombCountdown;
     std::array<bool, 72> locked{};
     for (int c = 0; c < 72; ++c)
-        locked[c] = b->itemOf(c)->getChildByTag(300) != nullptr;
+        locked[c] = b->itemOf(c)->getChildByTag(tag(ItemTag::Lock)) != nullptr;
     ASSERT_TRUE(std::count(locked.begin(), locked.end(), true) > 0);
 
     h.runner().advanceSeconds(3.0);
-    ASSERT_NE(b->getChildByTag(1001), nullptr);
-    ASSERT_NE(b->getChildByTag(1000), nullptr);
+    ASSERT_NE(b->getChildByTag(tag(BoardTag::Caption)), nullptr);
+    ASSERT_NE(b->getChildByTag(tag(BoardTag::Spinner)), nullptr);
     EXPECT_FALSE(b->isScheduled("Switch_Check_Blank"));
     h.runner().advanceSeconds(0.5);
     for (int c = 0; c < 72; ++c) {
         grove::Node* fruit = b->itemOf(c);
         ASSERT_NE(fruit, nullptr) << c;
         EXPECT_EQ(b->cells[c].sprite, fruit);
-        EXPECT_EQ(fruit->getChildByTag(300) != nullptr, locked[c]) << c;
+        EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::Lock)) != nullptr, locked[c]) << c;
         EXPECT_EQ(b->bombCountdown[c], countdowns[c]) << c;
-        EXPECT_EQ(fruit->getChildByTag(200) != nullptr, countdowns[c] > 0) << c;
+        EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::BombNumber)) != nullptr, countdowns[c] > 0)
+            << c;
         EXPECT_EQ(b->fruitMap.find(fruit)->second.kind, b->cells[c].kind);
         EXPECT_EQ(fruit->getPosition(), grove::Vec2(240, 400));
     }
     h.runner().advanceSeconds(2.0);
-    EXPECT_EQ(b->getChildByTag(1001), nullptr);
+    EXPECT_EQ(b->getChildByTag(tag(BoardTag::Caption)), nullptr);
     EXPECT_TRUE(b->isScheduled("Switch_Check_Blank"));
     for (int c = 0; c < 72; ++c)
         EXPECT_EQ(b->itemOf(c)->getPosition(), b->cellPosition(c)) << c;
@@ -233,7 +235,7 @@ TEST(RedMonster, LeavesThroughThePortalItLandsOn) {
         h.runner().advanceSeconds(0.15 * 3 + 0.1 + 0.1 + 0.6);
         EXPECT_FALSE(b->cells[64].kind == 15 && b->itemOf(64) == monster.get()) << targets;
         if (targets == "1,30") {
-            EXPECT_EQ(monster->getTag(), -1) << "fades off the cell's tag";
+            EXPECT_EQ(monster->getTag(), tag(BoardTag::Detached)) << "fades off the cell's tag";
         } else {
             EXPECT_EQ(monster->getParent(), nullptr) << "replaced by the flying monster";
         }

@@ -1,6 +1,7 @@
 // The end of a level on the board: the win banner and the bonus phase, the
 // win hand-over and its stars, the out-of-moves banner, the few-moves warning.
 
+#include "board/BoardTags.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
@@ -59,8 +60,7 @@ int picturesOn(const grove::Node* parent, const std::string& picture) {
 std::vector<int> fairyTags(PlayingGameScene* b) {
     std::vector<int> tags;
     for (const auto& child : b->getChildren())
-        if (child->getTag() >= 1100 && child->getTag() < 1300 &&
-            showsPicture(child.get(), "Game_Fairy.png"))
+        if (markerOf(child->getTag()).cell >= 0 && showsPicture(child.get(), "Game_Fairy.png"))
             tags.push_back(child->getTag());
     return tags;
 }
@@ -70,16 +70,18 @@ grove::Node* restingFruit(PlayingGameScene* b) {
     for (int cell = PlayingGameScene::kCellCount - 1; cell >= 0; --cell) {
         grove::Node* item = b->cells[cell].state == 1 ? b->itemOf(cell) : nullptr;
         if (item && b->fruitMap.count(item) && item->getNumberOfRunningActions() == 0 &&
-            !item->getChildByTag(0) && !item->getChildByTag(1))
+            !item->getChildByTag(tag(ItemTag::HorizontalMark)) &&
+            !item->getChildByTag(tag(ItemTag::VerticalMark)))
             return item;
     }
     return nullptr;
 }
 
-void addLineMark(grove::Node* fruit, int tag) {
-    auto mark = grove::Sprite::createWithSpriteFrameName(tag == 0 ? "OG_GameEffect_Horizontal.png"
-                                                                  : "OG_GameEffect_Vertical.png");
-    fruit->addChild(mark, 1, tag);
+void addLineMark(grove::Node* fruit, ItemTag mark) {
+    auto sprite = grove::Sprite::createWithSpriteFrameName(mark == ItemTag::HorizontalMark
+                                                               ? "OG_GameEffect_Horizontal.png"
+                                                               : "OG_GameEffect_Vertical.png");
+    fruit->addChild(sprite, 1, tag(mark));
 }
 
 // Frames until pred holds (at most maxSec); the time it took, or -1.
@@ -158,11 +160,11 @@ TEST(BonusPhase, TwoMovesBecomeTwoFairiesAfterHalfASecondWithoutTheShow) {
     std::vector<int> tags = fairyTags(b);
     ASSERT_EQ(tags.size(), 2u);
     std::sort(tags.begin(), tags.end());
-    EXPECT_LT(tags[0], 1200);
-    EXPECT_GE(tags[1], 1200);
+    EXPECT_EQ(markerOf(tags[0]).dir, LineDirection::Horizontal);
+    EXPECT_EQ(markerOf(tags[1]).dir, LineDirection::Vertical);
     // Without their line fruits the next tick is empty: the result 2 s later.
-    for (int tag : tags)
-        b->removeChildByTag(tag);
+    for (int fairy : tags)
+        b->removeChildByTag(fairy);
     EXPECT_NEAR(runUntil(h, handedOver), 1.2 + 2.0, 0.05);
 }
 
@@ -176,7 +178,10 @@ TEST(BonusPhase, FairiesLineFruitsBurstOnTheNextTickThenTheResultFollows) {
         int n = 0;
         for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell)
             if (grove::Node* item = b->cells[cell].state == 1 ? b->itemOf(cell) : nullptr)
-                n += (item->getChildByTag(0) || item->getChildByTag(1)) ? 1 : 0;
+                n += (item->getChildByTag(tag(ItemTag::HorizontalMark)) ||
+                      item->getChildByTag(tag(ItemTag::VerticalMark)))
+                         ? 1
+                         : 0;
         return n;
     };
     h.runner().advanceSeconds(3.5 + 1.0);
@@ -233,12 +238,13 @@ TEST(BonusPhase, SevenMovesGoInGroupsOfThreeAlternatingWithBurstTicks) {
         const std::vector<int> tags = fairyTags(b);
         steps.push_back({h.runner().timeSec() - won, moves, tags.size()});
         if (steps.size() == 1) takeSounds();
-        for (int tag : tags)
-            b->removeChildByTag(tag);
+        for (int fairy : tags)
+            b->removeChildByTag(fairy);
         if (moves > 0) {
             grove::Node* fruit = restingFruit(b);
             ASSERT_NE(fruit, nullptr);
-            addLineMark(fruit, static_cast<int>(steps.size() % 2));
+            addLineMark(fruit,
+                        steps.size() % 2 == 0 ? ItemTag::HorizontalMark : ItemTag::VerticalMark);
             marked.emplace_back(fruit);
         }
     }
@@ -265,8 +271,8 @@ TEST(BonusPhase, LineFruitsLeftOnTheBoardBurstBeforeAnyMoveIsConverted) {
     PlayingGameScene* b = h.board();
     grove::RefPtr<grove::Node> horizontal(b->itemOf(20));
     grove::RefPtr<grove::Node> vertical(b->itemOf(45));
-    addLineMark(horizontal.get(), 0);
-    addLineMark(vertical.get(), 1);
+    addLineMark(horizontal.get(), ItemTag::HorizontalMark);
+    addLineMark(vertical.get(), ItemTag::VerticalMark);
     const int score = b->score;
     h.runner().advanceSeconds(3.55);
     EXPECT_EQ(horizontal->getParent(), nullptr);
@@ -359,7 +365,7 @@ TEST(FewMovesWarning, ShowsFromTheSixthLevelOncePerAppearance) {
         h.runner().advanceSeconds(2.2);
         EXPECT_EQ(b->movesLeft, 5);
         const bool shown = index == 5;
-        grove::Node* warning = b->getChildByTag(1002);
+        grove::Node* warning = b->getChildByTag(tag(BoardTag::Warning));
         EXPECT_EQ(warning != nullptr, shown);
         EXPECT_EQ(countOf(takeSounds(), "Music/MoveLeft.mp3"), shown ? 1 : 0);
         if (!shown) continue;
@@ -373,7 +379,7 @@ TEST(FewMovesWarning, ShowsFromTheSixthLevelOncePerAppearance) {
         EXPECT_EQ(picturesOn(b, "ThreeMoveLeft.png"), 1);
         // Gone (0.3 + 2.5 + 0.3 s after it came): the next check shows it again.
         h.runner().advanceSeconds(3.2);
-        EXPECT_EQ(b->getChildByTag(1002), nullptr);
+        EXPECT_EQ(b->getChildByTag(tag(BoardTag::Warning)), nullptr);
         b->CheckTargetOver(0);
         EXPECT_EQ(countOf(takeSounds(), "Music/MoveLeft.mp3"), 1);
     }

@@ -1,6 +1,7 @@
 // Drawing a chain: which fruits join, cutting back, the long-chain markers,
 // segments and tones, and the two geometry functions.
 
+#include "board/BoardTags.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -37,14 +38,21 @@ TEST_P(ChainRuleTest, BuildsTheExpectedChain) {
     EXPECT_EQ(h.board()->chainCount, static_cast<int>(c.chain.size()));
     // Chain fruits carry the highlight; segments lead to entries 1 and on.
     for (size_t i = 0; i < c.chain.size(); ++i) {
-        EXPECT_NE(h.board()->itemOf(c.chain[i])->getChildByTag(22), nullptr) << i;
-        EXPECT_EQ(h.board()->getChildByTag(200 + static_cast<int>(i)) != nullptr, i > 0) << i;
+        EXPECT_NE(h.board()->itemOf(c.chain[i])->getChildByTag(tag(ItemTag::Highlight)), nullptr)
+            << i;
+        EXPECT_EQ(h.board()->getChildByTag(boardTag(BoardTag::SegmentBase, static_cast<int>(i))) !=
+                      nullptr,
+                  i > 0)
+            << i;
     }
-    EXPECT_EQ(h.board()->getChildByTag(200 + static_cast<int>(c.chain.size())), nullptr);
+    EXPECT_EQ(
+        h.board()->getChildByTag(boardTag(BoardTag::SegmentBase, static_cast<int>(c.chain.size()))),
+        nullptr);
     for (int cell : c.path) {
         bool inChain = std::find(c.chain.begin(), c.chain.end(), cell) != c.chain.end();
         if (!inChain && h.board()->itemOf(cell)) {
-            EXPECT_EQ(h.board()->itemOf(cell)->getChildByTag(22), nullptr) << cell;
+            EXPECT_EQ(h.board()->itemOf(cell)->getChildByTag(tag(ItemTag::Highlight)), nullptr)
+                << cell;
         }
     }
 }
@@ -69,10 +77,10 @@ TEST(ChainDrawing, CutBackStopsTheWobbleAndScalesBack) {
     h.runner().advanceSeconds(0.3);
     for (int cell : {26, 27, 28}) {
         grove::Node* fruit = h.board()->itemOf(cell);
-        EXPECT_EQ(fruit->getActionByTag(23), nullptr) << cell;
+        EXPECT_EQ(fruit->getActionByTag(tag(ActionTag::Wobble)), nullptr) << cell;
         EXPECT_FLOAT_EQ(fruit->getScaleX(), 1.0f) << cell;
     }
-    EXPECT_NE(h.board()->itemOf(25)->getActionByTag(23), nullptr);
+    EXPECT_NE(h.board()->itemOf(25)->getActionByTag(tag(ActionTag::Wobble)), nullptr);
 }
 
 TEST(ChainDrawing, SnakeThroughAllSeventyTwoCellsStaysInBounds) {
@@ -126,20 +134,21 @@ TEST(ChainDrawing, SegmentPicturesAndOverlaysByIndex) {
     // Along row 3, down to row 4, back along row 4: entry 8 is vertical.
     h.drawPath({24, 25, 26, 27, 28, 29, 30, 31, 39, 38, 37, 36});
     auto* cache = grove::SpriteFrameCache::getInstance();
-    auto frameOf = [&](int tag) {
-        auto* s = dynamic_cast<grove::Sprite*>(h.board()->getChildByTag(tag));
+    auto frameOf = [&](int entry) {
+        auto* s = dynamic_cast<grove::Sprite*>(
+            h.board()->getChildByTag(boardTag(BoardTag::SegmentBase, entry)));
         return s ? s->getSpriteFrame() : nullptr;
     };
     ASSERT_NE(cache->getSpriteFrameByName("OG_Line_2.png"), nullptr);
-    EXPECT_EQ(frameOf(201), cache->getSpriteFrameByName("OG_Line_2.png"));
-    EXPECT_EQ(frameOf(207), cache->getSpriteFrameByName("OG_Line_2.png"));
-    EXPECT_EQ(frameOf(208), cache->getSpriteFrameByName("OG_Line_1.png"));
-    EXPECT_EQ(frameOf(209), cache->getSpriteFrameByName("OG_Line_2.png"));
-    EXPECT_EQ(frameOf(210), cache->getSpriteFrameByName("OG_Red_Line_2.png"));
-    EXPECT_EQ(frameOf(211), cache->getSpriteFrameByName("OG_Red_Line_2.png"));
+    EXPECT_EQ(frameOf(1), cache->getSpriteFrameByName("OG_Line_2.png"));
+    EXPECT_EQ(frameOf(7), cache->getSpriteFrameByName("OG_Line_2.png"));
+    EXPECT_EQ(frameOf(8), cache->getSpriteFrameByName("OG_Line_1.png"));
+    EXPECT_EQ(frameOf(9), cache->getSpriteFrameByName("OG_Line_2.png"));
+    EXPECT_EQ(frameOf(10), cache->getSpriteFrameByName("OG_Red_Line_2.png"));
+    EXPECT_EQ(frameOf(11), cache->getSpriteFrameByName("OG_Red_Line_2.png"));
 
     auto overlayOf = [&](int cell) -> grove::Node* {
-        grove::Node* light = h.board()->itemOf(cell)->getChildByTag(22);
+        grove::Node* light = h.board()->itemOf(cell)->getChildByTag(tag(ItemTag::Highlight));
         return light && !light->getChildren().empty() ? light->getChildren()[0].get() : nullptr;
     };
     EXPECT_EQ(overlayOf(29), nullptr); // 6th fruit
@@ -201,8 +210,8 @@ TEST(ChainDrawing, SecondMarkerOfOneDirectionTurnsAndCutBackUndoesIt) {
     h.open();
     PlayingGameScene* b = h.board();
     for (int cell : {25, 27})
-        b->itemOf(cell)->addChild(grove::Sprite::create(), 1, 0);
-    grove::Node* second = b->itemOf(27)->getChildByTag(0);
+        b->itemOf(cell)->addChild(grove::Sprite::create(), 1, tag(ItemTag::HorizontalMark));
+    grove::Node* second = b->itemOf(27)->getChildByTag(tag(ItemTag::HorizontalMark));
     h.drawPath({24, 25, 26, 27});
     EXPECT_EQ(b->lineState, 2);
     EXPECT_EQ(b->hLineList[0], 27);

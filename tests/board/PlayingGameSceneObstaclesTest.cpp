@@ -3,6 +3,7 @@
 // the counts the targets read, and two moves whose ends overlap.
 
 #include "board/BoardEffects.h"
+#include "board/BoardTags.h"
 #include "engine/render/Sprite.h"
 #include "tests/board/BoardTestSupport.h"
 
@@ -36,10 +37,10 @@ int cubeCount(PlayingGameScene* b) {
     return n;
 }
 
-// Layers left on a block: the sprite and its chain of tag-22 children.
+// Layers left on a block: the sprite and its chain of inner layers.
 int layersOf(grove::Node* block) {
     int n = 0;
-    for (grove::Node* layer = block; layer; layer = layer->getChildByTag(22))
+    for (grove::Node* layer = block; layer; layer = layer->getChildByTag(tag(LayerTag::Inner)))
         ++n;
     return n;
 }
@@ -99,7 +100,8 @@ TEST_P(BlockHitTest, EachHitRemovesTheInnermostLayer) {
         const int kind = c.kindsAfterHits[i];
         const bool damaging = kind != before;
         EXPECT_EQ(soundCount(h, "Music/StonePiece.mp3"), damaging ? 1 : 0) << "hit " << i + 1;
-        EXPECT_EQ(b->getChildByTag(1400 + cell) != nullptr, damaging) << "hit " << i + 1;
+        EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BreakEffectBase, cell)) != nullptr, damaging)
+            << "hit " << i + 1;
         // A second hit while the debris shows does nothing.
         b->setObscaleBow(cell);
         if (kind == 0) {
@@ -120,7 +122,7 @@ TEST_P(BlockHitTest, EachHitRemovesTheInnermostLayer) {
                 EXPECT_EQ(d["kind"], kind);
             }
         h.runner().advanceSeconds(1.5); // the debris is gone
-        EXPECT_EQ(b->getChildByTag(1400 + cell), nullptr);
+        EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BreakEffectBase, cell)), nullptr);
     }
 }
 
@@ -267,7 +269,7 @@ TEST(SpreadingCubes, SwallowedFruitGoesAfterAThirdOfASecondAndTheCubeGrowsIn) {
     b->DiffussionTheCube();
     EXPECT_EQ(b->cells[17].kind, -10);
     EXPECT_EQ(b->fruitMap.count(fruit.get()), 0u);
-    ASSERT_NE(fruit->getActionByTag(26), nullptr);
+    ASSERT_NE(fruit->getActionByTag(tag(ActionTag::Swallow)), nullptr);
     grove::Node* grid = b->itemOf(17);
     ASSERT_NE(grid, fruit.get());
     EXPECT_FLOAT_EQ(grid->getScale(), 0);
@@ -326,14 +328,15 @@ TEST(Ice, EachBurstOfTheCellsFruitBreaksOneLayer) {
         h.open();
         PlayingGameScene* b = h.board();
         for (int i = 1; i <= layers; ++i) {
-            grove::Node* ice = b->getChildByTag(800 + 20);
+            grove::Node* ice = b->getChildByTag(boardTag(BoardTag::IceBase, 20));
             ASSERT_NE(ice, nullptr) << code << " burst " << i;
-            EXPECT_EQ(ice->getChildByTag(22) != nullptr, layers - i + 1 == 2) << code;
+            EXPECT_EQ(ice->getChildByTag(tag(LayerTag::Inner)) != nullptr, layers - i + 1 == 2)
+                << code;
             b->FruitCutedBow(b->itemOf(20));
             b->boardSettled = 0; // as after a release: a new fruit falls in
             h.runner().advanceSeconds(1.0);
         }
-        EXPECT_EQ(b->getChildByTag(800 + 20), nullptr) << code;
+        EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::IceBase, 20)), nullptr) << code;
     }
 }
 
@@ -351,19 +354,19 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
     h.runner().advanceSeconds(1.0);
     b->JudgeBigFlyBow(); // 51 still has double ice
     for (int cell : {42, 43, 50, 51})
-        EXPECT_NE(b->getChildByTag(900 + cell), nullptr) << cell;
+        EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, cell)), nullptr) << cell;
     for (int i = 0; i < 2; ++i) {
         b->FruitCutedBow(b->itemOf(51));
         b->boardSettled = 0;
         h.runner().advanceSeconds(1.0);
     }
-    ASSERT_EQ(b->getChildByTag(800 + 51), nullptr);
+    ASSERT_EQ(b->getChildByTag(boardTag(BoardTag::IceBase, 51)), nullptr);
     // The end of a move frees the monsters.
     play(h, {52, 60, 61}, 0.15 * 3 + 0.2);
-    EXPECT_EQ(b->getChildByTag(942), nullptr);
-    EXPECT_EQ(b->getChildByTag(950), nullptr);
-    EXPECT_NE(b->getChildByTag(943), nullptr);
-    EXPECT_NE(b->getChildByTag(951), nullptr);
+    EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 42)), nullptr);
+    EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 50)), nullptr);
+    EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, 43)), nullptr);
+    EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, 51)), nullptr);
     EXPECT_EQ(b->cells[42].layer, 0);
     EXPECT_EQ(b->cells[43].layer, 5);
     int monsters = 0;
@@ -371,8 +374,8 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
         monsters += BoardEffects::armatureNameOf(child.get()) == "BlueMonsterAnimation";
     EXPECT_EQ(monsters, 2);
     b->JudgeBigFlyBow();
-    EXPECT_EQ(b->getChildByTag(943), nullptr);
-    EXPECT_EQ(b->getChildByTag(951), nullptr);
+    EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 43)), nullptr);
+    EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 51)), nullptr);
     h.runner().advanceSeconds(1.2); // not a target: they fade away
     monsters = 0;
     for (const auto& child : b->getChildren())
@@ -407,9 +410,10 @@ TEST_P(BeeTargetTest, BeesPickOnlyTheseCells) {
     h.open();
     PlayingGameScene* b = h.board();
     for (int cell : c.coverCells)
-        b->itemOf(cell)->addChild(grove::Sprite::create("WaiPiece.png"), 1, 12);
+        b->itemOf(cell)->addChild(grove::Sprite::create("WaiPiece.png"), 1, tag(ItemTag::Cover));
     for (int cell : c.bombCells)
-        b->itemOf(cell)->addChild(grove::Sprite::create("Bomb_Num_15.png"), 1, 200);
+        b->itemOf(cell)->addChild(grove::Sprite::create("Bomb_Num_15.png"), 1,
+                                  tag(ItemTag::BombNumber));
     std::set<int> seen;
     for (int i = 0; i < 300; ++i) {
         const int t = b->MagicGetFlyDotNum();
@@ -449,7 +453,7 @@ TEST(Bees, BeeFruitInAChainSendsABeeThatBurstsTheStoneAndItsNeighbours) {
         around[cell] = b->itemOf(cell);
     play(h, {56, 57, 58}, 0.3);
     b->unschedule("Check_Blank_Data");
-    grove::Node* bee = b->getChildByTag(1600 + 12);
+    grove::Node* bee = b->getChildByTag(boardTag(BoardTag::BeeBase, 12));
     ASSERT_NE(bee, nullptr);
     EXPECT_EQ(BoardEffects::armatureNameOf(bee), "BeeAnimation");
     EXPECT_EQ(BoardEffects::playedAnimationOf(bee), 1); // kind 2
@@ -457,7 +461,7 @@ TEST(Bees, BeeFruitInAChainSendsABeeThatBurstsTheStoneAndItsNeighbours) {
     EXPECT_EQ(h.dump()["board"]["pendingFlights"], 1);
     h.sounds();
     h.runner().advanceSeconds(0.55 + 0.4 + 1.5);
-    EXPECT_EQ(b->getChildByTag(1600 + 12), nullptr);
+    EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BeeBase, 12)), nullptr);
     EXPECT_EQ(b->pendingFlights, 0);
     EXPECT_EQ(soundCount(h, "Music/Bee_Bow.mp3"), 1);
     EXPECT_EQ(b->cells[12].kind, -6);
@@ -477,20 +481,20 @@ TEST(Bees, BeeWhoseTargetVanishedFindsAnotherAndNothingStaysPending) {
     PlayingGameScene* b = h.board();
     b->unschedule("Check_Blank_Data");
     b->createBeeFly(b->cellPosition(60), 2);
-    ASSERT_NE(b->getChildByTag(1612), nullptr);
+    ASSERT_NE(b->getChildByTag(boardTag(BoardTag::BeeBase, 12)), nullptr);
     b->setObscaleBow(12); // the only candidate goes
     h.runner().advanceSeconds(0.55 + 0.4 + 1.5 + 0.05);
-    EXPECT_EQ(b->getChildByTag(1612), nullptr);
+    EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BeeBase, 12)), nullptr);
     grove::Node* bee = nullptr;
-    for (int t = 1600; t < 1672 && !bee; ++t)
-        bee = b->getChildByTag(t);
+    for (int cell = 0; cell < kTagCells && !bee; ++cell)
+        bee = b->getChildByTag(boardTag(BoardTag::BeeBase, cell));
     ASSERT_NE(bee, nullptr); // on its way to a diagonal cell now
-    EXPECT_EQ((bee->getTag() - 1600) % 9, 0);
+    EXPECT_EQ(boardIndex(BoardTag::BeeBase, bee->getTag()) % 9, 0);
     EXPECT_EQ(b->pendingFlights, 1);
     h.runner().advanceSeconds(1.7);
     EXPECT_EQ(b->pendingFlights, 0);
-    for (int t = 1600; t < 1672; ++t)
-        EXPECT_EQ(b->getChildByTag(t), nullptr);
+    for (int cell = 0; cell < kTagCells; ++cell)
+        EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BeeBase, cell)), nullptr);
 }
 
 // --- counts the targets read ---------------------------------------------------

@@ -2,6 +2,7 @@
 // move, short chains, locks and covers, light markers, bombs counting down.
 
 #include "board/BoardEffects.h"
+#include "board/BoardTags.h"
 #include "tests/board/BoardTestSupport.h"
 
 using namespace boardtest;
@@ -109,15 +110,15 @@ TEST(ChainRelease, ChainOfTwoSpendsNoMoveAndIsUndone) {
     EXPECT_EQ(b->chainCount, 0);
     EXPECT_TRUE(h.chain().empty());
     EXPECT_EQ(b->spreadArmed, 0);
-    EXPECT_EQ(b->getChildByTag(201), nullptr);
+    EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::SegmentBase, 1)), nullptr);
     EXPECT_TRUE(b->isScheduled("SetStartDrop"));
     h.runner().advanceSeconds(0.3);
     for (int cell : {24, 25}) {
         grove::Node* fruit = b->itemOf(cell);
         ASSERT_NE(fruit, nullptr);
         EXPECT_EQ(b->cells[cell].state, 1);
-        EXPECT_EQ(fruit->getChildByTag(22), nullptr);
-        EXPECT_EQ(fruit->getActionByTag(23), nullptr);
+        EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::Highlight)), nullptr);
+        EXPECT_EQ(fruit->getActionByTag(tag(ActionTag::Wobble)), nullptr);
         EXPECT_FLOAT_EQ(fruit->getScaleX(), 1.0f);
         EXPECT_FLOAT_EQ(fruit->getScaleY(), 1.0f);
     }
@@ -147,9 +148,9 @@ TEST(ChainRelease, LocksAndCoversOnlyBreak) {
             grove::Node* fruit = b->itemOf(cell);
             ASSERT_NE(fruit, nullptr) << cell;
             EXPECT_EQ(b->cells[cell].state, 1);
-            EXPECT_EQ(fruit->getChildByTag(300), nullptr);
-            EXPECT_EQ(fruit->getChildByTag(12), nullptr);
-            EXPECT_EQ(fruit->getChildByTag(22), nullptr);
+            EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::Lock)), nullptr);
+            EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::Cover)), nullptr);
+            EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::Highlight)), nullptr);
             EXPECT_EQ(b->fruitMap.count(fruit), 1u);
         }
         // Broken free, they burst on the next chain.
@@ -168,13 +169,14 @@ TEST(ChainRelease, SeventhFruitGetsALightAndReleasesAFairy) {
     h.runner().advanceSeconds(0.1);
     PlayingGameScene* b = h.board();
     grove::Node* seventh = b->itemOf(30);
-    const bool light15 = seventh->getChildByTag(15) != nullptr;
-    const bool light25 = seventh->getChildByTag(25) != nullptr;
+    const bool light15 = seventh->getChildByTag(tag(ItemTag::HorizontalLight)) != nullptr;
+    const bool light25 = seventh->getChildByTag(tag(ItemTag::VerticalLight)) != nullptr;
     EXPECT_TRUE(light15 != light25);
-    EXPECT_EQ(b->itemOf(29)->getChildByTag(15), nullptr);
+    EXPECT_EQ(b->itemOf(29)->getChildByTag(tag(ItemTag::HorizontalLight)), nullptr);
     h.lift();
     h.runner().advanceSeconds(0.12 * 6 + 0.05);
-    grove::Node* fairy = b->getChildByTag(light15 ? 1100 : 1200);
+    grove::Node* fairy = b->getChildByTag(
+        markerTag(light15 ? LineDirection::Horizontal : LineDirection::Vertical, 0));
     ASSERT_NE(fairy, nullptr);
     const float y = fairy->getPositionY();
     h.runner().advanceSeconds(0.16);
@@ -189,8 +191,8 @@ TEST(ChainRelease, NoLightsOnTheFirstTwoLevels) {
     std::vector<int> seven(kSnake.begin(), kSnake.begin() + 7);
     h.drawPath(seven);
     h.runner().advanceSeconds(0.1);
-    EXPECT_EQ(h.board()->itemOf(30)->getChildByTag(15), nullptr);
-    EXPECT_EQ(h.board()->itemOf(30)->getChildByTag(25), nullptr);
+    EXPECT_EQ(h.board()->itemOf(30)->getChildByTag(tag(ItemTag::HorizontalLight)), nullptr);
+    EXPECT_EQ(h.board()->itemOf(30)->getChildByTag(tag(ItemTag::VerticalLight)), nullptr);
 }
 
 TEST(ChainRelease, LastMoveSwitchesTouchOffAtRelease) {
@@ -221,5 +223,5 @@ TEST(ChainRelease, BombsCountDownOnlyInMovesThatBurst) {
     h.lift();
     h.runner().advanceSeconds(0.15 * 3 + 0.15);
     EXPECT_EQ(b->bombCountdown[0], before - 1);
-    EXPECT_NE(b->itemOf(0)->getChildByTag(200), nullptr);
+    EXPECT_NE(b->itemOf(0)->getChildByTag(tag(ItemTag::BombNumber)), nullptr);
 }

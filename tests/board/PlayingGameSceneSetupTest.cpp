@@ -2,6 +2,7 @@
 // and covers, floors, borders, and levels that cannot be read.
 
 #include "board/BoardEffects.h"
+#include "board/BoardTags.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
@@ -78,9 +79,9 @@ TEST(BoardSetup, LockedFruitKeepsItsFruitKindAndLock) {
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(b->cells[e.cell].kind, e.kind);
         EXPECT_EQ(b->fruitMap.find(item)->second.kind, e.kind);
-        EXPECT_NE(item->getChildByTag(300), nullptr) << "cell " << e.cell;
+        EXPECT_NE(item->getChildByTag(tag(ItemTag::Lock)), nullptr) << "cell " << e.cell;
     }
-    EXPECT_EQ(b->itemOf(1)->getChildByTag(300), nullptr);
+    EXPECT_EQ(b->itemOf(1)->getChildByTag(tag(ItemTag::Lock)), nullptr);
     // First appearance order: 3 (locked), 1, 2, 6.
     EXPECT_EQ(b->levelKinds, (std::array<int, 6>{3, 1, 2, 6, 0, 0}));
 }
@@ -96,11 +97,11 @@ TEST(BoardSetup, BombOddsOfOneMakeEveryUnlockedFruitABomb) {
         grove::Node* item = b->itemOf(cell);
         ASSERT_NE(item, nullptr);
         if (cell < 4) {
-            ASSERT_NE(item->getChildByTag(200), nullptr) << cell;
+            ASSERT_NE(item->getChildByTag(tag(ItemTag::BombNumber)), nullptr) << cell;
             EXPECT_GE(b->bombCountdown[cell], 15);
             EXPECT_LE(b->bombCountdown[cell], 20);
         } else {
-            EXPECT_EQ(item->getChildByTag(200), nullptr) << cell;
+            EXPECT_EQ(item->getChildByTag(tag(ItemTag::BombNumber)), nullptr) << cell;
             EXPECT_EQ(b->bombCountdown[cell], -1);
         }
     }
@@ -115,8 +116,8 @@ TEST(BoardSetup, CoverOddsOfOneCoverLockedAndUnlockedFruitsAlike) {
     h.open();
     PlayingGameScene* b = h.board();
     for (int cell : {0, 1, 2})
-        EXPECT_NE(b->itemOf(cell)->getChildByTag(12), nullptr) << cell;
-    EXPECT_EQ(b->itemOf(3)->getChildByTag(12), nullptr);
+        EXPECT_NE(b->itemOf(cell)->getChildByTag(tag(ItemTag::Cover)), nullptr) << cell;
+    EXPECT_EQ(b->itemOf(3)->getChildByTag(tag(ItemTag::Cover)), nullptr);
     auto marks = h.dump()["board"]["cells"][2]["marks"];
     EXPECT_NE(std::find(marks.begin(), marks.end(), "lock"), marks.end());
     EXPECT_NE(std::find(marks.begin(), marks.end(), "cover"), marks.end());
@@ -131,9 +132,10 @@ TEST(BoardSetup, ObstacleLayersAreCountedAndNestedByTag22) {
     EXPECT_EQ(b->dropCounts, (std::array<int, 3>{4, 3, 1}));
     EXPECT_EQ(b->stoneCounts, (std::array<int, 3>{4, 3, 1}));
     EXPECT_EQ(b->hasStones, 1);
-    grove::Node* third = b->itemOf(6)->getChildByTag(22)->getChildByTag(22);
+    grove::Node* third =
+        b->itemOf(6)->getChildByTag(tag(LayerTag::Inner))->getChildByTag(tag(LayerTag::Inner));
     EXPECT_NE(third, nullptr);
-    EXPECT_EQ(b->itemOf(4)->getChildByTag(22), nullptr);
+    EXPECT_EQ(b->itemOf(4)->getChildByTag(tag(LayerTag::Inner)), nullptr);
     auto cells = h.dump()["board"]["cells"];
     EXPECT_EQ(cells[0]["item"], "drop");
     EXPECT_EQ(cells[7]["item"], "stone");
@@ -166,10 +168,11 @@ TEST(BoardSetup, FloorsAreLaidAndCounted) {
     EXPECT_EQ(b->iceCount, 6);
     EXPECT_EQ(b->groundCount, 2);
     EXPECT_EQ(b->hasGroundIce, 1);
-    EXPECT_NE(b->getChildByTag(800 + 0), nullptr);
-    EXPECT_NE(b->getChildByTag(800 + 1)->getChildByTag(22), nullptr);
-    EXPECT_NE(b->getChildByTag(900 + 2), nullptr);
-    EXPECT_EQ(b->getChildByTag(900 + 1), nullptr);
+    EXPECT_NE(b->getChildByTag(boardTag(BoardTag::IceBase, 0)), nullptr);
+    EXPECT_NE(b->getChildByTag(boardTag(BoardTag::IceBase, 1))->getChildByTag(tag(LayerTag::Inner)),
+              nullptr);
+    EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, 2)), nullptr);
+    EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 1)), nullptr);
     // Target counts are capped by what was laid.
     EXPECT_EQ(b->targetRemaining[0], 6);
     EXPECT_EQ(b->targetRemaining[1], 2);
@@ -209,8 +212,8 @@ TEST(BoardSetup, TwoTargetsPlaceTheirIconsAndCounters) {
     const float x0 = 240 - 86;
     EXPECT_FLOAT_EQ(b->targetPositions[0].x, x0 + 50);
     EXPECT_FLOAT_EQ(b->targetPositions[1].x, x0 + 120);
-    EXPECT_NE(b->getChildByTag(300), nullptr);
-    EXPECT_NE(b->getChildByTag(301), nullptr);
+    EXPECT_NE(b->getChildByTag(boardTag(BoardTag::TargetIconBase, 0)), nullptr);
+    EXPECT_NE(b->getChildByTag(boardTag(BoardTag::TargetIconBase, 1)), nullptr);
     EXPECT_EQ(b->levelData.targetNum, 2);
     EXPECT_EQ(b->levelData.targetType, 0);
     EXPECT_EQ(b->statusPanel->getTargetLabelCount(), 2);
@@ -228,7 +231,7 @@ TEST(BoardSetup, ScoreGoalHasNoIconAndOneCounter) {
     EXPECT_EQ(b->levelData.targetType, 1);
     EXPECT_EQ(b->levelData.targetNum, 1);
     EXPECT_EQ(b->targetRemaining[0], 5000);
-    EXPECT_EQ(b->getChildByTag(300), nullptr);
+    EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::TargetIconBase, 0)), nullptr);
     EXPECT_FLOAT_EQ(b->targetPositions[0].x, 240);
     // Star marks at 122, 244 and 366 points from the bar's left end (57).
     EXPECT_FLOAT_EQ(b->starPositions[0].x, 57 + 122);
@@ -247,7 +250,7 @@ TEST(BoardSetup, BordersFollowMissingNeighbours) {
     PlayingGameScene* b = h.board();
     auto tileAt = [&](int cell) -> grove::Node* {
         for (const auto& child : b->getChildren())
-            if (child->getLocalZOrder() == -5 && child->getTag() != 99 &&
+            if (child->getLocalZOrder() == -5 && child->getTag() != tag(BoardTag::Background) &&
                 child->getPosition() == b->itemOf(cell)->getPosition())
                 return child.get();
         return nullptr;
@@ -262,10 +265,10 @@ TEST(BoardSetup, BordersFollowMissingNeighbours) {
           Expect{11, false, true, false, true, true}}) {
         grove::Node* tile = tileAt(e.cell);
         ASSERT_NE(tile, nullptr) << e.cell;
-        EXPECT_EQ(tile->getChildByTag(1) != nullptr, e.top) << e.cell;
-        EXPECT_EQ(tile->getChildByTag(2) != nullptr, e.bottom) << e.cell;
-        EXPECT_EQ(tile->getChildByTag(3) != nullptr, e.left) << e.cell;
-        EXPECT_EQ(tile->getChildByTag(4) != nullptr, e.right) << e.cell;
+        EXPECT_EQ(tile->getChildByTag(tag(TileTag::BorderTop)) != nullptr, e.top) << e.cell;
+        EXPECT_EQ(tile->getChildByTag(tag(TileTag::BorderBottom)) != nullptr, e.bottom) << e.cell;
+        EXPECT_EQ(tile->getChildByTag(tag(TileTag::BorderLeft)) != nullptr, e.left) << e.cell;
+        EXPECT_EQ(tile->getChildByTag(tag(TileTag::BorderRight)) != nullptr, e.right) << e.cell;
         EXPECT_EQ(tile->getChildByTag(e.cell) != nullptr, e.shadow) << e.cell;
     }
 }
@@ -318,7 +321,7 @@ TEST(BoardSetup, CellsOutsideTheGridAreLeftOut) {
     h.open();
     PlayingGameScene* b = h.board();
     EXPECT_EQ(b->fruitMap.size(), 3u);
-    EXPECT_EQ(b->getChildByTag(72), nullptr);
+    EXPECT_EQ(b->getChildByTag(PlayingGameScene::kCellCount), nullptr);
     EXPECT_EQ(h.dump()["board"]["cells"].size(), 3u);
 }
 
@@ -338,8 +341,8 @@ TEST(BoardSetup, BoosterButtonsOpenByUnlockedLevels) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(b->toolItems[i]->getTag(), i + 1);
     // Open boosters always carry a badge; a closed one only with a count.
-    EXPECT_NE(b->toolItems[0]->getChildByTag(22), nullptr);
-    grove::Node* closedBadge = b->toolItems[2]->getChildByTag(22);
+    EXPECT_NE(b->toolItems[0]->getChildByTag(tag(ToolButtonTag::CountBadge)), nullptr);
+    grove::Node* closedBadge = b->toolItems[2]->getChildByTag(tag(ToolButtonTag::CountBadge));
     ASSERT_NE(closedBadge, nullptr);
     EXPECT_FLOAT_EQ(closedBadge->getPositionY(), b->toolItems[2]->getContentSize().height / 2 + 5);
     EXPECT_EQ(b->pauseItem->getPosition(), grove::Vec2(40, 85));
@@ -364,7 +367,8 @@ TEST(BoardSetup, FruitPicturesFollowTheFruitKind) {
     EXPECT_EQ(frameOf(b->itemOf(1)), cache->getSpriteFrameByName("Bomb4.png"));
     EXPECT_EQ(frameOf(b->itemOf(2)), cache->getSpriteFrameByName("Fruit6.png"));
     const std::string number = "Bomb_Num_" + std::to_string(b->bombCountdown[1]) + ".png";
-    EXPECT_EQ(frameOf(b->itemOf(1)->getChildByTag(200)), cache->getSpriteFrameByName(number));
+    EXPECT_EQ(frameOf(b->itemOf(1)->getChildByTag(tag(ItemTag::BombNumber))),
+              cache->getSpriteFrameByName(number));
 }
 
 TEST(BoardSetup, EmptyCellsGetNoTileAndRedMonstersDo) {
@@ -376,7 +380,7 @@ TEST(BoardSetup, EmptyCellsGetNoTileAndRedMonstersDo) {
     PlayingGameScene* b = h.board();
     auto tileAt = [&](grove::Vec2 at) -> grove::Node* {
         for (const auto& child : b->getChildren())
-            if (child->getLocalZOrder() == -5 && child->getTag() != 99 &&
+            if (child->getLocalZOrder() == -5 && child->getTag() != tag(BoardTag::Background) &&
                 child->getPosition() == at)
                 return child.get();
         return nullptr;
@@ -385,8 +389,8 @@ TEST(BoardSetup, EmptyCellsGetNoTileAndRedMonstersDo) {
     ASSERT_NE(tileAt(b->cellPosition(8)), nullptr); // the red monster's cell
     grove::Node* above = tileAt(b->cellPosition(1));
     ASSERT_NE(above, nullptr);
-    EXPECT_NE(above->getChildByTag(2), nullptr);
+    EXPECT_NE(above->getChildByTag(tag(TileTag::BorderBottom)), nullptr);
     grove::Node* right = tileAt(b->cellPosition(10));
     ASSERT_NE(right, nullptr);
-    EXPECT_NE(right->getChildByTag(3), nullptr);
+    EXPECT_NE(right->getChildByTag(tag(TileTag::BorderLeft)), nullptr);
 }

@@ -4,6 +4,7 @@
 // countdown bombs.
 
 #include "board/BoardEffects.h"
+#include "board/BoardTags.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "tests/board/BoardTestSupport.h"
@@ -39,7 +40,7 @@ Level patterned(const std::map<int, std::string>& tokens = {}) {
 // HightLightFlyDot (dir 0 horizontal, 1 vertical).
 void makeLineFruit(PlayingGameScene* b, int cell, int dir) {
     auto marker = grove::Node::create();
-    b->addChild(marker, 0, (dir == 0 ? 1100 : 1200) + cell);
+    b->addChild(marker, 0, markerTag(static_cast<LineDirection>(dir), cell));
     b->HightLightFlyDot(marker);
 }
 
@@ -287,7 +288,7 @@ Level previewLevel() {
 }
 
 bool darkened(PlayingGameScene* b, int cell) {
-    return b->getChildByTag(700 + cell) != nullptr;
+    return b->getChildByTag(boardTag(BoardTag::PreviewBase, cell)) != nullptr;
 }
 
 } // namespace
@@ -311,9 +312,9 @@ TEST(LinePreview, FiresAlongTheLastFruitsRowAndTurnsAHitLineFruit) {
         EXPECT_FALSE(darkened(b, cell)) << cell;
     for (int cell : {6, 30, 70})
         EXPECT_TRUE(darkened(b, cell)) << cell;
-    EXPECT_FLOAT_EQ(b->itemOf(38)->getChildByTag(0)->getRotation(), 90);
+    EXPECT_FLOAT_EQ(b->itemOf(38)->getChildByTag(tag(ItemTag::HorizontalMark))->getRotation(), 90);
     EXPECT_EQ(b->vLineList[0], 38);
-    EXPECT_FLOAT_EQ(b->itemOf(24)->getChildByTag(0)->getRotation(), 0);
+    EXPECT_FLOAT_EQ(b->itemOf(24)->getChildByTag(tag(ItemTag::HorizontalMark))->getRotation(), 0);
     const nlohmann::json dump = h.dump()["board"];
     EXPECT_EQ(dump["lineState"], 0);
     EXPECT_EQ(dump["hLineList"][0], 35);
@@ -322,7 +323,7 @@ TEST(LinePreview, FiresAlongTheLastFruitsRowAndTurnsAHitLineFruit) {
     std::vector<int> column6 = {6, 14, 22, 30, 46, 54, 62, 70};
     auto items = itemsOn(b, allCells());
     h.lift();
-    EXPECT_EQ(b->getChildByTag(700 + 32), nullptr);
+    EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::PreviewBase, 32)), nullptr);
     // Row 4 from the chain's end, column 6 from the listed fruit, and row 4
     // again from that fruit's own marker as it bursts.
     EXPECT_EQ(b->lineBlastCount, 3);
@@ -353,7 +354,7 @@ TEST(LinePreview, CuttingBackMovesThePreviewAndTurnsTheMarkerBack) {
     EXPECT_EQ(b->vLineList[0], -1);
     EXPECT_TRUE(darkened(b, 29));
     EXPECT_FALSE(darkened(b, 38));
-    EXPECT_FLOAT_EQ(b->itemOf(38)->getChildByTag(0)->getRotation(), 0);
+    EXPECT_FLOAT_EQ(b->itemOf(38)->getChildByTag(tag(ItemTag::HorizontalMark))->getRotation(), 0);
 
     auto items = itemsOn(b, allCells());
     h.lift();
@@ -453,8 +454,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"notWhereSomethingIsFlying",
                                  {},
                                  [](BoardHarness& h) {
-                                     for (int tag : {1100 + 0, 1200 + 9, 1500 + 18, 1600 + 27})
-                                         h.board()->addChild(grove::Node::create(), 0, tag);
+                                     for (int flying : {markerTag(LineDirection::Horizontal, 0),
+                                                        markerTag(LineDirection::Vertical, 9),
+                                                        boardTag(BoardTag::RocketBase, 18),
+                                                        boardTag(BoardTag::BeeBase, 27)})
+                                         h.board()->addChild(grove::Node::create(), 0, flying);
                                  },
                                  {36, 45, 54, 63}},
                       TargetCase{"notAnObstacleOrAMonster",
@@ -484,7 +488,7 @@ struct ArrivalCase {
     const char* name;
     std::string token; // of cell 20
     bool covered;      // every fruit dealt with a cane cover
-    int tagBase;
+    LineDirection dir;
     bool lockAfter;
     bool coverAfter;
 };
@@ -503,22 +507,24 @@ TEST_P(FairyArrivalTest, MakesALineFruit) {
     grove::Node* fruit = b->itemOf(20);
     ASSERT_NE(fruit, nullptr);
     auto fairy = grove::Node::create();
-    b->addChild(fairy, 3, c.tagBase + 20);
+    b->addChild(fairy, 3, markerTag(c.dir, 20));
     h.sounds();
     b->HightLightFlyDot(fairy);
     EXPECT_EQ(fairy->getParent(), nullptr);
-    const int markerTag = c.tagBase == 1100 ? 0 : 1;
-    grove::Node* marker = fruit->getChildByTag(markerTag);
+    const bool horizontal = c.dir == LineDirection::Horizontal;
+    grove::Node* marker = fruit->getChildByTag(tag(lineMark(c.dir)));
     ASSERT_NE(marker, nullptr);
-    EXPECT_EQ(fruit->getChildByTag(1 - markerTag), nullptr);
-    EXPECT_TRUE(showsFrame(marker, markerTag == 0 ? "OG_GameEffect_Horizontal.png"
-                                                  : "OG_GameEffect_Vertical.png"));
+    EXPECT_EQ(
+        fruit->getChildByTag(tag(horizontal ? ItemTag::VerticalMark : ItemTag::HorizontalMark)),
+        nullptr);
+    EXPECT_TRUE(showsFrame(marker, horizontal ? "OG_GameEffect_Horizontal.png"
+                                              : "OG_GameEffect_Vertical.png"));
     const grove::Size size = fruit->getContentSize();
-    EXPECT_FLOAT_EQ(marker->getPositionY(), size.height / 2 - (markerTag == 0 ? 2 : 0));
+    EXPECT_FLOAT_EQ(marker->getPositionY(), size.height / 2 - (horizontal ? 2 : 0));
     EXPECT_FLOAT_EQ(marker->getScale(), 0.8f);
     EXPECT_EQ(fruit->getLocalZOrder(), 0);
-    EXPECT_EQ(fruit->getChildByTag(300) != nullptr, c.lockAfter);
-    EXPECT_EQ(fruit->getChildByTag(12) != nullptr, c.coverAfter);
+    EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::Lock)) != nullptr, c.lockAfter);
+    EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::Cover)) != nullptr, c.coverAfter);
     auto sounds = h.sounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Music/StripeFruitFlyingOver.mp3"),
               sounds.end());
@@ -526,17 +532,18 @@ TEST_P(FairyArrivalTest, MakesALineFruit) {
     h.runner().advanceSeconds(1.0);
     EXPECT_NEAR(marker->getScale(), 1.0f, 0.02f);
     const nlohmann::json cell = h.dump()["board"]["cells"][20];
-    EXPECT_EQ(cell["marks"][0], markerTag == 0 ? "h" : "v");
+    EXPECT_EQ(cell["marks"][0], horizontal ? "h" : "v");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arrivals, FairyArrivalTest,
-    ::testing::Values(ArrivalCase{"horizontal", "1", false, 1100, false, false},
-                      ArrivalCase{"vertical", "1", false, 1200, false, false},
-                      ArrivalCase{"horizontalBreaksALock", "9", false, 1100, false, false},
-                      ArrivalCase{"verticalBreaksALock", "9", false, 1200, false, false},
-                      ArrivalCase{"horizontalBreaksACover", "1", true, 1100, false, false},
-                      ArrivalCase{"verticalLeavesTheCover", "1", true, 1200, false, true}),
+    ::testing::Values(
+        ArrivalCase{"horizontal", "1", false, LineDirection::Horizontal, false, false},
+        ArrivalCase{"vertical", "1", false, LineDirection::Vertical, false, false},
+        ArrivalCase{"horizontalBreaksALock", "9", false, LineDirection::Horizontal, false, false},
+        ArrivalCase{"verticalBreaksALock", "9", false, LineDirection::Vertical, false, false},
+        ArrivalCase{"horizontalBreaksACover", "1", true, LineDirection::Horizontal, false, false},
+        ArrivalCase{"verticalLeavesTheCover", "1", true, LineDirection::Vertical, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FairyArrival, AtAnEmptiedCellOnlyGoesAway) {
@@ -544,7 +551,7 @@ TEST(FairyArrival, AtAnEmptiedCellOnlyGoesAway) {
     h.open();
     PlayingGameScene* b = h.board();
     auto fairy = grove::Node::create();
-    b->addChild(fairy, 3, 1100 + 20);
+    b->addChild(fairy, 3, markerTag(LineDirection::Horizontal, 20));
     b->HightLightFlyDot(fairy);
     EXPECT_EQ(fairy->getParent(), nullptr);
     EXPECT_EQ(b->itemOf(20), nullptr);
@@ -634,8 +641,8 @@ int beeCount(PlayingGameScene* b) {
 }
 
 bool rocketFlying(PlayingGameScene* b) {
-    for (int cell = 0; cell < 72; ++cell)
-        if (b->getChildByTag(1500 + cell)) return true;
+    for (int cell = 0; cell < kTagCells; ++cell)
+        if (b->getChildByTag(boardTag(BoardTag::RocketBase, cell))) return true;
     return false;
 }
 
@@ -701,7 +708,7 @@ TEST_P(RocketLandingTest, MakesTheBeeOnTheCellOrANeighbour) {
     h.open();
     PlayingGameScene* b = h.board();
     auto rocket = grove::Node::create();
-    b->addChild(rocket, 3, 1500 + c.target);
+    b->addChild(rocket, 3, boardTag(BoardTag::RocketBase, c.target));
     b->RocketFireFlyDot(rocket);
     EXPECT_EQ(rocket->getParent(), nullptr);
     EXPECT_EQ(beeCount(b), c.bee >= 0 ? 1 : 0);
@@ -764,7 +771,7 @@ TEST_P(BombCountTest, CountsDownOnlyWhenAChainBursts) {
     h.lift();
     h.runner().advanceSeconds(0.15 * c.chain.size() + 0.2);
     EXPECT_EQ(b->bombCountdown[0], c.after);
-    grove::Node* number = b->itemOf(0)->getChildByTag(200);
+    grove::Node* number = b->itemOf(0)->getChildByTag(tag(ItemTag::BombNumber));
     ASSERT_NE(number, nullptr);
     EXPECT_TRUE(showsFrame(number, "Bomb_Num_" + std::to_string(c.after) + ".png"));
     EXPECT_EQ(number->getChildrenCount(), c.ring ? 1u : 0u);

@@ -1,6 +1,7 @@
 // Targets and progress: the score bar, the flights to the target icons, the
 // end check, and the board section of the state dump.
 
+#include "board/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
@@ -111,7 +112,7 @@ Level targetLevel(const std::string& targets) {
 std::vector<grove::Node*> inFlight(PlayingGameScene* b) {
     std::vector<grove::Node*> out;
     for (const auto& child : b->getChildren())
-        if (child->getActionByTag(29)) out.push_back(child.get());
+        if (child->getActionByTag(tag(ActionTag::TargetFlight))) out.push_back(child.get());
     return out;
 }
 

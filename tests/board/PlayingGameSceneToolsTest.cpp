@@ -3,6 +3,7 @@
 // count spent and saved with no move spent, and the purchase way out with the
 // reward flight.
 
+#include "board/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -57,7 +58,7 @@ std::string pictureOf(const grove::Node* node) {
 }
 
 std::string badgeOf(PlayingGameScene* b, int booster) {
-    return pictureOf(b->toolItems[booster - 1]->getChildByTag(22));
+    return pictureOf(b->toolItems[booster - 1]->getChildByTag(tag(ToolButtonTag::CountBadge)));
 }
 
 std::vector<std::string> dialogs(BoardHarness& h) {
@@ -80,7 +81,7 @@ void tap(BoardHarness& h, grove::Vec2 at) {
 int armedLights(PlayingGameScene* b) {
     int n = 0;
     for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell)
-        if (b->getChildByTag(1301 + cell)) ++n;
+        if (b->getChildByTag(boardTag(BoardTag::ToolCellLightBase, cell))) ++n;
     return n;
 }
 
@@ -115,11 +116,14 @@ TEST(PlayingGameSceneToolsTest, ArmingShadesTheScreenAndAnyBoosterTapDisarms) {
     EXPECT_EQ(b->armedTool, 1);
     ASSERT_NE(b->toolShade, nullptr);
     EXPECT_EQ(armedLights(b), 70) << "one light per existing cell";
-    EXPECT_EQ(b->getChildByTag(1301 + 0), nullptr) << "no light over a hole";
-    EXPECT_NE(b->getChildByTag(1300), nullptr);
-    EXPECT_EQ(pictureOf(b->getChildByTag(1388)), "Booster_Desc_Lollipop.png");
-    EXPECT_NE(b->getChildByTag(1389), nullptr);
-    EXPECT_NE(b->toolItems[0]->getChildByTag(23), nullptr) << "the armed button glows";
+    EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::ToolCellLightBase, 0)), nullptr)
+        << "no light over a hole";
+    EXPECT_NE(b->getChildByTag(tag(BoardTag::ToolShade)), nullptr);
+    EXPECT_EQ(pictureOf(b->getChildByTag(tag(BoardTag::ToolDescription))),
+              "Booster_Desc_Lollipop.png");
+    EXPECT_NE(b->getChildByTag(tag(BoardTag::ToolDescriptionLight)), nullptr);
+    EXPECT_NE(b->toolItems[0]->getChildByTag(tag(ToolButtonTag::Glow)), nullptr)
+        << "the armed button glows";
     EXPECT_FALSE(b->pauseItem->isEnabled());
     EXPECT_EQ(h.dump()["board"]["armedTool"], 1);
 
@@ -132,17 +136,18 @@ TEST(PlayingGameSceneToolsTest, ArmingShadesTheScreenAndAnyBoosterTapDisarms) {
     EXPECT_EQ(b->armedTool, 0);
     EXPECT_EQ(b->toolShade, nullptr);
     EXPECT_EQ(armedLights(b), 0);
-    EXPECT_EQ(b->getChildByTag(1300), nullptr);
-    EXPECT_EQ(b->getChildByTag(1388), nullptr);
-    EXPECT_EQ(b->getChildByTag(1389), nullptr);
-    EXPECT_EQ(b->toolItems[0]->getChildByTag(23), nullptr);
+    EXPECT_EQ(b->getChildByTag(tag(BoardTag::ToolShade)), nullptr);
+    EXPECT_EQ(b->getChildByTag(tag(BoardTag::ToolDescription)), nullptr);
+    EXPECT_EQ(b->getChildByTag(tag(BoardTag::ToolDescriptionLight)), nullptr);
+    EXPECT_EQ(b->toolItems[0]->getChildByTag(tag(ToolButtonTag::Glow)), nullptr);
     EXPECT_TRUE(b->pauseItem->isEnabled());
 
     // A second tap arms it.
     tap(h, kRainbow);
     EXPECT_EQ(b->armedTool, 2);
-    EXPECT_EQ(pictureOf(b->getChildByTag(1388)), "Booster_Desc_Rainbow.png");
-    EXPECT_NE(b->toolItems[1]->getChildByTag(23), nullptr);
+    EXPECT_EQ(pictureOf(b->getChildByTag(tag(BoardTag::ToolDescription))),
+              "Booster_Desc_Rainbow.png");
+    EXPECT_NE(b->toolItems[1]->getChildByTag(tag(ToolButtonTag::Glow)), nullptr);
     // Nothing was spent by arming.
     EXPECT_EQ(b->toolCounts, (std::array<int, 3>{2, 1, 1}));
 }
@@ -218,11 +223,11 @@ TEST(PlayingGameSceneToolsTest, LollipopBurstsTheTouchedItemAndCostsNoMove) {
     // On a locked fruit it breaks the lock, like any burst; the fruit stays.
     h.runner().advanceSeconds(2.0);
     grove::RefPtr<grove::Node> locked(b->itemOf(37));
-    ASSERT_NE(locked->getChildByTag(300), nullptr);
+    ASSERT_NE(locked->getChildByTag(tag(ItemTag::Lock)), nullptr);
     tap(h, kLollipop);
     press(h, 37);
     h.runner().advanceSeconds(0.4);
-    EXPECT_EQ(locked->getChildByTag(300), nullptr);
+    EXPECT_EQ(locked->getChildByTag(tag(ItemTag::Lock)), nullptr);
     EXPECT_EQ(b->itemOf(37), locked.get());
     EXPECT_EQ(b->toolCounts[0], 0);
 }
@@ -289,10 +294,11 @@ TEST(PlayingGameSceneToolsTest, ReorderReshufflesKeepingLocksAndBombNumbers) {
         grove::Node* item = b->itemOf(c);
         ASSERT_NE(item, nullptr) << c;
         const bool locked = c == 10 || c == 27 || c == 50;
-        EXPECT_EQ(item->getChildByTag(300) != nullptr, locked) << "lock on cell " << c;
+        EXPECT_EQ(item->getChildByTag(tag(ItemTag::Lock)) != nullptr, locked)
+            << "lock on cell " << c;
         EXPECT_EQ(b->bombCountdown[c], countdowns[c]) << c;
         if (countdowns[c] > 0) {
-            EXPECT_NE(item->getChildByTag(200), nullptr) << "number " << c;
+            EXPECT_NE(item->getChildByTag(tag(ItemTag::BombNumber)), nullptr) << "number " << c;
         }
         if (b->cells[c].kind != kinds[c]) ++changed;
     }
@@ -353,10 +359,11 @@ TEST(PlayingGameSceneToolsTest, LastLollipopShowsZeroBadgeThenOpensThePurchase) 
     h.runner().advanceSeconds(0.5);
     EXPECT_TRUE(dialogs(h).empty());
     EXPECT_TRUE(b->toolMenu->isEnabled());
-    ASSERT_NE(b->getChildByTag(1600 + 1 + 10 * 3), nullptr) << "the reward picture is flying";
+    ASSERT_NE(b->getChildByTag(tag(BoardTag::ToolReward)), nullptr)
+        << "the reward picture is flying";
     h.sounds();
     h.runner().advanceSeconds(2.0);
-    EXPECT_EQ(b->getChildByTag(1600 + 1 + 10 * 3), nullptr);
+    EXPECT_EQ(b->getChildByTag(tag(BoardTag::ToolReward)), nullptr);
     EXPECT_EQ(GlobalData::instance()->getToolNum(1), 3);
     EXPECT_EQ(b->toolCounts[0], 3);
     EXPECT_EQ(badgeOf(b, 1), "Booster_Num_Board.png");

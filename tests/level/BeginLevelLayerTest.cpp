@@ -1,6 +1,7 @@
 // The pre-level gift dialog: when it opens, the gift it gives, and closing it.
 
 #include "level/BeginLevelLayer.h"
+#include "board/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItemImage.h"
@@ -38,7 +39,8 @@ TEST_F(BeginLevelLayerTest, OpensFromTheFourthLevelWhenAGiftVideoIsReady) {
         EXPECT_EQ(dialogsOf(dump), c.shown ? std::vector<std::string>{"BeginLevelLayer"}
                                            : std::vector<std::string>{});
         if (!c.shown) continue;
-        auto* gift = dynamic_cast<BeginLevelLayer*>(h.board()->getChildByTag(102));
+        auto* gift =
+            dynamic_cast<BeginLevelLayer*>(h.board()->getChildByTag(tag(BoardTag::Dialog)));
         ASSERT_NE(gift, nullptr);
         EXPECT_EQ(gift->getPosition(), grove::Vec2(0, 0));
         EXPECT_EQ(h.board()->beginDialog, gift);
@@ -66,7 +68,8 @@ TEST_F(BeginLevelLayerTest, GiftAreaAndGiftButtonGiveTheSameGift) {
         ASSERT_EQ(h.runner().tap(where), "");
         // A second tap before the play button comes picks nothing more.
         ASSERT_EQ(h.runner().tap(where == kGiftArea ? kGiftButton : kGiftArea), "");
-        auto* gift = dynamic_cast<BeginLevelLayer*>(h.board()->getChildByTag(102));
+        auto* gift =
+            dynamic_cast<BeginLevelLayer*>(h.board()->getChildByTag(tag(BoardTag::Dialog)));
         ASSERT_NE(gift, nullptr);
         EXPECT_FALSE(gift->getGiftArea()->isEnabled());
         const int g = GlobalData::instance()->GetGiftType();
@@ -104,7 +107,8 @@ TEST_F(BeginLevelLayerTest, ClosingWithoutTheGiftStartsWithNone) {
         ASSERT_EQ(h.runner().gotoScreen("level", 3), "");
         h.runner().advanceSeconds(kDropInSec);
         h.dump();
-        auto* gift = dynamic_cast<BeginLevelLayer*>(h.board()->getChildByTag(102));
+        auto* gift =
+            dynamic_cast<BeginLevelLayer*>(h.board()->getChildByTag(tag(BoardTag::Dialog)));
         ASSERT_NE(gift, nullptr);
         if (backKey)
             h.runner().backKey();

@@ -2,6 +2,7 @@
 // the start of play on the first arrival.
 
 #include "level/TargetShowLayer.h"
+#include "board/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -17,7 +18,7 @@ constexpr double kOpenSec = 0.6;
 constexpr double kFlightsSec = kOpenSec + 1.7;
 
 TargetShowLayer* introOf(BoardHarness& h) {
-    return dynamic_cast<TargetShowLayer*>(h.board()->getChildByTag(102));
+    return dynamic_cast<TargetShowLayer*>(h.board()->getChildByTag(tag(BoardTag::Dialog)));
 }
 
 grove::SpriteFrame* frameOf(grove::Node* node) {
@@ -53,7 +54,8 @@ TEST_F(TargetShowLayerTest, LaysTheTargetsInARowAt440) {
             grove::Node* icon = intro->getIcon(static_cast<int>(i));
             ASSERT_NE(icon, nullptr) << i;
             EXPECT_EQ(icon->getParent(), intro->getWidgetContainer());
-            EXPECT_EQ(icon->getTag(), static_cast<int>(i));
+            EXPECT_EQ(icon->getTag(),
+                      TargetShowLayer::tag(TargetShowLayer::Tag::IconBase) + static_cast<int>(i));
             EXPECT_EQ(icon->getPosition(), grove::Vec2(c.xs[i], 440)) << i;
             EXPECT_EQ(frameOf(icon),
                       grove::SpriteFrameCache::getInstance()->getSpriteFrameByName(c.frames[i]));
@@ -107,7 +109,7 @@ TEST_F(TargetShowLayerTest, OnlyTheFirstArrivalStartsPlay) {
     h.runner().backKey();
     h.runner().advanceSeconds(0.1);
     EXPECT_EQ(intro->getStartFlag(), 0);
-    EXPECT_EQ(b->getChildByTag(300)->getScale(), 0);
+    EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::TargetIconBase, 0))->getScale(), 0);
     h.dump();
     h.runner().advanceSeconds(0.7);
     // All landed at once: one pop of the board's icons and counters, every
@@ -120,7 +122,7 @@ TEST_F(TargetShowLayerTest, OnlyTheFirstArrivalStartsPlay) {
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Music/TargetShow.mp3"), 1);
     EXPECT_EQ(intro->getWidgetContainer()->getChildrenCount(), 1u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_GT(b->getChildByTag(300 + i)->getScale(), 0.85f) << i;
+        EXPECT_GT(b->getChildByTag(boardTag(BoardTag::TargetIconBase, i))->getScale(), 0.85f) << i;
         EXPECT_GT(b->statusPanel->getTargetLabel(i)->getScale(), 0.5f) << i;
     }
     EXPECT_FALSE(b->isTouchEnabled());

@@ -2,6 +2,7 @@
 // button slots, updates that hide a count of 0, and buttons that answer no tap.
 
 #include "level/ToolNumShowLayer.h"
+#include "board/BoardTags.h"
 
 #include "engine/core/Scene.h"
 #include "engine/harness/HeadlessRunner.h"
@@ -64,7 +65,7 @@ TEST_F(ToolNumShowLayerTest, ButtonsCarryBadgesAndIgnoreTaps) {
     for (int b = 1; b <= 3; ++b) {
         auto* button = dynamic_cast<grove::MenuItemImage*>(menu->getChildByTag(b));
         ASSERT_NE(button, nullptr) << b;
-        EXPECT_NE(button->getChildByTag(22), nullptr) << "badge " << b;
+        EXPECT_NE(button->getChildByTag(tag(ToolButtonTag::CountBadge)), nullptr) << "badge " << b;
     }
     const int before = GlobalData::instance()->getToolNum(1);
     ASSERT_EQ(runner_.tap({140, 100}), "");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -32,7 +33,12 @@ inline std::ostream& operator<<(std::ostream& os, const Service& s) {
 
 class GameRunner {
   public:
-    explicit GameRunner(grove::HarnessOptions options = {}) : runner_(std::move(options)) {}
+    // A first start takes its language from the locale: the suites run as if
+    // none were set (English), whatever the shell running them has.
+    explicit GameRunner(grove::HarnessOptions options = {}) : runner_(std::move(options)) {
+        for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            unsetenv(variable);
+    }
 
     grove::HeadlessRunner& runner() { return runner_; }
     nlohmann::json dump() { return runner_.dump(); }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -5,9 +6,12 @@
 #include <sstream>
 
 #include "engine/platform/Plist.h"
+#include "tests/support/TempFolder.h"
 #include "tools/levels/LevelChecker.h"
 #include "tools/levels/LevelDesign.h"
 #include "tools/levels/LevelShow.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -196,6 +200,28 @@ TEST(LevelShowText, GridUsesDesignTokens) {
     EXPECT_NE(out.find(" 0    1g   2    1    2"), std::string::npos) << out;
     EXPECT_FALSE(LevelShow::render(load(kBroken), 13, "broken.plist", out));
     EXPECT_NE(out.find("level 13: no such level"), std::string::npos) << out;
+}
+
+// Every localised picture of every language of the table, tutorial tips
+// included; a missing one is named and fails the check.
+TEST(LevelToolPictures, NamesEveryMissingLocalisedPicture) {
+    const std::string content = std::string(ORCHARD_BUILD_DIR) + "/content";
+    std::string out;
+    EXPECT_EQ(runTool("localised-pictures " + content, out), 0) << out;
+
+    testsupport::TempFolder folder;
+    for (const auto& entry : std::filesystem::directory_iterator(content)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("L", 0) == 0 && name != "L4_OG_Win_Google2.png" &&
+            name != "L6_Tutorial_Black_101_1.png")
+            std::filesystem::copy_file(entry.path(), folder.path / name);
+    }
+    EXPECT_EQ(runTool("localised-pictures " + folder.path.string(), out), 1) << out;
+    EXPECT_NE(out.find("missing localised picture L4_OG_Win_Google2.png"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("missing localised picture L6_Tutorial_Black_101_1.png"), std::string::npos)
+        << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // dialog's art goes into a file of its own.
 
 #include "tools/gen/Pictures.h"
+#include "tools/gen/TextBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@ inline constexpr double kPi = 3.14159265358979323846;
 
 using Nums = std::vector<int>;
 using Map = std::map<std::string, PictureDrawer>;
+using Words = std::map<std::string, LocalisedDrawer>;
 
 inline const Color kWhite = hex(0xFFFFFF);
 inline const Color kInk = hex(0x5A2A0A);
@@ -133,16 +135,6 @@ inline Image banner(int w, int h, const std::string& text, Color c) {
     drawTitle(cr, text, w / 2.0, y + bh / 2, bh * 0.62, w * 0.74, hex(0xFFFDE0), hex(0xFFD040),
               darker(c, 0.6));
     return img;
-}
-
-inline void languageTag(Image& img, int language) {
-    cairo_t* cr = img.cr();
-    double s = std::max(14.0, std::min(img.width(), img.height()) * 0.16);
-    s = std::min(s, 26.0);
-    double x = img.width() - s * 1.6 - 2, y = 2;
-    panel(cr, x, y, s * 1.6, s, s * 0.3, hex(0x5AA0FF), hex(0x2A60C0), hex(0x123060), 1.5, false);
-    drawText(cr, "L" + std::to_string(language), x + s * 0.8, y + s / 2, s * 0.62, kWhite,
-             hex(0x123060), 1.2);
 }
 
 inline Image glowRing(int size, Color c, double inner, double outer) {
@@ -596,7 +588,8 @@ inline Image fingerWords(const std::string& text, const std::vector<std::pair<in
     // speech card over the status panel, clear of the board's top row
     panel(cr, 30, 8, 420, 140, 28, hex(0xFFFBEA), hex(0xF6E2B8), hex(0x8A5A20), 4);
     drawFruit(cr, 2, 80, 78, 64);
-    textLines(cr, text, 270, 78, 21, 300, kInk, hex(0xFFFFFF, 0.0));
+    drawTextBox(cr, text, {.cx = 281, .cy = 78, .width = 314, .height = 124, .fontSize = 19}, kInk,
+                hex(0xFFFFFF, 0.0));
     return img;
 }
 
@@ -786,5 +779,8 @@ void registerShopPictures(Map& m);
 void registerWheelPictures(Map& m);
 void registerMenuPictures(Map& m);
 void registerMapPictures(Map& m);
+// The pictures with words in the player's language, by base name.
+void registerResultWords(Words& w);
+void registerStatusPanelWords(Words& w);
 
 } // namespace orchard_content::pictures

@@ -32,40 +32,58 @@ Map& registry(const PictureContext& ctx) {
         if (page >= 0 && page < (int)ctx.mapPages.size()) pts = ctx.mapPages[page];
         return routePicture(pts, page);
     };
-    m["Tutorial_Black_%d_%d.png"] = [&ctx](const Nums& n) {
+    return m;
+}
+
+// The pictures with words, by base name.
+Words& wordsRegistry(const PictureContext& ctx) {
+    static Words w;
+    static bool filled = false;
+    if (!filled) {
+        registerResultWords(w);
+        registerStatusPanelWords(w);
+        filled = true;
+    }
+    w["Tutorial_Black_%d_%d.png"] = [&ctx](const Nums& n, const Translate& tr) {
         auto it = ctx.tutorialText.find({num(n, 0), num(n, 1)});
         std::string text = it != ctx.tutorialText.end()
                                ? it->second
-                               : "Drag your finger across\n3 or more matching fruits!";
+                               : "Drag your finger across 3 or more matching fruits!";
         auto cells = ctx.tutorialCells.find({num(n, 0), num(n, 1)});
-        return fingerWords(text, cells != ctx.tutorialCells.end()
-                                     ? cells->second
-                                     : std::vector<std::pair<int, int>>{});
+        return fingerWords(tr(text), cells != ctx.tutorialCells.end()
+                                         ? cells->second
+                                         : std::vector<std::pair<int, int>>{});
     };
-    return m;
+    return w;
 }
 
 } // namespace pictures
 
-using pictures::languageTag;
 using pictures::Map;
 using pictures::Nums;
 using pictures::registry;
+using pictures::Words;
+using pictures::wordsRegistry;
 
 std::optional<PictureDrawer> findPictureDrawer(const std::string& pattern,
                                                const PictureContext& context) {
-    Map& m = registry(context);
-    if (pattern.rfind("L%d_", 0) == 0) {
-        auto base = m.find(pattern.substr(4));
-        if (base == m.end()) return std::nullopt;
-        PictureDrawer inner = base->second;
-        return [inner](const Nums& n) {
-            Nums rest(n.begin() + (n.empty() ? 0 : 1), n.end());
-            Image img = inner(rest);
-            languageTag(img, n.empty() ? 0 : n[0]);
-            return img;
+    Words& w = wordsRegistry(context);
+    const bool localised = pattern.rfind("L%d_", 0) == 0;
+    auto words = w.find(localised ? pattern.substr(4) : pattern);
+    if (words != w.end()) {
+        LocalisedDrawer inner = words->second;
+        const PictureWords* catalogues = context.words;
+        return [inner, localised, catalogues](const Nums& n) {
+            // English for the base picture and for codes without a language.
+            const int code = localised && !n.empty() ? n[0] : 0;
+            Nums rest(n.begin() + (localised && !n.empty() ? 1 : 0), n.end());
+            return inner(rest, [catalogues, code](const std::string& english) {
+                return catalogues ? catalogues->translate(code, english) : english;
+            });
         };
     }
+    if (localised) return std::nullopt; // a localised picture must have its words
+    Map& m = registry(context);
     auto it = m.find(pattern);
     if (it == m.end()) return std::nullopt;
     return it->second;

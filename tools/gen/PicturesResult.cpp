@@ -56,12 +56,6 @@ void registerResultPictures(Map& m) {
         panel(img.cr(), 6, 6, 448, 96, 30, hex(0x6A4AC8), hex(0x40288A), hex(0x20104A), 3);
         return img;
     };
-    m["OG_Win_Google.png"] = [](const Nums&) {
-        return plainText(240, 60, "Share your score!", kWhite, hex(0x20104A), 24);
-    };
-    m["OG_Win_Google2.png"] = [](const Nums&) {
-        return plainText(240, 60, "See the leaderboard!", kWhite, hex(0x20104A), 24);
-    };
     m["OG_Main_GoogleBtn_1.png"] = [](const Nums&) {
         return roundButton(76, kGreen, false, [](cairo_t* cr, double cx, double cy, double r) {
             for (int i = 0; i < 3; ++i) {
@@ -108,29 +102,49 @@ void registerResultPictures(Map& m) {
     m["End_GetFreeCoin_FreeBtn_0.png"] = [freeBtn](const Nums&) { return freeBtn(false, false); };
     m["End_GetFreeCoin_FreeBtn_1.png"] = [freeBtn](const Nums&) { return freeBtn(true, false); };
     m["End_GetFreeCoin_FreeBtn_Grey.png"] = [freeBtn](const Nums&) { return freeBtn(false, true); };
-    m["OG_Fail_Tip%d.png"] = [](const Nums& n) {
-        const char* tips[] = {"",
-                              "Long chains score\nmore points!",
-                              "Chains of 9 or more\nbring the red cutter!",
-                              "Fairies turn fruits\ninto line blasters!",
-                              "Burst fruits next to\nblocks to break them.",
-                              "Watch the bomb\ncountdowns!",
-                              "Boosters help with\nhard levels.",
-                              "Plan your moves:\nthey are limited!"};
-        int i = std::max(1, std::min(7, num(n, 0)));
-        Image img(380, 130);
-        cairo_t* cr = img.cr();
-        panel(cr, 6, 6, 368, 118, 24, hex(0xFFFBEA), hex(0xF6E2B8), hex(0x8A5A20), 3);
-        drawFruit(cr, 1 + (i % 6), 52, 65, 60);
-        textLines(cr, tips[i], 215, 65, 23, 270, kInk, hex(0xFFFFFF, 0));
-        return img;
-    };
     m["starshin.png"] = [](const Nums&) {
         Image img(60, 60);
         radialGlow(img.cr(), 30, 30, 30, hex(0xFFFFFF));
         starPath(img.cr(), 30, 30, 28, 5, 4);
         setColor(img.cr(), hex(0xFFFFF0));
         cairo_fill(img.cr());
+        return img;
+    };
+}
+
+// The leaderboard captions and the loss hints, in the player's language.
+void registerResultWords(Words& w) {
+    auto caption = [](const std::string& text) {
+        Image img(240, 60);
+        drawTextBox(
+            img.cr(), text,
+            {.cx = 120, .cy = 30, .width = 236, .height = 58, .fontSize = 21, .outline = 2.5},
+            kWhite, hex(0x20104A));
+        return img;
+    };
+    w["OG_Win_Google.png"] = [caption](const Nums&, const Translate& tr) {
+        return caption(tr("Share your score!"));
+    };
+    w["OG_Win_Google2.png"] = [caption](const Nums&, const Translate& tr) {
+        return caption(tr("See the leaderboard!"));
+    };
+    w["OG_Fail_Tip%d.png"] = [](const Nums& n, const Translate& tr) {
+        const char* tips[] = {"",
+                              "Long chains score more points!",
+                              "Chains of 9 or more bring the red cutter!",
+                              "Fairies turn fruits into line blasters!",
+                              "Burst fruits next to blocks to break them.",
+                              "Watch the bomb countdowns!",
+                              "Boosters help with hard levels.",
+                              "Plan your moves: they are limited!"};
+        int i = std::max(1, std::min(7, num(n, 0)));
+        Image img(380, 130);
+        cairo_t* cr = img.cr();
+        panel(cr, 6, 6, 368, 118, 24, hex(0xFFFBEA), hex(0xF6E2B8), hex(0x8A5A20), 3);
+        drawFruit(cr, 1 + (i % 6), 52, 65, 60);
+        drawTextBox(cr, tr(tips[i]),
+                    {.cx = 228, .cy = 65, .width = 272, .height = 106, .fontSize = 22}, kInk,
+                    hex(0xFFFFFF, 0));
         return img;
     };
 }

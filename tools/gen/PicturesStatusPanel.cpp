@@ -166,13 +166,21 @@ void registerStatusPanelPictures(Map& m) {
         drawReorder(img.cr(), 100, 100, 170, hex(0x3AC0A0));
         return img;
     };
-    m["ReOrderFruitsTxt.png"] = [](const Nums&) {
-        return word(380, 80, "Shuffling!", hex(0xFFFFFF), hex(0xA8F0FF), hex(0x0A4A80));
-    };
     m["Tutorial_Txt.png"] = [](const Nums&) {
         return word(320, 50, "Tap to continue", hex(0xFFFFFF), hex(0xFFF0A0), hex(0x5A3A10));
     };
     m["RC_Tutorial_Finger.png"] = [](const Nums&) { return hand(70, 90); };
+}
+
+// The reorder caption, in the player's language.
+void registerStatusPanelWords(Words& w) {
+    w["ReOrderFruitsTxt.png"] = [](const Nums&, const Translate& tr) {
+        Image img(380, 80);
+        drawTitleBox(img.cr(), tr("Shuffling!"),
+                     {.cx = 190, .cy = 40, .width = 372, .height = 80, .fontSize = 48},
+                     hex(0xFFFFFF), hex(0xA8F0FF), hex(0x0A4A80));
+        return img;
+    };
 }
 
 } // namespace orchard_content::pictures

@@ -1,11 +1,15 @@
 // Content generator: draws every picture, sheet, font, particle description, skeletal-animation
 // set and sound the game names (see catalogue-ranges.txt) into one content folder.
 //
-//   orchard_gen --out DIR --ranges FILE [--authored DIR]
+//   orchard_gen --out DIR --ranges FILE [--authored DIR] [--pot FILE]
 //   orchard_gen --icons DIR      (the desktop icon theme tree only)
 //
-// --authored is the folder of hand-made content (level file, map positions, tutorial words); it
-// shapes some pictures (map routes, tutorial pictures). The level tool's build step checks the
+// --authored is the folder of hand-made content (level file, map positions, tutorial words, the
+// catalogues po/<language>.po of every language of record/LanguageTable.h); it shapes some
+// pictures (map routes, tutorial pictures) and gives the words of the localised ones. --pot
+// writes the template of every English string drawn into a localised picture; --english draws
+// the localised pictures in English without reading the catalogues (to make the template
+// when a catalogue lacks a new string). The level tool's build step checks the
 // authored files and copies them into the content folder, so they are not copied here, where a
 // broken file would slip past the check. Same input, same bytes.
 
@@ -14,6 +18,8 @@
 #include "tools/gen/Icons.h"
 #include "tools/gen/Music.h"
 #include "tools/gen/Pictures.h"
+
+#include "record/LanguageTable.h"
 
 #include <pugixml.hpp>
 
@@ -168,7 +174,8 @@ readTutorialWords(const std::string& levelFile, const std::string& wordsFile,
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: orchard_gen --out DIR --ranges FILE [--authored DIR]\n");
+    std::fprintf(stderr, "usage: orchard_gen --out DIR --ranges FILE [--authored DIR] [--pot FILE] "
+                         "[--english]\n");
     return 2;
 }
 
@@ -181,19 +188,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orchard_gen: %s\n", error.c_str());
         return 1;
     }
-    std::string outDir, rangesPath, authoredDir;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    std::string outDir, rangesPath, authoredDir, potPath;
+    bool englishOnly = false;
+    for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--english") {
+            englishOnly = true;
+            continue;
+        }
+        if (i + 1 >= argc) return usage();
+        ++i;
         if (a == "--out")
-            outDir = argv[i + 1];
+            outDir = argv[i];
         else if (a == "--ranges")
-            rangesPath = argv[i + 1];
+            rangesPath = argv[i];
         else if (a == "--authored")
-            authoredDir = argv[i + 1];
+            authoredDir = argv[i];
+        else if (a == "--pot")
+            potPath = argv[i];
         else
             return usage();
     }
-    if (outDir.empty() || rangesPath.empty() || argc % 2 == 0) return usage();
+    if (outDir.empty() || rangesPath.empty()) return usage();
     auto started = std::chrono::steady_clock::now();
     std::string levelFile = authoredDir.empty() ? "" : authoredDir + "/LevelOfGuanKaList.plist";
 
@@ -224,6 +240,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orchard_gen: %s\n", what.c_str());
         return 1;
     };
+    // Every language of the table is drawn from its catalogue; without authored content the
+    // localised pictures stay English.
+    PictureWords words;
+    if (!authoredDir.empty() && !englishOnly) {
+        for (const languages::Language& l : languages::kTable) {
+            const std::string path = authoredDir + "/po/" + l.catalogue + ".po";
+            PoCatalogue catalogue;
+            if (!catalogue.load(path, &error)) return fail(error);
+            words.setCatalogue(l.code, std::move(catalogue), path);
+        }
+    }
+    context.words = &words;
     struct PictureJob {
         const CatalogueName* name;
         PictureDrawer draw;
@@ -266,7 +294,12 @@ int main(int argc, char** argv) {
     auto worker = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
             PictureJob& job = jobs[i];
-            job.image = std::make_unique<Image>(job.draw(job.name->numbers));
+            try {
+                job.image = std::make_unique<Image>(job.draw(job.name->numbers));
+            } catch (const std::exception& e) { // words missing or too long for their box
+                job.error = job.name->name + ": " + e.what();
+                continue;
+            }
             std::string path = outDir + "/" + job.name->name;
             if (!makeParentDirs(path, &job.error)) continue;
             job.image->savePng(path, &job.error);
@@ -278,8 +311,21 @@ int main(int argc, char** argv) {
         pool.emplace_back(worker);
     for (auto& t : pool)
         t.join();
+    // Every picture that failed is named, so one run shows all the words to fix.
+    // The template is written first: it is how a new string gets into the catalogues.
+    if (!potPath.empty()) {
+        std::ofstream pot(potPath, std::ios::binary);
+        pot << PoCatalogue::templateText(words.asked());
+        if (!pot) return fail(potPath + ": cannot write the template");
+    }
+    int failed = 0;
     for (PictureJob& job : jobs) {
-        if (!job.error.empty()) return fail(job.error);
+        if (job.error.empty()) continue;
+        fail(job.error);
+        ++failed;
+    }
+    if (failed > 0) return fail(std::to_string(failed) + " pictures failed");
+    for (PictureJob& job : jobs) {
         ++pictures;
         bool small = job.image->width() <= kSmallPicture && job.image->height() <= kSmallPicture;
         if (job.name->kind == "frame" || small)

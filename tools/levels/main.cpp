@@ -6,8 +6,13 @@
 //                             line with the level number; exit 1 when any
 //   show N [FILE]             level N (from 1) as text; FILE defaults to the
 //                             shipped level file
-//   pictures FILE CONTENT     the tutorial pictures the level file's tips need,
+//   tip-pictures FILE CONTENT the tutorial pictures the level file's tips need,
 //                             missing from the content folder; exit 1 when any
+//   localised-pictures CONTENT [FILE]
+//                             the localised pictures missing from a content
+//                             folder for a language of the table (tutorial tips
+//                             from FILE, default the shipped level file); exit 1
+//                             when any
 
 #include <cstdio>
 #include <fstream>
@@ -20,6 +25,7 @@
 #include "tools/levels/LevelChecker.h"
 #include "tools/levels/LevelDesign.h"
 #include "tools/levels/LevelShow.h"
+#include "tools/levels/LocalisedPictureCheck.h"
 #include "tools/levels/TipPictureCheck.h"
 
 namespace {
@@ -28,7 +34,8 @@ int usage() {
     std::cerr << "usage: orchard-levels generate DESIGN OUTDIR\n"
                  "       orchard-levels check FILE [--expect N]\n"
                  "       orchard-levels show N [FILE]\n"
-                 "       orchard-levels pictures FILE CONTENT\n";
+                 "       orchard-levels tip-pictures FILE CONTENT\n"
+                 "       orchard-levels localised-pictures CONTENT [FILE]\n";
     return 2;
 }
 
@@ -97,7 +104,7 @@ int check(const std::string& path, int expect) {
     return status;
 }
 
-int pictures(const std::string& path, const std::string& contentDir) {
+int tipPictures(const std::string& path, const std::string& contentDir) {
     const auto load = grove::loadPlistFile(path);
     if (!load.ok) {
         std::cout << load.error << "\n";
@@ -121,6 +128,21 @@ int show(const std::string& levelText, const std::string& path) {
     return ok ? 0 : 1;
 }
 
+int localisedPictures(const std::string& contentDir, const std::string& levelFile) {
+    std::vector<std::string> missing;
+    try {
+        missing = LocalisedPictureCheck::missing(contentDir, ORCHARD_CATALOGUE, levelFile);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    for (const std::string& file : missing)
+        std::cout << contentDir << ": missing localised picture " << file << "\n";
+    if (missing.empty())
+        std::cout << contentDir << ": every localised picture for every language\n";
+    return missing.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +153,8 @@ int main(int argc, char** argv) {
         return check(argv[2], argc == 5 ? levelTextToInt(argv[4]) : 0);
     if (command == "show" && (argc == 3 || argc == 4))
         return show(argv[2], argc == 4 ? argv[3] : ORCHARD_SHIPPED_LEVELS);
-    if (command == "pictures" && argc == 4) return pictures(argv[2], argv[3]);
+    if (command == "tip-pictures" && argc == 4) return tipPictures(argv[2], argv[3]);
+    if (command == "localised-pictures" && (argc == 3 || argc == 4))
+        return localisedPictures(argv[2], argc == 4 ? argv[3] : ORCHARD_SHIPPED_LEVELS);
     return usage();
 }
