@@ -29,6 +29,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The runner has already attached its output to the director.
     auto* director = grove::Director::getInstance();
     director->setDesignResolution(480, 800);
+    // The margins of a window of another shape, and what a shaken screen
+    // uncovers, show the orchard dimmed rather than a black bar.
+    director->setBackdrop("OG_Main_Bg.png");
     GlobalData::instance()->setStarUpload(
         [](int totalStars) { OrchardGlow_NewSdk::GoogleUploadLB(totalStars, 0); });
     GlobalData::instance()->LoadPlayerData();

@@ -12,6 +12,7 @@
 
 #include "app/AppDelegate.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/ui/ShowcaseLayer.h"
 
 #include <filesystem>
@@ -99,7 +100,7 @@ int runWindow(const grove::HarnessOptions& options) {
     }
     // In a window the services show themselves; they need the director, and
     // go before it.
-    orchard::ServiceOverlays overlays;
+    orchard::ServiceOverlays overlays(options.showAds);
     orchard::DesktopServices::instance().setPresenter(&overlays);
     AppDelegate game;
     ShowcaseDelegate showcase(overlays);
@@ -137,5 +138,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.dataDir.empty()) options.dataDir = grove::HarnessOptions::defaultDataDir();
+    // Warnings always show; notes (the renderer, fallbacks) only when asked.
+    grove::setLogQuiet(!options.verbose);
     return options.headless ? runHeadless(options) : runWindow(options);
 }

@@ -80,9 +80,14 @@ RefPtr<Node> modalBackdrop(ServiceOverlays* owner, Node* root, int z) {
     return node;
 }
 
+uint64_t frameNow() {
+    grove::Director* director = grove::Director::getInstance();
+    return director ? director->getFrameCount() : 0;
+}
+
 } // namespace
 
-ServiceOverlays::ServiceOverlays() {
+ServiceOverlays::ServiceOverlays(bool showAds) : showAds_(showAds) {
     root_ = grove::Layer::create();
     root_->setName("ServiceOverlays");
     if (grove::Director* director = grove::Director::getInstance())
@@ -104,7 +109,18 @@ void ServiceOverlays::tick(float dtSec) {
     grove::Director* director = grove::Director::getInstance();
     grove::Scene* scene = director ? director->getRunningScene() : nullptr;
     if (scene && root_->getParent() != scene) {
-        if (root_->getParent()) root_->removeFromParent(false);
+        if (root_->getParent()) {
+            root_->removeFromParent(false);
+            // A new screen: the ad panels were the old screen's, unless the
+            // new screen asked for them while it was being built (the frame
+            // that asked for the change, just before this one).
+            const uint64_t frame = director->getFrameCount();
+            if (bannerFrame_ + 1 < frame) showBanner(false);
+            if (native_ && nativeFrame_ + 1 < frame) {
+                native_->removeFromParent(true);
+                native_ = nullptr;
+            }
+        }
         scene->addChild(root_.get(), kOverlayZ);
     }
 
@@ -229,6 +245,8 @@ void ServiceOverlays::showBanner(bool visible) {
         banner_ = nullptr;
         return;
     }
+    if (!showAds_) return;
+    bannerFrame_ = frameNow();
     if (banner_) return;
     banner_ = Node::create();
     root_->addChild(banner_.get(), 1);
@@ -243,7 +261,8 @@ bool ServiceOverlays::bannerVisible() const {
 void ServiceOverlays::showNative(bool visible, int width, int height, int centreX, int centreY) {
     if (native_) native_->removeFromParent(true);
     native_ = nullptr;
-    if (!visible) return;
+    if (!visible || !showAds_) return;
+    nativeFrame_ = frameNow();
     float w = std::clamp(static_cast<float>(width), 40.0f, kWidth);
     float h = std::clamp(static_cast<float>(height), 40.0f, kHeight);
     native_ = Node::create();
@@ -258,6 +277,7 @@ bool ServiceOverlays::nativeVisible() const {
 }
 
 void ServiceOverlays::showInterstitial() {
+    if (!showAds_) return;
     Modal modal;
     modal.kind = "interstitial";
     modal.node = modalBackdrop(this, root_.get(), 10);

@@ -7,6 +7,11 @@
 // the leaderboard lists the uploaded star totals, and rating and sharing
 // show a short notice. Every panel says plainly that it is a stand-in.
 //
+// A player's window shows no ads: the banner, native panel and interstitial
+// are drawn only when made with showAds (a developer option, for tests and
+// screenshots). Even then the banner and native panel belong to the screen
+// that asked for them and go with it, so they never linger over the board.
+//
 // The overlays live in one layer kept on top of whatever scene runs: it
 // follows scene changes, and while a modal overlay is open it takes every
 // touch before the game's menus do: each modal is a grove::DialogLayer
@@ -19,6 +24,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,7 +43,7 @@ class ServiceOverlays : public ServicePresenter {
     static constexpr float kVideoSec = 5.0f;
     static constexpr float kNoticeSec = 2.0f;
 
-    ServiceOverlays();
+    explicit ServiceOverlays(bool showAds = false);
     ~ServiceOverlays() override;
     ServiceOverlays(const ServiceOverlays&) = delete;
     ServiceOverlays& operator=(const ServiceOverlays&) = delete;
@@ -99,6 +105,10 @@ class ServiceOverlays : public ServicePresenter {
                       std::function<void()> onPress);
     const Button* buttonAt(grove::Vec2 point) const;
 
+    bool showAds_ = false;
+    // Director frames of the last requests, to tell whose screen they were.
+    uint64_t bannerFrame_ = 0;
+    uint64_t nativeFrame_ = 0;
     grove::RefPtr<grove::Layer> root_;
     grove::RefPtr<grove::Node> banner_;
     grove::RefPtr<grove::Node> native_;

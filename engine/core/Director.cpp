@@ -6,6 +6,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 
 #include <algorithm>
 
@@ -157,6 +158,10 @@ void Director::mainLoopStep(float dtSec) {
 void Director::drawFrame() {
     if (!renderer_) return;
     renderer_->beginFrame({0, 0, 0, 255});
+    if (!backdropName_.empty())
+        renderer_->drawBackdrop(TextureCache::getInstance()->addImage(backdropName_),
+                                backdropTint_);
+    renderer_->pushClip({0, 0, designSize_.width, designSize_.height});
     Affine identity;
     if (outgoing_) {
         // First half: the old scene darkens; second half: the new one clears.
@@ -170,7 +175,13 @@ void Director::drawFrame() {
     } else if (running_) {
         running_->visit(*renderer_, identity, 255);
     }
+    renderer_->popClip();
     renderer_->endFrame();
+}
+
+void Director::setBackdrop(const std::string& pictureName, Color4B tint) {
+    backdropName_ = pictureName;
+    backdropTint_ = tint;
 }
 
 } // namespace grove

@@ -18,14 +18,16 @@
 // (destroyed unless someone else holds it), and the new scene gets
 // onEnterTransitionDidFinish. Without a fade that all happens at once.
 //
-// Geometry: design resolution (default 480 x 800) stretched over the output
-// (exact fit), so the visible size is the design size and the origin is 0,0.
+// Geometry: design resolution (default 480 x 800) scaled uniformly onto the
+// output and centred (the renderer's DesignFit), so the visible size is the
+// design size and the origin is 0,0 whatever the window's shape.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace grove {
 
@@ -93,7 +95,13 @@ class Director {
     void setDrawingEnabled(bool on) { drawingEnabled_ = on; }
     bool isDrawingEnabled() const { return drawingEnabled_; }
     // Draws the current state once (no time passes). Needs a renderer.
+    // The scene is clipped to the design rectangle; the backdrop picture
+    // (if any) fills the whole output under it, so window margins and
+    // whatever a shaken screen uncovers show the game's picture, never the
+    // clear colour.
     void drawFrame();
+    // Content name of the backdrop picture, dimmed by tint; "" for none.
+    void setBackdrop(const std::string& pictureName, Color4B tint = {110, 110, 110, 255});
 
   private:
     void applyPendingScene();
@@ -124,6 +132,8 @@ class Director {
 
     Renderer* renderer_ = nullptr;
     bool drawingEnabled_ = true;
+    std::string backdropName_;
+    Color4B backdropTint_{110, 110, 110, 255};
 };
 
 } // namespace grove

@@ -59,6 +59,10 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
             o.headless = true;
         } else if (name == "--showcase") {
             o.showcase = true;
+        } else if (name == "--show-ads") {
+            o.showAds = true;
+        } else if (name == "--verbose") {
+            o.verbose = true;
         } else if (name == "--version") {
             o.showVersion = true;
         } else if (name == "--help" || name == "-h") {
@@ -120,7 +124,8 @@ std::string HarnessOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seed N] [--data DIR] [--content DIR] [--levels FILE]\n"
            "       [--fps N] [--script FILE|-] [--music-volume N] [--effects-volume N]\n"
-           "       [--language CODE|auto] [--showcase] [--version] [--help]\n"
+           "       [--language CODE|auto] [--showcase] [--show-ads] [--verbose] [--version]\n"
+           "       [--help]\n"
            "\n"
            "  --headless       run without a window or audio device, on a virtual clock\n"
            "  --seed N         seed of the random numbers (default: 1 headless, the clock "
@@ -128,7 +133,8 @@ std::string HarnessOptions::usage(const std::string& program) {
            "  --data DIR       folder of the settings store (default: " +
            defaultDataDir() +
            ")\n"
-           "  --content DIR    content folder (default: the build's generated content)\n"
+           "  --content DIR    content folder (default: content/ beside the game, else\n"
+           "                   ../share/orchard-glow)\n"
            "  --levels FILE    play this level file instead of the shipped one\n"
            "  --fps N          frames per second, 1 to 1000 (default 60)\n"
            "  --script FILE    run a harness script headless; '-' reads standard input\n"
@@ -140,6 +146,8 @@ std::string HarnessOptions::usage(const std::string& program) {
            "                   'auto' takes it from the locale again (default: the stored\n"
            "                   one, from the locale on a first start)\n"
            "  --showcase       open the engine showcase in a window instead of the game\n"
+           "  --show-ads       draw the simulated ad panels (a developer option)\n"
+           "  --verbose        print notes such as the renderer in use on standard error\n"
            "  --version        print the version and exit\n"
            "  --help           print this text and exit\n";
 }

@@ -27,6 +27,10 @@ struct HarnessOptions {
     // In a window: the engine showcase (particles, an animation, a page view,
     // a video overlay) in place of the game.
     bool showcase = false;
+    // Developer option: draw the simulated ad panels (tests, screenshots).
+    bool showAds = false;
+    // Notes such as the renderer in use go to standard error only with this.
+    bool verbose = false;
     // Music and effects volume in percent (0..100) to set at launch; unset:
     // the stored setting stays.
     std::optional<int> musicVolume;

@@ -100,7 +100,7 @@ HeadlessRunner::HeadlessRunner(HarnessOptions options) : impl_(std::make_unique<
     // Effects keep their own generator so they never shift the game's draws;
     // seeding it too makes two runs with one seed look the same.
     ParticleSystem::seedRandom(static_cast<uint32_t>(*options.seed));
-    Content::setRoot(options.contentDir.empty() ? std::string(ORCHARD_DEFAULT_CONTENT_DIR)
+    Content::setRoot(options.contentDir.empty() ? Content::defaultRoot()
                                                 : options.contentDir);
     d.store.open(d.dataDir);
     SettingsStore::setInstance(&d.store);

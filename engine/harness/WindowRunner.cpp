@@ -1,4 +1,5 @@
 #include "engine/harness/WindowRunner.h"
+#include "engine/harness/WindowPlacement.h"
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -45,6 +46,7 @@ struct WindowRunner::Impl {
     std::unique_ptr<SdlRenderer> renderer;
     HarnessHooks hooks;
     ApplicationDelegate* app = nullptr;
+    WindowPlacement placement;
     bool mouseDown = false;
     bool inBackground = false;
     bool quit = false;
@@ -116,6 +118,13 @@ struct WindowRunner::Impl {
             break;
         case SDL_KEYDOWN:
             if (!ev.key.repeat &&
+                (ev.key.keysym.sym == SDLK_F11 ||
+                 ((ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) &&
+                  (ev.key.keysym.mod & KMOD_ALT)))) {
+                toggleFullscreen();
+                break;
+            }
+            if (!ev.key.repeat &&
                 (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
                  ev.key.keysym.sym == SDLK_AC_BACK))
                 input->backKey();
@@ -124,6 +133,32 @@ struct WindowRunner::Impl {
             break;
         default:
             break;
+        }
+    }
+
+    // F11 and Alt+Enter: fullscreen on the window's display and back.
+    void toggleFullscreen() {
+        SDL_Window* window = renderer ? renderer->window() : nullptr;
+        if (!window) return;
+        const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!on) rememberPlacement(); // the windowed size to come back to
+        SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        placement.fullscreen = !on;
+        placement.save(store);
+    }
+
+    // The windowed geometry, kept while not fullscreen.
+    void rememberPlacement() {
+        SDL_Window* window = renderer ? renderer->window() : nullptr;
+        if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+        SDL_GetWindowPosition(window, &placement.x, &placement.y);
+        SDL_GetWindowSize(window, &placement.width, &placement.height);
+        // The position is the picture's; the window manager places the frame
+        // there next time, so keep the frame's corner or the window creeps.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+            placement.x -= left;
+            placement.y -= top;
         }
     }
 
@@ -185,8 +220,7 @@ bool WindowRunner::open(std::string& error) {
     // Effects keep their own generator so they never shift the game's draws;
     // seeding it too makes two runs with one seed look the same.
     ParticleSystem::seedRandom(static_cast<uint32_t>(seed));
-    Content::setRoot(d.options.contentDir.empty() ? std::string(ORCHARD_DEFAULT_CONTENT_DIR)
-                                                  : d.options.contentDir);
+    Content::setRoot(d.options.contentDir.empty() ? Content::defaultRoot() : d.options.contentDir);
 
     // With no display SDL quietly falls back to its offscreen driver: that is
     // not a window anyone can see, unless it was asked for by name.
@@ -202,20 +236,34 @@ bool WindowRunner::open(std::string& error) {
         error = "no display found (set DISPLAY or WAYLAND_DISPLAY)";
         return false;
     }
+    // The first window fits the usable display; later ones open as left.
+    WindowPlacement::Area usable;
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
+        usable = {bounds.x, bounds.y, bounds.w, bounds.h};
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    d.store.open(d.options.dataDir);
+    SettingsStore::setInstance(&d.store);
+    d.placement = WindowPlacement::remembered(d.store, usable, 480, 800);
 
     SdlRenderer::Options ro;
     ro.mode = SdlRenderer::Mode::Window;
-    ro.widthPx = 480;
-    ro.heightPx = 800;
+    ro.widthPx = d.placement.width;
+    ro.heightPx = d.placement.height;
+    if (usable.width > 0) { // else the window system centres it
+        ro.x = d.placement.x;
+        ro.y = d.placement.y;
+    }
+    ro.fullscreen = d.placement.fullscreen;
     ro.vsync = true;
     d.renderer = SdlRenderer::create(ro);
     if (!d.renderer) {
+        SettingsStore::setInstance(nullptr);
+        d.store.close();
         error = "no display could be opened";
         return false;
     }
-    d.store.open(d.options.dataDir);
-    SettingsStore::setInstance(&d.store);
+    logInfo("renderer: " + d.renderer->name());
     // Silent when no audio device opens.
     d.audio = AudioEngine::create(AudioEngine::Backend::Auto);
     AudioEngine::setInstance(d.audio.get());
@@ -261,6 +309,8 @@ int WindowRunner::run(ApplicationDelegate& app) {
             if (ms > 0) SDL_Delay(ms);
         }
     }
+    d.rememberPlacement();
+    d.placement.save(d.store);
     return 0;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
-// WindowRunner: the game in an SDL window of 480 x 800 (resizable; the design
-// rectangle is stretched to fit exactly). The mouse is one finger in design
-// points, Escape and Backspace are the back key. Losing focus or being
+// WindowRunner: the game in a resizable SDL window. The first one fits the
+// usable display keeping the design's 3:5 and is centred; its size, position
+// and fullscreen state are kept in the settings store (WindowPlacement). The
+// design rectangle keeps its proportions at any window size (the renderer's
+// DesignFit), and the mouse is one finger in design points through the same
+// mapping. F11 and Alt+Enter toggle fullscreen; Escape and Backspace are the
+// back key. Losing focus or being
 // minimised sends the delegate to the background; regaining focus brings it
 // back. Other keys go to the game's keyDown hook by the character they type.
 // Each frame's dt is the measured frame time, clamped to 0.1 s. The

@@ -9,15 +9,29 @@ namespace grove {
 namespace {
 
 std::string& rootStorage() {
-#ifdef ORCHARD_DEFAULT_CONTENT_DIR
-    static std::string root = ORCHARD_DEFAULT_CONTENT_DIR;
-#else
-    static std::string root = "content";
-#endif
+    static std::string root = Content::defaultRoot();
     return root;
 }
 
 } // namespace
+
+std::string Content::findRootFrom(const std::string& binaryDir) {
+    namespace fs = std::filesystem;
+    static const char* const kCandidates[] = {"content", "../content", "../share/orchard-glow"};
+    std::error_code ec;
+    for (const char* candidate : kCandidates) {
+        fs::path dir = fs::path(binaryDir) / candidate;
+        if (fs::is_directory(dir, ec)) return dir.lexically_normal().string();
+    }
+    return "content";
+}
+
+std::string Content::defaultRoot() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || self.empty()) return "content";
+    return findRootFrom(self.parent_path().string());
+}
 
 void Content::setRoot(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/')

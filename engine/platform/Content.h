@@ -13,10 +13,18 @@ namespace grove {
 
 class Content {
   public:
-    // Folder that names are relative to. Starts as the build's generated
-    // content (ORCHARD_DEFAULT_CONTENT_DIR); `--content DIR` changes it.
+    // Folder that names are relative to. Starts as defaultRoot();
+    // `--content DIR` changes it.
     static void setRoot(std::string dir);
     static const std::string& getRoot();
+    // The shipped content, found beside the running binary: "content" next
+    // to it or one folder up (a build tree, its tests and tools), else
+    // "../share/orchard-glow" (an installed bin/ or games/). No path is
+    // compiled in, so an installed copy can move. "content" when none is
+    // there.
+    static std::string defaultRoot();
+    // The same search from a given folder of the binary (for tests).
+    static std::string findRootFrom(const std::string& binaryDir);
 
     // True for a plain relative name: not empty, not absolute, no "..",
     // "." or empty segment, no backslash, no NUL.

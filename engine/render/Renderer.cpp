@@ -1,11 +1,13 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace grove {
 
@@ -39,10 +41,53 @@ void Renderer::textureDestroyed(const Texture* texture) {
         r->forgetTexture(texture);
 }
 
+DesignFit DesignFit::of(Size design, int outW, int outH) {
+    DesignFit fit;
+    if (design.width <= 0 || design.height <= 0 || outW <= 0 || outH <= 0) return fit;
+    fit.scale =
+        std::min(static_cast<float>(outW) / design.width, static_cast<float>(outH) / design.height);
+    // Whole pixels, so the picture's edges stay sharp and both margins match.
+    fit.leftPx = std::floor((static_cast<float>(outW) - design.width * fit.scale) / 2);
+    fit.topPx = std::floor((static_cast<float>(outH) - design.height * fit.scale) / 2);
+    return fit;
+}
+
+Vec2 DesignFit::toDesign(Size design, float xPx, float yPx) const {
+    return {(xPx - leftPx) / scale, design.height - (yPx - topPx) / scale};
+}
+
+Vec2 DesignFit::toOutput(Size design, Vec2 point) const {
+    return {leftPx + point.x * scale, topPx + (design.height - point.y) * scale};
+}
+
+DesignFit Renderer::outputFit() const {
+    return DesignFit::of(designSize_, pixelWidth(), pixelHeight());
+}
+
 Vec2 Renderer::windowToDesign(float x, float y) const {
-    const float w = static_cast<float>(pixelWidth() > 0 ? pixelWidth() : 1);
-    const float h = static_cast<float>(pixelHeight() > 0 ? pixelHeight() : 1);
-    return {x * designSize_.width / w, (h - y) * designSize_.height / h};
+    return outputFit().toDesign(designSize_, x, y);
+}
+
+void Renderer::drawBackdrop(Texture* texture, Color4B tint) {
+    if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;
+    // The output's corners in design points, then the picture scaled to
+    // cover that rectangle.
+    const DesignFit fit = outputFit();
+    const Vec2 topLeft = fit.toDesign(designSize_, 0, 0);
+    const Vec2 bottomRight = fit.toDesign(designSize_, static_cast<float>(pixelWidth()),
+                                          static_cast<float>(pixelHeight()));
+    const float outW = bottomRight.x - topLeft.x, outH = topLeft.y - bottomRight.y;
+    const float picW = static_cast<float>(texture->getPixelsWide());
+    const float picH = static_cast<float>(texture->getPixelsHigh());
+    const float cover = std::max(outW / picW, outH / picH);
+    const float w = picW * cover, h = picH * cover;
+    const float x0 = (topLeft.x + bottomRight.x - w) / 2, y0 = (topLeft.y + bottomRight.y - h) / 2;
+    Vertex quad[4];
+    quad[0] = {{x0, y0}, tint, {0, 1}};
+    quad[1] = {{x0 + w, y0}, tint, {1, 1}};
+    quad[2] = {{x0 + w, y0 + h}, tint, {1, 0}};
+    quad[3] = {{x0, y0 + h}, tint, {0, 0}};
+    drawQuad(texture, quad, BlendMode::None);
 }
 
 void Renderer::drawQuad(Texture* texture, const Vertex quad[4], BlendMode mode) {

@@ -1,8 +1,10 @@
 #pragma once
 // Renderer: the drawing interface that nodes use while the director draws a
 // frame. Everything is given in design points (origin bottom left, y up); the
-// renderer maps the design rectangle onto its current target with an exact-fit
-// stretch and flips y. Textured and untextured triangles go through one call,
+// renderer maps the design rectangle onto the output with one uniform scale,
+// the largest that fits, centred (see DesignFit), and flips y; a pushed
+// render target gets its own points unscaled. Pointer input goes back
+// through the same mapping (windowToDesign). Textured and untextured triangles go through one call,
 // so any affine transform of a node draws right.
 //
 // A frame is beginFrame(clear) ... draw calls ... endFrame(). Drawing calls
@@ -49,6 +51,21 @@ struct Image {
     Color4B pixel(int x, int yFromTop) const;
 };
 
+// Where the design rectangle lands on an output: pixels per design point
+// (the same both ways, so pictures keep their proportions) and the top-left
+// corner of the design rectangle in output pixels (y down). What lies outside
+// it is margin.
+struct DesignFit {
+    float scale = 1;
+    float leftPx = 0;
+    float topPx = 0;
+    // The largest uniform fit of design into outW x outH pixels, centred.
+    static DesignFit of(Size design, int outW, int outH);
+    // Output pixels (y down) to design points (y up), and back.
+    Vec2 toDesign(Size design, float xPx, float yPx) const;
+    Vec2 toOutput(Size design, Vec2 point) const;
+};
+
 class Renderer {
   public:
     virtual ~Renderer();
@@ -58,13 +75,19 @@ class Renderer {
     // False for the null back end (drawing calls are accepted and dropped).
     virtual bool drawsPixels() const { return true; }
 
-    // The design rectangle (0,0)-(size) that is stretched over the output.
+    // The design rectangle (0,0)-(size) that is fitted onto the output.
     // Default 480 x 800.
     void setDesignSize(Size size) { designSize_ = size; }
     Size getDesignSize() const { return designSize_; }
     // Output size in pixels (window or offscreen buffer).
     virtual int pixelWidth() const = 0;
     virtual int pixelHeight() const = 0;
+    // The design rectangle's place on the output as it is now.
+    DesignFit outputFit() const;
+    // Draws texture over the whole output, margins included: scaled
+    // uniformly to cover it, centred, multiplied by tint. Call first in a
+    // frame, under the scene.
+    void drawBackdrop(Texture* texture, Color4B tint);
 
     // Starts a frame on the output and clears it to clear.
     virtual void beginFrame(Color4B clear) = 0;

@@ -13,12 +13,15 @@ struct FontStyle {
     double size;
     Color top, bottom, outline;
     double outlineWidth;
+    Font face = Font::Bold;
 };
 
 FontStyle styleFor(const std::string& name) {
     const Color white = hex(0xFFFFFF), cream = hex(0xFFF4C0), gold = hex(0xFFB020);
     static const std::map<std::string, FontStyle> styles = {
-        {"BatEnergy_Font_Num.fnt", {22, white, cream, hex(0x2A1460), 3}},
+        // Narrow: the count sits between the fruit icon (x 40) and the goal (x 97), 31 points
+        // apart, and two digits must fit without sliding under either.
+        {"BatEnergy_Font_Num.fnt", {16, white, cream, hex(0x2A1460), 2.5, Font::Condensed}},
         {"Booster_Num_Font.fnt", {18, white, white, hex(0x7A1010), 2.5}},
         {"Game_Font_BerryTarget.fnt", {22, white, cream, hex(0x5A2A0A), 3}},
         {"Game_Font_LvNo.fnt", {22, white, cream, hex(0x8A4A00), 3}},
@@ -54,7 +57,7 @@ bool writeFonts(const std::string& outDir, const std::vector<std::string>& fontN
         // measure
         Image probe(8, 8);
         cairo_t* pc = probe.cr();
-        cairo_set_font_face(pc, fontFace(Font::Bold));
+        cairo_set_font_face(pc, fontFace(st.face));
         cairo_set_font_size(pc, st.size);
         cairo_font_options_t* o = cairo_font_options_create();
         cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
@@ -93,7 +96,7 @@ bool writeFonts(const std::string& outDir, const std::vector<std::string>& fontN
         int pageH = (y + shelf + 1 + 3) / 4 * 4;
         Image page(pageW, pageH);
         cairo_t* cr = page.cr();
-        cairo_set_font_face(cr, fontFace(Font::Bold));
+        cairo_set_font_face(cr, fontFace(st.face));
         cairo_set_font_size(cr, st.size);
         cairo_set_font_options(cr, o);
         cairo_font_options_destroy(o);

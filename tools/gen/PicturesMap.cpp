@@ -67,7 +67,9 @@ void registerMapPictures(Map& m) {
     auto levelBtn = [](Color c, bool pressed, bool locked) {
         Image img(70, 70);
         glossyCircle(img.cr(), 35, 33, 30, c, pressed);
-        if (locked) drawLock(img.cr(), 52, 50, 26);
+        // Below the number the map writes 8 points above the centre, so even a three-digit
+        // number stays clear of the lock.
+        if (locked) drawLock(img.cr(), 35, 54, 19);
         return img;
     };
     m["OG_Level_LevelLock.png"] = [levelBtn](const Nums&) { return levelBtn(kGrey, false, true); };

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -30,15 +31,89 @@ std::map<std::string, cairo_surface_t*>& cache() {
     return c;
 }
 
+// Where a frame of a sprite sheet lies: the sheet picture (a content name) and the rectangle.
+struct SheetFrame {
+    std::string sheet;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Every frame of every sheet description in the content, read once. The generator writes these
+// files itself, so a plain scan of their "<key>NAME</key> ... <key>frame</key>" runs suffices.
+const std::map<std::string, SheetFrame>& sheetFrames() {
+    static std::map<std::string, SheetFrame> frames;
+    static bool read = false;
+    if (read) return frames;
+    read = true;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(gContent, ec), end; it != end && !ec;
+         it.increment(ec)) {
+        if (it->path().extension() != ".plist") continue;
+        std::ifstream in(it->path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string body = text.str();
+        auto stringAfter = [&](const std::string& key,
+                               size_t from) -> std::pair<std::string, size_t> {
+            size_t k = body.find("<key>" + key + "</key>", from);
+            if (k == std::string::npos) return {"", std::string::npos};
+            size_t a = body.find("<string>", k), b = body.find("</string>", a);
+            if (a == std::string::npos || b == std::string::npos) return {"", std::string::npos};
+            return {body.substr(a + 8, b - a - 8), b};
+        };
+        const std::string texture = stringAfter("textureFileName", 0).first;
+        if (texture.empty()) continue;
+        const std::string folder = fs::relative(it->path().parent_path(), gContent, ec).string();
+        const std::string sheet =
+            folder.empty() || folder == "." ? texture : folder + "/" + texture;
+        for (size_t at = body.find("<key>frame</key>"); at != std::string::npos;
+             at = body.find("<key>frame</key>", at + 1)) {
+            // The frame's name is the key that opens its dict, just before.
+            size_t dict = body.rfind("<dict>", at);
+            size_t keyEnd =
+                dict == std::string::npos ? std::string::npos : body.rfind("</key>", dict);
+            size_t keyStart =
+                keyEnd == std::string::npos ? std::string::npos : body.rfind("<key>", keyEnd);
+            if (keyStart == std::string::npos) continue;
+            const std::string name = body.substr(keyStart + 5, keyEnd - keyStart - 5);
+            SheetFrame f;
+            f.sheet = sheet;
+            const std::string rect = stringAfter("frame", at).first;
+            if (std::sscanf(rect.c_str(), "{{%d,%d},{%d,%d}}", &f.x, &f.y, &f.w, &f.h) == 4)
+                frames.emplace(name, f);
+        }
+    }
+    return frames;
+}
+
+cairo_surface_t* loadFile(const std::string& name) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png((gContent + "/" + name).c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+// A picture by name: its own file, else the frame of that name cut from its sheet (the game
+// finds both the same way).
 cairo_surface_t* load(const std::string& name) {
     auto it = cache().find(name);
     if (it != cache().end()) return it->second;
-    cairo_surface_t* s = cairo_image_surface_create_from_png((gContent + "/" + name).c_str());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "preview: cannot read %s\n", name.c_str());
-        cairo_surface_destroy(s);
-        s = nullptr;
+    cairo_surface_t* s = loadFile(name);
+    if (!s) {
+        auto frame = sheetFrames().find(name);
+        cairo_surface_t* sheet = frame == sheetFrames().end() ? nullptr : load(frame->second.sheet);
+        if (sheet) {
+            const SheetFrame& f = frame->second;
+            s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, f.w, f.h);
+            cairo_t* cr = cairo_create(s);
+            cairo_set_source_surface(cr, sheet, -f.x, -f.y);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+        }
     }
+    if (!s) std::fprintf(stderr, "preview: cannot read %s\n", name.c_str());
     cache()[name] = s;
     return s;
 }
@@ -172,7 +247,9 @@ void boardScreen(cairo_t* cr) {
     label(cr, "Game_Font_Moves.fnt", "18", 409, 718);
     put(cr, "BatEnergy_Board.png", 80, 700);
     put(cr, "Fruit2.png", 40, 700, 0.55);
-    label(cr, "BatEnergy_Font_Num.fnt", "7", 80, 700);
+    // The widest count the panel shows, where the panel puts it and its goal.
+    label(cr, "BatEnergy_Font_Num.fnt", "88", 66, 700);
+    label(cr, "BatEnergy_Font_Num.fnt", "/88", 97, 700);
     put(cr, "Booster_Background.png", 240, 80);
     put(cr, "OG_Game_StopBtn_1.png", 40, 85);
     put(cr, "Booster_lollipop_1.png", 145, 90);

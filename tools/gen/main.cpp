@@ -2,6 +2,7 @@
 // set and sound the game names (see catalogue-ranges.txt) into one content folder.
 //
 //   orchard_gen --out DIR --ranges FILE [--authored DIR] [--pot FILE]
+//   orchard_gen --icons DIR      (the desktop icon theme tree only)
 //
 // --authored is the folder of hand-made content (level file, map positions, tutorial words, the
 // catalogues po/<language>.po of every language of record/LanguageTable.h); it shapes some
@@ -14,6 +15,7 @@
 
 #include "tools/gen/CatalogueRanges.h"
 #include "tools/gen/Content.h"
+#include "tools/gen/Icons.h"
 #include "tools/gen/Music.h"
 #include "tools/gen/Pictures.h"
 
@@ -180,6 +182,12 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        std::string error;
+        if (writeIcons(argv[2], "io.github.orchardglow.OrchardGlow", &error)) return 0;
+        std::fprintf(stderr, "orchard_gen: %s\n", error.c_str());
+        return 1;
+    }
     std::string outDir, rangesPath, authoredDir, potPath;
     bool englishOnly = false;
     for (int i = 1; i < argc; ++i) {

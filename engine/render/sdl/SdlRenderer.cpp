@@ -95,12 +95,13 @@ bool SdlRenderer::open(const Options& options) {
         else
             flags |= SDL_WINDOW_RESIZABLE;
         if (options.accelerated) flags |= SDL_WINDOW_OPENGL;
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (mode_ == Mode::Window && options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const int x = options.x.value_or(SDL_WINDOWPOS_CENTERED);
+        const int y = options.y.value_or(SDL_WINDOWPOS_CENTERED);
+        window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
         if (!window_ && options.accelerated) {
             flags &= ~static_cast<Uint32>(SDL_WINDOW_OPENGL);
-            window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, w, h, flags);
+            window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
         }
         if (!window_) {
             logWarning(std::string("window cannot be opened: ") + SDL_GetError());
@@ -181,12 +182,29 @@ int SdlRenderer::pixelHeight() const {
 
 Vec2 SdlRenderer::windowToDesign(float x, float y) const {
     if (!window_) return Renderer::windowToDesign(x, y);
+    // Mouse events come in window points, which a HiDPI output has more
+    // pixels per; then through the same fit the drawing uses.
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    return {x * designSize_.width / static_cast<float>(w),
-            (static_cast<float>(h) - y) * designSize_.height / static_cast<float>(h)};
+    const float toPxX = static_cast<float>(pixelWidth()) / static_cast<float>(std::max(w, 1));
+    const float toPxY = static_cast<float>(pixelHeight()) / static_cast<float>(std::max(h, 1));
+    return Renderer::windowToDesign(x * toPxX, y * toPxY);
+}
+
+void SdlRenderer::currentMapping(float& scale, float& leftPx, float& topPx) const {
+    int tw = 0, th = 0;
+    currentTargetSize(tw, th);
+    if (!targets_.empty()) {
+        // A render target: its own points, one pixel each, y flipped.
+        scale = 1;
+        leftPx = 0;
+        topPx = static_cast<float>(th);
+        return;
+    }
+    const DesignFit fit = DesignFit::of(designSize_, tw, th);
+    scale = fit.scale;
+    leftPx = fit.leftPx;
+    topPx = fit.topPx + designSize_.height * fit.scale;
 }
 
 void SdlRenderer::currentTargetSize(int& w, int& h) const {
@@ -358,22 +376,17 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         }
     }
 
-    // Design points (or target points) -> pixels of the current target.
-    int tw = 0, th = 0;
-    currentTargetSize(tw, th);
-    float sx = 1, sy = 1;
-    if (targets_.empty()) {
-        sx = static_cast<float>(tw) / designSize_.width;
-        sy = static_cast<float>(th) / designSize_.height;
-    }
-    const float height = static_cast<float>(th);
+    // Design points (or target points) -> pixels of the current target:
+    // x * scale + left, bottom - y * scale.
+    float scale = 1, left = 0, bottom = 0;
+    currentMapping(scale, left, bottom);
 
     if (mode == BlendMode::Erase && !deviceErase_) {
         flush();
         std::vector<SDL_Vertex> mapped(static_cast<size_t>(vertexCount));
         for (int i = 0; i < vertexCount; ++i) {
-            mapped[i].position = {vertices[i].position.x * sx,
-                                  height - vertices[i].position.y * sy};
+            mapped[i].position = {left + vertices[i].position.x * scale,
+                                  bottom - vertices[i].position.y * scale};
             mapped[i].color = {vertices[i].color.r, vertices[i].color.g, vertices[i].color.b,
                                vertices[i].color.a};
             mapped[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
@@ -393,8 +406,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     SDL_Vertex* out = batchVertices_.data() + base;
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
-        out[i].position.x = v.position.x * sx;
-        out[i].position.y = height - v.position.y * sy;
+        out[i].position.x = left + v.position.x * scale;
+        out[i].position.y = bottom - v.position.y * scale;
         out[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         out[i].tex_coord.x = v.uv.x;
         out[i].tex_coord.y = v.uv.y;
@@ -623,18 +636,13 @@ void SdlRenderer::applyClip() {
 
 void SdlRenderer::pushClip(const Rect& rect) {
     flush();
-    int tw = 0, th = 0;
-    currentTargetSize(tw, th);
-    float sx = 1, sy = 1;
-    if (targets_.empty()) {
-        sx = static_cast<float>(tw) / designSize_.width;
-        sy = static_cast<float>(th) / designSize_.height;
-    }
+    float scale = 1, left = 0, bottom = 0;
+    currentMapping(scale, left, bottom);
     // Design rectangle (y up) -> pixel rectangle (y down), whole pixels.
-    int x0 = static_cast<int>(std::lround(rect.minX() * sx));
-    int x1 = static_cast<int>(std::lround(rect.maxX() * sx));
-    int y0 = static_cast<int>(std::lround(static_cast<float>(th) - rect.maxY() * sy));
-    int y1 = static_cast<int>(std::lround(static_cast<float>(th) - rect.minY() * sy));
+    int x0 = static_cast<int>(std::lround(left + rect.minX() * scale));
+    int x1 = static_cast<int>(std::lround(left + rect.maxX() * scale));
+    int y0 = static_cast<int>(std::lround(bottom - rect.maxY() * scale));
+    int y1 = static_cast<int>(std::lround(bottom - rect.minY() * scale));
     auto& stack = clips_.back();
     if (!stack.empty()) {
         const ClipRect& outer = stack.back();

@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,10 @@ class SdlRenderer : public Renderer {
         Mode mode = Mode::Offscreen;
         int widthPx = 480;
         int heightPx = 800;
+        // Window: where it opens (screen pixels; centred when unset) and
+        // whether fullscreen on its display.
+        std::optional<int> x, y;
+        bool fullscreen = false;
         std::string title = "Orchard Glow";
         bool vsync = true;
         // Window and Offscreen: false forces SDL's software renderer.
@@ -50,6 +55,9 @@ class SdlRenderer : public Renderer {
     // True when the erase blend runs on the graphics device (not the CPU).
     bool hasDeviceErase() const { return deviceErase_; }
     Mode mode() const { return mode_; }
+    // The window (Window mode; null otherwise), for the runner's fullscreen
+    // toggle and remembered geometry.
+    SDL_Window* window() const { return window_; }
 
     int pixelWidth() const override;
     int pixelHeight() const override;
@@ -95,6 +103,9 @@ class SdlRenderer : public Renderer {
     void eraseOnCpu(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                     const int* indices, int indexCount);
     void currentTargetSize(int& w, int& h) const;
+    // Point -> pixel mapping of the current target: x * scale + leftPx,
+    // bottomPx - y * scale (the design fit on the output, 1:1 on a target).
+    void currentMapping(float& scale, float& leftPx, float& bottomPx) const;
     void applyClip();
     void presentSoftwareWindow();
 

@@ -34,7 +34,8 @@ class ServiceOverlaysTest : public ::testing::Test {
         director_ = std::make_unique<grove::Director>();
         auto scene = grove::Scene::create();
         director_->runWithScene(scene.get());
-        overlays_ = std::make_unique<ServiceOverlays>();
+        // The developer option on: these tests look at the ad panels too.
+        overlays_ = std::make_unique<ServiceOverlays>(/*showAds=*/true);
         DesktopServices::instance().install("");
         DesktopServices::instance().setPresenter(overlays_.get());
         step(1);
@@ -172,13 +173,28 @@ TEST_F(ServiceOverlaysTest, PanelsFollowTheRunningSceneAndNoticesExpire) {
     EXPECT_TRUE(overlays_->bannerVisible());
     EXPECT_TRUE(overlays_->nativeVisible());
 
+    // The next screen (the board, say) did not ask for them: they go, so
+    // they never cover its booster bar.
+    step(5);
     auto next = grove::Scene::create();
     director_->replaceScene(next.get(), 0.3f);
     step(60);
     EXPECT_EQ(director_->getRunningScene(), next.get());
     EXPECT_EQ(overlays_->layer()->getParent(), next.get());
+    EXPECT_FALSE(overlays_->bannerVisible());
+    EXPECT_FALSE(overlays_->nativeVisible());
+
+    // A screen that asks for the banner while it is built (the map) keeps it.
+    step(5);
+    auto map = grove::Scene::create();
+    tell("GoogleShowBanner", "(I)V", 0);
+    director_->replaceScene(map.get(), 0.3f);
+    step(60);
+    EXPECT_EQ(overlays_->layer()->getParent(), map.get());
     EXPECT_TRUE(overlays_->bannerVisible());
 
+    tell("GoogleShowNative", "(IIII)V", 470, 360, 240, 290);
+    EXPECT_TRUE(overlays_->nativeVisible());
     tell("GoogleRemoveBanner", "()V");
     tell("GoogleHideNative", "()V");
     EXPECT_FALSE(overlays_->bannerVisible());
@@ -188,6 +204,26 @@ TEST_F(ServiceOverlaysTest, PanelsFollowTheRunningSceneAndNoticesExpire) {
     EXPECT_TRUE(overlays_->noticeVisible());
     step(static_cast<int>(ServiceOverlays::kNoticeSec * 60) + 2);
     EXPECT_FALSE(overlays_->noticeVisible());
+}
+
+// A player's window: the same calls draw nothing and open nothing, while the
+// stand-ins that are not ads (videos, purchases) still show.
+TEST_F(ServiceOverlaysTest, WithoutTheDeveloperOptionNoAdIsDrawn) {
+    DesktopServices::instance().setPresenter(nullptr);
+    overlays_ = std::make_unique<ServiceOverlays>();
+    DesktopServices::instance().setPresenter(overlays_.get());
+    step(1);
+    tell("GoogleShowBanner", "(I)V", 0);
+    tell("GoogleShowNative", "(IIII)V", 470, 360, 240, 290);
+    tell("GoogleShowInterstitial2", "(III)V", 1, 1, 0);
+    step(1);
+    EXPECT_FALSE(overlays_->bannerVisible());
+    EXPECT_FALSE(overlays_->nativeVisible());
+    EXPECT_EQ(overlays_->topModal(), "");
+    EXPECT_EQ(overlays_->layer()->getChildrenCount(), 0u);
+
+    tell("BillPayButtonCall", "(I)V", 1);
+    EXPECT_EQ(overlays_->topModal(), "purchase");
 }
 
 } // namespace

@@ -65,3 +65,28 @@ TEST_F(ContentTest, RefusesNamesThatLeaveTheRoot) {
 }
 
 } // namespace
+
+// The content is found from where the binary is, so a build tree, its tests
+// and an installed copy all work without a compiled-in path.
+TEST_F(ContentTest, DefaultRootIsFoundBesideTheBinary) {
+    namespace fs = std::filesystem;
+    const fs::path tree = dir_ / "tree";
+    // Build tree: content beside the game, and one folder up from the tests.
+    fs::create_directories(tree / "build" / "content");
+    fs::create_directories(tree / "build" / "tests");
+    EXPECT_EQ(Content::findRootFrom((tree / "build").string()), (tree / "build/content").string());
+    EXPECT_EQ(Content::findRootFrom((tree / "build/tests").string()),
+              (tree / "build/content").string());
+    // Installed: bin/ or games/ next to share/orchard-glow.
+    fs::create_directories(tree / "usr" / "share" / "orchard-glow");
+    fs::create_directories(tree / "usr" / "bin");
+    fs::create_directories(tree / "usr" / "games");
+    EXPECT_EQ(Content::findRootFrom((tree / "usr/bin").string()),
+              (tree / "usr/share/orchard-glow").string());
+    EXPECT_EQ(Content::findRootFrom((tree / "usr/games").string()),
+              (tree / "usr/share/orchard-glow").string());
+    // Nothing there: the working folder's "content", as before.
+    EXPECT_EQ(Content::findRootFrom((tree / "nowhere").string()), "content");
+    // This test binary sits in the build tree, next to the generated content.
+    EXPECT_TRUE(fs::is_directory(Content::defaultRoot()));
+}
