@@ -100,6 +100,10 @@ class PlayingGameScene : public grove::Layer {
     static grove::RefPtr<grove::Scene> scene();
     // The board screen of the running scene, or nullptr.
     static PlayingGameScene* running();
+    // The icon of a target kind, shared by the status area and the target
+    // intro (locked fruits 7 to 9 show the fruit under the lock); null for a
+    // kind that is no target.
+    static grove::RefPtr<grove::Sprite> TargetIconFor(int kind);
 
     PlayingGameScene();
     ~PlayingGameScene() override;

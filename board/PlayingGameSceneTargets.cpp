@@ -45,38 +45,6 @@ int capOf(int kind, const PlayingGameScene& board) {
     }
 }
 
-RefPtr<Sprite> targetIcon(int kind) {
-    if (kind >= 1 && kind <= 9) {
-        char frame[32];
-        std::snprintf(frame, sizeof frame, "Fruit%d.png", kind);
-        return Sprite::createWithSpriteFrameName(frame);
-    }
-    switch (kind) {
-    case 15:
-        return Sprite::create("Game_Key_Gold.png");
-    case 16:
-        return Sprite::create("Target_Stick.png");
-    case 20:
-        return Sprite::create("ice_cube.png");
-    case -10:
-        return Sprite::create("Diffuse.png");
-    case -7:
-        return Sprite::create("obstale3.png");
-    case -6:
-        return Sprite::create("obstale2.png");
-    case -5:
-        return Sprite::create("obstale1.png");
-    case -3:
-        return Sprite::create("obstacleDrop3.png");
-    case -2:
-        return Sprite::create("obstacleDrop2.png");
-    case -1:
-        return Sprite::create("obstacleDrop1.png");
-    default:
-        return Sprite::create();
-    }
-}
-
 // The bar's percentage at which star i (0 to 2) is reached. A level without
 // three positive thresholds still gets a bar that can fill.
 int starPercent(const std::vector<int>& scores, int i) {
@@ -146,7 +114,8 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
         for (int n = 0; 2 * n + 1 < targetIntCount && n < 4; ++n) {
             const int kind = targetList[2 * n];
             const int count = targetList[2 * n + 1];
-            auto icon = targetIcon(kind);
+            RefPtr<Sprite> icon = TargetIconFor(kind);
+            if (!icon) icon = Sprite::create();
             levelData.targetKinds[n] = kind;
             levelData.targetCounts[n] = count;
             targetRemaining[n] = count;
@@ -456,4 +425,35 @@ void PlayingGameScene::LightRemoveItself(Node* light) {
     BoardEffects::play(energyMeterAnimation, 1);
     // A level already lost launches no rockets.
     if (!(gameOver == 1 && levelWon == 0)) ActionZhuFireFly(0);
+}
+
+RefPtr<Sprite> PlayingGameScene::TargetIconFor(int kind) {
+    char frame[32];
+    if (kind >= 1 && kind <= 9) {
+        // Locked fruits (7 to 9) show the fruit under the lock.
+        std::snprintf(frame, sizeof frame, "Fruit%d.png", kind <= 6 ? kind : kind % 6);
+        return Sprite::createWithSpriteFrameName(frame);
+    }
+    switch (kind) {
+    case 15:
+        return Sprite::create("Game_Key_Gold.png");
+    case 16:
+        return Sprite::create("Target_Stick.png");
+    case 20:
+        return Sprite::create("ice_cube.png");
+    case -1:
+    case -2:
+    case -3:
+        std::snprintf(frame, sizeof frame, "obstacleDrop%d.png", -kind);
+        return Sprite::create(frame);
+    case -5:
+    case -6:
+    case -7:
+        std::snprintf(frame, sizeof frame, "obstale%d.png", -kind - 4);
+        return Sprite::create(frame);
+    case -10:
+        return Sprite::create("Diffuse.png");
+    default:
+        return nullptr;
+    }
 }

@@ -1,6 +1,7 @@
 #include "level/TargetShowLayer.h"
 
 #include "app/MusicPlayManager.h"
+#include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
@@ -12,42 +13,6 @@
 #include <string>
 
 using namespace grove;
-
-namespace {
-
-// The intro's picture of a target kind; null for a kind it does not know.
-RefPtr<Sprite> iconFor(int kind) {
-    char frame[32];
-    if (kind >= 1 && kind <= 9) {
-        // Locked fruits (7 to 9) show the fruit under the lock.
-        std::snprintf(frame, sizeof frame, "Fruit%d.png", kind <= 6 ? kind : kind % 6);
-        return Sprite::createWithSpriteFrameName(frame);
-    }
-    switch (kind) {
-    case 15:
-        return Sprite::create("Game_Key_Gold.png");
-    case 16:
-        return Sprite::create("Target_Stick.png");
-    case 20:
-        return Sprite::create("ice_cube.png");
-    case -1:
-    case -2:
-    case -3:
-        std::snprintf(frame, sizeof frame, "obstacleDrop%d.png", -kind);
-        return Sprite::create(frame);
-    case -5:
-    case -6:
-    case -7:
-        std::snprintf(frame, sizeof frame, "obstale%d.png", -kind - 4);
-        return Sprite::create(frame);
-    case -10:
-        return Sprite::create("Diffuse.png");
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
 
 RefPtr<TargetShowLayer> TargetShowLayer::create() {
     auto layer = makeRef<TargetShowLayer>();
@@ -98,7 +63,7 @@ bool TargetShowLayer::init() {
         // 5. A kind without a picture still gets its count where the icon would be.
         for (int i = 0; i < targetCount_; ++i) {
             const Vec2 at{x0 + 40 + 70 * static_cast<float>(i), kRowY};
-            if (auto icon = iconFor(data.targetKinds[i])) {
+            if (auto icon = PlayingGameScene::TargetIconFor(data.targetKinds[i])) {
                 icon->setPosition(at);
                 widgets_->addChild(icon, -2, tag(Tag::IconBase) + i);
                 icons_[i] = icon;
