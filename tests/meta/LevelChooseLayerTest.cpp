@@ -449,6 +449,20 @@ TEST_F(LevelChooseLayerTest, RefusedLevelShowsANoticeOnTheMap) {
     }
 }
 
+// A damaged unlocked-levels value still opens the map on a page with open levels.
+TEST_F(LevelChooseLayerTest, BadUnlockedValueOpensASensiblePage) {
+    const std::pair<int, int> cases[] = {{0, 0}, {-1, 0}, {INT32_MIN, 0}, {401, 19}, {99999, 19}};
+    for (const auto& [stored, page] : cases) {
+        SCOPED_TRACE(stored);
+        restart();
+        openMap(stored);
+        const auto m = map();
+        EXPECT_EQ(m["startPage"], page);
+        EXPECT_EQ(indices(m["buttons"], true).empty(), false);
+        EXPECT_EQ(game().runner().dump()["store"]["Mode1_Level"], page == 0 ? 1 : 400);
+    }
+}
+
 TEST_F(LevelChooseLayerTest, NoDailySpinBelowFiveUnlockedLevels) {
     game().runner().setDate(2026, 5, 1);
     openMap(4);
