@@ -13,18 +13,19 @@ SceneFlow::Screens& screens() {
     return known;
 }
 
-void show(const SceneFlow::SceneFactory& factory, const char* what, float fadeSec) {
+bool show(const SceneFlow::SceneFactory& factory, const char* what, float fadeSec) {
     if (!factory) {
         grove::logWarning(std::string("scene flow: no ") + what + " screen to go to");
-        return;
+        return false;
     }
     // A screen that cannot be built (the board's level is unreadable) has
     // logged why; the player stays where they are.
     grove::RefPtr<grove::Scene> scene = factory();
-    if (!scene) return;
+    if (!scene) return false;
     ++changes;
     if (auto* director = grove::Director::getInstance())
         director->replaceScene(scene.get(), fadeSec);
+    return true;
 }
 
 } // namespace
@@ -41,8 +42,8 @@ void SceneFlow::goToLevelMap(float fadeSec) {
     show(screens().levelMap, "level map", fadeSec);
 }
 
-void SceneFlow::goToBoard(float fadeSec) {
-    show(screens().board, "board", fadeSec);
+bool SceneFlow::goToBoard(float fadeSec) {
+    return show(screens().board, "board", fadeSec);
 }
 
 int SceneFlow::changeCount() {

@@ -6,7 +6,8 @@
 // popped. The change is applied between frames, so calling from a button or
 // timer callback is safe. The board plays the player record's current level:
 // set it (GlobalData::setCurrentLevel) before goToBoard. When that level
-// cannot be read, goToBoard changes nothing.
+// cannot be read, goToBoard changes nothing and returns false, so the caller
+// can tell the player.
 //
 // SceneFlow knows no screen itself: the application hands it the screens'
 // factories at launch (setScreens), so the screens reach each other through
@@ -41,7 +42,8 @@ class SceneFlow {
 
     static void goToMainMenu(float fadeSec);
     static void goToLevelMap(float fadeSec);
-    static void goToBoard(float fadeSec);
+    // False when the board could not be built (its level is refused): nothing changes.
+    static bool goToBoard(float fadeSec);
 
     // Scene changes asked for since the process started (tests count them).
     static int changeCount();

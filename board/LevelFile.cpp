@@ -1,5 +1,7 @@
 #include "board/LevelFile.h"
 
+#include "board/LevelValidator.h"
+
 #include <cstdio>
 
 #include "engine/harness/HarnessOptions.h"
@@ -72,15 +74,17 @@ LevelRead LevelFile::readLevel(const grove::PlistValue& root, int levelIndex,
     }
     const auto& board = entry.asArray().front();
 
-    std::string missing;
-    for (const char* key : {"Moves", "LineData", "Scores", "NumOfTarget"}) {
-        if (board.find(key) == nullptr) {
-            if (!missing.empty()) missing += ", ";
-            missing += std::string("\"") + key + "\"";
-        }
-    }
-    if (!missing.empty()) {
-        result.error = where + "missing required key " + missing;
+    // A level the board cannot be set up from is refused here, in the level
+    // tool's words, before anything of it reaches the board.
+    const auto problems = LevelValidator::checkBoard(board, levelIndex + 1);
+    if (!problems.empty()) {
+        // The first few in full; a board of 200 repeats needs no 200 lines.
+        constexpr std::size_t kShown = 3;
+        result.error = fileName + ": " + LevelValidator::format(problems.front());
+        for (std::size_t i = 1; i < problems.size() && i < kShown; ++i)
+            result.error += "; " + problems[i].message;
+        if (problems.size() > kShown)
+            result.error += " (and " + std::to_string(problems.size() - kShown) + " more)";
         return result;
     }
 

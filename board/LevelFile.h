@@ -14,9 +14,10 @@
 // (hasEnergyList tells it to make that choice).
 //
 // A file that cannot be read, a missing "LevelDataList", a level index beyond
-// the list, or a level without "Moves", "LineData", "Scores" or "NumOfTarget"
-// gives ok == false and an error naming the file, the level (as shown, index + 1)
-// and what is missing; the caller logs it and leaves the player where they were.
+// the list, or a level LevelValidator refuses (a required key missing, cells
+// off the board or laid twice, ...) gives ok == false and an error naming the
+// file, the level (as shown, index + 1) and the first problem in the level
+// tool's words; the caller logs it and tells the player the level cannot be played.
 // Optional keys keep their defaults and values that are not numbers read as 0.
 // Main thread only (the board's set-up); no state is kept between calls.
 

@@ -15,6 +15,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DialogLayer.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/PageView.h"
@@ -550,7 +551,21 @@ void LevelChooseLayer::chooseCallback(Widget* sender, TouchEventType type) {
     audio()->PlaySoundEffect(kButtonSound);
     OrchardGlow_NewSdk::GoogleHideIcon();
     record()->setCurrentLevel(sender->getActionTag());
-    SceneFlow::goToBoard(SceneFlow::kFadeSec);
+    // A refused level has logged why; the player stays on the map and is told.
+    if (!SceneFlow::goToBoard(SceneFlow::kFadeSec)) showLevelRefused();
+}
+
+void LevelChooseLayer::showLevelRefused() {
+    constexpr float kRefusedNoticeSec = 2.0f;
+    auto notice = grove::makeRef<grove::DialogLayer>("LevelRefusedNotice");
+    notice->addBackdrop("OG_Win_Black.png", 160, 0.2f);
+    auto text = Label::createWithBMFont(kTotalFont, "This level cannot be played",
+                                        grove::TextHAlignment::Center);
+    text->setPosition(Vec2(240, 400));
+    notice->addChild(text);
+    notice->openIn(this, kDialogZ, tag(Tag::Dialog));
+    grove::DialogLayer* open = notice.get();
+    open->scheduleOnce([open](float) { open->close(); }, kRefusedNoticeSec, "refused_notice");
 }
 
 void LevelChooseLayer::ExitToMainScreen(Node*) {

@@ -174,6 +174,9 @@ class LevelChooseLayer : public grove::Layer {
 
     // Buttons.
     void chooseCallback(grove::Widget* sender, grove::TouchEventType type);
+    // A short notice (dialog "LevelRefusedNotice") that the chosen level cannot
+    // be played; it closes itself after kRefusedNoticeSec or on the back key.
+    void showLevelRefused();
     void ExitToMainScreen(grove::Node* sender);
     void LeftToPage(grove::Node* sender);
     void RightToPage(grove::Node* sender);

@@ -1,5 +1,6 @@
 #include "record/GlobalData.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 
 #include <algorithm>
@@ -52,6 +53,19 @@ int GlobalData::read(const std::string& key, int defaultValue) {
     return grove::SettingsStore::getInstance()->getInteger(key, defaultValue);
 }
 
+int GlobalData::readInRange(const std::string& key, int defaultValue, int lowest, int highest) {
+    const int value = read(key, defaultValue);
+    if (value >= lowest && value <= highest) return value;
+    // The store reads text, NULL and blobs as 0, so those land here too.
+    const int repaired = std::clamp(value, lowest, highest);
+    // Written back, so the next read is in range and the warning comes once.
+    grove::logWarning("player record: \"" + key + "\" is " + std::to_string(value) + ", outside " +
+                      std::to_string(lowest) + ".." + std::to_string(highest) + "; repaired to " +
+                      std::to_string(repaired));
+    save(key, repaired);
+    return repaired;
+}
+
 void GlobalData::uploadStars(int total) const {
     if (starUpload_ && total >= 1 && total <= kMaxUploadStars) starUpload_(total);
 }
@@ -60,19 +74,19 @@ void GlobalData::LoadPlayerData() {
     r_ = Record{};
     r_.musicOn = true;
     r_.soundOn = true;
-    r_.unlockedLevels = read(kUnlockedKey, 1);
+    r_.unlockedLevels = readInRange(kUnlockedKey, 1, 1, kMaxLevels);
     r_.userLanguage = read(kLanguageKey, -1);
-    r_.rated = read(kRatedKey, 0);
-    r_.coins = read(kCoinsKey, 0);
-    r_.giftPackShow = read(kGiftPackKey, 1);
-    r_.wheelFree = read(kWheelFreeKey, 1);
-    r_.wheelSpins = read(kWheelSpinsKey, 0);
+    r_.rated = readInRange(kRatedKey, 0, 0, 1);
+    r_.coins = readInRange(kCoinsKey, 0, 0, INT32_MAX);
+    r_.giftPackShow = readInRange(kGiftPackKey, 1, 0, 1);
+    r_.wheelFree = readInRange(kWheelFreeKey, 1, 0, 1);
+    r_.wheelSpins = readInRange(kWheelSpinsKey, 0, 0, INT32_MAX);
     for (int i = 1; i <= 3; ++i)
-        r_.toolNums[i] = read(toolKey(i), 0);
+        r_.toolNums[i] = readInRange(toolKey(i), 0, 0, INT32_MAX);
     r_.failType = 1;
     r_.giftType = -1;
     r_.mode = 1;
-    r_.totalStars = read(kStarsKey, 0);
+    r_.totalStars = readInRange(kStarsKey, 0, 0, INT32_MAX);
     uploadStars(r_.totalStars);
     r_.signInFlag = 1;
     r_.relifeFlag = true;
@@ -81,7 +95,7 @@ void GlobalData::LoadPlayerData() {
 void GlobalData::SetLevelStar(int stars) {
     r_.levelStars = stars;
     const std::string key = levelStarKey(r_.currentLevel);
-    const int old = read(key, 0);
+    const int old = readInRange(key, 0, 0, 3);
     if (stars <= old) {
         uploadStars(r_.totalStars);
         return;
@@ -112,11 +126,11 @@ void GlobalData::setTheRecord() {
 void GlobalData::SetLevelScore(int score) {
     r_.levelScore = score;
     const std::string key = levelScoreKey(r_.currentLevel);
-    if (score > read(key, 0)) save(key, score);
+    if (score > readInRange(key, 0, 0, INT32_MAX)) save(key, score);
 }
 
 int GlobalData::GetLevelRecordScore() const {
-    return read(levelScoreKey(r_.currentLevel), 0);
+    return readInRange(levelScoreKey(r_.currentLevel), 0, 0, INT32_MAX);
 }
 
 void GlobalData::SetPlayChance(int code) {
@@ -158,7 +172,7 @@ void GlobalData::setPageNum(int page, int n) {
 }
 
 int GlobalData::getPageNum(int page) const {
-    return read(pageKey(page), 0);
+    return readInRange(pageKey(page), 0, 0, INT32_MAX);
 }
 
 int GlobalData::getIsRate() const {
@@ -179,12 +193,12 @@ void GlobalData::setTimeRecord(int month, int day) {
 }
 
 int GlobalData::GetTimeRecordMonth() {
-    r_.recordMonth = read(kMonthKey, 0);
+    r_.recordMonth = readInRange(kMonthKey, 0, 0, 12);
     return r_.recordMonth;
 }
 
 int GlobalData::GetTimeRecordDay() {
-    r_.recordDay = read(kDayKey, 0);
+    r_.recordDay = readInRange(kDayKey, 0, 0, 31);
     return r_.recordDay;
 }
 

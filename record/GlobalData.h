@@ -10,7 +10,9 @@
 // launch; every setter that persists writes its key and flushes at once, so
 // a value survives a crash right after the call returns. Nothing is saved on
 // exit. The music and sound switches are not persisted: both are on at every
-// launch.
+// launch. Values read back are brought into their range (unlocked levels
+// 1..400, counts >= 0, flags 0/1, ...): a damaged store leaves every level
+// reachable instead of none, and the repair is written back.
 //
 // The record sends the star total to the leaderboard through the upload the
 // application gives it (setStarUpload); it knows nothing of the services.
@@ -223,6 +225,9 @@ class GlobalData {
     void uploadStars(int total) const;
     static void save(const std::string& key, int value);
     static int read(const std::string& key, int defaultValue);
+    // read, brought into lowest..highest: a value outside is warned about once
+    // (naming the key) and written back repaired.
+    static int readInRange(const std::string& key, int defaultValue, int lowest, int highest);
 
     Record r_;
     StarUpload starUpload_;

@@ -28,7 +28,8 @@ using Service = testsupport::Service;
 // hook.
 class GameHarness : public testsupport::GameRunner {
   public:
-    explicit GameHarness(const std::string& dataDir = {}) : GameRunner(optionsFor(dataDir)) {
+    explicit GameHarness(const std::string& dataDir = {}) : GameHarness(optionsFor(dataDir)) {}
+    explicit GameHarness(const grove::HarnessOptions& options) : GameRunner(options) {
         audio.setCheckFiles(false);
         grove::AudioEngine::setInstance(&audio);
         // Only the record of calls is dropped: the runner may have registered services.

@@ -75,7 +75,7 @@ TEST(LevelFileRead, KeysDefaultsAndTips) {
                       {"NumOfEnergy", "4,18"},
                       {"Target", "anything"},
                       {"LineData", "0,39,652,1,0,1,97,652,2,0,2,155,652,3,0,3,213,652,4,0,"
-                                   "4,271,652,5,0,5,329,652,6,0,6,387,652,1,0,7,445"}});
+                                   "4,271,652,5,0,5,329,652,6,0,6,387,652,1,0"}});
     const auto root = levelFile({tips2Only, full});
 
     const auto a = LevelFile::readLevel(root, 0, "levels.plist");
@@ -98,7 +98,7 @@ TEST(LevelFileRead, KeysDefaultsAndTips) {
     EXPECT_EQ(b.level.coverOdds, 3);
     EXPECT_TRUE(b.level.hasEnergyList);
     EXPECT_EQ(b.level.energyList, (std::vector<int>{4, 18}));
-    EXPECT_EQ(b.level.lineData.size(), 37u); // 37 numbers: 7 cells, the last two ignored
+    EXPECT_EQ(b.level.lineData.size(), 35u);
     EXPECT_EQ(b.level.cellCount(), 7);
     EXPECT_TRUE(b.level.levelBoards.isArray());
 }
@@ -138,6 +138,17 @@ TEST(LevelFileRead, BrokenFilesGiveClearErrorsNotCrashes) {
          1,
          {"levels.plist", "level 2", "\"Moves\"", "\"NumOfTarget\""}},
         {"index beyond the list", levelFile({kRequired}), 1, {"level 2", "holds 1 levels"}},
+        // Boards the set-up cannot lay: refused in the level tool's words.
+        {"a cell laid twice",
+         levelFile({with({{"LineData", "0,39,652,1,0,0,39,652,2,0"}})}),
+         0,
+         {"levels.plist: level 1: \"LineData\" tuple 2 (cell 0): the cell is laid twice"}},
+        {"a cell off the board",
+         levelFile({with({{"LineData", "0,39,652,1,0,72,39,600,1,0"}})}),
+         0,
+         {"tuple 2 (cell 72): cell outside 0-71"}},
+        {"a part tuple", levelFile({with({{"LineData", "0,39,652,1,0,1,97"}})}), 0, {"7 numbers"}},
+        {"no cell", levelFile({with({{"LineData", ""}})}), 0, {"lays no cell"}},
         {"negative index", levelFile({kRequired}), -1, {"level 0", "no such level"}},
         {"no LevelDataList", grove::PlistValue::dict(), 0, {"level 1", "\"LevelDataList\""}},
         {"not an array of boards", notBoards, 0, {"level 1", "no board dictionary"}},

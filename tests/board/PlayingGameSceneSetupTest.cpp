@@ -311,18 +311,16 @@ TEST(BoardSetup, TargetLabelsStopAtTheFirstMetTarget) {
     EXPECT_EQ(h.board()->statusPanel->getTargetLabel(2), nullptr);
 }
 
-TEST(BoardSetup, CellsOutsideTheGridAreLeftOut) {
+TEST(BoardSetup, CellsOutsideTheGridRefuseTheLevel) {
     Level level;
     level.rows = {"1 2 3"};
     for (int r = 1; r < 9; ++r)
         level.rows.push_back("x");
     level.rows.push_back("1 1"); // cells 72 and 73
     BoardHarness h({level});
-    h.open();
-    PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->fruitMap.size(), 3u);
-    EXPECT_EQ(b->getChildByTag(PlayingGameScene::kCellCount), nullptr);
-    EXPECT_EQ(h.dump()["board"]["cells"].size(), 3u);
+    EXPECT_NE(h.runner().gotoScreen("level", 0), "");
+    h.runner().advanceFrames(1);
+    EXPECT_EQ(h.board(), nullptr);
 }
 
 TEST(BoardSetup, BoosterButtonsOpenByUnlockedLevels) {

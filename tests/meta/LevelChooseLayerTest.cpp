@@ -7,6 +7,7 @@
 #include "app/OrchardGlow_NewSdk.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/ServiceBridge.h"
 #include "engine/ui/PageView.h"
@@ -412,6 +413,53 @@ TEST_F(LevelChooseLayerTest, OneFreeSpinPerCalendarDay) {
                   v.granted ? nlohmann::json::array({"LuckyWheelLayer"}) : nlohmann::json::array());
         EXPECT_EQ(d["store"]["m_iRecordMonth"], v.month);
         EXPECT_EQ(d["store"]["m_iRecordDay"], v.day);
+    }
+}
+
+// A level the game refuses keeps the player on the map with a short notice,
+// and the log says why in the level tool's words.
+TEST_F(LevelChooseLayerTest, RefusedLevelShowsANoticeOnTheMap) {
+    const std::string path = std::string(ORCHARD_TEST_FIXTURES) + "/levels/refused.plist";
+    const char* reasons[] = {"level 1: \"LineData\" tuple 2 (cell 0): the cell is laid twice",
+                             "level 2: \"LineData\" tuple 3 (cell 72): cell outside 0-71",
+                             "level 3: \"LineData\" has 7 numbers"};
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        harness_.reset();
+        grove::HarnessOptions options;
+        options.levelsFile = path;
+        harness_ = std::make_unique<GameHarness>(options);
+        openMap(3);
+        std::vector<std::string> warnings;
+        grove::setWarningObserver([&](const std::string& w) { warnings.push_back(w); });
+        const auto button = map()["buttons"][level - 1];
+        game().tap(button["x"].get<float>(), button["y"].get<float>());
+        game().runner().advanceSeconds(0.5);
+        grove::setWarningObserver({});
+        EXPECT_EQ(game().scene(), "LevelChooseLayer");
+        EXPECT_EQ(dialogs(), nlohmann::json::array({"LevelRefusedNotice"}));
+        // Once, naming the file and the level (the services missing here warn too).
+        const auto said = std::count_if(warnings.begin(), warnings.end(), [&](const auto& w) {
+            return w.find(path + ": " + reasons[level - 1]) != std::string::npos;
+        });
+        EXPECT_EQ(said, 1);
+        // It goes by itself, and the map works on.
+        game().runner().advanceSeconds(2.0);
+        EXPECT_EQ(dialogs(), nlohmann::json::array());
+    }
+}
+
+// A damaged unlocked-levels value still opens the map on a page with open levels.
+TEST_F(LevelChooseLayerTest, BadUnlockedValueOpensASensiblePage) {
+    const std::pair<int, int> cases[] = {{0, 0}, {-1, 0}, {INT32_MIN, 0}, {401, 19}, {99999, 19}};
+    for (const auto& [stored, page] : cases) {
+        SCOPED_TRACE(stored);
+        restart();
+        openMap(stored);
+        const auto m = map();
+        EXPECT_EQ(m["startPage"], page);
+        EXPECT_EQ(indices(m["buttons"], true).empty(), false);
+        EXPECT_EQ(game().runner().dump()["store"]["Mode1_Level"], page == 0 ? 1 : 400);
     }
 }
 

@@ -4,10 +4,12 @@
 
 #include "record/GlobalData.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <utility>
 #include <vector>
@@ -46,6 +48,74 @@ class GlobalDataTest : public ::testing::Test {
     GlobalData* gd = GlobalData::instance();
     std::vector<int> uploaded_;
 };
+
+// Whatever a damaged store holds (SQL values written behind the game's back)
+// is brought into range on read, warned about once by key, and written back.
+TEST_F(GlobalDataTest, StoredValuesOutOfRangeAreRepairedOnRead) {
+    struct Case {
+        const char* key;
+        const char* sqlValue;
+        int repaired; // -1: the value is in range and left alone
+    };
+    const Case cases[] = {
+        {"Mode1_Level", "0", 1},
+        {"Mode1_Level", "-1", 1},
+        {"Mode1_Level", "-2147483648", 1},
+        {"Mode1_Level", "'many'", 1},
+        {"Mode1_Level", "NULL", 1},
+        {"Mode1_Level", "x'0102'", 1},
+        {"Mode1_Level", "401", 400},
+        {"Mode1_Level", "2147483647", 400},
+        {"Mode1_Level", "'37'", -1},
+        {"Mode1_Stars", "-5", 0},
+        {"m_iQianBi", "-1", 0},
+        {"TOOLNUM_2", "-3", 0},
+        {"m_iLWXUANCHUANCISHU", "-1", 0},
+        {"m_GivenStar", "2", 1},
+        {"m_iDALIBAOXIANSHI", "-1", 0},
+        {"m_iLWMianFei", "7", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.sqlValue);
+        testsupport::TempFolder folder;
+        {
+            grove::SettingsStore fresh; // makes the table
+            ASSERT_TRUE(fresh.open(folder.path.string()));
+        }
+        sqlite3* db = nullptr;
+        const auto file = (folder.path / grove::SettingsStore::kFileName).string();
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string sql =
+            std::string("INSERT INTO settings VALUES ('") + c.key + "', " + c.sqlValue + ");";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        grove::SettingsStore damaged;
+        ASSERT_TRUE(damaged.open(folder.path.string()));
+        grove::SettingsStore::setInstance(&damaged);
+        std::vector<std::string> warnings;
+        grove::setWarningObserver([&](const std::string& w) { warnings.push_back(w); });
+        gd->LoadPlayerData();
+        gd->LoadPlayerData(); // the repaired value reads back quietly
+        grove::setWarningObserver({});
+        if (c.repaired < 0) {
+            EXPECT_TRUE(warnings.empty());
+            EXPECT_EQ(gd->record().unlockedLevels, 37);
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(std::string("\"") + c.key + "\""), std::string::npos)
+                << warnings[0];
+            EXPECT_EQ(damaged.getInteger(c.key, -999), c.repaired);
+        }
+        grove::SettingsStore::setInstance(nullptr);
+        grove::SettingsStore reopened; // written back, not only kept in memory
+        ASSERT_TRUE(reopened.open(folder.path.string()));
+        if (c.repaired >= 0) {
+            EXPECT_EQ(reopened.getInteger(c.key, -999), c.repaired);
+        }
+    }
+    grove::SettingsStore::setInstance(&settings_);
+}
 
 TEST_F(GlobalDataTest, FreshInstallDefaults) {
     const GlobalData::Record& r = gd->record();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "board/LevelFile.h"
 #include "engine/platform/Plist.h"
 #include "tests/support/TempFolder.h"
 #include "tools/levels/LevelChecker.h"
@@ -102,6 +103,27 @@ TEST(LevelCheck, ToolPrintsLevelNumbersAndFailsOnProblems) {
     EXPECT_EQ(runTool("check " + kShippedLevels + " --expect 400", out), 0) << out;
     EXPECT_EQ(runTool("check " + kShippedMap + " --expect 400", out), 0) << out;
     EXPECT_EQ(runTool("check " + kBroken + ".missing", out), 1) << out;
+}
+
+// The game refuses these levels with the very problem the tool names first.
+TEST(LevelCheck, GameRefusesWithTheToolsMessage) {
+    const std::string path = std::string(ORCHARD_TEST_FIXTURES) + "/levels/refused.plist";
+    const auto root = load(path);
+    const auto problems = LevelChecker::checkLevels(root);
+    const char* expected[] = {"level 1: \"LineData\" tuple 2 (cell 0): the cell is laid twice",
+                              "level 2: \"LineData\" tuple 3 (cell 72): cell outside 0-71",
+                              "level 3: \"LineData\" has 7 numbers, not whole"};
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(expected[index]);
+        const auto first = std::find_if(problems.begin(), problems.end(),
+                                        [&](const auto& p) { return p.level == index + 1; });
+        ASSERT_NE(first, problems.end());
+        const std::string toolSays = LevelChecker::format(*first);
+        EXPECT_EQ(toolSays.rfind(expected[index], 0), 0u) << toolSays;
+        const auto read = LevelFile::readLevel(path, index);
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.error.rfind(path + ": " + toolSays, 0), 0u) << read.error;
+    }
 }
 
 TEST(LevelCheck, ShippedFilesPass) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "board/LevelFile.h"
+#include "board/LevelValidator.h"
 #include "tools/levels/LevelCodes.h"
 
 namespace {
@@ -322,8 +323,7 @@ void checkTips(const grove::PlistValue& dict, const Board& board, int level, Pro
 } // namespace
 
 std::string LevelChecker::format(const Problem& problem) {
-    if (problem.level <= 0) return problem.message;
-    return "level " + std::to_string(problem.level) + ": " + problem.message;
+    return LevelValidator::format(problem);
 }
 
 std::vector<LevelChecker::Problem> LevelChecker::checkBoard(const grove::PlistValue& dict,
@@ -333,9 +333,9 @@ std::vector<LevelChecker::Problem> LevelChecker::checkBoard(const grove::PlistVa
     for (const auto& [key, value] : dict.asDict()) {
         if (!value.isString()) problem("\"" + key + "\" is not a text value");
     }
-    for (const char* key : {"Moves", "LineData", "Scores", "NumOfTarget"}) {
-        if (dict.find(key) == nullptr) problem(std::string("missing required key \"") + key + "\"");
-    }
+    // What the game itself refuses comes from the game's own checks.
+    auto gameProblems = LevelValidator::checkBoard(dict, level);
+    problems.insert(problems.end(), gameProblems.begin(), gameProblems.end());
     const auto list = [&](const char* key) {
         const auto* value = dict.find(key);
         if (value == nullptr) return std::vector<int>{};
@@ -357,22 +357,14 @@ std::vector<LevelChecker::Problem> LevelChecker::checkBoard(const grove::PlistVa
     Board board;
     const auto lineData = list("LineData");
     if (dict.find("LineData") != nullptr) {
-        if (lineData.size() % 5 != 0) {
-            problem("\"LineData\" has " + std::to_string(lineData.size()) +
-                    " numbers, not whole (cell, x, y, kind, layer) tuples");
-        }
-        if (lineData.size() < 5) problem("\"LineData\" lays no cell");
         for (std::size_t t = 0; t + 5 <= lineData.size(); t += 5) {
             const int cell = lineData[t], x = lineData[t + 1], y = lineData[t + 2];
             const int kind = lineData[t + 3], layer = lineData[t + 4];
             const std::string at = "\"LineData\" tuple " + std::to_string(t / 5 + 1) + " (cell " +
                                    std::to_string(cell) + ")";
-            if (cell < 0 || cell >= LevelCodes::kCells) {
-                problem(at + ": cell outside 0-71");
-                continue;
-            }
+            // Cells off the board and repeats are reported by the game's checks.
+            if (cell < 0 || cell >= LevelCodes::kCells) continue;
             auto& slot = board.cells[static_cast<std::size_t>(cell)];
-            if (slot.exists) problem(at + ": the cell is laid twice");
             if (x != LevelCodes::gridX(cell) || y != LevelCodes::gridY(cell)) {
                 problem(at + ": position (" + std::to_string(x) + ", " + std::to_string(y) +
                         ") is off the grid, expected (" + std::to_string(LevelCodes::gridX(cell)) +

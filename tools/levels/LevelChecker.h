@@ -5,7 +5,8 @@
 // holds); the checker is strict, so a typo or an unwinnable level is caught
 // when the content is built, each problem named with its level number.
 //
-// Level file checks, per level: the entry holds a board dictionary whose values
+// Level file checks, per level (those the game also refuses a level for are
+// LevelValidator's, called from here): the entry holds a board dictionary whose values
 // are text; "Moves", "LineData", "Scores" and "NumOfTarget" are present; every
 // list is clean comma-separated integers; "LineData" is whole (cell, x, y, kind,
 // layer) tuples with cells 0-71 given once, at the refill grid position, with
@@ -23,14 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "board/LevelValidator.h"
 #include "engine/platform/Plist.h"
 
 class LevelChecker {
   public:
-    struct Problem {
-        int level = 0; // as shown to the player (index + 1); 0: the file as a whole
-        std::string message;
-    };
+    // The game's own problem type: the checks the game refuses a level for
+    // (LevelValidator) are the first of these.
+    using Problem = LevelValidator::Problem;
 
     // Checks a level file root. expectLevels > 0 also requires that many levels.
     static std::vector<Problem> checkLevels(const grove::PlistValue& root, int expectLevels = 0);
