@@ -15,6 +15,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "level/CompleteTimeShow.h"
+#include "meta/CoinFlight.h"
 #include "meta/RateStarsLayer.h"
 #include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
@@ -27,9 +28,7 @@ using namespace grove;
 namespace {
 
 constexpr const char* kButtonSound = "Music/buttonSub.mp3";
-constexpr const char* kCoinSound = "Music/GetCoin.mp3";
 constexpr const char* kVideoPollKey = "CheckVideoPlayStatus";
-constexpr const char* kCoinSoundKey = "CoinSoundCall";
 constexpr int kLastLevel = 400;
 constexpr int kCoinPieceValue = 2;
 
@@ -361,43 +360,16 @@ void CompleteGameLayer::DoubleCoinsCallBack() {
 }
 
 void CompleteGameLayer::SetCoinFlyNum(int value, int total) {
-    // A piece of no value would divide by zero and pay nothing anyway.
-    if (value < 1 || total < value) return;
-    const int pieces = total / value;
+    CoinFlight::Params flight;
+    flight.pieceValue = value;
+    flight.total = total;
+    flight.purse = {kPurseX, kPurseY};
+    flight.z = 3;
+    flight.onPieceLanded = [this](int) {
+        ++coinsArrived_;
+        SetCoinNewNum();
+    };
     coinsArrived_ = 0;
-    coinsLaunched_ = pieces;
-    coinPieceValue_ = value;
-    for (int i = 0; i < pieces; ++i) {
-        const long a = Random::next();
-        auto piece = BoardEffects::createArmature("CoinGetAni");
-        BoardEffects::play(piece, 0);
-        piece->setPosition(200 + 20.0f * static_cast<float>(a % 5), 360);
-        piece->setScale(0.3f);
-        const float b = static_cast<float>(Random::next() % 5);
-        Sequence::Parts steps;
-        if (i > 0) steps.push_back(DelayTime::create(0.2f * static_cast<float>(i)));
-        steps.push_back(JumpBy::create(1.0f + 0.1f * b, {0, 0}, 200 + 30 * b, 1));
-        steps.push_back(MoveTo::create(0.5f, {kPurseX, kPurseY}));
-        steps.push_back(CallFunc::create([this](Node* n) { CoinFlyOverCall(n); }));
-        piece->runAction(Sequence::createWithList(std::move(steps)));
-        addChild(piece.get(), 3);
-        if (i == 0) {
-            audio()->PlaySoundEffect(kCoinSound);
-            schedule([this](float dt) { CoinSoundCall(dt); }, 0.3f, kCoinSoundKey);
-        }
-    }
-}
-
-void CompleteGameLayer::CoinSoundCall(float) {
-    audio()->PlaySoundEffect(kCoinSound);
-}
-
-void CompleteGameLayer::CoinFlyOverCall(Node* piece) {
-    ++coinsArrived_;
-    if (coinsArrived_ >= coinsLaunched_) unschedule(kCoinSoundKey);
-    if (piece) {
-        GlobalData::instance()->setTotalCoin(coinPieceValue_);
-        piece->removeFromParent(true);
-    }
-    SetCoinNewNum();
+    auto started = CoinFlight::start(this, std::move(flight));
+    coinsLaunched_ = started ? started->pieceCount() : 0;
 }

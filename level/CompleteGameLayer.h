@@ -66,11 +66,9 @@ class CompleteGameLayer : public grove::DialogLayer {
     // Timer: the free-coin video's outcome, every 0.1 s while it runs.
     void CheckVideoPlayStatus(float dtSec);
 
-    // total coins as pieces of value each (the rest of the division is not
-    // paid); each arriving piece adds its value to the purse.
+    // total coins as pieces of value each (the shared coin flight: the last
+    // piece carries any remainder); each landing is in the purse at once.
     void SetCoinFlyNum(int value, int total);
-    void CoinFlyOverCall(grove::Node* piece);
-    void CoinSoundCall(float dtSec);
 
     // Views for the dump and tests.
     bool isWin() const { return win_; }
@@ -109,8 +107,6 @@ class CompleteGameLayer : public grove::DialogLayer {
     int videoState_ = -1;
     int coinsArrived_ = 0;
     int coinsLaunched_ = 0;
-    // Coins each piece of the fly under way pays on arrival.
-    int coinPieceValue_ = 0;
     bool freeCoinOffer_ = false;
     std::string resultWord_;
     grove::MenuItemImage* replayButton_ = nullptr;
