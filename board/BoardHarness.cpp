@@ -118,6 +118,8 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
             {"tipPicture", board.tipPicture ? nlohmann::json(board.tipPicture->getName())
                                             : nlohmann::json(nullptr)},
             {"chain", chain},
+            // The cells of the idle hint pulsing now ([] when none).
+            {"idleHint", board.idleHintState().cells()},
             {"chainKind", board.chainKind},
             {"targetType", board.levelData.targetType},
             {"targets", targets},

@@ -73,6 +73,7 @@ enum class ActionTag : int {
     Wobble = 23,       // a chain fruit's wobble
     Swallow = 26,      // a fruit being swallowed by a spreading cube
     TargetFlight = 29, // an item flying to its target counter
+    IdleHint = 30,     // the idle hint's pulse on a fruit of a possible chain
 };
 
 constexpr int tag(ItemTag t) {

@@ -27,6 +27,7 @@
 //   PlayingGameSceneTutorial.cpp    tutorial tips
 // Main thread only.
 
+#include "board/IdleHint.h"
 #include "board/MoveEnds.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
@@ -163,6 +164,10 @@ class PlayingGameScene : public grove::Layer {
     int ChooseTheKeyTag();
     void TheKeyIsDown(int cell);
     void Switch_Check_Blank(float dtSec);
+    // The possible-move finder of the check above: true when three fruits of
+    // one kind touch in a row; chain (when given) gets them in drawing order.
+    // The same board always gives the same chain.
+    bool FindPossibleChain(std::array<int, 3>* chain) const;
     void Switch_The_Blank();
     void SwitchRemoveItself(grove::Node* fruit);
     void Switch_Over_Fly(float dtSec);
@@ -408,6 +413,9 @@ class PlayingGameScene : public grove::Layer {
     // Rockets launched in the current volley (special fruits).
     int rocketsFired = 0;
 
+    // The idle hint (its cells for the harness).
+    const IdleHint& idleHintState() const { return idleHint; }
+
   private:
     // Step 7 of a burst: lights 15 and 25 release fairies. caneForm draws the
     // fairy as a plain picture (the cane-cover break).
@@ -434,4 +442,7 @@ class PlayingGameScene : public grove::Layer {
     void SwallowIntoCube(int cell, bool withHoney);
     // A bee's end without a strike or after it: the move is finished as after a booster.
     void EndBeeFlight(grove::Node* bee);
+
+    // Shows a possible chain to a player who has stopped touching the board.
+    IdleHint idleHint;
 };

@@ -239,9 +239,7 @@ void PlayingGameScene::TheKeyIsDown(int cell) {
     TheCutFlyToTarget(leaving, cell, t);
 }
 
-void PlayingGameScene::Switch_Check_Blank(float) {
-    if (boardSettled == 0 || levelWon == 1 || fingerDown()) return;
-    int fruits = 0;
+bool PlayingGameScene::FindPossibleChain(std::array<int, 3>* chain) const {
     auto sameKindNear = [this](int from, int kind, int skipA, int skipB) {
         const int r = rowOf(from), c = columnOf(from);
         for (int dr = -1; dr <= 1; ++dr) {
@@ -259,11 +257,22 @@ void PlayingGameScene::Switch_Check_Blank(float) {
         if (cells[j].state != 1) continue;
         const int kind = cells[j].kind;
         if (kind < 1 || kind > 6) continue;
-        ++fruits;
         const int k = sameKindNear(j, kind, j, j);
         if (k < 0) continue;
-        if (sameKindNear(k, kind, j, k) >= 0) return;
+        const int n = sameKindNear(k, kind, j, k);
+        if (n < 0) continue;
+        if (chain) *chain = {j, k, n};
+        return true;
     }
+    return false;
+}
+
+void PlayingGameScene::Switch_Check_Blank(float) {
+    if (boardSettled == 0 || levelWon == 1 || fingerDown()) return;
+    if (FindPossibleChain(nullptr)) return;
+    int fruits = 0;
+    for (const CellRecord& rec : cells)
+        if (rec.state == 1 && rec.kind >= 1 && rec.kind <= 6) ++fruits;
     if (fruits > 7) {
         Switch_The_Blank();
         unschedule("Switch_Check_Blank");

@@ -67,6 +67,7 @@ void PlayingGameScene::StartPlayGame() {
     schedule([this](float dt) { UpdateTotalScore(dt); }, 0.08f, "UpdateTotalScore");
     schedule([this](float dt) { Check_Update_Progress(dt); }, 0.1f, "Check_Update_Progress");
     schedule([this](float dt) { Switch_Check_Blank(dt); }, 3.0f, "Switch_Check_Blank");
+    schedule([this](float dt) { idleHint.tick(*this, dt); }, 0, "IdleHintTick");
     // 3.
     if (tipsLeft > 0) TeachTipShow(1);
     // 4.

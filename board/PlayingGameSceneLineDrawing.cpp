@@ -41,6 +41,7 @@ template <size_t N> void cutListBack(std::array<int, N>& list) {
 } // namespace
 
 void PlayingGameScene::touchBegan(const Touch* touch, void*) {
+    idleHint.touched();
     if (touch) touchPoint = convertToNodeSpace(touch->getLocation());
     // The counters start over for the new chain; moves still to end keep theirs.
     moveEnds.freeze(MoveEndCounters());

@@ -152,6 +152,8 @@ void PlayingGameScene::InitToolBar() {
 
 void PlayingGameScene::SetToolMenuEnabled(bool enabled) {
     setTouchEnabled(enabled);
+    // A dialog over the board or the end of play: the hint must not pulse under it.
+    if (!enabled) idleHint.stop();
     if (toolMenu) toolMenu->setEnabled(enabled);
 }
 

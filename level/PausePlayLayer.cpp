@@ -5,6 +5,7 @@
 #include "app/SceneFlow.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
@@ -18,6 +19,9 @@ constexpr const char* kClick = "Music/buttonSub.mp3";
 constexpr const char* kGameMusic = "Music/GameBGM.mp3";
 constexpr Vec2 kMusicButton{80, 390};
 constexpr Vec2 kSoundButton{190, 390};
+// Under the row of buttons, inside the board's card.
+constexpr Vec2 kHintButton{240, 315};
+constexpr const char* kHintFont = "Select_Font_StarTotal.fnt";
 
 void click() {
     MusicPlayManager::instance()->PlaySoundEffect(kClick);
@@ -68,7 +72,12 @@ bool PausePlayLayer::init() {
     auto sound = MenuItemImage::create("PauseSound.png", "PauseSound.png",
                                        [this](Node* sender) { MusicCallback(sender); });
     sound->setPosition(kSoundButton);
-    auto menu = Menu::create({map.get(), replay.get(), closeItem.get(), music.get(), sound.get()});
+    auto hint = MenuItemImage::create("", "", [this](Node* sender) { HintCallback(sender); });
+    hint->setPosition(kHintButton);
+    hintItem_ = hint;
+    LabelHintButton();
+    auto menu = Menu::create(
+        {map.get(), replay.get(), closeItem.get(), music.get(), sound.get(), hint.get()});
     menu->setPosition(0, 0);
     addChild(menu, 1);
 
@@ -162,4 +171,21 @@ void PausePlayLayer::MusicCallback(Node*) {
         removeChildByTag(kSoundOffTag);
         record->SetSoundFlagOfGame(true);
     }
+}
+
+void PausePlayLayer::LabelHintButton() {
+    if (!hintItem_) return;
+    const std::string text = GlobalData::instance()->GetIdleHintFlag() ? "Hints: on" : "Hints: off";
+    auto label = Label::createWithBMFont(kHintFont, text, TextHAlignment::Center);
+    // The harness names a text button by its text.
+    label->setName(text);
+    hintItem_->setNormalImage(label.get());
+}
+
+void PausePlayLayer::HintCallback(Node*) {
+    if (isClosing() || leaving_) return;
+    click();
+    GlobalData* record = GlobalData::instance();
+    record->SetIdleHintFlag(!record->GetIdleHintFlag());
+    LabelHintButton();
 }

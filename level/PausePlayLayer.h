@@ -5,7 +5,9 @@
 // opener's close callback, which resumes the board), replay (a new board for
 // the same level), map (the level map; only the first tap changes the scene),
 // and the music and sound switches, which take effect at once and are kept in
-// the player record (GlobalData). While open it asks the services for an
+// the player record (GlobalData), and the idle-hint switch, a text button
+// ("Hints: on" / "Hints: off", named so in the harness's buttons) whose
+// setting is saved at once. While open it asks the services for an
 // interstitial and, with 3 or more unlocked levels and a native ad loaded,
 // shows the native panel in place of the banner; every way out hides the
 // panel and shows the banner again (always when the dialog leaves the stage).
@@ -14,6 +16,10 @@
 // the dialog's own space (the dialog rests at (0, 110) over the board).
 
 #include "engine/ui/DialogLayer.h"
+
+namespace grove {
+class MenuItemImage;
+}
 
 class PausePlayLayer : public grove::DialogLayer {
   public:
@@ -38,6 +44,9 @@ class PausePlayLayer : public grove::DialogLayer {
     void SoundCallback(grove::Node* sender);
     // Sound-effect switch (sound button).
     void MusicCallback(grove::Node* sender);
+    // Idle-hint switch (text button): flips and saves the setting, and
+    // relabels the button.
+    void HintCallback(grove::Node* sender);
     // The delayed ad request (timer, kAdsDelaySec after set-up).
     void ShowInterstitalAds(float dtSec);
 
@@ -53,6 +62,10 @@ class PausePlayLayer : public grove::DialogLayer {
     // The clean-up on a way out: only when more than 2 levels are unlocked.
     void CleanUpAdsOnLeaving();
 
+    // Shows the idle-hint setting on its button.
+    void LabelHintButton();
+
+    grove::MenuItemImage* hintItem_ = nullptr;
     int unlockedLevels_ = 0;
     int leaving_ = 0;
 };

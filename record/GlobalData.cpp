@@ -216,3 +216,11 @@ void GlobalData::setLuckyWheelRotateTime(int spins) {
     r_.wheelSpins = spins;
     save(kWheelSpinsKey, spins);
 }
+
+bool GlobalData::GetIdleHintFlag() const {
+    return readInRange(kIdleHintKey, 1, 0, 1) == 1;
+}
+
+void GlobalData::SetIdleHintFlag(bool on) {
+    save(kIdleHintKey, on ? 1 : 0);
+}

@@ -214,6 +214,12 @@ class GlobalData {
     void setDoubleType(int type) { r_.doubleType = type; }
     int getDoubleType() const { return r_.doubleType; }
 
+    // The idle-hint switch, kept under kIdleHintKey (default on); the setter
+    // saves at once. Read from the store each time, so a change acts at once.
+    static constexpr const char* kIdleHintKey = "IdleHint";
+    bool GetIdleHintFlag() const;
+    void SetIdleHintFlag(bool on);
+
     // Settings-store key names, for screens and tests that read the store.
     static std::string levelStarKey(int level);  // "Mode1_Level%d_Star"
     static std::string levelScoreKey(int level); // "Mode1_Level%d_Score"

@@ -211,6 +211,31 @@ TEST(PausePlayLayerTest, SoundSwitchSilencesEffectsAndShowsItsMark) {
     EXPECT_EQ(p.dialog()->getChildByTag(PausePlayLayer::kSoundOffTag), nullptr);
 }
 
+// The idle-hint switch: a text button under the row, saved at each flip, and
+// a dialog opened later shows what was saved.
+TEST(PausePlayLayerTest, HintSwitchFlipsIsSavedAndShownAgain) {
+    Paused p;
+    p.pause();
+    auto store = [&p] { return p.h.dump()["store"].value(GlobalData::kIdleHintKey, -1); };
+    ASSERT_TRUE(p.h.button("Hints: on"));
+    EXPECT_EQ((*p.h.button("Hints: on"))["owner"], "PausePlayLayer");
+    p.h.sounds();
+    p.h.tapButton("Hints: on");
+    EXPECT_EQ(p.h.sounds(), std::vector<std::string>{"Music/buttonSub.mp3"});
+    EXPECT_EQ(store(), 0);
+    EXPECT_FALSE(GlobalData::instance()->GetIdleHintFlag());
+    EXPECT_FALSE(p.h.button("Hints: on"));
+    EXPECT_TRUE(p.h.button("Hints: off"));
+
+    p.tap(kClose);
+    p.h.runner().advanceSeconds(1);
+    p.pause();
+    EXPECT_TRUE(p.h.button("Hints: off"));
+    p.h.tapButton("Hints: off");
+    EXPECT_EQ(store(), 1);
+    EXPECT_TRUE(p.h.button("Hints: on"));
+}
+
 TEST(PausePlayLayerTest, NativePanelOnlyWithThreeOrMoreUnlockedLevels) {
     for (int unlocked : {1, 2, 3}) {
         SCOPED_TRACE(unlocked);
