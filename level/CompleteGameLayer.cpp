@@ -15,6 +15,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "level/CompleteTimeShow.h"
+#include "level/LevelRefusedNotice.h"
 #include "meta/CoinFlight.h"
 #include "meta/RateStarsLayer.h"
 #include "meta/WatchVideoDoubleLayer.h"
@@ -284,7 +285,9 @@ void CompleteGameLayer::CloseCallBack(Node*) {
 
 void CompleteGameLayer::ReplayCallBack(Node*) {
     audio()->PlaySoundEffect(kButtonSound);
-    SceneFlow::goToBoard(SceneFlow::kFadeShortSec);
+    // A level refused on the way in has logged why; the player stays and is told.
+    if (!SceneFlow::goToBoard(SceneFlow::kFadeShortSec))
+        LevelRefusedNotice::open(this, kNoticeZ, tag(Tag::Notice));
 }
 
 void CompleteGameLayer::NextCallBack(Node*) {
@@ -293,8 +296,13 @@ void CompleteGameLayer::NextCallBack(Node*) {
         SceneFlow::goToLevelMap(SceneFlow::kFadeShortSec);
         return;
     }
-    GlobalData::instance()->SetLevelCurrentNum(1);
-    SceneFlow::goToBoard(SceneFlow::kFadeShortSec);
+    GlobalData* record = GlobalData::instance();
+    const int played = record->GetCurrentLevel();
+    record->SetLevelCurrentNum(1);
+    if (SceneFlow::goToBoard(SceneFlow::kFadeShortSec)) return;
+    // Refused: the player stays here, where replay still means the level just played.
+    record->setCurrentLevel(played);
+    LevelRefusedNotice::open(this, kNoticeZ, tag(Tag::Notice));
 }
 
 void CompleteGameLayer::LeaderboardCallBack(Node*) {

@@ -16,6 +16,8 @@
 // after a win with stars, next buttons. Below them a free-coin video offer
 // when a video is ready, otherwise the leaderboard button. Coins won there
 // fly into the purse one piece at a time; each piece is saved as it arrives.
+// A next or replay into a level the board refuses leaves the screen up under
+// a LevelRefusedNotice (and next keeps the level just played as current).
 // Main thread only.
 
 #include "engine/core/Ref.h"
@@ -32,9 +34,10 @@ class CompleteTimeShow;
 
 class CompleteGameLayer : public grove::DialogLayer {
   public:
-    // Tags of the screen's children: the dark backdrop, and the reward
-    // doubling dialog opened over it.
-    enum class Tag : int { Backdrop = 1, Dialog = 800 };
+    // Tags of the screen's children: the dark backdrop, the reward doubling
+    // dialog opened over it, and the notice that next or replay was refused.
+    enum class Tag : int { Backdrop = 1, Dialog = 800, Notice = 801 };
+    static constexpr int kNoticeZ = 10;
     static constexpr int tag(Tag t) { return static_cast<int>(t); }
     // Where the coins of a coin fly land (the purse icon's corner).
     static constexpr float kPurseX = 50;

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+#include "level/LevelRefusedNotice.h"
 #include "record/GlobalData.h"
 
 using namespace grove;
@@ -21,6 +22,9 @@ constexpr Vec2 kMusicButton{80, 390};
 constexpr Vec2 kSoundButton{190, 390};
 // Under the row of buttons, inside the board's card.
 constexpr Vec2 kHintButton{240, 315};
+// Over the dialog's own board and menu.
+constexpr int kNoticeZ = 5;
+constexpr int kNoticeTag = 801;
 constexpr const char* kHintFont = "Select_Font_StarTotal.fnt";
 
 void click() {
@@ -133,7 +137,9 @@ void PausePlayLayer::onBack() {
 void PausePlayLayer::ReplayToolCallBack(Node*) {
     click();
     CleanUpAdsOnLeaving();
-    SceneFlow::goToBoard(SceneFlow::kFadeSec);
+    // A level refused on the way in has logged why; the dialog stays and says so.
+    if (!SceneFlow::goToBoard(SceneFlow::kFadeSec))
+        LevelRefusedNotice::open(this, kNoticeZ, kNoticeTag);
 }
 
 void PausePlayLayer::ReturnToolCallBack(Node*) {

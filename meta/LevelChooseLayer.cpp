@@ -20,6 +20,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Panel.h"
+#include "level/LevelRefusedNotice.h"
 #include "meta/CoinFlight.h"
 #include "meta/GiftSpecialOfferLayer.h"
 #include "meta/LuckyWheelLayer.h"
@@ -556,16 +557,7 @@ void LevelChooseLayer::chooseCallback(Widget* sender, TouchEventType type) {
 }
 
 void LevelChooseLayer::showLevelRefused() {
-    constexpr float kRefusedNoticeSec = 2.0f;
-    auto notice = grove::makeRef<grove::DialogLayer>("LevelRefusedNotice");
-    notice->addBackdrop("OG_Win_Black.png", 160, 0.2f);
-    auto text = Label::createWithBMFont(kTotalFont, "This level cannot be played",
-                                        grove::TextHAlignment::Center);
-    text->setPosition(Vec2(240, 400));
-    notice->addChild(text);
-    notice->openIn(this, kDialogZ, tag(Tag::Dialog));
-    grove::DialogLayer* open = notice.get();
-    open->scheduleOnce([open](float) { open->close(); }, kRefusedNoticeSec, "refused_notice");
+    LevelRefusedNotice::open(this, kDialogZ, tag(Tag::Dialog));
 }
 
 void LevelChooseLayer::ExitToMainScreen(Node*) {

@@ -174,8 +174,8 @@ class LevelChooseLayer : public grove::Layer {
 
     // Buttons.
     void chooseCallback(grove::Widget* sender, grove::TouchEventType type);
-    // A short notice (dialog "LevelRefusedNotice") that the chosen level cannot
-    // be played; it closes itself after kRefusedNoticeSec or on the back key.
+    // A short notice (LevelRefusedNotice) that the chosen level cannot be
+    // played; it closes itself after a moment or on the back key.
     void showLevelRefused();
     void ExitToMainScreen(grove::Node* sender);
     void LeftToPage(grove::Node* sender);

@@ -3,7 +3,9 @@
 // leaderboard, the interstitials and the rating prompt.
 
 #include "app/SceneFlow.h"
+#include "board/LevelFile.h"
 #include "engine/core/Scene.h"
+#include "level/LevelRefusedNotice.h"
 #include "tests/engine/harness/GameBinary.h"
 #include "tests/level/LevelDialogTestSupport.h"
 
@@ -201,6 +203,51 @@ INSTANTIATE_TEST_SUITE_P(
                                399},
                       ExitCase{"Back", 0, nullptr, "EntryGameLayer", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Next or replay into a level the board refuses: the screen stays with the
+// map's notice over it, the level just played stays current, and once the
+// notice has gone the buttons work again.
+TEST(ResultScreen, NextOrReplayIntoARefusedLevelShowsTheNoticeAndStays) {
+    struct Case {
+        const char* button;
+        int refusedIndex;
+    };
+    for (const Case& c : {Case{"OG_Win_NextBtn_1.png", 1}, Case{"OG_Win_ReplayBtn_1.png", 0}}) {
+        SCOPED_TRACE(c.button);
+        LevelHarness h(levels(2), 7, {{"Mode1_Level", 2}});
+        h.open(0);
+        h.win(2);
+        h.runner().advanceSeconds(kShownSec);
+        // The file changes under the game: the level it would build lost its "Moves".
+        const grove::PlistValue whole = plainLevel().board();
+        auto list = grove::PlistValue::array();
+        for (int i = 0; i < 2; ++i) {
+            auto board = grove::PlistValue::dict();
+            for (const auto& [key, value] : whole.asDict())
+                if (i != c.refusedIndex || key != "Moves") board.set(key, value);
+            auto entry = grove::PlistValue::array();
+            entry.push(board);
+            list.push(entry);
+        }
+        auto root = grove::PlistValue::dict();
+        root.set("LevelDataList", list);
+        std::string error;
+        ASSERT_TRUE(grove::savePlistFile(LevelFile::levelFilePath(), root, &error)) << error;
+
+        const int changes = SceneFlow::changeCount();
+        ASSERT_TRUE(h.press(c.button));
+        h.runner().advanceSeconds(0.5);
+        EXPECT_EQ(sceneName(h), "PlayingGameScene");
+        EXPECT_EQ(SceneFlow::changeCount(), changes);
+        EXPECT_EQ(h.dialogs(), (Names{"CompleteGameLayer", "LevelRefusedNotice"}));
+        EXPECT_EQ(GlobalData::instance()->GetCurrentLevel(), 0);
+        h.runner().advanceSeconds(LevelRefusedNotice::kShowSec);
+        EXPECT_EQ(h.dialogs(), Names{"CompleteGameLayer"});
+        ASSERT_TRUE(h.press("OG_CloseBtn_1.png"));
+        h.runner().advanceSeconds(0.6);
+        EXPECT_EQ(sceneName(h), "LevelChooseLayer");
+    }
+}
 
 TEST(ResultScreen, WinningLevel400KeepsAtMost400LevelsOpen) {
     LevelHarness h(levels(1), 7, {{"Mode1_Level", 400}});
