@@ -1,9 +1,11 @@
 #include "app/LoadLogoLayer.h"
 
 #include "app/ArmatureSets.h"
+#include "app/ContentErrorNotice.h"
 #include "app/OrchardGlow_NewSdk.h"
 #include "app/SceneFlow.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 
 grove::RefPtr<grove::Scene> LoadLogoLayer::scene() {
@@ -21,6 +23,8 @@ bool LoadLogoLayer::init() {
     addChild(logo.get(), 0);
     for (const std::string& set : ArmatureSets::startupSets())
         ArmatureSets::registerSet(set);
+    const std::vector<StartupContent::Problem> problems = StartupContent::check();
+    if (!problems.empty()) showContentProblems(problems);
     scheduleOnce([this](float dt) { TansToNextScene(dt); }, kShowSec, "TansToNextScene");
     return true;
 }
@@ -34,6 +38,25 @@ void LoadLogoLayer::onExit() {
     OrchardGlow_NewSdk::GoogleShowStartBanner(0);
 }
 
+void LoadLogoLayer::showContentProblems(const std::vector<StartupContent::Problem>& problems) {
+    std::string line = "content: the game cannot be played as installed:";
+    for (size_t i = 0; i < problems.size(); ++i)
+        line += (i ? "; " : " ") + StartupContent::format(problems[i]);
+    grove::logWarning(line);
+    auto notice = ContentErrorNotice::create(problems);
+    notice->setOnClose([this](int) {
+        contentNotice_ = nullptr;
+        if (handOverDue_) TansToNextScene(0);
+    });
+    notice->openIn(this, 10);
+    contentNotice_ = notice.get();
+}
+
 void LoadLogoLayer::TansToNextScene(float) {
+    // The player reads the notice first; closing it brings the hand-over.
+    if (contentNotice_) {
+        handOverDue_ = true;
+        return;
+    }
     SceneFlow::goToMainMenu(SceneFlow::kFadeSec);
 }

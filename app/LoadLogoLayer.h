@@ -4,7 +4,13 @@
 // to the main menu through a 0.3 s fade. When it leaves the stage it asks the
 // services for the start banner (once per launch: the logo is shown once).
 // The back key is ignored here.
+//
+// It also looks at the content the game cannot be played without
+// (StartupContent). When some is missing or damaged it logs one line naming
+// the files and shows a ContentErrorNotice over the logo; the hand-over then
+// waits until the player has closed the notice.
 
+#include "app/StartupContent.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 
@@ -24,4 +30,9 @@ class LoadLogoLayer : public grove::Layer {
 
   private:
     LoadLogoLayer() = default;
+    void showContentProblems(const std::vector<StartupContent::Problem>& problems);
+
+    // The notice while it is open (a child of this layer), else null.
+    grove::Node* contentNotice_ = nullptr;
+    bool handOverDue_ = false;
 };
