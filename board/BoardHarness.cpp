@@ -142,10 +142,16 @@ void installBoardHooks(HarnessHooks& hooks) {
     hooks.gotoScreen = [previous](const std::string& target, int level) {
         if (target != "level") return previous ? previous(target, level) : false;
         if (level < 0) return false;
-        GlobalData::instance()->setCurrentLevel(level);
+        GlobalData* record = GlobalData::instance();
+        const int before = record->GetCurrentLevel();
+        record->setCurrentLevel(level);
         auto scene = PlayingGameScene::scene();
         Director* director = Director::getInstance();
-        if (!scene || !director) return false;
+        if (!scene || !director) {
+            // A level that is not there must not stay current for what follows.
+            record->setCurrentLevel(before);
+            return false;
+        }
         director->replaceScene(scene.get(), 0);
         return true;
     };

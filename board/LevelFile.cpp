@@ -2,10 +2,42 @@
 
 #include "board/LevelValidator.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 
+#include "engine/core/Log.h"
 #include "engine/harness/HarnessOptions.h"
 #include "engine/platform/Content.h"
+
+namespace {
+
+// The level as shown (index + 1), for any index.
+std::string shownNumber(int levelIndex) {
+    return std::to_string(static_cast<long long>(levelIndex) + 1);
+}
+
+// Brings value into lowest..highest; the first value of a key found outside
+// warns (once per key and level read, naming them).
+class RangeKeeper {
+  public:
+    explicit RangeKeeper(std::string where) : where_(std::move(where)) {}
+    void keep(const char* key, int& value, int lowest, int highest) {
+        if (value >= lowest && value <= highest) return;
+        const int kept = std::clamp(value, lowest, highest);
+        if (warned_.insert(key).second)
+            grove::logWarning(where_ + "\"" + key + "\" value " + std::to_string(value) +
+                              " is outside " + std::to_string(lowest) + ".." +
+                              std::to_string(highest) + "; played as " + std::to_string(kept));
+        value = kept;
+    }
+
+  private:
+    std::string where_;
+    std::set<std::string> warned_;
+};
+
+} // namespace
 
 int levelTextToInt(std::string_view text) {
     // The property-list reader already converts text the way atoi does,
@@ -45,7 +77,7 @@ LevelRead LevelFile::readLevel(const std::string& path, int levelIndex) {
     LevelRead result;
     const auto load = grove::loadPlistFile(path);
     if (!load.ok) {
-        result.error = path + ": level " + std::to_string(levelIndex + 1) +
+        result.error = path + ": level " + shownNumber(levelIndex) +
                        ": cannot read the level file: " + load.error;
         return result;
     }
@@ -55,7 +87,7 @@ LevelRead LevelFile::readLevel(const std::string& path, int levelIndex) {
 LevelRead LevelFile::readLevel(const grove::PlistValue& root, int levelIndex,
                                const std::string& fileName) {
     LevelRead result;
-    const std::string where = fileName + ": level " + std::to_string(levelIndex + 1) + ": ";
+    const std::string where = fileName + ": level " + shownNumber(levelIndex) + ": ";
     const grove::PlistValue* list = root.isDict() ? root.find("LevelDataList") : nullptr;
     if (list == nullptr || !list->isArray()) {
         result.error = where + "the file has no \"LevelDataList\" array";
@@ -112,6 +144,24 @@ LevelRead LevelFile::readLevel(const grove::PlistValue& root, int levelIndex,
         TransferStringToIntArr(text("NumOfEnergy"), level.energyList);
         level.hasEnergyList = true;
     }
+
+    // Kinds and cells are the board's to judge; amounts and places are kept
+    // where sums, products and offsets of them stay within an int.
+    RangeKeeper range(where);
+    range.keep("Moves", level.moves, 0, kMaxMoves);
+    for (std::size_t t = 0; t + 5 <= level.lineData.size(); t += 5) {
+        range.keep("LineData", level.lineData[t + 1], -kMaxCoordinate, kMaxCoordinate);
+        range.keep("LineData", level.lineData[t + 2], -kMaxCoordinate, kMaxCoordinate);
+    }
+    for (int& s : level.scoreList)
+        range.keep("Scores", s, -kMaxCount, kMaxCount);
+    // A single number is a score goal; otherwise (kind, count) pairs.
+    if (level.targetList.size() == 1)
+        range.keep("NumOfTarget", level.targetList[0], -kMaxCount, kMaxCount);
+    for (std::size_t i = 1; i < level.targetList.size(); i += 2)
+        range.keep("NumOfTarget", level.targetList[i], -kMaxCount, kMaxCount);
+    if (level.energyList.size() >= 2)
+        range.keep("NumOfEnergy", level.energyList[1], -kMaxCount, kMaxCount);
     result.ok = true;
     return result;
 }

@@ -19,6 +19,10 @@
 // file, the level (as shown, index + 1) and the first problem in the level
 // tool's words; the caller logs it and tells the player the level cannot be played.
 // Optional keys keep their defaults and values that are not numbers read as 0.
+// Numbers the board does arithmetic with are brought into the ranges below
+// (with one warning per key naming the file, level and key): "Moves",
+// "Scores", the counts of "NumOfTarget" and "NumOfEnergy", and the x and y of
+// "LineData". Levels as designed lie far inside them.
 // Main thread only (the board's set-up); no state is kept between calls.
 
 #include <string>
@@ -77,6 +81,13 @@ class LevelFile {
   public:
     // Name of the shipped level file inside the content folder.
     static constexpr const char* kFileName = "LevelOfGuanKaList.plist";
+
+    // The ranges numbers are read into (see above).
+    static constexpr int kMaxMoves = 9999;
+    // A score or a count; a hundred times it still fits an int.
+    static constexpr int kMaxCount = 10'000'000;
+    // A cell centre, in points either way from the screen's origin.
+    static constexpr int kMaxCoordinate = 10000;
 
     // Path of the file to play: the harness's --levels file when one was given,
     // else the shipped file in the content folder.

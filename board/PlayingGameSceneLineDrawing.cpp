@@ -393,8 +393,10 @@ void PlayingGameScene::PutLineOnFruit(int from, int to, int index) {
 }
 
 float PlayingGameScene::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
-    const int dx = static_cast<int>(a.x) - static_cast<int>(b.x);
-    const int dy = static_cast<int>(a.y) - static_cast<int>(b.y);
+    // Whole points as the rule has it, squared in 64 bits: a point far off
+    // the board must give a far distance, not an overflow.
+    const long long dx = static_cast<long long>(a.x) - static_cast<long long>(b.x);
+    const long long dy = static_cast<long long>(a.y) - static_cast<long long>(b.y);
     return std::sqrt(static_cast<float>(dx * dx + dy * dy));
 }
 

@@ -1,8 +1,10 @@
 #include "engine/harness/Script.h"
 
 #include "engine/harness/HeadlessRunner.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Clock.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -111,7 +113,11 @@ class LineParser {
                          inQuotes(std::string(words_[at]) + " " + std::string(words_[at + 1])));
             return false;
         }
-        cmd_.point = {static_cast<float>(x), static_cast<float>(y)};
+        // Brought near the screen before narrowing: 1e300 has no float. The
+        // touch dispatcher clamps again for every other way in.
+        const double reach = TouchDispatcher::kTouchReach;
+        cmd_.point = {static_cast<float>(std::clamp(x, -reach, reach)),
+                      static_cast<float>(std::clamp(y, -reach, reach))};
         cmd_.hasPoint = true;
         return true;
     }

@@ -106,17 +106,37 @@ std::vector<Node*> TouchDispatcher::targetedOwners() const {
     return owners;
 }
 
+Vec2 TouchDispatcher::clampLocation(Vec2 location) {
+    // Written so that NaN fails the first test and lands on the lower edge.
+    const auto clamp = [](float v) {
+        if (!(v >= -kTouchReach)) return -kTouchReach;
+        return v > kTouchReach ? kTouchReach : v;
+    };
+    return {clamp(location.x), clamp(location.y)};
+}
+
+namespace {
+std::vector<Touch> clamped(std::vector<Touch> touches) {
+    for (Touch& t : touches) {
+        t.location = TouchDispatcher::clampLocation(t.location);
+        t.previousLocation = TouchDispatcher::clampLocation(t.previousLocation);
+        t.startLocation = TouchDispatcher::clampLocation(t.startLocation);
+    }
+    return touches;
+}
+} // namespace
+
 void TouchDispatcher::touchesBegan(std::vector<Touch> touches) {
-    queue_.push_back({Phase::Began, std::move(touches)});
+    queue_.push_back({Phase::Began, clamped(std::move(touches))});
 }
 void TouchDispatcher::touchesMoved(std::vector<Touch> touches) {
-    queue_.push_back({Phase::Moved, std::move(touches)});
+    queue_.push_back({Phase::Moved, clamped(std::move(touches))});
 }
 void TouchDispatcher::touchesEnded(std::vector<Touch> touches) {
-    queue_.push_back({Phase::Ended, std::move(touches)});
+    queue_.push_back({Phase::Ended, clamped(std::move(touches))});
 }
 void TouchDispatcher::touchesCancelled(std::vector<Touch> touches) {
-    queue_.push_back({Phase::Cancelled, std::move(touches)});
+    queue_.push_back({Phase::Cancelled, clamped(std::move(touches))});
 }
 void TouchDispatcher::backKey() {
     queue_.push_back({Phase::Back, {}});

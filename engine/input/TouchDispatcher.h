@@ -22,7 +22,10 @@
 // and delivered by dispatchPending(), which the director calls at the start of
 // each frame step. The dispatcher fills each touch's previousLocation and
 // startLocation from the finger's history; moved/ended of a finger that is not
-// down are dropped.
+// down are dropped. Locations are brought within kTouchReach points of the
+// origin on each axis as they are queued (a NaN becomes -kTouchReach), so a
+// touch far off the screen still misses everything and no handler's
+// arithmetic on it can overflow.
 
 #include "engine/core/Ref.h"
 #include "engine/core/Touch.h"
@@ -75,6 +78,11 @@ class TouchDispatcher {
     // Owners of the targeted handlers in the order a touch asks them (the
     // harness's list of reachable buttons walks them).
     std::vector<Node*> targetedOwners() const;
+
+    // Far beyond any screen, yet the square of twice it still fits an int.
+    static constexpr float kTouchReach = 10000;
+    // A location brought within kTouchReach on each axis.
+    static Vec2 clampLocation(Vec2 location);
 
     // --- input from runners (queued) ---------------------------------------------
     void touchesBegan(std::vector<Touch> touches);
