@@ -1,7 +1,7 @@
 // The idle hint: a possible chain pulses after six idle seconds on a settled
 // board, not before; it is a chain the player can draw; a touch (on the board
-// or on a booster) or a dialog stops it and gives the fruits their scale
-// back; the switch, the first level and a tutorial tip keep it away.
+// or on a booster), a dialog or a change of the board stops it and gives the
+// fruits their scale back; the switch, the first level and a tutorial tip keep it away.
 
 #include "board/IdleHint.h"
 #include "board/BoardTags.h"
@@ -129,6 +129,25 @@ TEST(IdleHint, BoosterAndPauseStopIt) {
         expectAtRest(h, {33, 34, 42});
         h.runner().advanceSeconds(IdleHint::kIdleSec + 1);
         EXPECT_EQ(hinted(h), std::vector<int>{});
+    }
+}
+
+// The board changing under a hint without a touch (here the reorder, as the
+// booster or the no-moves check starts it) ends it the same way.
+TEST(IdleHint, AReorderUnderItStopsIt) {
+    BoardHarness h({oneChainLevel(), oneChainLevel()});
+    h.open(kHintLevel, 0);
+    h.runner().advanceSeconds(IdleHint::kIdleSec + IdleHint::kPulseSec * 0.5);
+    ASSERT_EQ(hinted(h).size(), 3u);
+    std::vector<grove::RefPtr<grove::Node>> fruits;
+    for (int cell : hinted(h))
+        fruits.emplace_back(h.board()->itemOf(cell));
+    h.board()->Switch_The_Blank();
+    h.runner().advanceFrames(1);
+    EXPECT_EQ(hinted(h), std::vector<int>{});
+    for (const auto& fruit : fruits) {
+        EXPECT_EQ(fruit->getActionByTag(tag(ActionTag::IdleHint)), nullptr);
+        EXPECT_EQ(fruit->getScale(), 1.0f);
     }
 }
 
