@@ -22,8 +22,9 @@ constexpr Vec2 kMusicButton{80, 390};
 constexpr Vec2 kSoundButton{190, 390};
 // Under the row of buttons, inside the board's card.
 constexpr Vec2 kHintButton{240, 315};
-// Over the dialog's own board and menu.
-constexpr int kNoticeZ = 5;
+// Beside the dialog on the screen below it, one z above it (the board opens
+// it at 5), so the notice sits on the screen and not on the slid-in dialog.
+constexpr int kNoticeZ = 6;
 constexpr int kNoticeTag = 801;
 constexpr const char* kHintFont = "Select_Font_StarTotal.fnt";
 
@@ -139,7 +140,7 @@ void PausePlayLayer::ReplayToolCallBack(Node*) {
     CleanUpAdsOnLeaving();
     // A level refused on the way in has logged why; the dialog stays and says so.
     if (!SceneFlow::goToBoard(SceneFlow::kFadeSec))
-        LevelRefusedNotice::open(this, kNoticeZ, kNoticeTag);
+        LevelRefusedNotice::open(getParent() ? getParent() : this, kNoticeZ, kNoticeTag);
 }
 
 void PausePlayLayer::ReturnToolCallBack(Node*) {

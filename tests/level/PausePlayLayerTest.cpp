@@ -5,6 +5,9 @@
 
 #include "level/PausePlayLayer.h"
 
+#include "board/LevelFile.h"
+#include "level/LevelRefusedNotice.h"
+
 #include "app/OrchardGlow_NewSdk.h"
 #include "app/SceneFlow.h"
 #include "engine/actions/Actions.h"
@@ -234,6 +237,24 @@ TEST(PausePlayLayerTest, HintSwitchFlipsIsSavedAndShownAgain) {
     p.h.tapButton("Hints: off");
     EXPECT_EQ(store(), 1);
     EXPECT_TRUE(p.h.button("Hints: on"));
+}
+
+// Replay into a level that became unreadable: the board and the dialog stay,
+// with the map's notice over them for a moment.
+TEST(PausePlayLayerTest, ReplayOfARefusedLevelShowsTheNoticeAndStays) {
+    Paused p;
+    p.pause();
+    PlayingGameScene* before = p.h.board();
+    auto root = grove::PlistValue::dict();
+    root.set("LevelDataList", grove::PlistValue::array());
+    std::string error;
+    ASSERT_TRUE(grove::savePlistFile(LevelFile::levelFilePath(), root, &error)) << error;
+    p.tap(kReplay);
+    p.h.runner().advanceSeconds(0.5);
+    EXPECT_EQ(p.h.board(), before);
+    EXPECT_EQ(p.dialogs(), (std::vector<std::string>{"PausePlayLayer", "LevelRefusedNotice"}));
+    p.h.runner().advanceSeconds(LevelRefusedNotice::kShowSec);
+    EXPECT_EQ(p.dialogs(), std::vector<std::string>{"PausePlayLayer"});
 }
 
 TEST(PausePlayLayerTest, NativePanelOnlyWithThreeOrMoreUnlockedLevels) {
