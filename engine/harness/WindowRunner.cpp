@@ -307,7 +307,8 @@ bool WindowRunner::open(std::string& error) {
     SDL_Rect bounds{};
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
         usable = {bounds.x, bounds.y, bounds.w, bounds.h};
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video stays up for the renderer (SDL counts the uses): starting it
+    // twice costs a second connection to the display at start-up.
     d.store.open(d.options.dataDir);
     SettingsStore::setInstance(&d.store);
     d.placement = WindowPlacement::remembered(d.store, usable, 480, 800);
@@ -323,6 +324,7 @@ bool WindowRunner::open(std::string& error) {
     ro.fullscreen = d.placement.fullscreen;
     ro.vsync = d.options.vsync;
     d.renderer = SdlRenderer::create(ro);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO); // the renderer holds its own use
     if (!d.renderer) {
         SettingsStore::setInstance(nullptr);
         d.store.close();
