@@ -94,6 +94,7 @@ void Director::setTimeScale(float scale) {
 void Director::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
     signature_.reset();
+    drawnItemsValid_ = false;
     redrawRequested_ = true;
     if (renderer_) renderer_->setDesignSize(designSize_);
 }
@@ -175,8 +176,17 @@ void Director::mainLoopStep(float dtSec) {
     // picture would differ from the one last drawn.
     const uint64_t signature = pictureSignature();
     if (!forced && signature == drawnSignature_) return;
-    drawFrame();
+    // An output that keeps its last frame redraws only where the two differ.
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!forced && drawnItemsValid_ && renderer_->keepsLastFrame() &&
+        !signature_->touchedTargets() &&
+        PictureSignature::changedArea(drawnItems_, signature_->items(), x, y, w, h))
+        renderer_->limitNextFrameTo(x, y, w, h);
+    drawScene(*renderer_);
+    redrawRequested_ = false;
     drawnSignature_ = signature;
+    drawnItems_ = signature_->items();
+    drawnItemsValid_ = true;
     drewLastStep_ = true;
 }
 
@@ -200,6 +210,8 @@ void Director::drawFrame() {
     if (!renderer_) return;
     drawScene(*renderer_);
     redrawRequested_ = false;
+    // Drawn outside a step: the next partial frame has nothing sure to build on.
+    drawnItemsValid_ = false;
 }
 
 void Director::drawScene(Renderer& out) {

@@ -23,7 +23,9 @@
 // last one drawn: a scene change or fade ran, requestRedraw() was called (an
 // expose, a resize, a touch), or a node marked a change
 // (Node::markPictureChanged) that moves something by at least a whole output
-// pixel (PictureSignature: a change that small is drawn once it adds up). secondsUntilNextWork()
+// pixel (PictureSignature: a change that small is drawn once it adds up). On
+// an output that keeps its last frame, such a frame redraws only the
+// rectangle where it differs from the last one drawn. secondsUntilNextWork()
 // tells a runner how long it may sleep before a step has anything to do.
 //
 // Geometry: design resolution (default 480 x 800) scaled uniformly onto the
@@ -32,15 +34,16 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/render/PictureSignature.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace grove {
 
 class ActionManager;
-class PictureSignature;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -161,6 +164,8 @@ class Director {
     bool drewLastStep_ = false;
     std::unique_ptr<PictureSignature> signature_;
     uint64_t drawnSignature_ = 0;
+    std::vector<PictureSignature::Item> drawnItems_; // the calls of the frame last drawn
+    bool drawnItemsValid_ = false;
     std::string backdropName_;
     Color4B backdropTint_{110, 110, 110, 255};
 };

@@ -7,11 +7,17 @@
 // placement), so a window need not draw the second one: a slow animation
 // then costs a frame only when it has moved a visible pixel.
 //
+// It also keeps, for each drawing call on the output (and each clip), its own
+// signature and the pixels it covers, so changedArea() can tell which part of
+// the output two frames differ in.
+//
 // It takes its output size and design fit from the renderer it stands in for
 // (which must outlive it). Use: beginFrame, draw the scene, endFrame, then
-// value().
+// value() and items().
 
 #include "engine/render/Renderer.h"
+
+#include <vector>
 
 namespace grove {
 
@@ -37,6 +43,22 @@ class PictureSignature : public Renderer {
     // The signature of the last frame (of what was drawn so far, inside one).
     uint64_t value() const { return hash_; }
 
+    // One drawing call or clip on the output: its signature and the output
+    // pixels it may touch (x0, y0 inclusive, x1, y1 exclusive, y down).
+    struct Item {
+        uint64_t hash = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    const std::vector<Item>& items() const { return items_; }
+    // Whether the frame drew into a render target: what that changes shows
+    // wherever the target is drawn, which the items cannot tell.
+    bool touchedTargets() const { return touchedTargets_; }
+    // The smallest rectangle of output pixels outside which frames with the
+    // items before and after look the same. False when that cannot be told
+    // (the frames do not draw the same sequence of calls).
+    static bool changedArea(const std::vector<Item>& before, const std::vector<Item>& after, int& x,
+                            int& y, int& w, int& h);
+
   protected:
     void forgetTexture(const Texture*) override {}
 
@@ -46,11 +68,18 @@ class PictureSignature : public Renderer {
     // A point of the current target in whole output pixels (a pushed target:
     // its own points).
     void addPoint(Vec2 point);
+    void beginItem();
+    void endItem();
 
     const Renderer& output_;
     DesignFit fit_;
     int targetDepth_ = 0;
     uint64_t hash_ = 0;
+    uint64_t itemHash_ = 0;
+    bool inItem_ = false;
+    Item item_;
+    std::vector<Item> items_;
+    bool touchedTargets_ = false;
 };
 
 } // namespace grove
