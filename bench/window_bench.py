@@ -173,6 +173,10 @@ def one_run(args, env, screen):
                 raise RuntimeError("the game ended early")
             time.sleep(0.001)
         result = {"first": first}
+        if args.start_only:
+            proc.kill()
+            proc.wait()
+            return result
         # The logo gives way to the menu after 1.8 s and a fade.
         time.sleep(max(0.0, 4.5 - (time.monotonic() - t0)))
         result["menu"] = cpu_percent(proc.pid, args.seconds)
@@ -207,6 +211,8 @@ def main():
     ap.add_argument("--orchard", default=os.path.join(ROOT, "build", "orchard"))
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--seconds", type=float, default=5)
+    ap.add_argument("--start-only", action="store_true",
+                    help="measure only the time to the first picture")
     ap.add_argument("extra", nargs="*", help="more options for the game (after --)")
     args = ap.parse_args()
 
