@@ -118,6 +118,14 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return target && target->actionsPaused_;
 }
 
+bool ActionManager::hasRunnableActions() const {
+    for (const auto& e : entries_) {
+        const Node* node = e->target.get();
+        if (e->live > 0 && node && node->isRunning() && !node->actionsPaused_) return true;
+    }
+    return false;
+}
+
 void ActionManager::update(float dtSec) {
     inUpdate_ = true;
     const size_t targetCount = entries_.size();

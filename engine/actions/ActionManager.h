@@ -42,6 +42,9 @@ class ActionManager {
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
 
+    // Whether update() would advance any action now: one is running on a target
+    // that is on stage and not paused.
+    bool hasRunnableActions() const;
     // Advances every running action by dtSec (already time-scaled).
     void update(float dtSec);
 

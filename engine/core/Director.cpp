@@ -5,10 +5,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/PictureSignature.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace grove {
 
@@ -51,6 +53,7 @@ void Director::runWithScene(Scene* scene) {
         return;
     }
     running_ = scene;
+    redrawRequested_ = true;
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -76,6 +79,7 @@ void Director::setDesignResolution(float width, float height) {
         return;
     }
     designSize_ = {width, height};
+    redrawRequested_ = true;
     if (renderer_) renderer_->setDesignSize(designSize_);
 }
 
@@ -89,6 +93,9 @@ void Director::setTimeScale(float scale) {
 
 void Director::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
+    signature_.reset();
+    drawnItemsValid_ = false;
+    redrawRequested_ = true;
     if (renderer_) renderer_->setDesignSize(designSize_);
 }
 
@@ -98,6 +105,7 @@ void Director::applyPendingScene() {
     RefPtr<Scene> next = std::move(pending_);
     float fade = pendingFadeSec_;
     if (next == running_) return;
+    redrawRequested_ = true;
     // A change asked for during a fade ends that fade first.
     finishFade();
     RefPtr<Scene> old = std::move(running_);
@@ -127,6 +135,7 @@ void Director::advanceFade(float dtSec) {
 
 void Director::finishFade() {
     if (!outgoing_) return;
+    redrawRequested_ = true;
     RefPtr<Scene> old = std::move(outgoing_);
     outgoing_.reset();
     old->onExit();
@@ -152,34 +161,85 @@ void Director::mainLoopStep(float dtSec) {
     totalTimeSec_ += dtSec;
     ++frameCount_;
     inStep_ = false;
-    if (renderer_ && drawingEnabled_) drawFrame();
+    drewLastStep_ = false;
+    if (!renderer_ || !drawingEnabled_) return;
+    // Read and clear the mark every step, so a change is never drawn twice.
+    const bool changed = Node::takePictureChanged();
+    if (!drawOnlyOnChange_) {
+        drawFrame();
+        drewLastStep_ = true;
+        return;
+    }
+    const bool forced = redrawRequested_ || outgoing_;
+    if (!changed && !forced) return;
+    // Something changed, but maybe by less than a pixel: draw only when the
+    // picture would differ from the one last drawn.
+    const uint64_t signature = pictureSignature();
+    if (!forced && signature == drawnSignature_) return;
+    // An output that keeps its last frame redraws only where the two differ.
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!forced && drawnItemsValid_ && renderer_->keepsLastFrame() &&
+        !signature_->touchedTargets() &&
+        PictureSignature::changedArea(drawnItems_, signature_->items(), x, y, w, h))
+        renderer_->limitNextFrameTo(x, y, w, h);
+    drawScene(*renderer_);
+    redrawRequested_ = false;
+    drawnSignature_ = signature;
+    drawnItems_ = signature_->items();
+    drawnItemsValid_ = true;
+    drewLastStep_ = true;
+}
+
+uint64_t Director::pictureSignature() {
+    if (!signature_) signature_ = std::make_unique<PictureSignature>(*renderer_);
+    drawScene(*signature_);
+    return signature_->value();
+}
+
+double Director::secondsUntilNextWork() const {
+    if (hasPending_ || outgoing_ || redrawRequested_ || touchDispatcher_->hasPending() ||
+        actionManager_->hasRunnableActions())
+        return 0;
+    const double timerSec = scheduler_->secondsUntilNextTimer();
+    if (timerSec <= 0) return 0;
+    if (timeScale_ <= 0) return std::numeric_limits<double>::infinity();
+    return timerSec / timeScale_;
 }
 
 void Director::drawFrame() {
     if (!renderer_) return;
-    renderer_->beginFrame({0, 0, 0, 255});
+    drawScene(*renderer_);
+    redrawRequested_ = false;
+    // Drawn outside a step: the next partial frame has nothing sure to build on.
+    drawnItemsValid_ = false;
+}
+
+void Director::drawScene(Renderer& out) {
+    out.beginFrame({0, 0, 0, 255});
     if (!backdropName_.empty())
-        renderer_->drawBackdrop(TextureCache::getInstance()->addImage(backdropName_),
-                                backdropTint_);
-    renderer_->pushClip({0, 0, designSize_.width, designSize_.height});
+        out.drawBackdrop(TextureCache::getInstance()->addImage(backdropName_), backdropTint_);
+    out.pushClip({0, 0, designSize_.width, designSize_.height});
     Affine identity;
     if (outgoing_) {
         // First half: the old scene darkens; second half: the new one clears.
         double p = fadeSec_ > 0 ? std::clamp(fadeElapsedSec_ / fadeSec_, 0.0, 1.0) : 1.0;
         Scene* shown = p < 0.5 ? outgoing_.get() : running_.get();
         double dark = p < 0.5 ? p * 2 : (1 - p) * 2;
-        if (shown) shown->visit(*renderer_, identity, 255);
+        if (shown) shown->visit(out, identity, 255);
         auto alpha = static_cast<uint8_t>(std::clamp(dark, 0.0, 1.0) * 255 + 0.5);
-        renderer_->fillRect(identity, {0, 0, designSize_.width, designSize_.height},
-                            {0, 0, 0, alpha});
+        out.fillRect(identity, {0, 0, designSize_.width, designSize_.height}, {0, 0, 0, alpha});
     } else if (running_) {
-        running_->visit(*renderer_, identity, 255);
+        running_->visit(out, identity, 255);
     }
-    renderer_->popClip();
-    renderer_->endFrame();
+    out.popClip();
+    out.endFrame();
+    // What drawing itself marked (a render target drawn into while the frame
+    // is drawn) is shown now; it is no reason for another frame.
+    Node::takePictureChanged();
 }
 
 void Director::setBackdrop(const std::string& pictureName, Color4B tint) {
+    if (backdropName_ != pictureName || !(backdropTint_ == tint)) redrawRequested_ = true;
     backdropName_ = pictureName;
     backdropTint_ = tint;
 }

@@ -18,16 +18,28 @@
 // (destroyed unless someone else holds it), and the new scene gets
 // onEnterTransitionDidFinish. Without a fade that all happens at once.
 //
+// Redrawing only on change (a window turns it on; off by default, so every
+// step draws): a step then draws only when the picture may differ from the
+// last one drawn: a scene change or fade ran, requestRedraw() was called (an
+// expose, a resize, a touch), or a node marked a change
+// (Node::markPictureChanged) that moves something by at least a whole output
+// pixel (PictureSignature: a change that small is drawn once it adds up). On
+// an output that keeps its last frame, such a frame redraws only the
+// rectangle where it differs from the last one drawn. secondsUntilNextWork()
+// tells a runner how long it may sleep before a step has anything to do.
+//
 // Geometry: design resolution (default 480 x 800) scaled uniformly onto the
 // output and centred (the renderer's DesignFit), so the visible size is the
 // design size and the origin is 0,0 whatever the window's shape.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/render/PictureSignature.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace grove {
 
@@ -100,6 +112,18 @@ class Director {
     // whatever a shaken screen uncovers show the game's picture, never the
     // clear colour.
     void drawFrame();
+    // See the top of this file. Off: every step with drawing on draws.
+    void setDrawOnlyOnChange(bool on) { drawOnlyOnChange_ = on; }
+    bool isDrawOnlyOnChange() const { return drawOnlyOnChange_; }
+    // The next step draws even if nothing changed (the output was damaged).
+    void requestRedraw() { redrawRequested_ = true; }
+    // Whether the last mainLoopStep drew.
+    bool didDrawLastStep() const { return drewLastStep_; }
+    // Real seconds (time scale applied) until a step has work: 0 while an
+    // action runs, a fade runs, a scene change, input or a redraw is pending,
+    // or an every-frame timer is scheduled; else until the next timer fires;
+    // infinity when nothing is scheduled at all.
+    double secondsUntilNextWork() const;
     // Content name of the backdrop picture, dimmed by tint; "" for none.
     void setBackdrop(const std::string& pictureName, Color4B tint = {110, 110, 110, 255});
 
@@ -107,6 +131,9 @@ class Director {
     void applyPendingScene();
     void advanceFade(float dtSec);
     void finishFade();
+    // One frame's drawing on out (the output or a signature).
+    void drawScene(Renderer& out);
+    uint64_t pictureSignature();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -132,6 +159,13 @@ class Director {
 
     Renderer* renderer_ = nullptr;
     bool drawingEnabled_ = true;
+    bool drawOnlyOnChange_ = false;
+    bool redrawRequested_ = true;
+    bool drewLastStep_ = false;
+    std::unique_ptr<PictureSignature> signature_;
+    uint64_t drawnSignature_ = 0;
+    std::vector<PictureSignature::Item> drawnItems_; // the calls of the frame last drawn
+    bool drawnItemsValid_ = false;
     std::string backdropName_;
     Color4B backdropTint_{110, 110, 110, 255};
 };

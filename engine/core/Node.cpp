@@ -53,6 +53,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     if (tag != -1) child->tag_ = tag;
     children_.push_back(RefPtr<Node>(child));
     childrenDirty_ = true;
+    markPictureChanged();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -90,6 +91,7 @@ void Node::detachChild(size_t index, bool cleanup) {
                            [&](const RefPtr<Node>& c) { return c.get() == child.get(); });
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
+    markPictureChanged();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -119,13 +121,14 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
     child->arrival_ = nextArrival++;
     childrenDirty_ = true;
+    markPictureChanged();
 }
 
 void Node::setLocalZOrder(int z) {
     if (parent_)
         parent_->reorderChild(this, z);
     else
-        zOrder_ = z;
+        changeTo(zOrder_, z);
 }
 
 // --- transform ----------------------------------------------------------------

@@ -64,38 +64,38 @@ class Node : public Ref {
 
     // --- transform and look ---------------------------------------------------
     Vec2 getPosition() const { return position_; }
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPosition(Vec2 p) { changeTo(position_, p); }
+    void setPosition(float x, float y) { changeTo(position_, Vec2{x, y}); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    void setPositionX(float x) { changeTo(position_.x, x); }
+    void setPositionY(float y) { changeTo(position_.y, y); }
     Vec2 getAnchorPoint() const { return anchor_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) { changeTo(anchor_, a); }
     Size getContentSize() const { return contentSize_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; }
+    virtual void setContentSize(Size s) { changeTo(contentSize_, s); }
     // getScale() is the x scale; setScale sets both.
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float s) { setScale(s, s); }
     void setScale(float sx, float sy) {
-        scaleX_ = sx;
-        scaleY_ = sy;
+        changeTo(scaleX_, sx);
+        changeTo(scaleY_, sy);
     }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScaleX(float s) { changeTo(scaleX_, s); }
+    void setScaleY(float s) { changeTo(scaleY_, s); }
     float getRotation() const { return rotation_; }
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) { changeTo(rotation_, degrees); }
     bool isVisible() const { return visible_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) { changeTo(visible_, v); }
     // 0..255. With cascading on (off by default) children multiply by it.
     uint8_t getOpacity() const { return opacity_; }
-    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    virtual void setOpacity(uint8_t o) { changeTo(opacity_, o); }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    void setCascadeOpacityEnabled(bool on) { changeTo(cascadeOpacity_, on); }
     Color3B getColor() const { return color_; }
-    virtual void setColor(Color3B c) { color_ = c; }
+    virtual void setColor(Color3B c) { changeTo(color_, c); }
 
     // Local space -> parent space.
     Affine getNodeToParentTransform() const;
@@ -161,7 +161,27 @@ class Node : public Ref {
     // reads state.
     virtual void draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity);
 
+    // --- redraw tracking ---------------------------------------------------------
+    // Anything that changes what a frame would show (transform, look, the tree,
+    // a subclass's picture or text) calls markPictureChanged(); a window redraws
+    // only when something did. Setters that are handed the value already set
+    // mark nothing. Process-wide, main thread only.
+    static void markPictureChanged() { pictureChanged_ = true; }
+    // Whether anything changed since the last call; clears the mark.
+    static bool takePictureChanged() {
+        bool changed = pictureChanged_;
+        pictureChanged_ = false;
+        return changed;
+    }
+
   protected:
+    // Sets field to value and marks the picture changed when it differs.
+    template <class T> static void changeTo(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        markPictureChanged();
+    }
+
     friend class Scheduler;
     friend class ActionManager;
     void sortChildrenIfNeeded() const;
@@ -186,6 +206,7 @@ class Node : public Ref {
     bool running_ = false;
     bool timersPaused_ = false;
     bool actionsPaused_ = false;
+    static inline bool pictureChanged_ = false;
 };
 
 } // namespace grove

@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace grove {
 
@@ -120,6 +121,16 @@ bool Scheduler::runnable(const Timer& t) {
     if (t.dead) return false;
     const Node* n = t.target.get();
     return !n || (n->isRunning() && !n->timersPaused_);
+}
+
+double Scheduler::secondsUntilNextTimer() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (auto* list : {&timers_, &added_})
+        for (const Timer& t : *list) {
+            if (!runnable(t)) continue;
+            next = std::min(next, std::max(0.0, t.intervalSec - t.elapsedSec - kSlackSec));
+        }
+    return next;
 }
 
 void Scheduler::update(float dtSec) {

@@ -54,6 +54,10 @@ class Scheduler {
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
 
+    // Scheduler seconds until the next timer that can run now fires: 0 with an
+    // every-frame timer or one already due, infinity with none.
+    double secondsUntilNextTimer() const;
+
     // Advances every timer by dtSec (already time-scaled).
     void update(float dtSec);
 

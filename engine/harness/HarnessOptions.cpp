@@ -39,7 +39,7 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
         bool takesValue = name == "--seed" || name == "--data" || name == "--content" ||
                           name == "--levels" || name == "--fps" || name == "--script" ||
                           name == "--music-volume" || name == "--effects-volume" ||
-                          name == "--language";
+                          name == "--language" || name == "--vsync";
         if (!takesValue && inlineValue) {
             error = "option " + name + " takes no value";
             return false;
@@ -81,6 +81,12 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
                 return false;
             }
             o.fps = static_cast<int>(fps);
+        } else if (name == "--vsync") {
+            if (value != "on" && value != "off") {
+                error = "--vsync: expected 'on' or 'off', got '" + value + "'";
+                return false;
+            }
+            o.vsync = value == "on";
         } else if (name == "--music-volume" || name == "--effects-volume") {
             long percent = 0;
             if (!parseWhole(value, percent) || percent < 0 || percent > 100) {
@@ -123,9 +129,9 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
 std::string HarnessOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seed N] [--data DIR] [--content DIR] [--levels FILE]\n"
-           "       [--fps N] [--script FILE|-] [--music-volume N] [--effects-volume N]\n"
-           "       [--language CODE|auto] [--showcase] [--show-ads] [--verbose] [--version]\n"
-           "       [--help]\n"
+           "       [--fps N] [--vsync on|off] [--script FILE|-] [--music-volume N]\n"
+           "       [--effects-volume N] [--language CODE|auto] [--showcase] [--show-ads]\n"
+           "       [--verbose] [--version] [--help]\n"
            "\n"
            "  --headless       run without a window or audio device, on a virtual clock\n"
            "  --seed N         seed of the random numbers (default: 1 headless, the clock "
@@ -136,7 +142,14 @@ std::string HarnessOptions::usage(const std::string& program) {
            "  --content DIR    content folder (default: content/ beside the game, else\n"
            "                   ../share/orchard-glow)\n"
            "  --levels FILE    play this level file instead of the shipped one\n"
-           "  --fps N          frames per second, 1 to 1000 (default 60)\n"
+           "  --fps N          frames per second, 1 to 1000 (default 60): the fixed step\n"
+           "                   headless; in a window the most it draws (a still screen\n"
+           "                   draws nothing). With vsync on, the display's refresh holds\n"
+           "                   the rate down: above it N is not reached, below it frames\n"
+           "                   snap to whole refreshes\n"
+           "  --vsync on|off   in a window, wait for the display's refresh before showing\n"
+           "                   a frame (default on); off lets --fps N above the refresh\n"
+           "                   rate through, at the cost of tearing\n"
            "  --script FILE    run a harness script headless; '-' reads standard input\n"
            "  --music-volume N music volume in percent, 0 to 100, kept for later runs\n"
            "  --effects-volume N\n"

@@ -22,6 +22,9 @@ struct HarnessOptions {
     // Frames per second: the fixed step of the harness, the frame interval of
     // the window.
     int fps = 60;
+    // In a window: wait for the display's refresh before showing a frame (no
+    // tearing; the rate cannot then go above the display's). --vsync on|off.
+    bool vsync = true;
     // Script to run headless; "-" is standard input. Setting it implies headless.
     std::string scriptPath;
     // In a window: the engine showcase (particles, an animation, a page view,

@@ -1,8 +1,10 @@
 #include "engine/harness/WindowRunner.h"
+#include "engine/harness/WindowLifecycle.h"
 #include "engine/harness/WindowPlacement.h"
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/null/NullAudioEngine.h"
 #include "engine/core/ApplicationDelegate.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace grove {
 
@@ -26,6 +29,11 @@ namespace {
 constexpr double kMaxFrameDtSec = 0.1;
 // While the drawing is stopped the loop wakes this often to look again.
 constexpr int kBackgroundWaitMs = 250;
+// Longest sleep of a still screen: nothing is due, but a wake costs nothing.
+constexpr double kMaxIdleWaitSec = 1.0;
+
+// Start-up time is counted from here (static initialisation, before main).
+const auto processStart = std::chrono::steady_clock::now();
 
 // The character a key types, for the game's key hook; "" for keys that type none.
 std::string keyName(SDL_Keycode sym) {
@@ -42,6 +50,9 @@ struct WindowRunner::Impl {
     HarnessOptions options;
     SettingsStore store;
     std::unique_ptr<AudioEngine> audio;
+    // Plays the part of the audio device until it is opened after the first
+    // picture (probing a missing device takes a noticeable while).
+    std::unique_ptr<NullAudioEngine> audioStandIn;
     std::unique_ptr<Director> director;
     std::unique_ptr<SdlRenderer> renderer;
     HarnessHooks hooks;
@@ -49,6 +60,7 @@ struct WindowRunner::Impl {
     WindowPlacement placement;
     bool mouseDown = false;
     bool inBackground = false;
+    WindowLifecycle lifecycle;
     bool quit = false;
     Uint32 windowId = 0;
     // Frame statistics for the title bar.
@@ -56,14 +68,42 @@ struct WindowRunner::Impl {
     Uint64 statsStart = 0;
     bool statsShown = false;
 
+    void cancelTouch() {
+        if (!mouseDown) return;
+        mouseDown = false;
+        director->getTouchDispatcher()->touchesCancelled({Touch{}});
+    }
+
     void toBackground() {
         if (inBackground) return;
         inBackground = true;
-        if (mouseDown) {
-            mouseDown = false;
-            director->getTouchDispatcher()->touchesCancelled({Touch{}});
-        }
+        cancelTouch();
         if (app) app->applicationDidEnterBackground();
+    }
+
+    void apply(WindowLifecycle::Event event) {
+        if (lifecycle.apply(event))
+            toBackground();
+        else
+            toForeground();
+    }
+
+    // The picture on screen was damaged (uncovered, resized, shown again):
+    // draw it now, even while the game is in the background, so the window
+    // never shows black or garbage.
+    void repaint() {
+        director->requestRedraw();
+        if (!director->isAnimating() && director->getRenderer()) director->drawFrame();
+    }
+
+    // Opens the audio device once the first picture is up and lets it take
+    // over from the stand-in. Silent when no device opens.
+    void openAudio() {
+        if (!audioStandIn) return;
+        audio = AudioEngine::create(AudioEngine::Backend::Auto);
+        audioStandIn->handOverTo(*audio);
+        AudioEngine::setInstance(audio.get());
+        audioStandIn.reset();
     }
 
     void toForeground() {
@@ -89,13 +129,32 @@ struct WindowRunner::Impl {
             windowId = ev.window.windowID;
             switch (ev.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A drag cannot go on in a window that lost the pointer.
+                cancelTouch();
+                apply(WindowLifecycle::Event::FocusLost);
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
+                apply(WindowLifecycle::Event::Minimised);
+                break;
             case SDL_WINDOWEVENT_HIDDEN:
-                toBackground();
+                apply(WindowLifecycle::Event::Hidden);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                apply(WindowLifecycle::Event::FocusGained);
+                break;
             case SDL_WINDOWEVENT_RESTORED:
-                toForeground();
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                apply(WindowLifecycle::Event::Restored);
+                repaint();
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+                apply(WindowLifecycle::Event::Shown);
+                repaint();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                repaint();
                 break;
             default:
                 break;
@@ -104,19 +163,25 @@ struct WindowRunner::Impl {
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.button == SDL_BUTTON_LEFT && !mouseDown) {
                 mouseDown = true;
+                director->requestRedraw();
                 input->touchesBegan({mouseTouch(ev.button.x, ev.button.y)});
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown) input->touchesMoved({mouseTouch(ev.motion.x, ev.motion.y)});
+            if (mouseDown) {
+                director->requestRedraw();
+                input->touchesMoved({mouseTouch(ev.motion.x, ev.motion.y)});
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
                 mouseDown = false;
+                director->requestRedraw();
                 input->touchesEnded({mouseTouch(ev.button.x, ev.button.y)});
             }
             break;
         case SDL_KEYDOWN:
+            director->requestRedraw();
             if (!ev.key.repeat &&
                 (ev.key.keysym.sym == SDLK_F11 ||
                  ((ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) &&
@@ -194,6 +259,7 @@ WindowRunner::~WindowRunner() {
     d.director.reset();
     d.renderer.reset();
     d.audio.reset();
+    d.audioStandIn.reset();
     SettingsStore::setInstance(nullptr);
     d.store.close();
 }
@@ -241,7 +307,8 @@ bool WindowRunner::open(std::string& error) {
     SDL_Rect bounds{};
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
         usable = {bounds.x, bounds.y, bounds.w, bounds.h};
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video stays up for the renderer (SDL counts the uses): starting it
+    // twice costs a second connection to the display at start-up.
     d.store.open(d.options.dataDir);
     SettingsStore::setInstance(&d.store);
     d.placement = WindowPlacement::remembered(d.store, usable, 480, 800);
@@ -255,8 +322,9 @@ bool WindowRunner::open(std::string& error) {
         ro.y = d.placement.y;
     }
     ro.fullscreen = d.placement.fullscreen;
-    ro.vsync = true;
+    ro.vsync = d.options.vsync;
     d.renderer = SdlRenderer::create(ro);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO); // the renderer holds its own use
     if (!d.renderer) {
         SettingsStore::setInstance(nullptr);
         d.store.close();
@@ -264,10 +332,13 @@ bool WindowRunner::open(std::string& error) {
         return false;
     }
     logInfo("renderer: " + d.renderer->name());
-    // Silent when no audio device opens.
-    d.audio = AudioEngine::create(AudioEngine::Backend::Auto);
-    AudioEngine::setInstance(d.audio.get());
+    d.lifecycle =
+        WindowLifecycle(d.store.getInteger(WindowLifecycle::kPauseOnFocusLossKey, 0) != 0);
+    // The device opens after the first picture (openAudio).
+    d.audioStandIn = std::make_unique<NullAudioEngine>();
+    AudioEngine::setInstance(d.audioStandIn.get());
     d.director = std::make_unique<Director>();
+    d.director->setDrawOnlyOnChange(true);
     d.director->setAnimationInterval(1.0f / static_cast<float>(d.options.fps));
     d.director->setRenderer(d.renderer.get());
     return true;
@@ -283,6 +354,10 @@ int WindowRunner::run(ApplicationDelegate& app) {
     Uint64 last = SDL_GetPerformanceCounter();
     d.statsStart = last;
     SDL_Event ev;
+    // How long the loop chose to sleep after the last step: real time the
+    // game's clock must see in full (only stalls beyond it are cut).
+    double plannedWaitSec = 0;
+    bool firstPictureShown = false;
     while (!d.quit) {
         if (!d.director->isAnimating()) {
             // Drawing stopped (in the background): sleep in the event queue.
@@ -290,6 +365,7 @@ int WindowRunner::run(ApplicationDelegate& app) {
             while (!d.quit && SDL_PollEvent(&ev))
                 d.handle(ev);
             last = SDL_GetPerformanceCounter();
+            plannedWaitSec = 0;
             continue;
         }
         const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -298,13 +374,34 @@ int WindowRunner::run(ApplicationDelegate& app) {
         if (d.quit) break;
         double dt = static_cast<double>(frameStart - last) / freq;
         last = frameStart;
-        d.director->mainLoopStep(static_cast<float>(std::min(dt, kMaxFrameDtSec)));
+        d.director->mainLoopStep(static_cast<float>(std::min(dt, kMaxFrameDtSec + plannedWaitSec)));
         d.updateStats(SDL_GetPerformanceCounter());
+        if (!firstPictureShown && d.director->didDrawLastStep()) {
+            firstPictureShown = true;
+            auto sinceStart = std::chrono::steady_clock::now() - processStart;
+            logInfo("first picture shown " +
+                    std::to_string(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count()) +
+                    " ms after start");
+            d.openAudio();
+            // Opening the device is no time the game should see pass.
+            last = SDL_GetPerformanceCounter();
+        }
 
-        // Vsync usually waited already; otherwise sleep out the rest.
-        double intervalSec = d.director->getAnimationInterval();
-        double spentSec = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
-        if (spentSec < intervalSec) {
+        // Animating: vsync usually waited already; otherwise sleep out the
+        // rest of the frame. Still: sleep in the event queue until the next
+        // timer is due (an event wakes it at once), never less than a frame.
+        const double intervalSec = d.director->getAnimationInterval();
+        const double spentSec =
+            static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+        const double idleSec = d.director->secondsUntilNextWork();
+        plannedWaitSec = 0;
+        if (idleSec > 0) {
+            double waitSec = std::min(std::max(idleSec, intervalSec - spentSec), kMaxIdleWaitSec);
+            plannedWaitSec = waitSec;
+            auto ms = static_cast<int>(std::ceil(waitSec * 1000.0));
+            if (ms > 0 && SDL_WaitEventTimeout(&ev, ms)) d.handle(ev);
+        } else if (spentSec < intervalSec) {
             auto ms = static_cast<Uint32>((intervalSec - spentSec) * 1000.0);
             if (ms > 0) SDL_Delay(ms);
         }

@@ -5,12 +5,19 @@
 // design rectangle keeps its proportions at any window size (the renderer's
 // DesignFit), and the mouse is one finger in design points through the same
 // mapping. F11 and Alt+Enter toggle fullscreen; Escape and Backspace are the
-// back key. Losing focus or being
-// minimised sends the delegate to the background; regaining focus brings it
-// back. Other keys go to the game's keyDown hook by the character they type.
-// Each frame's dt is the measured frame time, clamped to 0.1 s. The
-// loop sleeps out the frame interval (vsync or a delay), and while the
-// director's drawing is stopped it blocks waiting for events.
+// back key. Minimised or hidden, the delegate goes to the background; shown
+// again it comes back (WindowLifecycle: losing the focus alone keeps the game
+// running unless the player's setting says otherwise). Other keys go to the
+// game's keyDown hook by the character they type.
+//
+// Frames: the director draws only when the picture changed (or the window was
+// exposed, resized, touched), at most at the frame rate. While something
+// animates, the loop paces itself by vsync or a delay; on a still screen it
+// sleeps in the event queue until the next timer is due, so it costs next to
+// nothing. A step's dt is the real time since the last one, clamped to 0.1 s
+// beyond any sleep the loop chose itself. In the background the loop blocks
+// waiting for events and still repaints an exposed window with the last
+// picture. The audio device opens after the first picture is shown.
 
 #include "engine/harness/HarnessHooks.h"
 #include "engine/harness/HarnessOptions.h"
@@ -31,8 +38,9 @@ class WindowRunner {
     WindowRunner& operator=(const WindowRunner&) = delete;
 
     HarnessHooks& hooks();
-    // Opens the window, the renderer and the audio device (silent when none
-    // opens). False, with a message in error, when there is no display.
+    // Opens the window and the renderer (the audio device follows the first
+    // picture; silent when none opens). False, with a message in error, when
+    // there is no display.
     bool open(std::string& error);
     // Launches app and runs frames until the window closes or the director
     // ends. Returns the process exit status. app is not owned.

@@ -89,6 +89,7 @@ void Label::setAlignment(TextHAlignment alignment) {
 }
 
 void Label::layout() {
+    markPictureChanged();
     quads_.clear();
     if (!font_) {
         setContentSize({});

@@ -263,6 +263,7 @@ void ParticleSystem::stopSystem() {
 }
 
 void ParticleSystem::resetSystem() {
+    if (!particles_.empty()) markPictureChanged();
     particles_.clear();
     elapsedSec_ = 0;
     emitCounter_ = 0;
@@ -352,6 +353,8 @@ void ParticleSystem::advance(Particle& p, float dt) const {
 
 void ParticleSystem::update(float dtSec) {
     if (dtSec < 0) return;
+    // Live particles move every step; a system with none shows nothing new.
+    if (!particles_.empty()) markPictureChanged();
     const Vec2 origin = convertToWorldSpace({0, 0});
     if (active_) {
         elapsedSec_ += dtSec;
@@ -381,6 +384,7 @@ void ParticleSystem::update(float dtSec) {
         ++kept;
     }
     particles_.resize(kept);
+    if (!particles_.empty()) markPictureChanged();
 
     if (isFinished() && autoRemove_ && getParent()) {
         RefPtr<Node> keep(this);

@@ -64,20 +64,21 @@ ProgressTimer::ProgressTimer() {
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
+    if (sprite_.get() != sprite) markPictureChanged();
     sprite_ = sprite;
     setContentSize(sprite ? sprite->getContentSize() : Size{});
 }
 
 void ProgressTimer::setPercentage(float percent) {
-    percentage_ = std::clamp(percent, 0.f, 100.f);
+    changeTo(percentage_, std::clamp(percent, 0.f, 100.f));
 }
 
 void ProgressTimer::setMidpoint(Vec2 m) {
-    midpoint_ = {std::clamp(m.x, 0.f, 1.f), std::clamp(m.y, 0.f, 1.f)};
+    changeTo(midpoint_, Vec2{std::clamp(m.x, 0.f, 1.f), std::clamp(m.y, 0.f, 1.f)});
 }
 
 void ProgressTimer::setBarChangeRate(Vec2 r) {
-    barChangeRate_ = {std::clamp(r.x, 0.f, 1.f), std::clamp(r.y, 0.f, 1.f)};
+    changeTo(barChangeRate_, Vec2{std::clamp(r.x, 0.f, 1.f), std::clamp(r.y, 0.f, 1.f)});
 }
 
 std::vector<Vec2> ProgressTimer::shownPolygon() const {

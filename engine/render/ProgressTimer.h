@@ -26,7 +26,7 @@ class ProgressTimer : public Node {
 
     void setSprite(Sprite* sprite);
     Sprite* getSprite() const { return sprite_.get(); }
-    void setType(Type type) { type_ = type; }
+    void setType(Type type) { changeTo(type_, type); }
     Type getType() const { return type_; }
     // Clamped to 0..100.
     void setPercentage(float percent);
@@ -38,7 +38,7 @@ class ProgressTimer : public Node {
     void setBarChangeRate(Vec2 rate);
     Vec2 getBarChangeRate() const { return barChangeRate_; }
     // Radial only: sweep counter-clockwise.
-    void setReverseDirection(bool reverse) { reverse_ = reverse; }
+    void setReverseDirection(bool reverse) { changeTo(reverse_, reverse); }
     bool isReverseDirection() const { return reverse_; }
 
     // The shown area in content space as a fan around its first point (the

@@ -1,10 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Texture.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -114,15 +112,9 @@ bool Renderer::savePng(const std::string& path) {
         logWarning("screenshot " + path + ": the " + name() + " renderer has no pixels to save");
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        image.rgba.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        logWarning("screenshot " + path + ": " + SDL_GetError());
-        return false;
-    }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) logWarning("screenshot " + path + ": " + IMG_GetError());
-    SDL_FreeSurface(surface);
+    std::string error;
+    const bool ok = PngWriter::write(path, image, error);
+    if (!ok) logWarning("screenshot " + error);
     return ok;
 }
 

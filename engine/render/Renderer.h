@@ -91,6 +91,16 @@ class Renderer {
 
     // Starts a frame on the output and clears it to clear.
     virtual void beginFrame(Color4B clear) = 0;
+    // Partial frames: a back end that keeps the last frame it showed
+    // (keepsLastFrame) may redraw only the rectangle given here (output
+    // pixels, y down) in the next frame, leaving the rest as it was; the
+    // frame's drawing calls are the whole scene as usual and are clipped to it.
+    // Others draw everything. The limit applies to one frame.
+    virtual bool keepsLastFrame() const { return false; }
+    void limitNextFrameTo(int xPx, int yPx, int wPx, int hPx) {
+        limit_ = {xPx, yPx, wPx, hPx};
+        limited_ = true;
+    }
     // Finishes the frame; a window back end presents it.
     virtual void endFrame() = 0;
     bool inFrame() const { return inFrame_; }
@@ -146,9 +156,24 @@ class Renderer {
     // Back ends release their copy of texture here.
     virtual void forgetTexture(const Texture* texture) = 0;
 
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // The next frame's limit, if any (taken and cleared by beginFrame).
+    bool takeFrameLimit(PixelRect& out) {
+        out = limit_;
+        const bool was = limited_;
+        limited_ = false;
+        return was;
+    }
+
     Size designSize_{480, 800};
     bool inFrame_ = false;
     uint64_t frameIndex_ = 0;
+
+  private:
+    PixelRect limit_;
+    bool limited_ = false;
 };
 
 } // namespace grove

@@ -71,15 +71,16 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
 }
 
 void Sprite::setTexture(Texture* texture) {
+    if (texture_.get() != texture) markPictureChanged();
     texture_ = texture;
     frame_ = nullptr;
     if (texture) {
         setTextureRect({0, 0, static_cast<float>(texture->getPixelsWide()),
                         static_cast<float>(texture->getPixelsHigh())});
     } else {
-        rect_ = {};
-        rotated_ = false;
-        frameOffset_ = {};
+        changeTo(rect_, Rect{});
+        changeTo(rotated_, false);
+        changeTo(frameOffset_, Vec2{});
         setContentSize({});
     }
 }
@@ -89,9 +90,9 @@ void Sprite::setTexture(const std::string& file) {
 }
 
 void Sprite::setTextureRect(const Rect& rectPx, bool rotated, Size untrimmedSize) {
-    rect_ = rectPx;
-    rotated_ = rotated;
-    frameOffset_ = {};
+    changeTo(rect_, rectPx);
+    changeTo(rotated_, rotated);
+    changeTo(frameOffset_, Vec2{});
     frame_ = nullptr;
     const bool hasUntrimmed = untrimmedSize.width > 0 && untrimmedSize.height > 0;
     setContentSize(hasUntrimmed ? untrimmedSize : rectPx.size);
@@ -100,9 +101,13 @@ void Sprite::setTextureRect(const Rect& rectPx, bool rotated, Size untrimmedSize
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     RefPtr<SpriteFrame> keep(frame);
+    if (texture_.get() != frame->getTexture()) markPictureChanged();
     texture_ = frame->getTexture();
+    // Re-setting the frame already shown marks nothing: only what differs does.
+    const Vec2 oldOffset = frameOffset_;
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
-    frameOffset_ = frame->getOffset();
+    frameOffset_ = oldOffset;
+    changeTo(frameOffset_, frame->getOffset());
     frame_ = std::move(keep);
 }
 

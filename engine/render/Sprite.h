@@ -53,12 +53,12 @@ class Sprite : public Node {
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     bool isFrameDisplayed(const SpriteFrame* frame) const { return frame_.get() == frame; }
 
-    void setFlippedX(bool flipped) { flipX_ = flipped; }
-    void setFlippedY(bool flipped) { flipY_ = flipped; }
+    void setFlippedX(bool flipped) { changeTo(flipX_, flipped); }
+    void setFlippedY(bool flipped) { changeTo(flipY_, flipped); }
     bool isFlippedX() const { return flipX_; }
     bool isFlippedY() const { return flipY_; }
 
-    void setBlendMode(BlendMode mode) { blendMode_ = mode; }
+    void setBlendMode(BlendMode mode) { changeTo(blendMode_, mode); }
     BlendMode getBlendMode() const { return blendMode_; }
 
     // The drawn quad in local space: corners bottom left, bottom right, top

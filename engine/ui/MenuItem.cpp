@@ -13,16 +13,16 @@ MenuItem::MenuItem() {
 }
 
 void MenuItem::setEnabled(bool enabled) {
-    enabled_ = enabled;
-    if (!enabled) selected_ = false;
+    changeTo(enabled_, enabled);
+    if (!enabled) changeTo(selected_, false);
 }
 
 void MenuItem::selected() {
-    selected_ = true;
+    changeTo(selected_, true);
 }
 
 void MenuItem::unselected() {
-    selected_ = false;
+    changeTo(selected_, false);
 }
 
 void MenuItem::activate() {

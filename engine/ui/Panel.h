@@ -13,7 +13,7 @@ class Panel : public Widget {
     Panel();
 
     // Filled behind the children; alpha 0 (the default) draws nothing.
-    void setBackgroundColor(Color4B c) { background_ = c; }
+    void setBackgroundColor(Color4B c) { changeTo(background_, c); }
     Color4B getBackgroundColor() const { return background_; }
 
     void draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity) override;

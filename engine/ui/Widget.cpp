@@ -20,7 +20,8 @@ Widget::~Widget() {
 }
 
 void Widget::setEnabled(bool enabled) {
-    enabled_ = enabled;
+    // Buttons draw another picture when disabled.
+    changeTo(enabled_, enabled);
     if (!enabled) setHighlighted(false);
 }
 
@@ -123,6 +124,7 @@ bool Widget::interceptTouchEvent(TouchEventType, Widget*, Touch&) {
 void Widget::setHighlighted(bool on) {
     if (highlighted_ == on) return;
     highlighted_ = on;
+    markPictureChanged();
     onHighlightChanged();
 }
 

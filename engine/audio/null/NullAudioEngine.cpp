@@ -108,6 +108,14 @@ void NullAudioEngine::setEffectsVolume(float gain) {
     effectsGain_ = std::clamp(gain, 0.0f, 1.0f);
 }
 
+void NullAudioEngine::handOverTo(AudioEngine& device) const {
+    device.setBackgroundMusicVolume(musicGain_);
+    device.setEffectsVolume(effectsGain_);
+    if (track_.empty() || (state_ != TrackState::Playing && state_ != TrackState::Paused)) return;
+    device.playBackgroundMusic(track_, loop_);
+    if (state_ == TrackState::Paused) device.pauseBackgroundMusic();
+}
+
 std::vector<std::string> NullAudioEngine::takePlayedEffects() {
     std::vector<std::string> taken;
     taken.swap(played_);

@@ -33,6 +33,13 @@ class NullAudioEngine : public AudioEngine {
     std::string currentTrack() const override { return track_; }
     std::vector<std::string> takePlayedEffects() override;
 
+    // Stand-in until a device opens (a window opens its device after the first
+    // picture): makes device take over what this engine would be playing now,
+    // with the same volumes. A playing or paused track starts on device from
+    // its beginning (paused stays paused); a stopped one is left for the next
+    // play, which starts it afresh. Effects that already ended are not replayed.
+    void handOverTo(AudioEngine& device) const;
+
     // --- what tests look at -------------------------------------------------
     TrackState trackState() const { return state_; }
     bool trackLoops() const { return loop_; }

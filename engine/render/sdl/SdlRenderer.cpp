@@ -146,10 +146,12 @@ bool SdlRenderer::open(const Options& options) {
         SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
     deviceErase_ = SDL_SetRenderDrawBlendMode(sdl_, static_cast<SDL_BlendMode>(eraseBlend_)) == 0;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    keepFrame_ = !software_ && options.keepFrame.value_or(mode_ == Mode::Window);
     return true;
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (canvas_) SDL_DestroyTexture(canvas_);
     for (auto& [texture, up] : uploaded_) {
         if (up.sdlTexture) SDL_DestroyTexture(up.sdlTexture);
     }
@@ -244,8 +246,38 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
     frameHeight_ = pixelHeight();
     inFrame_ = true;
     ++frameIndex_;
-    SDL_SetRenderTarget(sdl_, nullptr);
+    PixelRect limit;
+    limitedFrame_ = takeFrameLimit(limit);
+    if (keepFrame_ && (!canvas_ || canvasW_ != frameWidth_ || canvasH_ != frameHeight_)) {
+        // A new or resized output: the kept frame starts again, whole.
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvas_ = SDL_CreateTexture(sdl_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, frameWidth_,
+                                    frameHeight_);
+        canvasW_ = frameWidth_;
+        canvasH_ = frameHeight_;
+        limitedFrame_ = false;
+        if (!canvas_) {
+            logOnce("render.canvas", std::string("the kept frame cannot be made, drawing whole "
+                                                 "frames: ") +
+                                         SDL_GetError());
+            keepFrame_ = false;
+        }
+    }
+    if (!canvas_) limitedFrame_ = false;
+    lastFramePartial_ = limitedFrame_;
+    SDL_SetRenderTarget(sdl_, outputTarget());
     clips_.assign(1, {});
+    if (limitedFrame_) {
+        // Only the limit is redrawn: cleared there, the rest kept.
+        frameLimit_ = {limit.x, limit.y, std::max(0, limit.w), std::max(0, limit.h)};
+        applyClip();
+        const SDL_Rect r{frameLimit_.x, frameLimit_.y, frameLimit_.w, frameLimit_.h};
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
+        SDL_RenderFillRect(sdl_, &r);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        return;
+    }
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
     SDL_RenderClear(sdl_);
@@ -257,12 +289,20 @@ void SdlRenderer::endFrame() {
     if (!targets_.empty()) {
         logOnce("render.unpopped-target", "a render target was still pushed at the end of a frame");
         targets_.clear();
-        SDL_SetRenderTarget(sdl_, nullptr);
+        SDL_SetRenderTarget(sdl_, outputTarget());
     }
     if (clips_.size() != 1 || !clips_[0].empty()) {
         logOnce("render.unpopped-clip", "a clip was still pushed at the end of a frame");
         clips_.assign(1, {});
         SDL_RenderSetClipRect(sdl_, nullptr);
+    }
+    limitedFrame_ = false;
+    if (canvas_) {
+        // Show the kept frame: copied whole onto the output.
+        SDL_SetRenderTarget(sdl_, nullptr);
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(sdl_, canvas_, nullptr, nullptr);
     }
     if (mode_ == Mode::Window) {
         if (software_)
@@ -563,7 +603,7 @@ void SdlRenderer::eraseOnCpu(SDL_Texture* texture, const SDL_Vertex* vertices, i
                                    patchW_, patchH_);
         if (!patch_) return;
     }
-    SDL_Texture* target = targets_.empty() ? nullptr : targets_.back().sdlTexture;
+    SDL_Texture* target = targets_.empty() ? outputTarget() : targets_.back().sdlTexture;
 
     // Coverage of the source alone.
     SDL_SetRenderTarget(sdl_, scratch_);
@@ -613,17 +653,26 @@ void SdlRenderer::popTarget() {
     flush();
     targets_.pop_back();
     clips_.pop_back();
-    SDL_SetRenderTarget(sdl_, targets_.empty() ? nullptr : targets_.back().sdlTexture);
+    SDL_SetRenderTarget(sdl_, targets_.empty() ? outputTarget() : targets_.back().sdlTexture);
     applyClip();
 }
 
 void SdlRenderer::applyClip() {
     const auto& stack = clips_.back();
-    if (stack.empty()) {
+    // A partial frame clips everything drawn on the output to its limit.
+    const bool onLimitedOutput = limitedFrame_ && targets_.empty();
+    if (stack.empty() && !onLimitedOutput) {
         SDL_RenderSetClipRect(sdl_, nullptr);
         return;
     }
-    const SDL_Rect r{stack.back().x, stack.back().y, stack.back().w, stack.back().h};
+    ClipRect c = stack.empty() ? frameLimit_ : stack.back();
+    if (onLimitedOutput && !stack.empty()) {
+        const int x0 = std::max(c.x, frameLimit_.x), y0 = std::max(c.y, frameLimit_.y);
+        const int x1 = std::min(c.x + c.w, frameLimit_.x + frameLimit_.w);
+        const int y1 = std::min(c.y + c.h, frameLimit_.y + frameLimit_.h);
+        c = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    const SDL_Rect r{c.x, c.y, c.w, c.h};
     if (r.w <= 0 || r.h <= 0) {
         // SDL reads an empty rectangle as "no clip"; a one-pixel rectangle
         // outside the target clips everything instead.
@@ -665,6 +714,14 @@ void SdlRenderer::popClip() {
 void SdlRenderer::clear(Color4B colour) {
     flush();
     SDL_SetRenderDrawColor(sdl_, colour.r, colour.g, colour.b, colour.a);
+    if (limitedFrame_ && targets_.empty()) {
+        // SDL clears past any clip; a partial frame keeps what lies outside.
+        const SDL_Rect r{frameLimit_.x, frameLimit_.y, frameLimit_.w, frameLimit_.h};
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(sdl_, &r);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        return;
+    }
     SDL_RenderClear(sdl_);
 }
 

@@ -45,6 +45,10 @@ class SdlRenderer : public Renderer {
         bool vsync = true;
         // Window and Offscreen: false forces SDL's software renderer.
         bool accelerated = true;
+        // Draw into a kept copy of the output and show that, so a frame may
+        // redraw only a part (keepsLastFrame). Default: a window with a device
+        // renderer, where redrawing the whole window is the cost of a frame.
+        std::optional<bool> keepFrame;
     };
 
     // Null (reason logged) when the device cannot be opened.
@@ -54,6 +58,9 @@ class SdlRenderer : public Renderer {
     std::string name() const override;
     // True when the erase blend runs on the graphics device (not the CPU).
     bool hasDeviceErase() const { return deviceErase_; }
+    bool keepsLastFrame() const override { return keepFrame_; }
+    // Whether the last frame begun redrew only a part of the output.
+    bool lastFrameWasPartial() const { return lastFramePartial_; }
     Mode mode() const { return mode_; }
     // The window (Window mode; null otherwise), for the runner's fullscreen
     // toggle and remembered geometry.
@@ -108,6 +115,8 @@ class SdlRenderer : public Renderer {
     void currentMapping(float& scale, float& leftPx, float& bottomPx) const;
     void applyClip();
     void presentSoftwareWindow();
+    // The output's SDL target: the kept frame, or the default (nullptr).
+    SDL_Texture* outputTarget() const { return canvas_; }
 
     Mode mode_ = Mode::Offscreen;
     bool videoInitialised_ = false;
@@ -126,6 +135,12 @@ class SdlRenderer : public Renderer {
         int x, y, w, h;
     };
     std::vector<std::vector<ClipRect>> clips_{1};
+    bool keepFrame_ = false;
+    SDL_Texture* canvas_ = nullptr; // the kept frame (keepFrame_)
+    int canvasW_ = 0, canvasH_ = 0;
+    bool limitedFrame_ = false;
+    bool lastFramePartial_ = false;
+    ClipRect frameLimit_{};
     std::unordered_map<const Texture*, Uploaded> uploaded_;
 
     // Batch of pending geometry with its state.

@@ -152,6 +152,55 @@ TEST_F(AudioEngineTest, MixerBackEndPlaysWavDataUnderMp3Names) {
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
 }
 
+// The stand-in a window uses until its device opens hands over what would
+// be heard now: the volumes, a playing track (looping as asked), a paused one
+// still paused; a stopped or released track is not started.
+TEST_F(AudioEngineTest, StandInHandsItsTrackAndVolumesToTheDevice) {
+    struct Case {
+        const char* what;
+        void (*before)(NullAudioEngine&);
+        NullAudioEngine::TrackState after;
+        const char* track;
+    };
+    const Case cases[] = {
+        {"nothing played", [](NullAudioEngine&) {}, NullAudioEngine::TrackState::None, ""},
+        {"playing", [](NullAudioEngine& a) { a.playBackgroundMusic("Music/A.mp3", true); },
+         NullAudioEngine::TrackState::Playing, "Music/A.mp3"},
+        {"paused",
+         [](NullAudioEngine& a) {
+             a.playBackgroundMusic("Music/B.mp3", true);
+             a.pauseBackgroundMusic();
+         },
+         NullAudioEngine::TrackState::Paused, "Music/B.mp3"},
+        {"stopped",
+         [](NullAudioEngine& a) {
+             a.playBackgroundMusic("Music/A.mp3", true);
+             a.stopBackgroundMusic(false);
+         },
+         NullAudioEngine::TrackState::None, ""},
+        {"released",
+         [](NullAudioEngine& a) {
+             a.playBackgroundMusic("Music/A.mp3", true);
+             a.stopBackgroundMusic(true);
+         },
+         NullAudioEngine::TrackState::None, ""},
+    };
+    for (const Case& c : cases) {
+        NullAudioEngine standIn, device;
+        standIn.setBackgroundMusicVolume(0.25f);
+        standIn.setEffectsVolume(0.5f);
+        c.before(standIn);
+        standIn.handOverTo(device);
+        EXPECT_EQ(device.trackState(), c.after) << c.what;
+        EXPECT_EQ(device.currentTrack(), c.track) << c.what;
+        if (c.after != NullAudioEngine::TrackState::None) {
+            EXPECT_TRUE(device.trackLoops()) << c.what;
+        }
+        EXPECT_FLOAT_EQ(device.backgroundMusicVolume(), 0.25f) << c.what;
+        EXPECT_FLOAT_EQ(device.effectsVolume(), 0.5f) << c.what;
+    }
+}
+
 TEST(AudioEngineInstance, FallsBackToSilenceAndUninstallsOnDestruction) {
     AudioEngine* fallback = AudioEngine::getInstance();
     ASSERT_NE(fallback, nullptr);
