@@ -341,6 +341,20 @@ int report(Options o) {
             return 1;
         }
     }
+    // Every run with its seed, so that any of them can be replayed.
+    const std::string runsPath = (std::filesystem::path(o.outDir) / "runs.csv").string();
+    {
+        std::ofstream out(runsPath);
+        out << "level,seed,outcome,score,stars,moves_left,moves_used\n";
+        for (const auto& [level, runs] : byLevel)
+            for (const RunResult& r : runs)
+                out << level + 1 << ',' << r.seed << ',' << r.outcome << ',' << r.score << ','
+                    << r.stars << ',' << r.movesLeft << ',' << r.movesUsed << '\n';
+        if (!out) {
+            std::cerr << "playtest: cannot write " << runsPath << '\n';
+            return 1;
+        }
+    }
     const std::string pngPath = (std::filesystem::path(o.outDir) / "difficulty.png").string();
     std::ostringstream title;
     title << "Win rate of the " << policyName(o.policy) << " bot, " << o.runs
@@ -349,7 +363,7 @@ int report(Options o) {
         std::cerr << "playtest: " << error << '\n';
         return 1;
     }
-    std::cerr << "wrote " << csvPath << " and " << pngPath << '\n';
+    std::cerr << "wrote " << csvPath << ", " << runsPath << " and " << pngPath << '\n';
     if (failedWorkers > 0 || finished < total) {
         std::cerr << "playtest: " << failedWorkers << " worker(s) failed; " << total - finished
                   << " runs are missing from the report\n";
