@@ -217,7 +217,11 @@ int report(Options o) {
     }
     const int levelCount = static_cast<int>(table.targets.size());
     if (o.to == 0) o.to = levelCount;
-    if (o.from > o.to || o.to > levelCount) {
+    if (o.from > o.to) {
+        std::cerr << "playtest: --from " << o.from << " comes after --to " << o.to << '\n';
+        return 2;
+    }
+    if (o.to > levelCount) {
         std::cerr << "playtest: levels " << o.from << " to " << o.to << " are not in "
                   << o.levelsFile << " (it has " << levelCount << ")\n";
         return 2;
