@@ -3,13 +3,17 @@
 
 #include "app/MusicPlayManager.h"
 #include "board/BoardTags.h"
+#include "board/ChainRules.h"
 #include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 using namespace grove;
 
@@ -92,9 +96,22 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
         hit = touchPoint;
     }
 
-    for (auto it = fruitMap.begin(); it != fruitMap.end(); ++it) {
-        Node* item = it->first.get();
-        const int kind = it->second.kind;
+    // The first item in reach is the one taken (the blade cuts one a tick), so
+    // the items are visited in board order: the map's own order is by node
+    // address, which differs from run to run and would make a seeded game
+    // play differently each time.
+    std::vector<std::pair<Node*, int>> items;
+    items.reserve(fruitMap.size());
+    for (const auto& [node, data] : fruitMap)
+        items.emplace_back(node.get(), data.kind);
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        const Node* p = a.first;
+        const Node* q = b.first;
+        if (p->getTag() != q->getTag()) return p->getTag() < q->getTag();
+        if (p->getPositionY() != q->getPositionY()) return p->getPositionY() > q->getPositionY();
+        return p->getPositionX() < q->getPositionX();
+    });
+    for (const auto& [item, kind] : items) {
         if (kind >= 15 && !toolShade) continue;
         if (item->getParent() != this) continue; // already off the board
         const int d = static_cast<int>(GetDistanceBeteenTwoPoint(hit, item->getPosition()));
@@ -133,7 +150,7 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
 }
 
 bool PlayingGameScene::AddCutedTag(int cell) {
-    if (chainKind < 1 || chainKind > 9) return false;
+    if (!ChainRules::isChainKind(chainKind)) return false;
     int i = 0;
     for (; i < kCellCount; ++i) {
         if (chainCells[i] < 0) break;
@@ -206,9 +223,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
 
     if (i > 0) {
         const int last = chainCells[i - 1];
-        if (std::abs(rowOf(cell) - rowOf(last)) > 1 ||
-            std::abs(columnOf(cell) - columnOf(last)) > 1)
-            return false;
+        if (!ChainRules::touches(last, cell)) return false;
     }
     ++chainCount;
     chainCells[i] = cell;

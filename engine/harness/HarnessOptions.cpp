@@ -57,6 +57,8 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
         }
         if (name == "--headless") {
             o.headless = true;
+        } else if (name == "--watch") {
+            o.watch = true;
         } else if (name == "--showcase") {
             o.showcase = true;
         } else if (name == "--show-ads") {
@@ -129,7 +131,7 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
 std::string HarnessOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seed N] [--data DIR] [--content DIR] [--levels FILE]\n"
-           "       [--fps N] [--vsync on|off] [--script FILE|-] [--music-volume N]\n"
+           "       [--fps N] [--vsync on|off] [--script FILE|-] [--watch] [--music-volume N]\n"
            "       [--effects-volume N] [--language CODE|auto] [--showcase] [--show-ads]\n"
            "       [--verbose] [--version] [--help]\n"
            "\n"
@@ -151,6 +153,8 @@ std::string HarnessOptions::usage(const std::string& program) {
            "                   a frame (default on); off lets --fps N above the refresh\n"
            "                   rate through, at the cost of tearing\n"
            "  --script FILE    run a harness script headless; '-' reads standard input\n"
+           "  --watch          with --script: show the run in a window at its frame rate\n"
+           "                   (the same run as headless; closing the window ends it)\n"
            "  --music-volume N music volume in percent, 0 to 100, kept for later runs\n"
            "  --effects-volume N\n"
            "                   effects volume in percent, 0 to 100, kept for later runs\n"
