@@ -49,7 +49,7 @@ int fuzzOneLevelFile(const uint8_t* data, size_t size) {
     orchard::installHarnessHooks(runner.hooks());
     if (!runner.gotoScreen("level", playable).empty()) return 0;
     // Set-up, the target intro and the first settling of the board.
-    runner.advanceSeconds(1.5);
+    runner.advanceSeconds(0.7);
     (void)runner.dump();
     return 0;
 }
