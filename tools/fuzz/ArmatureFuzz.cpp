@@ -1,6 +1,6 @@
 // Skeletal-animation descriptions (our own format and the editor's export):
 // registered as the logo screen registers them, then every armature made and
-// each of its first animations played for a while.
+// each of its first animations played for a while and drawn.
 
 #include "tools/fuzz/FuzzSupport.h"
 #include "tools/fuzz/FuzzTargets.h"
@@ -36,6 +36,7 @@ std::set<std::string> armatureNames(const std::string& text) {
 
 int fuzzOneArmature(const uint8_t* data, size_t size) {
     fuzzsupport::InputScope scope;
+    fuzzsupport::Canvas canvas;
     grove::ArmatureDataManager* manager = grove::ArmatureDataManager::getInstance();
     manager->removeAll();
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -48,6 +49,7 @@ int fuzzOneArmature(const uint8_t* data, size_t size) {
             armature->getAnimation()->playWithIndex(index);
             for (int step = 0; step < 20; ++step)
                 armature->update(0.05f);
+            canvas.draw(*armature);
         }
         armature->onExit();
     }

@@ -1,5 +1,5 @@
-// Bitmap fonts: loaded by name as labels load them, then text laid out with
-// the glyphs and kerning the font gave.
+// Bitmap fonts: loaded by name as labels load them, then text laid out and
+// drawn with the glyphs and kerning the font gave.
 
 #include "tools/fuzz/FuzzSupport.h"
 #include "tools/fuzz/FuzzTargets.h"
@@ -9,6 +9,7 @@
 
 int fuzzOneFont(const uint8_t* data, size_t size) {
     fuzzsupport::InputScope scope;
+    fuzzsupport::Canvas canvas;
     grove::BitmapFont::clearCache();
     fuzzsupport::writeInput("fuzz-font.fnt", data, size);
     if (grove::BitmapFont* font = grove::BitmapFont::get("fuzz-font.fnt")) {
@@ -21,6 +22,7 @@ int fuzzOneFont(const uint8_t* data, size_t size) {
     }
     auto label = grove::Label::createWithBMFont("fuzz-font.fnt", "Level 12\n\"x\" 0123456789 é");
     (void)label->getContentSize();
+    canvas.draw(*label);
     grove::BitmapFont::clearCache();
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "tools/fuzz/FuzzSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/platform/Content.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererFactory.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +55,32 @@ std::string writeInput(const std::string& name, const uint8_t* data, size_t size
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
+}
+
+namespace {
+constexpr int kCanvasSidePx = 96;
+}
+
+Canvas::Canvas() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    grove::RendererOptions options;
+    options.backend = grove::RendererBackend::Software;
+    options.widthPx = options.heightPx = kCanvasSidePx;
+    options.designSize = {kCanvasSidePx, kCanvasSidePx};
+    renderer_ = grove::createRenderer(options);
+    if (renderer_ && !renderer_->drawsPixels()) renderer_.reset();
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::draw(grove::Node& node) {
+    if (!renderer_) return;
+    const grove::Vec2 at = node.getPosition();
+    node.setPosition(kCanvasSidePx / 2, kCanvasSidePx / 2);
+    renderer_->beginFrame({0, 0, 0, 255});
+    node.visit(*renderer_, grove::Affine::identity(), 255);
+    renderer_->endFrame();
+    node.setPosition(at);
 }
 
 InputScope::InputScope() : previousRoot_(grove::Content::getRoot()) {

@@ -5,8 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace grove {
+class Node;
+class Renderer;
+} // namespace grove
 
 namespace fuzzsupport {
 
@@ -31,5 +37,17 @@ const std::string& contentFolder();
 std::string writeInput(const std::string& name, const uint8_t* data, size_t size);
 // The game's own content folder the fuzz folder links to.
 std::string gameContentFolder();
+// A small frame of SDL's software renderer (no display needed): draw() puts
+// a node at its centre and draws it, so geometry read from a file reaches
+// the renderer. Without a renderer draw() does nothing.
+class Canvas {
+  public:
+    Canvas();
+    ~Canvas();
+    void draw(grove::Node& node);
+
+  private:
+    std::unique_ptr<grove::Renderer> renderer_;
+};
 
 } // namespace fuzzsupport

@@ -1,5 +1,5 @@
 // Particle descriptions: made into a particle system by name as the game
-// makes them (an embedded picture decoded too), then run for a few seconds.
+// makes them (an embedded picture decoded too), then run for a few seconds and drawn.
 
 #include "tools/fuzz/FuzzSupport.h"
 #include "tools/fuzz/FuzzTargets.h"
@@ -9,6 +9,7 @@
 
 int fuzzOneParticles(const uint8_t* data, size_t size) {
     fuzzsupport::InputScope scope;
+    fuzzsupport::Canvas canvas;
     // The embedded picture is cached under the description's name.
     grove::TextureCache::getInstance()->removeTextureForKey(
         "fuzz-particles.plist#textureImageData");
@@ -18,6 +19,7 @@ int fuzzOneParticles(const uint8_t* data, size_t size) {
     particles->onEnter();
     for (int step = 0; step < 30; ++step)
         particles->update(0.1f);
+    canvas.draw(*particles);
     particles->onExit();
     grove::TextureCache::getInstance()->removeTextureForKey(
         "fuzz-particles.plist#textureImageData");

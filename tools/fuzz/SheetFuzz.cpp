@@ -1,6 +1,6 @@
 // Sprite-sheet descriptions: loaded by name as the game loads its sheets
 // (the picture they name is the game's own when it exists), then every
-// frame made into a sprite.
+// frame made into a sprite and drawn.
 
 #include "tools/fuzz/FuzzSupport.h"
 #include "tools/fuzz/FuzzTargets.h"
@@ -13,6 +13,7 @@
 
 int fuzzOneSheet(const uint8_t* data, size_t size) {
     fuzzsupport::InputScope scope;
+    fuzzsupport::Canvas canvas;
     grove::SpriteFrameCache* cache = grove::SpriteFrameCache::getInstance();
     cache->removeSpriteFrames();
     fuzzsupport::writeInput("fuzz-sheet.plist", data, size);
@@ -25,6 +26,7 @@ int fuzzOneSheet(const uint8_t* data, size_t size) {
             if (grove::SpriteFrame* frame = cache->getSpriteFrameByName(name)) {
                 auto sprite = grove::Sprite::createWithSpriteFrame(frame);
                 (void)sprite->getBoundingBox();
+                canvas.draw(*sprite);
             }
         }
     }
