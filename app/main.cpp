@@ -69,6 +69,14 @@ int runHeadless(const grove::HarnessOptions& options) {
     std::ifstream file;
     bool fromStdin = options.scriptPath == "-";
     if (!options.scriptPath.empty() && !fromStdin) {
+        // A folder opens as a stream that reads nothing: it would run as an
+        // empty script and launch the game as if all were well.
+        std::error_code ec;
+        if (std::filesystem::is_directory(options.scriptPath, ec)) {
+            std::cerr << "orchard: --script: '" << options.scriptPath
+                      << "' is a folder, not a script\n";
+            return 2;
+        }
         file.open(options.scriptPath);
         if (!file) {
             std::cerr << "orchard: cannot read the script '" << options.scriptPath << "'\n";

@@ -1,5 +1,7 @@
 #include "engine/harness/HarnessOptions.h"
 
+#include "engine/core/Log.h"
+
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -41,7 +43,7 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
                           name == "--music-volume" || name == "--effects-volume" ||
                           name == "--language" || name == "--vsync";
         if (!takesValue && inlineValue) {
-            error = "option " + name + " takes no value";
+            error = "option " + shortenedForMessage(name) + " takes no value";
             return false;
         }
         std::string value;
@@ -72,14 +74,15 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
         } else if (name == "--seed") {
             long seed = 0;
             if (!parseWhole(value, seed)) {
-                error = "--seed: expected a whole number, got '" + value + "'";
+                error = "--seed: expected a whole number, got '" + shortenedForMessage(value) + "'";
                 return false;
             }
             o.seed = seed;
         } else if (name == "--fps") {
             long fps = 0;
             if (!parseWhole(value, fps) || fps < 1 || fps > 1000) {
-                error = "--fps: expected a whole number from 1 to 1000, got '" + value + "'";
+                error = "--fps: expected a whole number from 1 to 1000, got '" +
+                        shortenedForMessage(value) + "'";
                 return false;
             }
             o.fps = static_cast<int>(fps);
@@ -92,7 +95,8 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
         } else if (name == "--music-volume" || name == "--effects-volume") {
             long percent = 0;
             if (!parseWhole(value, percent) || percent < 0 || percent > 100) {
-                error = name + ": expected a whole number from 0 to 100, got '" + value + "'";
+                error = name + ": expected a whole number from 0 to 100, got '" +
+                        shortenedForMessage(value) + "'";
                 return false;
             }
             (name == "--music-volume" ? o.musicVolume : o.effectsVolume) =
@@ -100,7 +104,8 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
         } else if (name == "--language") {
             long code = 0;
             if (value != "auto" && (!parseWhole(value, code) || code < INT_MIN || code > INT_MAX)) {
-                error = "--language: expected a language code or 'auto', got '" + value + "'";
+                error = "--language: expected a language code or 'auto', got '" +
+                        shortenedForMessage(value) + "'";
                 return false;
             }
             o.language = value;
@@ -117,10 +122,10 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
             o.scriptPath = value;
             o.headless = true;
         } else if (arg.starts_with("-")) {
-            error = "unknown option '" + std::string(arg) + "' (see --help)";
+            error = "unknown option '" + shortenedForMessage(arg) + "' (see --help)";
             return false;
         } else {
-            error = "unexpected argument '" + std::string(arg) + "' (see --help)";
+            error = "unexpected argument '" + shortenedForMessage(arg) + "' (see --help)";
             return false;
         }
     }

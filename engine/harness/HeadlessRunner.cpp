@@ -163,6 +163,8 @@ HeadlessRunner::~HeadlessRunner() {
         std::error_code ec;
         std::filesystem::remove_all(d.dataDir, ec);
     }
+    // A run's held-back warnings are summed up where the run ends.
+    flushRepeatedWarnings();
 }
 
 const HarnessOptions& HeadlessRunner::options() const {

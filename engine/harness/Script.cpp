@@ -1,5 +1,6 @@
 #include "engine/harness/Script.h"
 
+#include "engine/core/Log.h"
 #include "engine/harness/HeadlessRunner.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Clock.h"
@@ -54,7 +55,7 @@ bool parseNumber(std::string_view text, double& out) {
 }
 
 std::string inQuotes(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    return "'" + shortenedForMessage(s) + "'";
 }
 
 // Builds one parsed line; every check reports in the same "command: ..." shape.
@@ -423,6 +424,25 @@ std::string Script::execute(const ScriptCommand& command, HeadlessRunner& runner
     return std::string(commandWord(command.kind)) + ": " + problem;
 }
 
+Script::Read Script::readLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer || !in.good()) return Read::End;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? Read::End : Read::Line;
+        }
+        if (c == '\n') return Read::Line;
+        if (line.size() == kMaxLineBytes) {
+            buffer->sungetc();
+            return Read::TooLong;
+        }
+        line += static_cast<char>(c);
+    }
+}
+
 int Script::run(std::istream& in, HeadlessRunner& runner, const std::function<bool()>& launch,
                 std::ostream& out, std::ostream& err) {
     bool launched = false;
@@ -433,8 +453,14 @@ int Script::run(std::istream& in, HeadlessRunner& runner, const std::function<bo
     };
     std::string text;
     int lineNumber = 0;
-    while (std::getline(in, text)) {
+    for (Read read; (read = readLine(in, text)) != Read::End;) {
         ++lineNumber;
+        if (read == Read::TooLong) {
+            err << "line " << lineNumber << ": line longer than " << kMaxLineBytes << " bytes\n";
+            return 2;
+        }
+        // Editors on some systems start UTF-8 text with a byte-order mark.
+        if (lineNumber == 1 && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
         ScriptLine line = parseLine(text);
         if (line.status == ScriptLine::Status::Blank) continue;
         if (line.status == ScriptLine::Status::Error) {

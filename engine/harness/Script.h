@@ -6,7 +6,10 @@
 // flushed). The first bad line stops the run: "line N: <what is wrong>" on the
 // error stream and exit status 2. Store lines before the first other command
 // are written before the game launches; a seed line there seeds the launch
-// as --seed would.
+// as --seed would. A line longer than kMaxLineBytes is a bad line (read no
+// further, so an endless line such as /dev/zero's stops the run at once); a
+// UTF-8 byte-order mark before the first line is skipped. Arguments echoed in
+// messages are cut to 60 bytes followed by "…".
 
 #include "engine/core/Geometry.h"
 
@@ -60,6 +63,15 @@ struct ScriptLine {
 
 class Script {
   public:
+    static constexpr size_t kMaxLineBytes = 65536;
+
+    enum class Read { Line, TooLong, End };
+    // Reads the next line (without its newline, a trailing "\r" kept) into
+    // line. TooLong after kMaxLineBytes bytes without a newline: line holds
+    // those bytes and the rest of the line is left unread. End when nothing
+    // is left.
+    static Read readLine(std::istream& in, std::string& line);
+
     // Parses one line (without its newline).
     static ScriptLine parseLine(std::string_view line);
 

@@ -169,6 +169,11 @@ bool readBone(const json& b, BoneData& bone, std::string& error) {
     bone.frame = frame->get<std::string>();
     float z = 0;
     if (!number(b, "z", z, error)) return false;
+    // Beyond int's range the conversion below is undefined.
+    if (std::fabs(z) > 1e9f) {
+        error = "\"z\" is out of range";
+        return false;
+    }
     bone.z = static_cast<int>(z);
     auto keys = b.find("keys");
     if (keys == b.end() || !keys->is_array() || keys->empty()) {
@@ -274,7 +279,9 @@ int ArmatureDataManager::addArmatureDataFromJson(const std::string& jsonText,
         }
         return added;
     }
-    if (root.value("format", std::string()) != "orchard-armature-1") {
+    // value() would throw on a "format" that is not text; find() never does.
+    const auto format = root.find("format");
+    if (format == root.end() || !format->is_string() || *format != "orchard-armature-1") {
         logWarning(where + "neither \"armature_data\" nor \"format\" \"orchard-armature-1\"");
         return 0;
     }

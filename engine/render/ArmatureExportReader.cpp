@@ -27,6 +27,15 @@ float number(const json& obj, const char* key, float fallback, std::string& bad)
     return it->get<float>();
 }
 
+// A whole-number field. A value beyond int's range counts as bad: converting
+// it would be undefined.
+int wholeNumber(const json& obj, const char* key, int fallback, std::string& bad) {
+    const float v = number(obj, key, static_cast<float>(fallback), bad);
+    if (std::fabs(v) <= 1e9f) return static_cast<int>(v);
+    if (bad.empty()) bad = std::string("\"") + key + "\" is out of range";
+    return fallback;
+}
+
 std::string text(const json& obj, const char* key) {
     auto it = obj.find(key);
     return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -141,7 +150,7 @@ std::vector<ArmatureData> ArmatureExportReader::read(const json& root,
                 bind.scaleX = number(b, "cX", 1, bad);
                 bind.scaleY = number(b, "cY", 1, bad);
                 bind.rotation = rotationOf(b, bad);
-                bind.z = static_cast<int>(number(b, "z", 0, bad));
+                bind.z = wholeNumber(b, "z", 0, bad);
                 if (const json* displays = list(b, "display_data")) {
                     for (size_t di = 0; di < displays->size(); ++di) {
                         const json& d = (*displays)[di];
@@ -299,7 +308,7 @@ std::vector<ArmatureData> ArmatureExportReader::read(const json& root,
                         k.scaleX = bind.scaleX * number(f, "cX", 1, fbad);
                         k.scaleY = bind.scaleY * number(f, "cY", 1, fbad);
                         k.rotation = bind.rotation + rotationOf(f, fbad);
-                        k.display = static_cast<int>(number(f, "dI", 0, fbad));
+                        k.display = wholeNumber(f, "dI", 0, fbad);
                         if (auto colour = f.find("color"); colour != f.end() && colour->is_object())
                             k.opacity = std::clamp(number(*colour, "a", 255, fbad), 0.f, 255.f);
                         if (auto tw = f.find("tweenFrame"); tw != f.end() && tw->is_boolean())
@@ -308,7 +317,10 @@ std::vector<ArmatureData> ArmatureExportReader::read(const json& root,
                         if (easing >= 0 && easing <= static_cast<float>(Easing::Last)) {
                             k.easing = static_cast<Easing>(static_cast<int>(easing));
                         } else if (fbad.empty()) {
-                            fbad = "\"twE\" " + std::to_string(static_cast<int>(easing)) +
+                            fbad = "\"twE\" " +
+                                   (std::fabs(easing) <= 1e9f
+                                        ? std::to_string(static_cast<int>(easing))
+                                        : std::to_string(easing)) +
                                    " is not a known curve (linear used)";
                         }
                         if (!fbad.empty()) {

@@ -219,6 +219,13 @@ RefPtr<BitmapFont> BitmapFont::parse(std::string_view text, const std::string& f
                 warn("\"char\" has a negative value, glyph skipped");
                 continue;
             }
+            // Pages are numbered 0..255 (see "page"); a larger number would not
+            // survive the narrowing to int below.
+            if (get("page") > 255) {
+                warn("\"char\" is on page " + std::to_string(get("page")) +
+                     ", beyond 255, glyph skipped");
+                continue;
+            }
             Glyph g;
             g.rectPx = {static_cast<float>(get("x")), static_cast<float>(get("y")),
                         static_cast<float>(get("width")), static_cast<float>(get("height"))};

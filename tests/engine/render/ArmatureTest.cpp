@@ -181,6 +181,14 @@ TEST(Armature, BadDescriptionsAreNamedAndSkipped) {
                "keys": [{"t": 0.5}, {"t": 0.1}]}]},
              {"index": 1, "durationSec": 1, "bones": []}]}]})",
          "bone 0: key 1", 1},
+        // Both used to escape as an exception (a crash at launch) or convert
+        // a number beyond int's range.
+        {"FormatNotText", R"({"format": ["orchard-armature-1"], "armatures": []})", "format", 0},
+        {"HugeZ",
+         R"({"format": "orchard-armature-1", "armatures": [{"name": "HugeZ", "animations": [
+             {"index": 0, "durationSec": 1, "bones": [{"frame": "f.png", "z": 1e30,
+               "keys": [{"t": 0}]}]}]}]})",
+         "\"z\" is out of range", 1},
         {"TextForANumber",
          R"({"format": "orchard-armature-1", "armatures": [{"name": "Text", "animations": [
              {"index": 0, "durationSec": "long", "bones": []}]}]})",

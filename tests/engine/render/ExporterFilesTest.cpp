@@ -323,7 +323,8 @@ TEST_P(ExportedRig, EasedFramesFollowTheirCurveAndHeldFramesHold) {
 TEST_F(ExporterParse, ExportWithBadPartsKeepsTheRest) {
     const char* json = R"({"armature_data": [
         {"name": "Half", "bone_data": [
-            {"name": "ok", "x": 0, "display_data": [{"name": "rig_body.png", "displayType": 0}]},
+            {"name": "ok", "x": 0, "z": 1e30,
+             "display_data": [{"name": "rig_body.png", "displayType": 0}]},
             {"name": "orphan", "parent": "nobody", "x": "far"},
             {"display_data": []}]},
         {"bone_data": []}],
@@ -339,7 +340,8 @@ TEST_F(ExporterParse, ExportWithBadPartsKeepsTheRest) {
          {"half.ExportJson: armature Half: bone orphan: parent \"nobody\" unknown",
           "bone orphan: \"x\" is not a number", "armature Half: bone 2: no name",
           "armature 1: no name", "\"twE\" 99 is not a known curve", "frame 1: goes back in time",
-          "bone \"ghost\" is not in the armature"}) {
+          "bone \"ghost\" is not in the armature",
+          "bone ok: \"z\" is out of range, default used"}) {
         EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
     }
     const ArmatureData* half = ArmatureDataManager::getInstance()->getArmatureData("Half");

@@ -80,5 +80,21 @@ TEST_F(LabelFont, MalformedGlyphIsSkippedWithFileAndLineTheFontKept) {
     EXPECT_NE(error.find("nocommon.fnt"), std::string::npos);
 }
 
+TEST_F(LabelFont, AGlyphOnAPageBeyond255IsSkipped) {
+    // strtol saturates the number; narrowed to int it used to index page -1.
+    testing::internal::CaptureStderr();
+    std::string error;
+    RefPtr<BitmapFont> font = BitmapFont::parse(
+        "common lineHeight=10 base=8\npage id=0 file=\"font.png\"\n"
+        "char id=65 x=0 y=0 width=4 height=4 xadvance=5 page=1\n"
+        "char id=66 x=0 y=0 width=4 height=4 xadvance=5 page=99999999999999999999\n",
+        "bigpage.fnt", error);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(font) << error;
+    EXPECT_NE(font->findGlyph('A'), nullptr) << "a missing page only leaves the glyph undrawn";
+    EXPECT_EQ(font->findGlyph('B'), nullptr);
+    EXPECT_NE(log.find("bigpage.fnt:4: \"char\" is on page"), std::string::npos) << log;
+}
+
 } // namespace
 } // namespace grove
