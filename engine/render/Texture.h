@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,13 +18,17 @@ namespace grove {
 class Texture : public Ref {
   public:
     // Loads a PNG (or any format SDL_image reads) from a file path. Returns
-    // null and logs the path and reason when it cannot be read.
+    // null and logs the path and reason when it cannot be read. A PNG is only
+    // measured here and decoded on the first getPixels() (its first draw); a
+    // file whose data turns out broken then draws transparent, logged.
     static RefPtr<Texture> loadFile(const std::string& path);
     // The same from the bytes of a picture file in memory (PNG, or TIFF and
     // the other formats SDL_image reads); `what` names it in the log.
     static RefPtr<Texture> loadFromMemory(std::string_view bytes, const std::string& what);
     // A picture from RGBA pixels (width*height*4 bytes, rows top first).
     static RefPtr<Texture> createFromPixels(int width, int height, const uint8_t* rgba);
+    // The same taking the vector (null when its size is not width*height*4).
+    static RefPtr<Texture> createFromPixels(int width, int height, std::vector<uint8_t> rgba);
     // An off-screen target of that many pixels, transparent until drawn into
     // (Renderer::pushTarget). Its pixels live in the renderer that drew it.
     static RefPtr<Texture> createRenderTarget(int width, int height);
@@ -39,8 +44,21 @@ class Texture : public Ref {
     // File the picture came from (empty for made ones).
     const std::string& getPath() const { return path_; }
 
-    // CPU pixels of a picture (empty for a render target).
-    const std::vector<uint8_t>& getPixels() const { return rgba_; }
+    // CPU pixels of a picture (empty for a render target). A picture not yet
+    // decoded, or released, is decoded from its file here; transparent if
+    // that fails (logged once).
+    const std::vector<uint8_t>& getPixels() const;
+    // Hands the picture's RGBA rows to upload (rows top first, pitchBytes
+    // apart) without keeping a decoded copy: the CPU copy when there is one,
+    // else the file decoded for the call and freed after it. False (logged
+    // once, upload not called) when the file cannot be decoded.
+    bool withPixels(const std::function<void(const uint8_t* rgba, int pitchBytes)>& upload) const;
+    // Frees the CPU copy of a picture loaded from a file, unchanged since,
+    // once a renderer holds its own (a window keeps pictures on the device,
+    // not twice). Does nothing for made pictures and render targets.
+    void releasePixels();
+    // True while the pixels live only in the file (not decoded yet, or released).
+    bool pixelsInFile() const { return inFile_; }
     // Replaces the picture's pixels (same size); renderers re-upload.
     void setPixels(const uint8_t* rgba);
     // Bumped whenever the CPU pixels change.
@@ -54,7 +72,8 @@ class Texture : public Ref {
     bool renderTarget_ = false;
     unsigned version_ = 0;
     std::string path_;
-    std::vector<uint8_t> rgba_;
+    mutable std::vector<uint8_t> rgba_;
+    mutable bool inFile_ = false;
 };
 
 } // namespace grove

@@ -323,7 +323,17 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
         }
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    SDL_UpdateTexture(t, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
+    if (mode_ == Mode::Window) {
+        // A window keeps its pictures on the device; a copy in memory would
+        // only wait for a device reset, so none is kept (a picture not yet
+        // decoded goes from its file straight to the device).
+        texture->withPixels(
+            [t](const uint8_t* rgba, int pitch) { SDL_UpdateTexture(t, nullptr, rgba, pitch); });
+        texture->releasePixels();
+    } else {
+        // Offscreen (the harness) keeps them, for shots and tests.
+        SDL_UpdateTexture(t, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
+    }
     uploaded_[texture] = {t, texture->getVersion()};
     return t;
 }

@@ -1,0 +1,101 @@
+// Pictures from files: measured when loaded, decoded when first needed, and
+// released and decoded again without changing a pixel; a file whose data is
+// broken behind a good header draws transparent instead of failing later.
+#include "engine/render/Texture.h"
+#include "engine/core/Log.h"
+#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace grove {
+namespace {
+
+using testsupport::headlessRenderer;
+using testsupport::solidTexture;
+
+// A 40 x 30 PNG whose left half is red and right half half-transparent blue.
+std::string writeTwoColourPng(const ::testsupport::TempFolder& dir) {
+    auto renderer = headlessRenderer(SdlRenderer::Mode::Software, 40, 30);
+    EXPECT_TRUE(renderer);
+    if (!renderer) return "";
+    renderer->setDesignSize({40, 30});
+    renderer->beginFrame({0, 0, 0, 0});
+    renderer->fillRect(Affine::identity(), {0, 0, 20, 30}, {255, 0, 0, 255}, BlendMode::None);
+    renderer->fillRect(Affine::identity(), {20, 0, 20, 30}, {0, 0, 255, 128}, BlendMode::None);
+    const std::string path = dir.file("two.png");
+    EXPECT_TRUE(renderer->savePng(path));
+    renderer->endFrame();
+    return path;
+}
+
+TEST(TextureFromFile, MeasuredAtLoadDecodedOnFirstUseAndAgainAfterRelease) {
+    ::testsupport::TempFolder dir;
+    const std::string path = writeTwoColourPng(dir);
+    RefPtr<Texture> texture = Texture::loadFile(path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 40);
+    EXPECT_EQ(texture->getPixelsHigh(), 30);
+    EXPECT_TRUE(texture->pixelsInFile());
+
+    const std::vector<uint8_t> pixels = texture->getPixels();
+    EXPECT_FALSE(texture->pixelsInFile());
+    ASSERT_EQ(pixels.size(), 40u * 30 * 4);
+    auto at = [&](const std::vector<uint8_t>& px, int x, int y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * 40 + x) * 4];
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(at(pixels, 5, 10), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(at(pixels, 35, 10), (Color4B{0, 0, 255, 128}));
+
+    // Released, the rows handed to an upload and a later decode are the same.
+    texture->releasePixels();
+    EXPECT_TRUE(texture->pixelsInFile());
+    std::vector<uint8_t> uploaded;
+    EXPECT_TRUE(texture->withPixels([&](const uint8_t* rgba, int pitch) {
+        for (int y = 0; y < 30; ++y)
+            uploaded.insert(uploaded.end(), rgba + y * pitch, rgba + y * pitch + 40 * 4);
+    }));
+    EXPECT_TRUE(texture->pixelsInFile()) << "an upload keeps no decoded copy";
+    EXPECT_EQ(uploaded, pixels);
+    EXPECT_EQ(texture->getPixels(), pixels);
+
+    // Made pictures have no file to come back from, so they keep their pixels.
+    RefPtr<Texture> made = solidTexture(4, 4, {1, 2, 3, 4});
+    made->releasePixels();
+    EXPECT_FALSE(made->pixelsInFile());
+    EXPECT_EQ(made->getPixels().size(), 4u * 4 * 4);
+}
+
+TEST(TextureFromFile, BrokenDataBehindAGoodHeaderDrawsTransparentLoggedOnce) {
+    ::testsupport::TempFolder dir;
+    const std::string good = writeTwoColourPng(dir);
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 40u);
+    const std::string path = dir.write("cut.png", bytes.substr(0, 40) + "not picture data");
+
+    RefPtr<Texture> texture = Texture::loadFile(path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 40);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(texture->withPixels([](const uint8_t*, int) { FAIL() << "nothing to upload"; }));
+    const std::vector<uint8_t>& pixels = texture->getPixels();
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(pixels.size(), 40u * 30 * 4);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), static_cast<long>(pixels.size()));
+    EXPECT_NE(log.find("cut.png"), std::string::npos) << log;
+    EXPECT_EQ(log.find("cut.png"), log.rfind("cut.png")) << "logged once: " << log;
+
+    // Not a PNG at all is refused when loaded, as before.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Texture::loadFile(dir.write("text.png", "plain text")), nullptr);
+    testing::internal::GetCapturedStderr();
+}
+
+} // namespace
+} // namespace grove
