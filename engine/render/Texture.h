@@ -2,7 +2,10 @@
 // Texture: a picture in CPU memory (RGBA, straight alpha, rows top first) or
 // an off-screen render target. Sizes are known without any GPU; each renderer
 // uploads a picture lazily the first time it draws it and drops its copy when
-// the texture dies. One texture pixel is one design point.
+// the texture dies. A picture has a content scale: pixels per design point,
+// 1 for the normal set, 2 for a picture of the 2x set (TextureCache), so its
+// size in points (getContentSize) and every rectangle given in it stay those
+// of the normal picture while it carries twice the detail.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -37,8 +40,15 @@ class Texture : public Ref {
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
+    // Size in design points: pixels / content scale.
     Size getContentSize() const {
-        return {static_cast<float>(width_), static_cast<float>(height_)};
+        return {static_cast<float>(width_) / contentScale_,
+                static_cast<float>(height_) / contentScale_};
+    }
+    float getContentScale() const { return contentScale_; }
+    // Pixels per point (> 0); set once by whoever loads the picture.
+    void setContentScale(float scale) {
+        if (scale > 0) contentScale_ = scale;
     }
     bool isRenderTarget() const { return renderTarget_; }
     // File the picture came from (empty for made ones).
@@ -71,6 +81,7 @@ class Texture : public Ref {
     int height_ = 0;
     bool renderTarget_ = false;
     unsigned version_ = 0;
+    float contentScale_ = 1;
     std::string path_;
     mutable std::vector<uint8_t> rgba_;
     mutable bool inFile_ = false;

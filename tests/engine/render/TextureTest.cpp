@@ -3,6 +3,8 @@
 // broken behind a good header draws transparent instead of failing later.
 #include "engine/render/Texture.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -18,16 +20,19 @@ namespace {
 using testsupport::headlessRenderer;
 using testsupport::solidTexture;
 
-// A 40 x 30 PNG whose left half is red and right half half-transparent blue.
-std::string writeTwoColourPng(const ::testsupport::TempFolder& dir) {
-    auto renderer = headlessRenderer(SdlRenderer::Mode::Software, 40, 30);
+// A w x h PNG (default 40 x 30) whose left half is red and right half half-transparent blue.
+std::string writeTwoColourPng(const ::testsupport::TempFolder& dir,
+                              const std::string& name = "two.png", int w = 40, int h = 30) {
+    auto renderer = headlessRenderer(SdlRenderer::Mode::Software, w, h);
     EXPECT_TRUE(renderer);
     if (!renderer) return "";
-    renderer->setDesignSize({40, 30});
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    renderer->setDesignSize({fw, fh});
     renderer->beginFrame({0, 0, 0, 0});
-    renderer->fillRect(Affine::identity(), {0, 0, 20, 30}, {255, 0, 0, 255}, BlendMode::None);
-    renderer->fillRect(Affine::identity(), {20, 0, 20, 30}, {0, 0, 255, 128}, BlendMode::None);
-    const std::string path = dir.file("two.png");
+    renderer->fillRect(Affine::identity(), {0, 0, fw / 2, fh}, {255, 0, 0, 255}, BlendMode::None);
+    renderer->fillRect(Affine::identity(), {fw / 2, 0, fw / 2, fh}, {0, 0, 255, 128},
+                       BlendMode::None);
+    const std::string path = dir.file(name);
     EXPECT_TRUE(renderer->savePng(path));
     renderer->endFrame();
     return path;
@@ -95,6 +100,41 @@ TEST(TextureFromFile, BrokenDataBehindAGoodHeaderDrawsTransparentLoggedOnce) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Texture::loadFile(dir.write("text.png", "plain text")), nullptr);
     testing::internal::GetCapturedStderr();
+}
+
+// With the 2x set in use a picture comes from "@2x/" when it is there, at content scale 2: its
+// size in points, and so a sprite's, stay the normal picture's. Without it, never.
+TEST(TextureCache2xSet, TakesTheTwinWhenAskedAndKeepsTheSizeInPoints) {
+    ::testsupport::TempFolder dir;
+    std::filesystem::create_directories(dir.path / "@2x");
+    writeTwoColourPng(dir, "both.png", 10, 6);
+    writeTwoColourPng(dir, "@2x/both.png", 20, 12);
+    writeTwoColourPng(dir, "normal-only.png", 10, 6);
+    const std::string savedRoot = Content::getRoot();
+    Content::setRoot(dir.path.string());
+    TextureCache* cache = TextureCache::getInstance();
+    struct Case {
+        int pictureScale;
+        const char* name;
+        float contentScale;
+    };
+    const Case cases[] = {{2, "both.png", 2}, {2, "normal-only.png", 1}, {1, "both.png", 1}};
+    for (const Case& c : cases) {
+        cache->removeAllTextures();
+        Content::setPictureScale(c.pictureScale);
+        Texture* texture = cache->addImage(c.name);
+        ASSERT_NE(texture, nullptr) << c.name;
+        EXPECT_EQ(texture->getContentScale(), c.contentScale) << c.name << " at " << c.pictureScale;
+        EXPECT_EQ(texture->getContentSize(), (Size{10, 6})) << c.name;
+        RefPtr<Sprite> sprite = Sprite::create(c.name);
+        EXPECT_EQ(sprite->getContentSize(), (Size{10, 6})) << c.name;
+        const Sprite::Quad quad = sprite->getLocalQuad();
+        EXPECT_EQ(quad.uv[1], (Vec2{1, 1})) << c.name << ": the whole picture is mapped";
+        EXPECT_EQ(quad.uv[3], (Vec2{0, 0})) << c.name;
+    }
+    Content::setPictureScale(1);
+    cache->removeAllTextures();
+    Content::setRoot(savedRoot);
 }
 
 } // namespace
