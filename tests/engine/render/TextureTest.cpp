@@ -102,6 +102,51 @@ TEST(TextureFromFile, BrokenDataBehindAGoodHeaderDrawsTransparentLoggedOnce) {
     testing::internal::GetCapturedStderr();
 }
 
+// A window keeps no CPU copy of a picture it has uploaded, drops the device copy once no node
+// holds the picture and it went undrawn, and decodes it from its file again when drawn again.
+TEST(TextureInAWindow, UploadedWithoutACopyDroppedWhenUnusedAndBroughtBack) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlRenderer::Options options;
+    options.mode = SdlRenderer::Mode::Window;
+    options.widthPx = 40;
+    options.heightPx = 30;
+    options.vsync = false;
+    auto window = SdlRenderer::create(options);
+    if (!window) GTEST_SKIP() << "no window can be opened here";
+    window->setDesignSize({40, 30});
+    ::testsupport::TempFolder dir;
+    writeTwoColourPng(dir, "two.png");
+    const std::string savedRoot = Content::getRoot();
+    Content::setRoot(dir.path.string());
+    TextureCache::getInstance()->removeTextureForKey("two.png");
+    auto drawnLeftColour = [&](bool withSprite) {
+        window->beginFrame({0, 0, 0, 255});
+        Color4B left{};
+        if (withSprite) {
+            RefPtr<Sprite> sprite = Sprite::create("two.png");
+            sprite->setPosition(20, 15);
+            sprite->visit(*window, Affine::identity(), 255);
+            Image frame;
+            if (window->readPixels(frame)) left = frame.pixel(5, 15);
+        }
+        window->endFrame();
+        return left;
+    };
+    EXPECT_EQ(drawnLeftColour(true), (Color4B{255, 0, 0, 255}));
+    Texture* texture = TextureCache::getInstance()->getTextureForKey("two.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->pixelsInFile()) << "the window keeps no CPU copy";
+    EXPECT_EQ(window->uploadedTextureCount(), 1u);
+    for (int i = 0; i < 300; ++i)
+        drawnLeftColour(false);
+    EXPECT_EQ(window->uploadedTextureCount(), 0u) << "nothing holds it: the device copy goes";
+    EXPECT_EQ(drawnLeftColour(true), (Color4B{255, 0, 0, 255})) << "drawn again from its file";
+    EXPECT_EQ(window->uploadedTextureCount(), 1u);
+    window.reset();
+    TextureCache::getInstance()->removeTextureForKey("two.png");
+    Content::setRoot(savedRoot);
+}
+
 // With the 2x set in use a picture comes from "@2x/" when it is there, at content scale 2: its
 // size in points, and so a sprite's, stay the normal picture's. Without it, never.
 TEST(TextureCache2xSet, TakesTheTwinWhenAskedAndKeepsTheSizeInPoints) {
