@@ -329,8 +329,13 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
         // A window keeps its pictures on the device; a copy in memory would
         // only wait for a device reset, so none is kept (a picture not yet
         // decoded goes from its file straight to the device).
-        texture->withPixels(
+        const bool decoded = texture->withPixels(
             [t](const uint8_t* rgba, int pitch) { SDL_UpdateTexture(t, nullptr, rgba, pitch); });
+        // A file that no longer decodes (logged) is drawn transparent, not as
+        // whatever the new device texture held.
+        if (!decoded)
+            SDL_UpdateTexture(t, nullptr, texture->getPixels().data(),
+                              texture->getPixelsWide() * 4);
         texture->releasePixels();
     } else {
         // Offscreen (the harness) keeps them, for shots and tests.
