@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/harness/HarnessOptions.h"
 #include "engine/platform/Content.h"
+#include "engine/platform/PlistCache.h"
 
 namespace {
 
@@ -75,13 +76,14 @@ std::string LevelFile::valueText(const grove::PlistValue& value) {
 
 LevelRead LevelFile::readLevel(const std::string& path, int levelIndex) {
     LevelRead result;
-    const auto load = grove::loadPlistFile(path);
-    if (!load.ok) {
+    // Parsed once per run (again only when the file changes), not on every level start.
+    const auto load = grove::PlistCache::load(path);
+    if (!load->ok) {
         result.error = path + ": level " + shownNumber(levelIndex) +
-                       ": cannot read the level file: " + load.error;
+                       ": cannot read the level file: " + load->error;
         return result;
     }
-    return readLevel(load.root, levelIndex, path);
+    return readLevel(load->root, levelIndex, path);
 }
 
 LevelRead LevelFile::readLevel(const grove::PlistValue& root, int levelIndex,

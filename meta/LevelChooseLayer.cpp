@@ -9,6 +9,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/Plist.h"
+#include "engine/platform/PlistCache.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TextList.h"
@@ -199,12 +200,12 @@ bool LevelChooseLayer::init() {
 void LevelChooseLayer::readPositions() {
     std::string path = positionFilePath_;
     if (path.empty()) path = Content::resolve(kPositionFile).value_or(kPositionFile);
-    PlistLoad load = loadPlistFile(path);
-    if (!load.ok) {
-        logWarning("level map: " + load.error + " (no level positions)");
+    const std::shared_ptr<const PlistLoad> load = PlistCache::load(path);
+    if (!load->ok) {
+        logWarning("level map: " + load->error + " (no level positions)");
         return;
     }
-    const PlistValue* list = load.root.isDict() ? load.root.find("PositionList") : nullptr;
+    const PlistValue* list = load->root.isDict() ? load->root.find("PositionList") : nullptr;
     if (!list || !list->isArray()) {
         logWarning("level map: " + path + ": no \"PositionList\" array (no level positions)");
         return;

@@ -135,6 +135,8 @@ HeadlessRunner::HeadlessRunner(HarnessOptions options) : impl_(std::make_unique<
     // Effects keep their own generator so they never shift the game's draws;
     // seeding it too makes two runs with one seed look the same.
     ParticleSystem::seedRandom(static_cast<uint32_t>(*options.seed));
+    // Shots are the design size: always the normal picture set.
+    Content::setPictureScale(1);
     Content::setRoot(options.contentDir.empty() ? Content::defaultRoot() : options.contentDir);
     d.store.open(d.dataDir);
     SettingsStore::setInstance(&d.store);

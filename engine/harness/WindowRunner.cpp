@@ -332,6 +332,13 @@ bool WindowRunner::open(std::string& error) {
         return false;
     }
     logInfo("renderer: " + d.renderer->name());
+    // A window of more than 1.5 pixels per design point (HiDPI, or simply
+    // large) draws the 2x picture set; the choice holds for the run, since
+    // pictures once loaded are kept.
+    if (d.renderer->outputFit().scale > 1.5f) {
+        Content::setPictureScale(2);
+        logInfo("pictures: the 2x set");
+    }
     d.lifecycle =
         WindowLifecycle(d.store.getInteger(WindowLifecycle::kPauseOnFocusLossKey, 0) != 0);
     // The device opens after the first picture (openAudio).

@@ -33,6 +33,28 @@ std::string Content::defaultRoot() {
     return findRootFrom(self.parent_path().string());
 }
 
+namespace {
+int gPictureScale = 1;
+}
+
+void Content::setPictureScale(int scale) {
+    gPictureScale = scale == 2 ? 2 : 1;
+}
+
+int Content::getPictureScale() {
+    return gPictureScale;
+}
+
+std::string Content::scaledName(const std::string& name) {
+    if (gPictureScale != 2 || scaleOfName(name) == 2) return name;
+    std::string doubled = kDoublePrefix + name;
+    return exists(doubled) ? doubled : name;
+}
+
+int Content::scaleOfName(std::string_view name) {
+    return name.substr(0, std::char_traits<char>::length(kDoublePrefix)) == kDoublePrefix ? 2 : 1;
+}
+
 void Content::setRoot(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();

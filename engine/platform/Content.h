@@ -26,6 +26,19 @@ class Content {
     // The same search from a given folder of the binary (for tests).
     static std::string findRootFrom(const std::string& binaryDir);
 
+    // The 2x picture set: "@2x/NAME" holds NAME drawn at twice the pixels,
+    // for outputs of more than 1.5 pixels per design point. With scale 2,
+    // pictures and sheet descriptions are taken from there when it has them
+    // (else the normal ones); with 1 (the default, headless and shots) never.
+    static constexpr const char* kDoublePrefix = "@2x/";
+    static void setPictureScale(int scale);
+    static int getPictureScale();
+    // The name to load for a picture or sheet description: "@2x/" + name
+    // when the picture scale is 2 and that file exists, else name.
+    static std::string scaledName(const std::string& name);
+    // Pixels per point of a content name: 2 inside "@2x/", else 1.
+    static int scaleOfName(std::string_view name);
+
     // True for a plain relative name: not empty, not absolute, no "..",
     // "." or empty segment, no backslash, no NUL.
     static bool isSafeName(std::string_view name);

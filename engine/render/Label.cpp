@@ -116,8 +116,10 @@ void Label::layout() {
         previous = cp;
         Texture* page = font_->getPage(g->page);
         if (page && g->rectPx.size.width > 0 && g->rectPx.size.height > 0) {
-            const float tw = static_cast<float>(page->getPixelsWide());
-            const float th = static_cast<float>(page->getPixelsHigh());
+            // Glyph rectangles are the font file's, in the normal page's
+            // pixels: the page's points, whatever set the page came from.
+            const float tw = page->getContentSize().width;
+            const float th = page->getContentSize().height;
             GlyphQuad q;
             // y here is the glyph's top, down from the line's top.
             q.local =

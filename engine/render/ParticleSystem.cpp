@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace grove {
 
@@ -182,14 +183,25 @@ ParticleSystem::ParticleSystem() {
     setAnchorPoint({0.5f, 0.5f});
 }
 
-RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistName) {
-    RefPtr<ParticleSystem> ps = makeRef<ParticleSystem>();
-    ps->sourceName_ = plistName;
+namespace {
+
+// A description as read from its file: the values and the texture, or
+// nothing usable (ok false: an inactive system). Effects make the same few
+// systems over and over (every burst of a chain), so each file is read and
+// its texture looked up once per run.
+struct Description {
+    bool ok = false;
+    ParticleConfig config;
+    RefPtr<Texture> texture;
+};
+
+Description readDescription(const std::string& plistName) {
+    Description d;
     const std::optional<std::string> path = Content::resolve(plistName);
     if (!path || !Content::exists(plistName)) {
         logOnce("particles-missing:" + plistName,
                 "particle description " + plistName + ": file not found, nothing shown");
-        return ps;
+        return d;
     }
     const PlistLoad load = loadPlistFile(*path);
     ParticleConfig config;
@@ -197,12 +209,12 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistName) {
     if (!load.ok) {
         logOnce("particles-bad:" + plistName,
                 "particle description " + plistName + ": " + load.error + ", nothing shown");
-        return ps;
+        return d;
     }
     if (!ParticleConfig::fromPlist(load.root, config, &error)) {
         logOnce("particles-bad:" + plistName,
                 "particle description " + plistName + ": " + error + ", nothing shown");
-        return ps;
+        return d;
     }
     bool knownBlend = true;
     ParticleConfig::blendFor(config.blendSource, config.blendDestination, &knownBlend);
@@ -235,8 +247,33 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistName) {
                 "particle description " + plistName +
                     ": particleLifespan and its variance are 0, particles never show");
     }
-    ps->init(config, texture);
+    d.ok = true;
+    d.config = std::move(config);
+    d.texture = texture;
+    return d;
+}
+
+// By full path, so another content folder (tests) reads its own files.
+std::unordered_map<std::string, Description>& descriptions() {
+    static std::unordered_map<std::string, Description> map;
+    return map;
+}
+
+} // namespace
+
+RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistName) {
+    RefPtr<ParticleSystem> ps = makeRef<ParticleSystem>();
+    ps->sourceName_ = plistName;
+    const std::string key = Content::resolve(plistName).value_or("?" + plistName);
+    auto it = descriptions().find(key);
+    if (it == descriptions().end())
+        it = descriptions().emplace(key, readDescription(plistName)).first;
+    if (it->second.ok) ps->init(it->second.config, it->second.texture.get());
     return ps;
+}
+
+void ParticleSystem::forgetDescriptions() {
+    descriptions().clear();
 }
 
 RefPtr<ParticleSystem> ParticleSystem::createWithConfig(const ParticleConfig& config,

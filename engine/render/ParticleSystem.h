@@ -97,8 +97,11 @@ class ParticleSystem : public Node {
 
     // From a description by content name (e.g. "Juice1.plist"); the texture
     // name is looked up beside the description, then from the content root.
-    // Never null.
+    // Never null. Each description is read once per run and kept (its
+    // values and texture), so making the same effect again touches no file.
     static RefPtr<ParticleSystem> create(const std::string& plistName);
+    // Forgets the kept descriptions (tests that rewrite a file in place).
+    static void forgetDescriptions();
     // From values in memory; texture may be null (nothing drawn).
     static RefPtr<ParticleSystem> createWithConfig(const ParticleConfig& config, Texture* texture);
     ParticleSystem();

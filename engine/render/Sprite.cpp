@@ -75,8 +75,8 @@ void Sprite::setTexture(Texture* texture) {
     texture_ = texture;
     frame_ = nullptr;
     if (texture) {
-        setTextureRect({0, 0, static_cast<float>(texture->getPixelsWide()),
-                        static_cast<float>(texture->getPixelsHigh())});
+        const Size points = texture->getContentSize();
+        setTextureRect({0, 0, points.width, points.height});
     } else {
         changeTo(rect_, Rect{});
         changeTo(rotated_, false);
@@ -130,8 +130,9 @@ Sprite::Quad Sprite::getLocalQuad() const {
     q.position[2] = {x0 + w, y0 + h};
     q.position[3] = {x0, y0 + h};
 
-    const float tw = texture_ ? static_cast<float>(texture_->getPixelsWide()) : 1.f;
-    const float th = texture_ ? static_cast<float>(texture_->getPixelsHigh()) : 1.f;
+    // Rectangles are in the texture's points, so a 2x picture maps the same.
+    const float tw = texture_ ? texture_->getContentSize().width : 1.f;
+    const float th = texture_ ? texture_->getContentSize().height : 1.f;
     const float left = rect_.origin.x / tw;
     const float top = rect_.origin.y / th;
     if (!rotated_) {

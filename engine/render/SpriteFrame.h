@@ -14,7 +14,8 @@ namespace grove {
 class SpriteFrame : public Ref {
   public:
     // rectPx: x, y from the texture's top left, width and height of the
-    // picture as displayed (unturned). originalSize zero = rectPx's size.
+    // picture as displayed (unturned), in the texture's points (its pixels
+    // for a picture of the normal set). originalSize zero = rectPx's size.
     static RefPtr<SpriteFrame> create(Texture* texture, Rect rectPx, bool rotated = false,
                                       Vec2 offset = {}, Size originalSize = {});
 

@@ -154,8 +154,12 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName,
 
 int SpriteFrameCache::load(const std::string& plistName, const std::string* textureName) {
     if (loaded_.count(plistName)) return 0;
-    const std::optional<std::string> path = Content::resolve(plistName);
-    if (!path || !Content::exists(plistName)) {
+    // A sheet of the 2x set comes with its own description (in its pixels).
+    const std::string described =
+        Content::isSafeName(plistName) ? Content::scaledName(plistName) : plistName;
+    const bool doubled = described != plistName;
+    const std::optional<std::string> path = Content::resolve(described);
+    if (!path || !Content::exists(described)) {
         logOnce("sheet:" + plistName, "sheet description \"" + plistName + "\" is missing");
         return 0;
     }
@@ -171,21 +175,21 @@ int SpriteFrameCache::load(const std::string& plistName, const std::string* text
     }
     std::string pictureName;
     if (textureName) {
-        pictureName = *textureName;
+        pictureName = doubled ? Content::kDoublePrefix + *textureName : *textureName;
     } else {
         const PlistValue* meta = plist.root.find("metadata");
         std::optional<std::string> file;
         if (meta) file = stringAt(*meta, "textureFileName");
         if (!file && meta) file = stringAt(*meta, "realTextureFileName");
-        pictureName = file ? folderOf(plistName) + *file : withPngExtension(plistName);
+        pictureName = file ? folderOf(described) + *file : withPngExtension(described);
     }
     Texture* texture = TextureCache::getInstance()->addImage(pictureName);
     loaded_.insert(plistName);
-    return addSpriteFramesFromPlist(plist.root, texture, plistName);
+    return addSpriteFramesFromPlist(plist.root, texture, described, doubled ? 2.f : 1.f);
 }
 
 int SpriteFrameCache::addSpriteFramesFromPlist(const PlistValue& root, Texture* texture,
-                                               const std::string& fileName) {
+                                               const std::string& fileName, float pixelsPerPoint) {
     const PlistValue* frames = root.find("frames");
     if (!frames || !frames->isDict()) {
         logWarning("sheet description " + fileName + " skipped: no \"frames\" dictionary");
@@ -231,11 +235,22 @@ int SpriteFrameCache::addSpriteFramesFromPlist(const PlistValue& root, Texture* 
                        "\" skipped: empty or negative rectangle");
             continue;
         }
+        // A description of the 2x set is in its own pixels; frames are kept
+        // in points (the normal sheet's pixels), which is also how a sprite
+        // maps them onto whichever picture the sheet's texture came from.
+        if (pixelsPerPoint > 0 && pixelsPerPoint != 1) {
+            const float k = 1 / pixelsPerPoint;
+            rect = {rect.origin.x * k, rect.origin.y * k, rect.size.width * k,
+                    rect.size.height * k};
+            offset = {offset.x * k, offset.y * k};
+            original = {original.width * k, original.height * k};
+        }
         if (texture) {
             const float w = rotated ? rect.size.height : rect.size.width;
             const float h = rotated ? rect.size.width : rect.size.height;
-            if (rect.origin.x + w > texture->getPixelsWide() ||
-                rect.origin.y + h > texture->getPixelsHigh()) {
+            const Size points = texture->getContentSize();
+            if (rect.origin.x + w > points.width + 0.01f ||
+                rect.origin.y + h > points.height + 0.01f) {
                 logWarning("sheet description " + fileName + ": frame \"" + name +
                            "\" skipped: it reaches outside the sheet picture");
                 continue;

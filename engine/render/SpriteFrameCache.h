@@ -10,6 +10,8 @@
 // with a warning naming the file.
 // A malformed description is logged with its name and skipped; a malformed
 // frame is logged with the file and frame names and skipped. Main thread only.
+// With the 2x picture set in use, a sheet is read from "@2x/" when its
+// description is there (see Content); frames are kept in points either way.
 
 #include "engine/render/SpriteFrame.h"
 
@@ -32,8 +34,10 @@ class SpriteFrameCache {
     // The same with the picture given explicitly.
     int addSpriteFramesWithFile(const std::string& plistName, const std::string& textureName);
     // Reads frames from an already loaded description; errors name fileName.
+    // pixelsPerPoint: 2 for a description of the 2x set (its geometry is
+    // halved into points), else 1.
     int addSpriteFramesFromPlist(const PlistValue& root, Texture* texture,
-                                 const std::string& fileName);
+                                 const std::string& fileName, float pixelsPerPoint = 1);
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // nullptr when unknown (callers log).

@@ -12,31 +12,76 @@ namespace grove {
 
 namespace {
 
-// Takes a loaded surface (freed here) to a straight-alpha RGBA picture.
-RefPtr<Texture> fromSurface(SDL_Surface* loaded, const std::string& what) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+// Takes a loaded surface (freed here) to straight-alpha RGBA pixels, written
+// straight into the vector that the texture keeps: a big sheet is not held
+// three times over while it is converted.
+bool toRgba(SDL_Surface* loaded, const std::string& what, std::vector<uint8_t>& out) {
+    const int w = loaded->w, h = loaded->h;
+    out.assign(static_cast<size_t>(w) * h * 4, 0);
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormatFrom(out.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    bool ok = target != nullptr;
+    if (ok) {
+        // A plain copy (alpha included); a colour key leaves its pixels transparent.
+        SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE);
+        ok = SDL_BlitSurface(loaded, nullptr, target, nullptr) == 0;
+        SDL_FreeSurface(target);
+    }
     SDL_FreeSurface(loaded);
-    if (!rgba) {
+    if (!ok) {
         logWarning("picture " + what + " cannot be converted: " + SDL_GetError());
-        return nullptr;
+        std::vector<uint8_t>().swap(out);
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(&pixels[static_cast<size_t>(y) * rgba->w * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) +
-                        static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    RefPtr<Texture> texture = Texture::createFromPixels(rgba->w, rgba->h, pixels.data());
-    SDL_FreeSurface(rgba);
-    return texture;
+    return ok;
+}
+
+RefPtr<Texture> fromSurface(SDL_Surface* loaded, const std::string& what) {
+    const int w = loaded->w, h = loaded->h;
+    std::vector<uint8_t> pixels;
+    if (!toRgba(loaded, what, pixels)) return nullptr;
+    return Texture::createFromPixels(w, h, std::move(pixels));
+}
+
+// Width and height from a PNG's header, without decoding it; false when the
+// file does not start like a PNG.
+bool pngSize(const std::string& path, int& width, int& height) {
+    unsigned char head[24];
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got < sizeof head || std::memcmp(head, kSignature, 8) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](int at) {
+        return (static_cast<uint32_t>(head[at]) << 24) |
+               (static_cast<uint32_t>(head[at + 1]) << 16) |
+               (static_cast<uint32_t>(head[at + 2]) << 8) | head[at + 3];
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    // Beyond any texture a device takes; let the decoder say what is wrong.
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 } // namespace
 
 RefPtr<Texture> Texture::loadFile(const std::string& path) {
+    // A PNG is decoded when its pixels are first needed (drawn): screens
+    // build far more than they show (the map makes all its pages), and the
+    // sizes are all that layout needs.
+    int w = 0, h = 0;
+    if (pngSize(path, w, h)) {
+        RefPtr<Texture> texture(new Texture);
+        texture->width_ = w;
+        texture->height_ = h;
+        texture->path_ = path;
+        texture->inFile_ = true;
+        return texture;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         logWarning("picture " + path + " cannot be loaded: " + IMG_GetError());
@@ -59,10 +104,17 @@ RefPtr<Texture> Texture::loadFromMemory(std::string_view bytes, const std::strin
 
 RefPtr<Texture> Texture::createFromPixels(int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0) return nullptr;
+    return createFromPixels(
+        width, height, std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4));
+}
+
+RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4)
+        return nullptr;
     RefPtr<Texture> texture(new Texture);
     texture->width_ = width;
     texture->height_ = height;
-    texture->rgba_.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    texture->rgba_ = std::move(rgba);
     return texture;
 }
 
@@ -81,8 +133,66 @@ Texture::~Texture() {
 
 void Texture::setPixels(const uint8_t* rgba) {
     if (renderTarget_) return;
+    inFile_ = false;
+    rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
     std::memcpy(rgba_.data(), rgba, rgba_.size());
     ++version_;
+}
+
+void Texture::releasePixels() {
+    // Only a picture the file still describes can be got back from it.
+    if (renderTarget_ || path_.empty() || version_ != 0 || inFile_) return;
+    std::vector<uint8_t>().swap(rgba_);
+    inFile_ = true;
+}
+
+bool Texture::withPixels(
+    const std::function<void(const uint8_t* rgba, int pitchBytes)>& upload) const {
+    if (!inFile_) {
+        upload(getPixels().data(), width_ * 4);
+        return true;
+    }
+    SDL_Surface* loaded = IMG_Load(path_.c_str());
+    if (loaded && (loaded->w != width_ || loaded->h != height_)) {
+        SDL_FreeSurface(loaded);
+        logOnce("picture-decode:" + path_,
+                "picture " + path_ + " changed size since it was loaded; drawn as nothing");
+        return false;
+    }
+    // Most pictures decode to RGBA already; others are converted for the call.
+    if (loaded && loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        loaded = converted;
+    }
+    if (!loaded) {
+        logOnce("picture-decode:" + path_,
+                "picture " + path_ + " cannot be loaded: " + SDL_GetError() + "; drawn as nothing");
+        return false;
+    }
+    SDL_LockSurface(loaded);
+    upload(static_cast<const uint8_t*>(loaded->pixels), loaded->pitch);
+    SDL_UnlockSurface(loaded);
+    SDL_FreeSurface(loaded);
+    return true;
+}
+
+const std::vector<uint8_t>& Texture::getPixels() const {
+    if (!inFile_) return rgba_;
+    inFile_ = false;
+    SDL_Surface* loaded = IMG_Load(path_.c_str());
+    if (!loaded) {
+        logOnce("picture-decode:" + path_, "picture " + path_ + " cannot be loaded: " +
+                                               IMG_GetError() + "; drawn transparent");
+    } else if (loaded->w != width_ || loaded->h != height_) {
+        SDL_FreeSurface(loaded);
+        logOnce("picture-decode:" + path_,
+                "picture " + path_ + " changed size since it was loaded; drawn transparent");
+    } else if (toRgba(loaded, path_, rgba_)) {
+        return rgba_;
+    }
+    rgba_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    return rgba_;
 }
 
 } // namespace grove

@@ -2,12 +2,16 @@
 // Texture: a picture in CPU memory (RGBA, straight alpha, rows top first) or
 // an off-screen render target. Sizes are known without any GPU; each renderer
 // uploads a picture lazily the first time it draws it and drops its copy when
-// the texture dies. One texture pixel is one design point.
+// the texture dies. A picture has a content scale: pixels per design point,
+// 1 for the normal set, 2 for a picture of the 2x set (TextureCache), so its
+// size in points (getContentSize) and every rectangle given in it stay those
+// of the normal picture while it carries twice the detail.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,13 +21,17 @@ namespace grove {
 class Texture : public Ref {
   public:
     // Loads a PNG (or any format SDL_image reads) from a file path. Returns
-    // null and logs the path and reason when it cannot be read.
+    // null and logs the path and reason when it cannot be read. A PNG is only
+    // measured here and decoded on the first getPixels() (its first draw); a
+    // file whose data turns out broken then draws transparent, logged.
     static RefPtr<Texture> loadFile(const std::string& path);
     // The same from the bytes of a picture file in memory (PNG, or TIFF and
     // the other formats SDL_image reads); `what` names it in the log.
     static RefPtr<Texture> loadFromMemory(std::string_view bytes, const std::string& what);
     // A picture from RGBA pixels (width*height*4 bytes, rows top first).
     static RefPtr<Texture> createFromPixels(int width, int height, const uint8_t* rgba);
+    // The same taking the vector (null when its size is not width*height*4).
+    static RefPtr<Texture> createFromPixels(int width, int height, std::vector<uint8_t> rgba);
     // An off-screen target of that many pixels, transparent until drawn into
     // (Renderer::pushTarget). Its pixels live in the renderer that drew it.
     static RefPtr<Texture> createRenderTarget(int width, int height);
@@ -32,15 +40,35 @@ class Texture : public Ref {
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
+    // Size in design points: pixels / content scale.
     Size getContentSize() const {
-        return {static_cast<float>(width_), static_cast<float>(height_)};
+        return {static_cast<float>(width_) / contentScale_,
+                static_cast<float>(height_) / contentScale_};
+    }
+    float getContentScale() const { return contentScale_; }
+    // Pixels per point (> 0); set once by whoever loads the picture.
+    void setContentScale(float scale) {
+        if (scale > 0) contentScale_ = scale;
     }
     bool isRenderTarget() const { return renderTarget_; }
     // File the picture came from (empty for made ones).
     const std::string& getPath() const { return path_; }
 
-    // CPU pixels of a picture (empty for a render target).
-    const std::vector<uint8_t>& getPixels() const { return rgba_; }
+    // CPU pixels of a picture (empty for a render target). A picture not yet
+    // decoded, or released, is decoded from its file here; transparent if
+    // that fails (logged once).
+    const std::vector<uint8_t>& getPixels() const;
+    // Hands the picture's RGBA rows to upload (rows top first, pitchBytes
+    // apart) without keeping a decoded copy: the CPU copy when there is one,
+    // else the file decoded for the call and freed after it. False (logged
+    // once, upload not called) when the file cannot be decoded.
+    bool withPixels(const std::function<void(const uint8_t* rgba, int pitchBytes)>& upload) const;
+    // Frees the CPU copy of a picture loaded from a file, unchanged since,
+    // once a renderer holds its own (a window keeps pictures on the device,
+    // not twice). Does nothing for made pictures and render targets.
+    void releasePixels();
+    // True while the pixels live only in the file (not decoded yet, or released).
+    bool pixelsInFile() const { return inFile_; }
     // Replaces the picture's pixels (same size); renderers re-upload.
     void setPixels(const uint8_t* rgba);
     // Bumped whenever the CPU pixels change.
@@ -53,8 +81,10 @@ class Texture : public Ref {
     int height_ = 0;
     bool renderTarget_ = false;
     unsigned version_ = 0;
+    float contentScale_ = 1;
     std::string path_;
-    std::vector<uint8_t> rgba_;
+    mutable std::vector<uint8_t> rgba_;
+    mutable bool inFile_ = false;
 };
 
 } // namespace grove

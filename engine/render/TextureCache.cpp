@@ -14,15 +14,17 @@ Texture* TextureCache::addImage(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second.get();
     RefPtr<Texture> texture;
-    const std::optional<std::string> path = Content::resolve(name);
+    const std::string file = Content::isSafeName(name) ? Content::scaledName(name) : name;
+    const std::optional<std::string> path = Content::resolve(file);
     if (!path) {
         logOnce("picture:" + name,
                 "picture \"" + name + "\" is not a content name; drawn as nothing");
-    } else if (!Content::exists(name)) {
+    } else if (!Content::exists(file)) {
         logOnce("picture:" + name,
                 "picture \"" + name + "\" is missing (" + *path + "); drawn as nothing");
     } else {
         texture = Texture::loadFile(*path);
+        if (texture) texture->setContentScale(static_cast<float>(Content::scaleOfName(file)));
         if (!texture) logOnce("picture:" + name, "picture \"" + name + "\" is drawn as nothing");
     }
     // Failures are remembered too, so a missing picture costs one lookup.

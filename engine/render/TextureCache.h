@@ -3,6 +3,9 @@
 // and kept for the process. Names resolve through Content, so a name from a
 // data file cannot reach outside the content folder. A picture that cannot be
 // loaded is logged once and remembered as missing. Main thread only.
+// With the 2x picture set in use (Content's picture scale 2) a name is loaded
+// from "@2x/" when that picture exists; either way the texture keeps the
+// name's size in points (its content scale says how many pixels a point).
 
 #include "engine/core/Ref.h"
 #include "engine/render/Texture.h"

@@ -1,4 +1,6 @@
 #include "board/LevelFile.h"
+#include "engine/platform/PlistCache.h"
+#include "tests/support/TempFolder.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -167,6 +169,31 @@ TEST(LevelFileRead, UnreadableFileNamesThePath) {
     EXPECT_FALSE(read.ok);
     EXPECT_NE(read.error.find(path), std::string::npos) << read.error;
     EXPECT_NE(read.error.find("level 5"), std::string::npos) << read.error;
+}
+
+// Every level start reads the level file; it is parsed once, and again only
+// when it changes on disk (a designer editing a --levels file mid-run).
+TEST(LevelFileRead, StartsShareOneParseUntilTheFileChanges) {
+    testsupport::TempFolder dir;
+    const std::string path = dir.file("levels.plist");
+    std::string error;
+    ASSERT_TRUE(grove::savePlistFile(path, levelFile({kRequired, with({{"Moves", "9"}})}), &error))
+        << error;
+    const unsigned long before = grove::PlistCache::parses();
+    EXPECT_EQ(LevelFile::readLevel(path, 0).level.moves, 25);
+    EXPECT_EQ(LevelFile::readLevel(path, 1).level.moves, 9);
+    EXPECT_EQ(LevelFile::readLevel(path, 0).level.moves, 25);
+    EXPECT_EQ(grove::PlistCache::parses(), before + 1);
+
+    ASSERT_TRUE(grove::savePlistFile(path, levelFile({with({{"Moves", "4"}})}), &error)) << error;
+    EXPECT_EQ(LevelFile::readLevel(path, 0).level.moves, 4);
+    EXPECT_FALSE(LevelFile::readLevel(path, 1).ok);
+    EXPECT_EQ(grove::PlistCache::parses(), before + 2);
+
+    std::filesystem::remove(path);
+    const auto gone = LevelFile::readLevel(path, 0);
+    EXPECT_FALSE(gone.ok);
+    EXPECT_NE(gone.error.find("cannot read"), std::string::npos) << gone.error;
 }
 
 } // namespace

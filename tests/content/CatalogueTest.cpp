@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "tools/gen/CatalogueRanges.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,52 @@ TEST_F(CatalogueTest, SheetHoldsEveryFrameAtItsPictureSize) {
         EXPECT_EQ(grove::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet.name),
                   (int)frames.size());
         EXPECT_TRUE(grove::SpriteFrameCache::getInstance()->getSpriteFrameByName("Fruit1.png"));
+    }
+}
+
+// The 2x set: each picture again at exactly twice its pixels, and a sheet whose frames come out
+// in the same points as the normal sheet's, so layout never depends on the set.
+TEST_F(CatalogueTest, The2xSetDoublesEveryPictureAndItsSheetFrames) {
+    auto pictures = ofKind("file");
+    for (auto& n : ofKind("frame"))
+        pictures.push_back(n);
+    for (auto& n : pictures) {
+        grove::RefPtr<grove::Texture> normal = grove::Texture::loadFile(kContent + "/" + n.name);
+        grove::RefPtr<grove::Texture> twice = grove::Texture::loadFile(kContent + "/@2x/" + n.name);
+        ASSERT_TRUE(normal && twice) << n.name;
+        EXPECT_EQ(twice->getPixelsWide(), 2 * normal->getPixelsWide()) << n.name;
+        EXPECT_EQ(twice->getPixelsHigh(), 2 * normal->getPixelsHigh()) << n.name;
+    }
+    auto* cache = grove::SpriteFrameCache::getInstance();
+    auto framesAt = [&](int scale) {
+        grove::Content::setPictureScale(scale);
+        cache->removeSpriteFrames();
+        grove::TextureCache::getInstance()->removeAllTextures();
+        std::map<std::string, std::pair<grove::Rect, float>> out;
+        for (auto& sheet : ofKind("sheet")) {
+            EXPECT_GT(cache->addSpriteFramesWithFile(sheet.name), 0) << sheet.name;
+            for (auto& n : ofKind("frame")) {
+                grove::SpriteFrame* f = cache->getSpriteFrameByName(n.name);
+                if (f) out[n.name] = {f->getRect(), f->getTexture()->getContentScale()};
+            }
+        }
+        return out;
+    };
+    const auto normal = framesAt(1);
+    const auto twice = framesAt(2);
+    grove::Content::setPictureScale(1);
+    cache->removeSpriteFrames();
+    grove::TextureCache::getInstance()->removeAllTextures();
+    ASSERT_EQ(normal.size(), ofKind("frame").size());
+    ASSERT_EQ(twice.size(), normal.size());
+    for (const auto& [name, frame] : normal) {
+        const auto& [rect, scale] = twice.at(name);
+        EXPECT_EQ(frame.second, 1.f) << name;
+        EXPECT_EQ(scale, 2.f) << name << ": not from the 2x sheet";
+        EXPECT_EQ(rect.origin.x, frame.first.origin.x) << name;
+        EXPECT_EQ(rect.origin.y, frame.first.origin.y) << name;
+        EXPECT_EQ(rect.size.width, frame.first.size.width) << name;
+        EXPECT_EQ(rect.size.height, frame.first.size.height) << name;
     }
 }
 

@@ -99,12 +99,33 @@ void ContentCheck::checkPicture(const std::string& name) {
         add(name, "missing");
         return;
     }
+    checkDoubleTwin(name);
     Texture* texture = TextureCache::getInstance()->addImage(name);
     if (!texture) return; // the cache logged why
     RefPtr<Sprite> sprite = Sprite::createWithTexture(texture);
     sprite->setPosition(240, 400);
     // Blank pictures exist on purpose (the last frame of a fading animation).
     if (!drawsSomething(sprite.get())) add(name, "every pixel is transparent", true);
+}
+
+void ContentCheck::checkDoubleTwin(const std::string& name) {
+    if (Content::getPictureScale() != 2) return;
+    const std::string twin = Content::scaledName(name);
+    if (twin == name) {
+        add(name, "has no 2x picture (a large window draws this one)", true);
+        return;
+    }
+    // Layout takes a 2x picture's size in points as half its pixels.
+    RefPtr<Texture> normal = Texture::loadFile(*Content::resolve(name));
+    RefPtr<Texture> doubled = Texture::loadFile(*Content::resolve(twin));
+    if (!normal || !doubled) return; // the loader logged why
+    if (doubled->getPixelsWide() != 2 * normal->getPixelsWide() ||
+        doubled->getPixelsHigh() != 2 * normal->getPixelsHigh()) {
+        add(twin, "is " + std::to_string(doubled->getPixelsWide()) + "x" +
+                      std::to_string(doubled->getPixelsHigh()) + ", not twice " + name + "'s " +
+                      std::to_string(normal->getPixelsWide()) + "x" +
+                      std::to_string(normal->getPixelsHigh()));
+    }
 }
 
 void ContentCheck::checkFrame(const std::string& name) {

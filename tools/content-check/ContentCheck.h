@@ -43,6 +43,8 @@ class ContentCheck {
     static std::string format(const Problem& problem);
 
   private:
+    // With the 2x set in use: the picture's "@2x/" twin is twice its size.
+    void checkDoubleTwin(const std::string& name);
     void checkPicture(const std::string& name);
     void checkFrame(const std::string& name);
     void checkSheet(const std::string& name);

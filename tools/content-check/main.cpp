@@ -1,14 +1,18 @@
 // orchard-content: checks a content folder the way the game will read it.
-//   check-content DIR [--catalogue FILE] [--levels FILE]
+//   check-content DIR [--2x] [--catalogue FILE] [--levels FILE]
 //       loads every sheet, font, particle description, skeletal-animation set
 //       and picture the catalogue names from DIR, draws each offscreen once,
 //       and prints what is missing, refused or malformed, one a line with the
-//       file and place; exit 1 when there is any, 2 on a usage error.
+//       file and place; exit 1 when there is any, 2 on a usage error. With
+//       --2x, pictures and sheets are taken from the 2x set (DIR/@2x) as a
+//       large window takes them, and each 2x picture must be exactly twice
+//       its normal twin.
 // The catalogue defaults to the generator's list of names (with the level
 // file's tip pictures), so the shipped content is checked against what the
 // game names.
 
 #include "engine/core/Log.h"
+#include "engine/platform/Content.h"
 #include "tools/content-check/ContentCheck.h"
 
 #include <filesystem>
@@ -18,7 +22,8 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: orchard-content check-content DIR [--catalogue FILE] [--levels FILE]\n";
+    std::cerr << "usage: orchard-content check-content DIR [--2x] [--catalogue FILE] [--levels "
+                 "FILE]\n";
     return 2;
 }
 
@@ -29,9 +34,12 @@ int main(int argc, char** argv) {
     const std::string dir = argv[2];
     std::string catalogue = ORCHARD_CATALOGUE;
     std::string levels = ORCHARD_SHIPPED_LEVELS;
+    bool doubleSet = false;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--catalogue" || arg == "--levels") && i + 1 < argc) {
+        if (arg == "--2x") {
+            doubleSet = true;
+        } else if ((arg == "--catalogue" || arg == "--levels") && i + 1 < argc) {
             (arg == "--catalogue" ? catalogue : levels) = argv[++i];
         } else {
             return usage();
@@ -50,6 +58,7 @@ int main(int argc, char** argv) {
     }
     grove::setLogQuiet(true);
     ContentCheck check(dir);
+    grove::Content::setPictureScale(doubleSet ? 2 : 1);
     check.check(names);
     for (const ContentCheck::Problem& p : check.problems())
         std::cout << ContentCheck::format(p) << "\n";

@@ -31,8 +31,21 @@ Color darker(Color c, double t) {
     return mix(c, {0, 0, 0, c.a}, t);
 }
 
-Image::Image(int width, int height) : width_(width), height_(height) {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+namespace {
+thread_local int tDrawScale = 1;
+}
+
+void setDrawScale(int scale) {
+    tDrawScale = scale == 2 ? 2 : 1;
+}
+
+int drawScale() {
+    return tDrawScale;
+}
+
+Image::Image(int width, int height) : width_(width), height_(height), scale_(tDrawScale) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale_, height * scale_);
+    cairo_surface_set_device_scale(surface_, scale_, scale_);
     cr_ = cairo_create(surface_);
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
 }
@@ -41,7 +54,7 @@ Image::~Image() {
     if (surface_) cairo_surface_destroy(surface_);
 }
 Image::Image(Image&& o) noexcept
-    : surface_(o.surface_), cr_(o.cr_), width_(o.width_), height_(o.height_) {
+    : surface_(o.surface_), cr_(o.cr_), width_(o.width_), height_(o.height_), scale_(o.scale_) {
     o.surface_ = nullptr;
     o.cr_ = nullptr;
 }
@@ -50,6 +63,7 @@ Image& Image::operator=(Image&& o) noexcept {
     std::swap(cr_, o.cr_);
     std::swap(width_, o.width_);
     std::swap(height_, o.height_);
+    std::swap(scale_, o.scale_);
     return *this;
 }
 bool Image::savePng(const std::string& path, std::string* error) const {

@@ -19,6 +19,13 @@ Color mix(Color a, Color b, double t);
 Color lighter(Color c, double t); // towards white
 Color darker(Color c, double t);  // towards black
 
+// Pixels per unit of the images made on this thread from now on (1 or 2): the 2x picture set is
+// the same drawing code run with scale 2. An image's width and height stay in units; its surface
+// has scale times the pixels (a Cairo device scale), so every drawing and compositing call works
+// unchanged and only code that reads pixels sees the difference.
+void setDrawScale(int scale);
+int drawScale();
+
 // A premultiplied ARGB image with a drawing context on it.
 class Image {
   public:
@@ -33,6 +40,8 @@ class Image {
     cairo_surface_t* surface() const { return surface_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Pixels per unit (the draw scale it was made with).
+    int scale() const { return scale_; }
     // Writes a PNG; returns false with a message on failure.
     bool savePng(const std::string& path, std::string* error) const;
 
@@ -40,6 +49,7 @@ class Image {
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     int width_ = 0, height_ = 0;
+    int scale_ = 1;
 };
 
 void setColor(cairo_t* cr, Color c);

@@ -207,15 +207,22 @@ template <typename Draw> Image cellItem(Draw draw) {
     cairo_surface_flush(scratch.surface());
     const unsigned char* data = cairo_image_surface_get_data(scratch.surface());
     const int stride = cairo_image_surface_get_stride(scratch.surface());
-    int x0 = scratchSize, y0 = scratchSize, x1 = -1, y1 = -1;
-    for (int y = 0; y < scratchSize; ++y)
-        for (int x = 0; x < scratchSize; ++x)
+    // The extent is found in pixels, then taken back to units: a 2x picture fits its box the
+    // same way (to within a pixel of its own).
+    const int px = scratchSize * scratch.scale();
+    int x0 = px, y0 = px, x1 = -1, y1 = -1;
+    for (int y = 0; y < px; ++y)
+        for (int x = 0; x < px; ++x)
             if (data[y * stride + x * 4 + 3] > 8) { // ARGB32 in native order: alpha is byte 3
                 x0 = std::min(x0, x), y0 = std::min(y0, y);
                 x1 = std::max(x1, x), y1 = std::max(y1, y);
             }
     Image img(58, 58);
     if (x1 < 0) return img;
+    // Back to units: the 1x scan's integer extent, whatever the scale.
+    const double unit = 1.0 / scratch.scale();
+    x0 = static_cast<int>(x0 * unit), y0 = static_cast<int>(y0 * unit);
+    x1 = static_cast<int>(x1 * unit), y1 = static_cast<int>(y1 * unit);
     const double bw = x1 - x0 + 1, bh = y1 - y0 + 1;
     const double k = std::min(1.0, kCellItemBox / std::max(bw, bh));
     cairo_t* cr = img.cr();

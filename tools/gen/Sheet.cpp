@@ -60,7 +60,12 @@ bool writeSheet(const std::string& outDir, const std::string& pngName, const std
     }
     int height = y + shelf + kPad;
     height = (height + 3) / 4 * 4;
+    // Frames of the 2x set make a 2x sheet: laid out in units as above, described in its pixels.
+    const int scale = frames.empty() ? 1 : frames.front().image->scale();
+    const int previousScale = drawScale();
+    setDrawScale(scale);
     Image sheet(kWidth, height);
+    setDrawScale(previousScale);
     cairo_t* cr = sheet.cr();
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -80,11 +85,11 @@ bool writeSheet(const std::string& outDir, const std::string& pngName, const std
     using grove::PlistValue;
     PlistValue frameDict = PlistValue::dict();
     for (size_t i : order) {
-        int w = frames[i].image->width(), h = frames[i].image->height();
+        int w = frames[i].image->width() * scale, h = frames[i].image->height() * scale;
         std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
         PlistValue f = PlistValue::dict();
-        f.set("frame", PlistValue::string("{{" + std::to_string(at[i].x) + "," +
-                                          std::to_string(at[i].y) + "}," + size + "}"));
+        f.set("frame", PlistValue::string("{{" + std::to_string(at[i].x * scale) + "," +
+                                          std::to_string(at[i].y * scale) + "}," + size + "}"));
         f.set("offset", PlistValue::string("{0,0}"));
         f.set("rotated", PlistValue::boolean(false));
         f.set("sourceColorRect", PlistValue::string("{{0,0}," + size + "}"));
@@ -93,8 +98,8 @@ bool writeSheet(const std::string& outDir, const std::string& pngName, const std
     }
     PlistValue meta = PlistValue::dict();
     meta.set("format", PlistValue::integer(2));
-    meta.set("size",
-             PlistValue::string("{" + std::to_string(kWidth) + "," + std::to_string(height) + "}"));
+    meta.set("size", PlistValue::string("{" + std::to_string(kWidth * scale) + "," +
+                                        std::to_string(height * scale) + "}"));
     meta.set("textureFileName",
              PlistValue::string(std::filesystem::path(pngName).filename().string()));
     PlistValue root = PlistValue::dict();

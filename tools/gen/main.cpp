@@ -325,12 +325,49 @@ int main(int argc, char** argv) {
         ++failed;
     }
     if (failed > 0) return fail(std::to_string(failed) + " pictures failed");
-    for (PictureJob& job : jobs) {
+    std::vector<bool> inSheet(jobs.size());
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        PictureJob& job = jobs[i];
         ++pictures;
         bool small = job.image->width() <= kSmallPicture && job.image->height() <= kSmallPicture;
-        if (job.name->kind == "frame" || small)
-            sheetFrames.push_back({job.name->name, job.image.get()});
+        inSheet[i] = job.name->kind == "frame" || small;
+        if (inSheet[i]) sheetFrames.push_back({job.name->name, job.image.get()});
     }
+    // The 2x set: every picture drawn again at twice the pixels into "@2x/" under the same name
+    // (the engine takes it for windows of more than 1.5 pixels per point). Pictures not packed
+    // into the sheet are written and let go, so the pass holds little more than the sheet's.
+    auto doubleStarted = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<Image>> doubled(jobs.size());
+    std::vector<std::string> doubleErrors(jobs.size());
+    next = 0;
+    auto doubleWorker = [&] {
+        setDrawScale(2);
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            const PictureJob& job = jobs[i];
+            std::string& why = doubleErrors[i];
+            try {
+                doubled[i] = std::make_unique<Image>(job.draw(job.name->numbers));
+            } catch (const std::exception& e) {
+                why = "@2x/" + job.name->name + ": " + e.what();
+                continue;
+            }
+            std::string path = outDir + "/@2x/" + job.name->name;
+            if (makeParentDirs(path, &why)) doubled[i]->savePng(path, &why);
+            if (!inSheet[i]) doubled[i].reset();
+        }
+    };
+    pool.clear();
+    for (unsigned t = 0; t < threads; ++t)
+        pool.emplace_back(doubleWorker);
+    for (auto& t : pool)
+        t.join();
+    for (const std::string& e : doubleErrors)
+        if (!e.empty()) return fail(e);
+    std::vector<SheetFrame> doubleFrames;
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (inSheet[i]) doubleFrames.push_back({jobs[i].name->name, doubled[i].get()});
+    const double doubleSec =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - doubleStarted).count();
     // Sounds are independent too; the two long music tracks take most of the time, so they
     // come first and run beside the effects.
     auto soundStarted = std::chrono::steady_clock::now();
@@ -361,11 +398,13 @@ int main(int argc, char** argv) {
     for (const std::string& sheet : sheets) {
         std::string png = fs::path(sheet).replace_extension(".png").string();
         if (!writeSheet(outDir, png, sheet, sheetFrames, &error)) return fail(error);
+        if (!writeSheet(outDir + "/@2x", png, sheet, doubleFrames, &error)) return fail(error);
     }
     double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("orchard_gen: %d pictures (%zu sheet frames), %zu fonts, %d particles, %d "
-                "animation sets, %zu sounds (%.2f s), %zu tip pictures pairs in %.2f s\n",
-                pictures, sheetFrames.size(), fonts.size(), particles, armatures, sounds, soundSec,
-                tips.size(), sec);
+    std::printf("orchard_gen: %d pictures (%zu sheet frames) and their 2x set (%.2f s), %zu fonts, "
+                "%d particles, %d animation sets, %zu sounds (%.2f s), %zu tip pictures pairs in "
+                "%.2f s\n",
+                pictures, sheetFrames.size(), doubleSec, fonts.size(), particles, armatures, sounds,
+                soundSec, tips.size(), sec);
     return 0;
 }

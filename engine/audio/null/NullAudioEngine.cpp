@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace grove {
@@ -28,28 +29,37 @@ bool looksLikeSound(std::string_view head) {
 
 bool NullAudioEngine::playable(const std::string& name, const char* what) const {
     if (!checkFiles_) return true;
-    if (!Content::exists(name)) {
+    // Each file is looked at once (whether it is there, whether it is sound):
+    // effects play many times a second and a device would find the same.
+    const std::optional<std::string> path = Content::resolve(name);
+    auto known = path ? soundFiles_.find(*path) : soundFiles_.end();
+    if (!path || known == soundFiles_.end()) {
+        SoundFile file = SoundFile::Missing;
+        if (path && Content::exists(name)) {
+            char head[32] = {};
+            size_t got = 0;
+            if (FILE* f = std::fopen(path->c_str(), "rb")) {
+                got = std::fread(head, 1, sizeof head, f);
+                std::fclose(f);
+            }
+            file = looksLikeSound(std::string_view(head, got)) ? SoundFile::Sound
+                                                               : SoundFile::NotSound;
+        }
+        if (!path) return reportUnplayable(name, what, file);
+        known = soundFiles_.emplace(*path, file).first;
+    }
+    return known->second == SoundFile::Sound || reportUnplayable(name, what, known->second);
+}
+
+bool NullAudioEngine::reportUnplayable(const std::string& name, const char* what,
+                                       SoundFile file) const {
+    if (file == SoundFile::Missing)
         logOnce("audio-missing:" + name, std::string("audio: ") + what + " \"" + name +
                                              "\" is not a content file; playing nothing");
-        return false;
-    }
-    // The data is looked at once per file: a device would fail to decode it
-    // the same way every time.
-    const std::string path = *Content::resolve(name);
-    auto known = soundFiles_.find(path);
-    if (known == soundFiles_.end()) {
-        char head[32] = {};
-        size_t got = 0;
-        if (FILE* file = std::fopen(path.c_str(), "rb")) {
-            got = std::fread(head, 1, sizeof head, file);
-            std::fclose(file);
-        }
-        known = soundFiles_.emplace(path, looksLikeSound(std::string_view(head, got))).first;
-    }
-    if (!known->second)
+    else
         logOnce("audio-bad:" + name, std::string("audio: ") + what + " \"" + name +
                                          "\" is not sound data; playing nothing");
-    return known->second;
+    return false;
 }
 
 void NullAudioEngine::playBackgroundMusic(const std::string& name, bool loop) {

@@ -59,7 +59,10 @@ class NullAudioEngine : public AudioEngine {
     bool checkFiles_ = true;
     float musicGain_ = 1.0f;
     float effectsGain_ = 1.0f;
-    mutable std::map<std::string, bool> soundFiles_; // by path: is the data sound?
+    enum class SoundFile { Missing, NotSound, Sound };
+    // Logs why name cannot play (once per name); always false.
+    bool reportUnplayable(const std::string& name, const char* what, SoundFile file) const;
+    mutable std::map<std::string, SoundFile> soundFiles_; // by path, looked at once
     std::vector<std::string> played_;
 };
 

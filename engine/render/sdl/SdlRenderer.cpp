@@ -224,6 +224,7 @@ void SdlRenderer::currentTargetSize(int& w, int& h) const {
 
 void SdlRenderer::beginFrame(Color4B clearColour) {
     if (inFrame_) endFrame();
+    dropUnusedPictures();
     // A resized software window gets a surface of its new size.
     if (software_ && window_) {
         int ww = 0, wh = 0;
@@ -350,6 +351,7 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
         return t;
     }
     if (it != uploaded_.end() && it->second.version == texture->getVersion()) {
+        it->second.lastDrawnFrame = frameIndex_;
         return it->second.sdlTexture;
     }
     SDL_Texture* t = it != uploaded_.end() ? it->second.sdlTexture : nullptr;
@@ -363,9 +365,47 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
         }
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    SDL_UpdateTexture(t, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
-    uploaded_[texture] = {t, texture->getVersion()};
+    if (mode_ == Mode::Window) {
+        // A window keeps its pictures on the device; a copy in memory would
+        // only wait for a device reset, so none is kept (a picture not yet
+        // decoded goes from its file straight to the device).
+        const bool decoded = texture->withPixels(
+            [t](const uint8_t* rgba, int pitch) { SDL_UpdateTexture(t, nullptr, rgba, pitch); });
+        // A file that no longer decodes (logged) is drawn transparent, not as
+        // whatever the new device texture held.
+        if (!decoded)
+            SDL_UpdateTexture(t, nullptr, texture->getPixels().data(),
+                              texture->getPixelsWide() * 4);
+        texture->releasePixels();
+    } else {
+        // Offscreen (the harness) keeps them, for shots and tests.
+        SDL_UpdateTexture(t, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
+    }
+    uploaded_[texture] = {t, texture->getVersion(), frameIndex_};
     return t;
+}
+
+void SdlRenderer::dropUnusedPictures() {
+    // Once every two seconds or so at 60 frames a second; a picture must
+    // have gone undrawn that long too, so one drawn straight from the cache
+    // each frame (a backdrop) stays.
+    constexpr uint64_t kIdleFrames = 120;
+    if (mode_ != Mode::Window || frameIndex_ % kIdleFrames != 0) return;
+    for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+        const Texture* texture = it->first;
+        // Only the cache holds it (no sprite, frame or font can draw it without
+        // asking the cache again) and its file can give it back.
+        const bool unused = !texture->isRenderTarget() && texture->getReferenceCount() == 1 &&
+                            texture->pixelsInFile() &&
+                            frameIndex_ - it->second.lastDrawnFrame >= kIdleFrames;
+        if (unused) {
+            if (batchTexture_ == it->second.sdlTexture) flush();
+            SDL_DestroyTexture(it->second.sdlTexture);
+            it = uploaded_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::forgetTexture(const Texture* texture) {

@@ -65,6 +65,8 @@ class SdlRenderer : public Renderer {
     // The window (Window mode; null otherwise), for the runner's fullscreen
     // toggle and remembered geometry.
     SDL_Window* window() const { return window_; }
+    // Pictures and targets with a copy on the device now (tests, benchmarks).
+    size_t uploadedTextureCount() const { return uploaded_.size(); }
 
     int pixelWidth() const override;
     int pixelHeight() const override;
@@ -99,7 +101,11 @@ class SdlRenderer : public Renderer {
     struct Uploaded {
         SDL_Texture* sdlTexture = nullptr;
         unsigned version = 0;
+        uint64_t lastDrawnFrame = 0;
     };
+    // Window: drops the device copies of pictures that only the texture cache
+    // still holds (their screen is gone) and that went undrawn for a while.
+    void dropUnusedPictures();
 
     SdlRenderer() = default;
     bool open(const Options& options);

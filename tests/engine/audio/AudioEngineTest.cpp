@@ -139,6 +139,21 @@ TEST_F(AudioEngineTest, SilentBackEndFollowsTheTrackRulesAndRecords) {
     EXPECT_TRUE(audio.takePlayedEffects().empty());
 }
 
+// Effects play many times a second: each file is looked at once, not on every play.
+TEST_F(AudioEngineTest, SilentBackEndLooksAtEachFileOnce) {
+    NullAudioEngine audio;
+    EXPECT_NE(audio.playEffect("Music/click.mp3"), 0u);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio.playEffect("Music/garbage.mp3"), 0u);
+    testing::internal::GetCapturedStderr();
+    fs::remove(dir_ / "Music" / "click.mp3");
+    std::ofstream(dir_ / "Music" / "garbage.mp3", std::ios::binary) << tinyWav(500);
+    EXPECT_NE(audio.playEffect("Music/click.mp3"), 0u);
+    EXPECT_EQ(audio.playEffect("Music/garbage.mp3"), 0u);
+    EXPECT_EQ(audio.takePlayedEffects(),
+              (std::vector<std::string>{"Music/click.mp3", "Music/click.mp3"}));
+}
+
 TEST_F(AudioEngineTest, MixerBackEndPlaysWavDataUnderMp3Names) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::unique_ptr<AudioEngine> audio = AudioEngine::create(AudioEngine::Backend::Sdl);

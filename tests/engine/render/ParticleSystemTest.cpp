@@ -7,6 +7,7 @@
 #include "engine/platform/Content.h"
 #include "engine/platform/Plist.h"
 #include "engine/render/null/NullRenderer.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,27 @@ TEST(ParticleSystem, AFiniteBurstFinishesAndRemovesItself) {
     EXPECT_TRUE(burst->isFinished());
     EXPECT_EQ(burst->getParent(), nullptr);
     EXPECT_EQ(s.scene->getChildrenCount(), 0u);
+}
+
+// Effects make the same description again and again (every burst of a
+// chain): it is read once, so later systems need neither file.
+TEST(ParticleSystem, ADescriptionIsReadOncePerRun) {
+    Stage s;
+    testsupport::TempFolder dir;
+    namespace fs = std::filesystem;
+    for (const char* file : {"burst.plist", "dot.png"})
+        fs::copy_file(fixtures() + "/" + file, dir.path / file);
+    Content::setRoot(dir.path.string());
+    RefPtr<ParticleSystem> first = ParticleSystem::create("burst.plist");
+    ASSERT_TRUE(first->isActive());
+    ASSERT_NE(first->getTexture(), nullptr);
+    fs::remove(dir.path / "burst.plist");
+    fs::remove(dir.path / "dot.png");
+    RefPtr<ParticleSystem> again = ParticleSystem::create("burst.plist");
+    EXPECT_TRUE(again->isActive());
+    EXPECT_FLOAT_EQ(again->getEmissionRate(), first->getEmissionRate());
+    EXPECT_EQ(again->getTexture(), first->getTexture());
+    Content::setRoot(fixtures());
 }
 
 TEST(ParticleSystem, WithoutAutoRemoveAFinishedSystemStaysAndCanRestart) {

@@ -1,0 +1,186 @@
+// Pictures from files: measured when loaded, decoded when first needed, and
+// released and decoded again without changing a pixel; a file whose data is
+// broken behind a good header draws transparent instead of failing later.
+#include "engine/render/Texture.h"
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace grove {
+namespace {
+
+using testsupport::headlessRenderer;
+using testsupport::solidTexture;
+
+// A w x h PNG (default 40 x 30) whose left half is red and right half half-transparent blue.
+std::string writeTwoColourPng(const ::testsupport::TempFolder& dir,
+                              const std::string& name = "two.png", int w = 40, int h = 30) {
+    auto renderer = headlessRenderer(SdlRenderer::Mode::Software, w, h);
+    EXPECT_TRUE(renderer);
+    if (!renderer) return "";
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    renderer->setDesignSize({fw, fh});
+    renderer->beginFrame({0, 0, 0, 0});
+    renderer->fillRect(Affine::identity(), {0, 0, fw / 2, fh}, {255, 0, 0, 255}, BlendMode::None);
+    renderer->fillRect(Affine::identity(), {fw / 2, 0, fw / 2, fh}, {0, 0, 255, 128},
+                       BlendMode::None);
+    const std::string path = dir.file(name);
+    EXPECT_TRUE(renderer->savePng(path));
+    renderer->endFrame();
+    return path;
+}
+
+TEST(TextureFromFile, MeasuredAtLoadDecodedOnFirstUseAndAgainAfterRelease) {
+    ::testsupport::TempFolder dir;
+    const std::string path = writeTwoColourPng(dir);
+    RefPtr<Texture> texture = Texture::loadFile(path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 40);
+    EXPECT_EQ(texture->getPixelsHigh(), 30);
+    EXPECT_TRUE(texture->pixelsInFile());
+
+    const std::vector<uint8_t> pixels = texture->getPixels();
+    EXPECT_FALSE(texture->pixelsInFile());
+    ASSERT_EQ(pixels.size(), 40u * 30 * 4);
+    auto at = [&](const std::vector<uint8_t>& px, int x, int y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * 40 + x) * 4];
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(at(pixels, 5, 10), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(at(pixels, 35, 10), (Color4B{0, 0, 255, 128}));
+
+    // Released, the rows handed to an upload and a later decode are the same.
+    texture->releasePixels();
+    EXPECT_TRUE(texture->pixelsInFile());
+    std::vector<uint8_t> uploaded;
+    EXPECT_TRUE(texture->withPixels([&](const uint8_t* rgba, int pitch) {
+        for (int y = 0; y < 30; ++y)
+            uploaded.insert(uploaded.end(), rgba + y * pitch, rgba + y * pitch + 40 * 4);
+    }));
+    EXPECT_TRUE(texture->pixelsInFile()) << "an upload keeps no decoded copy";
+    EXPECT_EQ(uploaded, pixels);
+    EXPECT_EQ(texture->getPixels(), pixels);
+
+    // Made pictures have no file to come back from, so they keep their pixels.
+    RefPtr<Texture> made = solidTexture(4, 4, {1, 2, 3, 4});
+    made->releasePixels();
+    EXPECT_FALSE(made->pixelsInFile());
+    EXPECT_EQ(made->getPixels().size(), 4u * 4 * 4);
+}
+
+TEST(TextureFromFile, BrokenDataBehindAGoodHeaderDrawsTransparentLoggedOnce) {
+    ::testsupport::TempFolder dir;
+    const std::string good = writeTwoColourPng(dir);
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 40u);
+    const std::string path = dir.write("cut.png", bytes.substr(0, 40) + "not picture data");
+
+    RefPtr<Texture> texture = Texture::loadFile(path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 40);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(texture->withPixels([](const uint8_t*, int) { FAIL() << "nothing to upload"; }));
+    const std::vector<uint8_t>& pixels = texture->getPixels();
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(pixels.size(), 40u * 30 * 4);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), static_cast<long>(pixels.size()));
+    EXPECT_NE(log.find("cut.png"), std::string::npos) << log;
+    EXPECT_EQ(log.find("cut.png"), log.rfind("cut.png")) << "logged once: " << log;
+
+    // Not a PNG at all is refused when loaded, as before.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Texture::loadFile(dir.write("text.png", "plain text")), nullptr);
+    testing::internal::GetCapturedStderr();
+}
+
+// A window keeps no CPU copy of a picture it has uploaded, drops the device copy once no node
+// holds the picture and it went undrawn, and decodes it from its file again when drawn again.
+TEST(TextureInAWindow, UploadedWithoutACopyDroppedWhenUnusedAndBroughtBack) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlRenderer::Options options;
+    options.mode = SdlRenderer::Mode::Window;
+    options.widthPx = 40;
+    options.heightPx = 30;
+    options.vsync = false;
+    auto window = SdlRenderer::create(options);
+    if (!window) GTEST_SKIP() << "no window can be opened here";
+    window->setDesignSize({40, 30});
+    ::testsupport::TempFolder dir;
+    writeTwoColourPng(dir, "two.png");
+    const std::string savedRoot = Content::getRoot();
+    Content::setRoot(dir.path.string());
+    TextureCache::getInstance()->removeTextureForKey("two.png");
+    auto drawnLeftColour = [&](bool withSprite) {
+        window->beginFrame({0, 0, 0, 255});
+        Color4B left{};
+        if (withSprite) {
+            RefPtr<Sprite> sprite = Sprite::create("two.png");
+            sprite->setPosition(20, 15);
+            sprite->visit(*window, Affine::identity(), 255);
+            Image frame;
+            if (window->readPixels(frame)) left = frame.pixel(5, 15);
+        }
+        window->endFrame();
+        return left;
+    };
+    EXPECT_EQ(drawnLeftColour(true), (Color4B{255, 0, 0, 255}));
+    Texture* texture = TextureCache::getInstance()->getTextureForKey("two.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->pixelsInFile()) << "the window keeps no CPU copy";
+    EXPECT_EQ(window->uploadedTextureCount(), 1u);
+    for (int i = 0; i < 300; ++i)
+        drawnLeftColour(false);
+    EXPECT_EQ(window->uploadedTextureCount(), 0u) << "nothing holds it: the device copy goes";
+    EXPECT_EQ(drawnLeftColour(true), (Color4B{255, 0, 0, 255})) << "drawn again from its file";
+    EXPECT_EQ(window->uploadedTextureCount(), 1u);
+    window.reset();
+    TextureCache::getInstance()->removeTextureForKey("two.png");
+    Content::setRoot(savedRoot);
+}
+
+// With the 2x set in use a picture comes from "@2x/" when it is there, at content scale 2: its
+// size in points, and so a sprite's, stay the normal picture's. Without it, never.
+TEST(TextureCache2xSet, TakesTheTwinWhenAskedAndKeepsTheSizeInPoints) {
+    ::testsupport::TempFolder dir;
+    std::filesystem::create_directories(dir.path / "@2x");
+    writeTwoColourPng(dir, "both.png", 10, 6);
+    writeTwoColourPng(dir, "@2x/both.png", 20, 12);
+    writeTwoColourPng(dir, "normal-only.png", 10, 6);
+    const std::string savedRoot = Content::getRoot();
+    Content::setRoot(dir.path.string());
+    TextureCache* cache = TextureCache::getInstance();
+    struct Case {
+        int pictureScale;
+        const char* name;
+        float contentScale;
+    };
+    const Case cases[] = {{2, "both.png", 2}, {2, "normal-only.png", 1}, {1, "both.png", 1}};
+    for (const Case& c : cases) {
+        cache->removeAllTextures();
+        Content::setPictureScale(c.pictureScale);
+        Texture* texture = cache->addImage(c.name);
+        ASSERT_NE(texture, nullptr) << c.name;
+        EXPECT_EQ(texture->getContentScale(), c.contentScale) << c.name << " at " << c.pictureScale;
+        EXPECT_EQ(texture->getContentSize(), (Size{10, 6})) << c.name;
+        RefPtr<Sprite> sprite = Sprite::create(c.name);
+        EXPECT_EQ(sprite->getContentSize(), (Size{10, 6})) << c.name;
+        const Sprite::Quad quad = sprite->getLocalQuad();
+        EXPECT_EQ(quad.uv[1], (Vec2{1, 1})) << c.name << ": the whole picture is mapped";
+        EXPECT_EQ(quad.uv[3], (Vec2{0, 0})) << c.name;
+    }
+    Content::setPictureScale(1);
+    cache->removeAllTextures();
+    Content::setRoot(savedRoot);
+}
+
+} // namespace
+} // namespace grove
