@@ -298,7 +298,9 @@ TEST_F(SettingsStoreTest, GroupsAreAllOrNothingAcrossSigkills) {
         ASSERT_GE(stars, acknowledged) << "kill " << kill;
         ASSERT_EQ(store.getInteger("total", 0), stars * 3) << "kill " << kill;
         ASSERT_EQ(store.getInteger("unlocked", 1), stars + 1) << "kill " << kill;
-        if (stars > 0) ASSERT_EQ(store.getInteger("level" + std::to_string(stars % 50), -1), stars);
+        if (stars > 0) {
+            ASSERT_EQ(store.getInteger("level" + std::to_string(stars % 50), -1), stars);
+        }
         acknowledged = stars;
     }
     EXPECT_GT(acknowledged, 0);
