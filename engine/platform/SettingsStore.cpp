@@ -164,7 +164,8 @@ SettingsStore::OpenResult SettingsStore::openFile(std::string& error, bool readV
         error = "the file is read-only";
         return OpenResult::Unwritable;
     }
-    sqlite3_busy_timeout(db_, kOpenBusyMs);
+    // A reopen happens in a frame (a write or a retry): it never waits.
+    sqlite3_busy_timeout(db_, readValues ? kOpenBusyMs : kWriteBusyMs);
 
     // Reading first: a file SQLite cannot make sense of is unreadable, while a
     // failure to set up writing afterwards is the folder's or the disk's.
