@@ -7,8 +7,10 @@
 //
 // Persistent values live in the process's settings store
 // (grove::SettingsStore::getInstance()). LoadPlayerData reads them once at
-// launch; every setter that persists writes its key and flushes at once, so
-// a value survives a crash right after the call returns. Nothing is saved on
+// launch; every setter that persists writes its key and flushes at once (at
+// the end of the SaveStep around it, if any), so a value survives a crash
+// right after the call (or the step) returns. When the store cannot write,
+// values stay in the record and the store retries them (SaveFailureWatch). Nothing is saved on
 // exit. The music and sound switches are not persisted: both are on at every
 // launch. Values read back are brought into their range (unlocked levels
 // 1..400, counts >= 0, flags 0/1, ...): a damaged store leaves every level
