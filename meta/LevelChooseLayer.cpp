@@ -675,8 +675,12 @@ void LevelChooseLayer::DailyRewardCheck(float) {
     const CalendarDate today = GetTimeDay();
     GlobalData* gd = record();
     if (today.month == gd->GetTimeRecordMonth() && today.day == gd->GetTimeRecordDay()) return;
-    gd->setTimeRecord(today.month, today.day);
-    gd->setLuckyWheelFree(1);
+    {
+        // The new day and its free spin are one save.
+        GlobalData::SaveStep step;
+        gd->setTimeRecord(today.month, today.day);
+        gd->setLuckyWheelFree(1);
+    }
     openDialog("LuckyWheelLayer", 1, kDialogZ, Click::No);
 }
 

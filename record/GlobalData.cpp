@@ -199,6 +199,7 @@ void GlobalData::SeRateFlag(int) {
 void GlobalData::setTimeRecord(int month, int day) {
     r_.recordMonth = month;
     r_.recordDay = day;
+    SaveStep step; // a month without its day is another date
     save(kMonthKey, month);
     save(kDayKey, day);
 }
