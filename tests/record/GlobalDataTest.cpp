@@ -422,9 +422,13 @@ TEST_F(GlobalDataTest, AWinIsSavedWholeWhereverTheProcessIsKilled) {
             ::_exit(0);
         }
         ::close(fds[1]);
+        // The kill comes at a random moment after the first win of the round,
+        // however slow the machine is to start the child.
+        int level;
+        if (::read(fds[0], &level, sizeof level) == sizeof level)
+            acknowledged = std::max(acknowledged, level);
         ::usleep(static_cast<useconds_t>(delayUs(random)));
         ::kill(child, SIGKILL);
-        int level;
         while (::read(fds[0], &level, sizeof level) == sizeof level)
             acknowledged = std::max(acknowledged, level);
         ::close(fds[0]);

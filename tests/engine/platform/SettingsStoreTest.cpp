@@ -282,9 +282,13 @@ TEST_F(SettingsStoreTest, GroupsAreAllOrNothingAcrossSigkills) {
             }
         }
         ::close(fds[1]);
+        // The kill comes at a random moment after the round's first group,
+        // however slow the machine is to start the child.
+        int value;
+        if (::read(fds[0], &value, sizeof value) == sizeof value)
+            acknowledged = std::max(acknowledged, value);
         ::usleep(static_cast<useconds_t>(delayUs(random)));
         ::kill(child, SIGKILL);
-        int value;
         while (::read(fds[0], &value, sizeof value) == sizeof value)
             acknowledged = std::max(acknowledged, value);
         ::close(fds[0]);
