@@ -4,6 +4,7 @@
 #include "app/LoadLogoLayer.h"
 #include "app/MusicPlayManager.h"
 #include "app/OrchardGlow_NewSdk.h"
+#include "app/SaveFailureWatch.h"
 #include "app/SceneFlow.h"
 #include "board/PlayingGameScene.h"
 #include "engine/core/Director.h"
@@ -47,6 +48,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const int fps = launched.fps;
     director->setAnimationInterval(1.0f / static_cast<float>(fps > 0 ? fps : 60));
     director->runWithScene(LoadLogoLayer::scene().get());
+    // Progress that cannot be saved is retried and told to the player.
+    SaveFailureWatch::start();
     return true;
 }
 

@@ -2,11 +2,14 @@
 // so this is the cost the game pays every time a value changes. Reports the
 // median and 99th percentile per write, for both durability levels, in a
 // folder on the same disk as the default data folder unless
-// ORCHARD_BENCH_DIR names another.
+// ORCHARD_BENCH_DIR names another. BM_StoreWriteLocked measures a write that
+// finds the file locked by another connection: it must fail well within a
+// frame (the value stays pending), never wait for the lock.
 
 #include "engine/platform/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -68,8 +71,40 @@ void BM_StoreWriteNormal(benchmark::State& state) {
     writeLatency(state, SettingsStore::Durability::Normal);
 }
 
+void BM_StoreWriteLocked(benchmark::State& state) {
+    fs::path dir = benchDir();
+    fs::remove_all(dir);
+    SettingsStore store;
+    if (!store.open(dir.string())) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    sqlite3* other = nullptr;
+    sqlite3_open((dir / SettingsStore::kFileName).string().c_str(), &other);
+    if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot take the lock");
+        sqlite3_close(other);
+        return;
+    }
+    double worstMicros = 0;
+    int i = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(store.setInteger("m_iQianBi", i++));
+        auto end = std::chrono::steady_clock::now();
+        worstMicros =
+            std::max(worstMicros, std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    state.counters["max_us"] = worstMicros;
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.close();
+    fs::remove_all(dir);
+}
+
 } // namespace
 
+BENCHMARK(BM_StoreWriteLocked)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreWriteFull)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreWriteNormal)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 

@@ -302,7 +302,8 @@ class PlayingGameScene : public grove::Layer {
     // Centre of the booster's button in board space; (0, 0) for other numbers.
     grove::Vec2 GetTheToolPosition(int booster) const;
     // End of the reward flight of count boosters of booster (1..3): the
-    // record gains count, the board copy becomes 3. Removes the node.
+    // board copy becomes 3 (the purchase has already saved the record's
+    // count). Removes the node.
     void ToolFlyOverCall(grove::Node* node, int booster, int count);
 
     // --- tutorial

@@ -163,6 +163,8 @@ void PlayingGameScene::ContinueGameStart() {
 }
 
 void PlayingGameScene::TransToGameOver(float) {
+    // The best score and the result screen's progress are one save.
+    GlobalData::SaveStep step;
     GlobalData::instance()->SetLevelScore(score);
     // Over the board, on the board's own scene, so that the board's touch
     // stays off below it until a button replaces the scene.

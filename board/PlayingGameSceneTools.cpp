@@ -329,13 +329,13 @@ void PlayingGameScene::SetToolNewNum(int booster, int count) {
     addChild(picture, 2, tag(BoardTag::ToolReward));
 }
 
-void PlayingGameScene::ToolFlyOverCall(Node* node, int booster, int count) {
+void PlayingGameScene::ToolFlyOverCall(Node* node, int booster, int /*count*/) {
     if (!node) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
     node->removeFromParent(true);
     if (!isBooster(booster)) return;
-    GlobalData* record = GlobalData::instance();
-    record->setToolNum(booster, record->getToolNum(booster) + count);
+    // The purchase already put the boosters in the record with its coins (one
+    // save, ToolBuyLayer); the arrival only shows them.
     toolCounts[booster - 1] = 3;
     if (MenuItemImage* button = toolItems[booster - 1]) {
         button->removeChildByTag(kBadgeTag);

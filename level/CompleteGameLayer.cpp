@@ -84,6 +84,7 @@ bool CompleteGameLayer::init() {
 
     // 3. The progress is saved before anything is shown.
     if (win_) {
+        GlobalData::SaveStep step; // the level's progress is saved as one
         record->setTheRecord();
         stars_ = record->GetStarOfLevel();
         record->SetLevelStar(stars_);

@@ -92,7 +92,7 @@ void CoinFlight::CoinFlyOverCall(Node* piece, int amount) {
     RefPtr<CoinFlight> keep(this);
     ++landed_;
     if (isDone()) unschedule(kSoundTimerKey);
-    GlobalData::instance()->setTotalCoin(amount);
+    if (!params_.prepaid) GlobalData::instance()->setTotalCoin(amount);
     paid_ += amount;
     piece->removeFromParent();
     if (params_.onPieceLanded) params_.onPieceLanded(amount);
@@ -109,7 +109,7 @@ void CoinFlight::onExit() {
         landed_ = pieceCount();
         paid_ = params_.total;
         unschedule(kSoundTimerKey);
-        if (unpaid > 0) GlobalData::instance()->setTotalCoin(unpaid);
+        if (unpaid > 0 && !params_.prepaid) GlobalData::instance()->setTotalCoin(unpaid);
     }
     Node::onExit();
 }
@@ -118,6 +118,13 @@ std::vector<const CoinFlight*> CoinFlight::flightsIn(const Node* root) {
     std::vector<const CoinFlight*> out;
     if (root) collect(root, out);
     return out;
+}
+
+int CoinFlight::prepaidFlyingIn(const Node* root) {
+    int coins = 0;
+    for (const CoinFlight* flight : flightsIn(root))
+        if (flight->params_.prepaid) coins += flight->total() - flight->paid();
+    return coins;
 }
 
 int CoinFlight::piecesFlyingIn(const Node* root) {

@@ -50,6 +50,10 @@ class CoinFlight : public grove::Node {
         // Jump: height 200 + 30k in 1.0 + 0.1k s for k = a random mod jumpSteps.
         int jumpSteps = 5;
         int z = kDefaultZ;
+        // The coins are in the purse already (saved with the purchase as one
+        // step): landing pieces only show them arriving, and a flight that
+        // leaves early pays nothing more. paid() still counts what landed.
+        bool prepaid = false;
         // After each landing, the purse already holding its coins: amount is
         // what that piece added.
         std::function<void(int amount)> onPieceLanded;
@@ -66,6 +70,7 @@ class CoinFlight : public grove::Node {
 
     int pieceValue() const { return params_.pieceValue; }
     int total() const { return params_.total; }
+    bool isPrepaid() const { return params_.prepaid; }
     int pieceCount() const { return static_cast<int>(amounts_.size()); }
     int landedCount() const { return landed_; }
     int piecesFlying() const { return pieceCount() - landed_; }
@@ -79,6 +84,9 @@ class CoinFlight : public grove::Node {
     static std::vector<const CoinFlight*> flightsIn(const grove::Node* root);
     // Pieces still flying in root's subtree, over every flight there.
     static int piecesFlyingIn(const grove::Node* root);
+    // Coins of prepaid flights in root's subtree that have not landed yet:
+    // in the purse, not yet shown (a purse label subtracts them).
+    static int prepaidFlyingIn(const grove::Node* root);
 
     void onExit() override;
 

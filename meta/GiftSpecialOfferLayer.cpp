@@ -93,6 +93,12 @@ std::function<void()> GiftSpecialOfferLayer::delivery() const {
     return windowType_ == kMapOpener ? onBought_ : nullptr;
 }
 
+void GiftSpecialOfferLayer::markSold(const std::function<void()>& pay) {
+    GlobalData::SaveStep step;
+    GlobalData::instance()->setGiftPackShow(0);
+    if (pay) pay();
+}
+
 void GiftSpecialOfferLayer::ToolBuyCallBack(Node*) {
     if (isClosing() || sold_) return;
     MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
@@ -113,7 +119,7 @@ void GiftSpecialOfferLayer::GetPayResoult(int result) {
 }
 
 void GiftSpecialOfferLayer::SetNewCoinNum(float) {
-    GlobalData::instance()->setGiftPackShow(0);
+    markSold(windowType_ == kMapOpener ? onPaid_ : nullptr);
     pendingItem_ = kNoItem;
     board_->stopAllActions();
     board_->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(0.3f, {0, 800}),
@@ -156,9 +162,10 @@ void GiftSpecialOfferLayer::NextSceneCallBack(Node*) {
     if (isPurchasePending() && getParent()) {
         // Bought after the dialog has gone: still sold once and delivered.
         auto deliver = delivery();
-        poll_->handOver(getParent(), [deliver](int result) {
+        auto pay = windowType_ == kMapOpener ? onPaid_ : nullptr;
+        poll_->handOver(getParent(), [deliver, pay](int result) {
             if (result != 1) return;
-            GlobalData::instance()->setGiftPackShow(0);
+            markSold(pay);
             if (deliver) deliver();
         });
         poll_ = nullptr;

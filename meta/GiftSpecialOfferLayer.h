@@ -13,11 +13,14 @@
 // has gone is still marked sold and delivered through the same callback.
 //
 // Opening: the opener stores its code (GlobalData::setWindowType, 0 from
-// the map), creates it with create(), sets setOnBought (called once per
-// completed purchase, the offer already marked sold: the map pays there)
+// the map), creates it with create(), sets setOnPaid (called once per
+// completed purchase, inside the same save step that marks the offer sold:
+// the map puts the coins and boosters in the record there, so a crash keeps
+// the sale and its goods together or neither) and setOnBought (called
+// after, when the dialog leaves: the map shows the goods arriving)
 // and, if it wants, setOnClose (DialogLayer: after the dialog has left,
 // kBought or kClosed), and opens it with openIn(opener, 4, 800). The offer
-// only calls setOnBought when opened with code 0, the map's. Main thread
+// only calls setOnPaid and setOnBought when opened with code 0, the map's. Main thread
 // only.
 
 #include "engine/ui/DialogLayer.h"
@@ -42,6 +45,7 @@ class GiftSpecialOfferLayer : public grove::DialogLayer {
     ~GiftSpecialOfferLayer() override;
 
     void setOnBought(std::function<void()> onBought) { onBought_ = std::move(onBought); }
+    void setOnPaid(std::function<void()> onPaid) { onPaid_ = std::move(onPaid); }
 
     // --- state the harness and tests read ----------------------------------
     int getWindowType() const { return windowType_; }
@@ -65,12 +69,15 @@ class GiftSpecialOfferLayer : public grove::DialogLayer {
     bool isPurchasePending() const;
     // The opener's delivery, when the opener is the map.
     std::function<void()> delivery() const;
+    // Marks the offer sold and has the opener pay its goods, as one save.
+    static void markSold(const std::function<void()>& pay);
 
     int windowType_ = 0;
     int pendingItem_ = kNoItem;
     int coinNum_ = 0;
     bool sold_ = false;
     std::function<void()> onBought_;
+    std::function<void()> onPaid_;
     grove::RefPtr<PurchasePoll> poll_;
     // Non-owning; children of the board.
     grove::Sprite* board_ = nullptr;

@@ -39,6 +39,9 @@ using namespace grove;
 
 namespace {
 constexpr const char* kButtonSound = "Music/buttonSub.mp3";
+// What the special offer gives.
+constexpr int kSuperDealCoins = 1300;
+constexpr int kSuperDealBoosters = 3;
 constexpr const char* kSlideSound = "Music/levelSlide.mp3";
 constexpr const char* kRewardSound = "Music/GetReward.mp3";
 constexpr const char* kArrivalSound = "Music/TargetShow.mp3";
@@ -622,6 +625,7 @@ grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string
     }
     if (className == "GiftSpecialOfferLayer") {
         auto offer = GiftSpecialOfferLayer::create();
+        offer->setOnPaid([] { GiftRewardsPay(); });
         offer->setOnBought([this] { GiftRewardsCallBack(); });
         return offer;
     }
@@ -668,8 +672,12 @@ void LevelChooseLayer::DailyRewardCheck(float) {
     const CalendarDate today = GetTimeDay();
     GlobalData* gd = record();
     if (today.month == gd->GetTimeRecordMonth() && today.day == gd->GetTimeRecordDay()) return;
-    gd->setTimeRecord(today.month, today.day);
-    gd->setLuckyWheelFree(1);
+    {
+        // The new day and its free spin are one save.
+        GlobalData::SaveStep step;
+        gd->setTimeRecord(today.month, today.day);
+        gd->setLuckyWheelFree(1);
+    }
     openDialog("LuckyWheelLayer", 1, kDialogZ, Click::No);
 }
 
@@ -694,15 +702,26 @@ void LevelChooseLayer::RewardCoinContinueGame(int multiplier) {
     CheckTheWatchButton(0);
 }
 
-void LevelChooseLayer::GiftRewardsCallBack() {
-    if (superDealButton_) superDealButton_->setVisible(false);
-    SetCoinFlyNum(100, 1300);
+void LevelChooseLayer::GiftRewardsPay() {
+    // A real-money purchase: its coins and boosters land together or not at
+    // all, never piece by piece with the flights.
+    GlobalData::SaveStep step;
+    GlobalData* gd = GlobalData::instance();
+    gd->setTotalCoin(kSuperDealCoins);
+    for (int type = 1; type <= 3; ++type)
+        gd->setToolNum(type, gd->getToolNum(type) + kSuperDealBoosters);
 }
 
-void LevelChooseLayer::SetCoinFlyNum(int value, int total) {
+void LevelChooseLayer::GiftRewardsCallBack() {
+    if (superDealButton_) superDealButton_->setVisible(false);
+    SetCoinFlyNum(100, kSuperDealCoins, /*prepaid=*/true);
+}
+
+void LevelChooseLayer::SetCoinFlyNum(int value, int total, bool prepaid) {
     CoinFlight::Params flight;
     flight.pieceValue = value;
     flight.total = total;
+    flight.prepaid = prepaid;
     flight.purse = {kPurseX, kPurseY};
     flight.pieceScale = value > 9 ? 0.4f : 0.3f;
     flight.jumpSteps = 4;
@@ -716,17 +735,18 @@ void LevelChooseLayer::CoinFlyOverCall(const CoinFlight& flight) {
     // three of each booster after their coins.
     if (flight.pieceCount() > 3 && flight.pieceValue() != 2) {
         bonusToolType_ = 1;
+        bonusPrepaid_ = flight.isPrepaid();
         schedule([this](float dt) { ToolNumCall(dt); }, 0.8f, "ToolNumCall");
     }
 }
 
 void LevelChooseLayer::ToolNumCall(float) {
-    SetToolNewNum(bonusToolType_, 3);
+    SetToolNewNum(bonusToolType_, kSuperDealBoosters);
     if (++bonusToolType_ > 3) unschedule("ToolNumCall");
 }
 
 void LevelChooseLayer::SetCoinNewNum() {
-    coinNum_ = record()->getTotalCoin();
+    coinNum_ = record()->getTotalCoin() - CoinFlight::prepaidFlyingIn(this);
     if (coinLabel_) coinLabel_->setString(std::to_string(coinNum_));
 }
 
@@ -768,8 +788,12 @@ void LevelChooseLayer::SetToolNewNum(int type, int count) {
 void LevelChooseLayer::ToolFlyOverCall(Node* picture, int type, int count) {
     audio()->PlaySoundEffect(kArrivalSound);
     picture->removeFromParent();
-    GlobalData* gd = record();
-    gd->setToolNum(type, gd->getToolNum(type) + count);
+    // A prepaid purchase (the special offer, GiftRewardsPay) has put its
+    // boosters in the record with its coins; the flight only shows them.
+    if (!bonusPrepaid_) {
+        GlobalData* gd = record();
+        gd->setToolNum(type, gd->getToolNum(type) + count);
+    }
     if (!toolPanel_) return;
     toolPanel_->UpdateToolUsedNum(type, 0);
     if (type == 3) {

@@ -105,12 +105,20 @@ class LevelChooseLayer : public grove::Layer {
     void GetCoinContinuePlayGame();
     // The doubling dialog closed: multiplier 1 (declined) or 2 (doubled).
     void RewardCoinContinueGame(int multiplier);
-    // The special offer was bought: 1300 coins, then three of each booster.
+    // What the special offer gives, 1300 coins and three of each booster, put
+    // into the player record at once (one save, with the sale when the offer
+    // calls it: GiftSpecialOfferLayer::setOnPaid).
+    static void GiftRewardsPay();
+    // The special offer was bought (and paid, GiftRewardsPay): 1300 coins fly
+    // in, then three of each booster; the flights only show what the record
+    // already holds.
     void GiftRewardsCallBack();
     // A coin flight (CoinFlight) of total coins as pieces of value coins into
-    // the purse; the last piece carries the remainder.
-    void SetCoinFlyNum(int value, int total);
-    // Refresh the purse label from the player record.
+    // the purse; the last piece carries the remainder. prepaid: the coins are
+    // in the purse already and the flight only shows them.
+    void SetCoinFlyNum(int value, int total, bool prepaid = false);
+    // Refresh the purse label from the player record (less prepaid coins
+    // still in the air).
     void SetCoinNewNum();
     void RebackWindowCoin();
     // A booster flight: count boosters of type 1..3 fly into the count panel.
@@ -199,7 +207,9 @@ class LevelChooseLayer : public grove::Layer {
     // The end of one of the map's coin flights.
     void CoinFlyOverCall(const CoinFlight& flight);
     void ToolNumCall(float dtSec);
-    // The flying picture of booster (1..3) bringing count of it has arrived.
+    // The flying picture of booster (1..3) bringing count of it has arrived:
+    // the record gains count, unless the purchase paid them already
+    // (GiftRewardsPay).
     void ToolFlyOverCall(grove::Node* picture, int booster, int count);
 
     static std::string positionFilePath_;
@@ -217,9 +227,10 @@ class LevelChooseLayer : public grove::Layer {
     int currentGroup_ = 0;
     int coinNum_ = 0;
     bool giftPackOnSale_ = false;
-    int barLineY_ = 0;      // T: the line the top bar's items sit on
-    int bonusToolType_ = 0; // the next booster of the bonus, 1..3
-    int guideLevel_ = -1;   // the level under the guide on the built page
+    int barLineY_ = 0;          // T: the line the top bar's items sit on
+    int bonusToolType_ = 0;     // the next booster of the bonus, 1..3
+    bool bonusPrepaid_ = false; // the bonus came with a prepaid flight: shown, not paid
+    int guideLevel_ = -1;       // the level under the guide on the built page
 
     // Non-owning; children of this layer (or of its menu / page view).
     grove::PageView* pageView_ = nullptr;

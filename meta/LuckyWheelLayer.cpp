@@ -224,6 +224,8 @@ void LuckyWheelLayer::NextSceneCallBack(Node*) {
     // overcharge.
     coinNum_ = record()->getTotalCoin();
     if (coinNum_ >= kSpinPrice) {
+        // The price and the spin it buys (the spin count) are one save.
+        GlobalData::SaveStep step;
         record()->setTotalCoin(-kSpinPrice);
         SetCoinNewNum();
         LuckyWheelStartRotate();

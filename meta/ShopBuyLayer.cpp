@@ -207,7 +207,10 @@ void ShopBuyLayer::SetNewCoinNum(float) {
     if (pendingItem_ == kVideoItem) {
         openDoubling();
     } else if (isPack(pendingItem_)) {
-        flyCoins(packPieceValue(pendingItem_), packCoins(pendingItem_));
+        // A paid pack is saved whole the moment it is bought; its flight only
+        // shows the coins arriving, so a crash mid-flight loses none of them.
+        GlobalData::instance()->setTotalCoin(packCoins(pendingItem_));
+        flyCoins(packPieceValue(pendingItem_), packCoins(pendingItem_), /*prepaid=*/true);
     }
     pendingItem_ = kNoItem;
 }
@@ -239,10 +242,11 @@ void ShopBuyLayer::DoubleCoinsCallBack() {
     flyCoins(2, 2 * GlobalData::instance()->getDoubleCoin());
 }
 
-void ShopBuyLayer::flyCoins(int value, int total) {
+void ShopBuyLayer::flyCoins(int value, int total, bool prepaid) {
     CoinFlight::Params flight;
     flight.pieceValue = value;
     flight.total = total;
+    flight.prepaid = prepaid;
     flight.purse = {kPurseX, kPurseY};
     flight.pieceScale = value > 99 ? 0.5f : value > 9 ? 0.4f : 0.3f;
     flight.onPieceLanded = [this](int) { SetNewCoinChange(); };
@@ -250,7 +254,7 @@ void ShopBuyLayer::flyCoins(int value, int total) {
 }
 
 void ShopBuyLayer::SetNewCoinChange() {
-    coinNum_ = GlobalData::instance()->getTotalCoin();
+    coinNum_ = GlobalData::instance()->getTotalCoin() - CoinFlight::prepaidFlyingIn(this);
     if (onCoinsChanged_) onCoinsChanged_();
     if (!coinLabel_) return;
     coinLabel_->setString(std::to_string(coinNum_));

@@ -3,7 +3,9 @@
 // (item 1: 100 coins as 10 pieces of 10, item 2: 600 as 10 of 60, item 3:
 // 1300 as 13 of 100) and a few free coins for watching a rewarded video,
 // offered for doubling (WatchVideoDoubleLayer) before they are paid. Coins
-// arrive as a CoinFlight into the shop's purse, each piece saved as it lands.
+// arrive as a CoinFlight into the shop's purse: a bought pack is saved whole
+// the moment the store confirms it and its pieces only show it arriving (the
+// purse labels count them in); the video coins are saved piece by piece.
 //
 // Opening: an opener stores its opener code (GlobalData::setWindowType),
 // creates the shop with create(), sets the callbacks it needs and opens it
@@ -87,7 +89,8 @@ class ShopBuyLayer : public grove::DialogLayer {
     void CheckTheWatchButton(float dtSec);
     void showError();
     void RemoveResultTips();
-    void flyCoins(int value, int total);
+    // prepaid: the coins are in the purse already; the pieces only show them.
+    void flyCoins(int value, int total, bool prepaid = false);
     void openDoubling();
 
     int windowType_ = 0;

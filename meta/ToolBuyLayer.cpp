@@ -104,7 +104,14 @@ void ToolBuyLayer::ToolBuyCallBack(Node*) {
     }
     coinNum_ -= price;
     if (coinLabel_) coinLabel_->setString(std::to_string(coinNum_));
-    GlobalData::instance()->setTotalCoin(-price);
+    // The coins and what they buy are one save: the boosters are the
+    // player's from the moment they are paid for, not when the flight lands.
+    {
+        GlobalData* record = GlobalData::instance();
+        GlobalData::SaveStep step;
+        record->setTotalCoin(-price);
+        record->setToolNum(buyType_, record->getToolNum(buyType_) + kPackCount);
+    }
     setBackdropFadeOut(0.08f);
     close(kBought);
 }

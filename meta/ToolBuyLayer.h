@@ -5,9 +5,10 @@
 // type comes from the player record (GlobalData::setBuyType by the board).
 // The purse shown is read once, at creation.
 //
-// Buying with enough coins takes the price from the purse at once (never
-// below 0) and closes with kBought; the board then adds the three boosters
-// and resumes. With too few coins nothing is taken and it closes with
+// Buying with enough coins takes the price from the purse and adds the three
+// boosters to the record at once, as one save (never below 0; a crash keeps
+// both or neither), and closes with kBought; the board then flies the
+// boosters in and resumes. With too few coins nothing is taken and it closes with
 // kNoCoins; the board then opens the coin shop (opener code 1). The close
 // button (and the back key) close it with kClosed; the board resumes.
 //

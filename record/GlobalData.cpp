@@ -25,6 +25,14 @@ bool isBoosterIndex(int i) {
 
 } // namespace
 
+GlobalData::SaveStep::SaveStep() : store_(grove::SettingsStore::getInstance()) {
+    store_->beginGroup();
+}
+
+GlobalData::SaveStep::~SaveStep() {
+    store_->endGroup();
+}
+
 GlobalData* GlobalData::instance() {
     static GlobalData data;
     return &data;
@@ -102,6 +110,9 @@ void GlobalData::SetLevelStar(int stars) {
     }
     r_.totalStars += stars - old;
     uploadStars(r_.totalStars);
+    // The total must always be the sum of the level stars, and a level won
+    // must open the next one: all three land together or not at all.
+    SaveStep step;
     save(kStarsKey, r_.totalStars);
     save(key, stars);
     if (r_.currentLevel + 1 >= r_.unlockedLevels) {
@@ -188,6 +199,7 @@ void GlobalData::SeRateFlag(int) {
 void GlobalData::setTimeRecord(int month, int day) {
     r_.recordMonth = month;
     r_.recordDay = day;
+    SaveStep step; // a month without its day is another date
     save(kMonthKey, month);
     save(kDayKey, day);
 }

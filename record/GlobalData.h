@@ -7,8 +7,10 @@
 //
 // Persistent values live in the process's settings store
 // (grove::SettingsStore::getInstance()). LoadPlayerData reads them once at
-// launch; every setter that persists writes its key and flushes at once, so
-// a value survives a crash right after the call returns. Nothing is saved on
+// launch; every setter that persists writes its key and flushes at once (at
+// the end of the SaveStep around it, if any), so a value survives a crash
+// right after the call (or the step) returns. When the store cannot write,
+// values stay in the record and the store retries them (SaveFailureWatch). Nothing is saved on
 // exit. The music and sound switches are not persisted: both are on at every
 // launch. Values read back are brought into their range (unlocked levels
 // 1..400, counts >= 0, flags 0/1, ...): a damaged store leaves every level
@@ -25,8 +27,28 @@
 #include <functional>
 #include <string>
 
+namespace grove {
+class SettingsStore;
+}
+
 class GlobalData {
   public:
+    // Every save made while a SaveStep lives reaches the store in one
+    // transaction when the outermost step ends, so a crash keeps all of a
+    // step's changes or none (a level won: its stars, the star total and the
+    // unlocked levels; a purchase: the coins and what they bought). Steps
+    // nest; reads see the new values at once. Keep one on the stack only.
+    class SaveStep {
+      public:
+        SaveStep();
+        ~SaveStep();
+        SaveStep(const SaveStep&) = delete;
+        SaveStep& operator=(const SaveStep&) = delete;
+
+      private:
+        grove::SettingsStore* store_;
+    };
+
     static constexpr int kMaxLevels = 400;
     static constexpr int kPageCount = 20;
     // Star totals outside 1..kMaxUploadStars are never sent to the leaderboard.
@@ -122,8 +144,8 @@ class GlobalData {
     int GetLevelOfCurrent() const { return r_.unlockedLevels; }
 
     // Records the stars of the level just won: saves a better star count,
-    // moves the total, opens the next level on the first win, and uploads the
-    // total to the leaderboard.
+    // moves the total, opens the next level on the first win (one save step),
+    // and uploads the total to the leaderboard.
     void SetLevelStar(int stars);
     // Moves currentLevel by delta (ignored below -1); opens levels up to it.
     void SetLevelCurrentNum(int delta);

@@ -16,6 +16,14 @@ namespace {
 
 SettingsStore* gInstance = nullptr;
 
+// Opening may wait a little for another process's commit (it happens at
+// launch, not in a frame); writes never wait: a locked file fails at once and
+// the write is retried later.
+constexpr int kOpenBusyMs = 200;
+constexpr int kWriteBusyMs = 0;
+// What lifts a simulated size cap (SQLite's own ceiling).
+constexpr int kNoPageLimit = 2147483646;
+
 SettingsStore& memoryStore() {
     static SettingsStore store;
     return store;
@@ -70,15 +78,24 @@ void SettingsStore::closeHandles() {
 }
 
 void SettingsStore::close() {
+    // A last chance for what is still pending (a lock that has cleared).
+    groupDepth_ = 0;
+    if (!pending_.empty()) retryPending();
     closeHandles();
     values_.clear();
+    pending_.clear();
     path_.clear();
     setAsidePath_.clear();
+    reopenable_ = false;
+    failing_ = false;
+    failureCount_ = 0;
+    lastError_.clear();
 }
 
-bool SettingsStore::open(const std::string& dir, Durability durability) {
+bool SettingsStore::open(const std::string& dir, Durability durability, Access access) {
     close();
     durability_ = durability;
+    access_ = access;
     path_ = (std::filesystem::path(dir.empty() ? "." : dir) / kFileName).string();
 
     std::error_code ec;
@@ -87,37 +104,49 @@ bool SettingsStore::open(const std::string& dir, Durability durability) {
         std::fprintf(stderr,
                      "settings store: cannot create folder %s (%s); progress will not be saved\n",
                      dir.c_str(), ec.message().c_str());
+        reopenable_ = true;
+        noteFailure("cannot create folder " + dir + ": " + ec.message());
         return false;
     }
 
     std::string error;
-    OpenResult result = openFile(error);
+    OpenResult result = openFile(error, true);
     if (result == OpenResult::Ok) return true;
     if (result == OpenResult::Unwritable) {
         // Not the file's fault (locked, read-only, disk full): it stays where
-        // it is, and what can be read is kept for this run.
+        // it is, what can be read is kept, and writes try it again later.
         closeHandles();
         if (values_.empty()) loadReadOnly();
-        std::fprintf(stderr, "settings store: cannot write %s (%s); progress will not be saved\n",
+        std::fprintf(stderr,
+                     "settings store: cannot write %s (%s); progress is kept in memory and "
+                     "saved when the file can be written\n",
                      path_.c_str(), error.c_str());
+        reopenable_ = true;
+        noteFailure(error);
         return false;
     }
     closeHandles();
     values_.clear();
     moveAside(error);
-    if (setAsidePath_.empty()) return false;
-    if (openFile(error) == OpenResult::Ok) return true;
+    if (setAsidePath_.empty()) {
+        noteFailure(path_ + " is unreadable and could not be moved aside");
+        return false;
+    }
+    if (openFile(error, true) == OpenResult::Ok) return true;
     closeHandles();
     values_.clear();
     std::fprintf(stderr,
                  "settings store: cannot create a fresh %s (%s); progress will not be saved\n",
                  path_.c_str(), error.c_str());
+    reopenable_ = true;
+    noteFailure(error);
     return false;
 }
 
-SettingsStore::OpenResult SettingsStore::openFile(std::string& error) {
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+SettingsStore::OpenResult SettingsStore::openFile(std::string& error, bool readValues) {
+    const int flags = access_ == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         // A folder in the file's place counts as unreadable; anything else
@@ -127,7 +156,16 @@ SettingsStore::OpenResult SettingsStore::openFile(std::string& error) {
                                                         : OpenResult::Unwritable;
     }
     sqlite3_extended_result_codes(db_, 0);
-    sqlite3_busy_timeout(db_, 2000);
+    // A write-protected file opens read-only. Reading it here would go
+    // through the write-ahead log and leave -wal/-shm files behind that carry
+    // the file's protection and keep failing later runs; it is read as an
+    // unchanging file instead (loadReadOnly).
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        error = "the file is read-only";
+        return OpenResult::Unwritable;
+    }
+    // A reopen happens in a frame (a write or a retry): it never waits.
+    sqlite3_busy_timeout(db_, readValues ? kOpenBusyMs : kWriteBusyMs);
 
     // Reading first: a file SQLite cannot make sense of is unreadable, while a
     // failure to set up writing afterwards is the folder's or the disk's.
@@ -154,6 +192,12 @@ SettingsStore::OpenResult SettingsStore::openFile(std::string& error) {
         error = "integrity check failed: " + verdict;
         return OpenResult::Corrupt;
     }
+    // The header may forbid writing (a newer file format); SQLite says so
+    // only once it has read the file.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        error = "the file's format does not allow writing";
+        return OpenResult::Unwritable;
+    }
 
     sqlite3_stmt* select = nullptr;
     bool hasTable = false;
@@ -164,7 +208,7 @@ SettingsStore::OpenResult SettingsStore::openFile(std::string& error) {
     hasTable = sqlite3_step(select) == SQLITE_ROW;
     sqlite3_finalize(select);
 
-    if (hasTable) {
+    if (hasTable && readValues) {
         if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &select, nullptr) !=
             SQLITE_OK)
             return fromCode();
@@ -201,7 +245,74 @@ SettingsStore::OpenResult SettingsStore::openFile(std::string& error) {
         // file's layout is foreign, so it is unreadable for us like any other
         // wrong shape (kept as it is, it would never be written again).
         return fromCode();
+    sqlite3_busy_timeout(db_, kWriteBusyMs);
     return OpenResult::Ok;
+}
+
+bool SettingsStore::reopenForWriting() {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+    std::string error;
+    // The values in memory are newer than or equal to the file's: only the
+    // pending keys are written, nothing is read back.
+    if (openFile(error, false) == OpenResult::Ok) return true;
+    closeHandles();
+    noteFailure(error);
+    return false;
+}
+
+bool SettingsStore::writePending() {
+    if (!db_) return false;
+    if (pending_.empty()) return true;
+    std::string failure;
+    auto exec = [&](const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        if (failure.empty()) failure = sqlite3_errmsg(db_);
+        return false;
+    };
+    // One transaction for every pending key: a group lands whole or not at
+    // all, and keys left over from a failure go with the next write.
+    bool ok = exec("BEGIN IMMEDIATE");
+    if (ok) {
+        for (const std::string& key : pending_) {
+            sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()),
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_int64(upsert_, 2, values_[key]);
+            const int rc = sqlite3_step(upsert_);
+            if (rc != SQLITE_DONE) failure = sqlite3_errmsg(db_);
+            sqlite3_reset(upsert_);
+            sqlite3_clear_bindings(upsert_);
+            if (rc != SQLITE_DONE) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok) ok = exec("COMMIT");
+        if (!ok && !sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (!ok) {
+        noteFailure(failure);
+        return false;
+    }
+    pending_.clear();
+    noteSuccess();
+    return true;
+}
+
+void SettingsStore::noteFailure(const std::string& error) {
+    lastError_ = error.empty() ? "unknown error" : error;
+    if (failing_) return;
+    failing_ = true;
+    ++failureCount_;
+    logWarning("settings store " + path_ + ": cannot write (" + lastError_ +
+               "); changes are kept in memory and saved once the file can be written");
+}
+
+void SettingsStore::noteSuccess() {
+    if (!failing_) return;
+    failing_ = false;
+    logInfo("settings store " + path_ + ": writing again; pending changes saved");
 }
 
 void SettingsStore::loadReadOnly() {
@@ -269,23 +380,43 @@ int SettingsStore::getInteger(const std::string& key, int defaultValue) const {
 
 bool SettingsStore::setInteger(const std::string& key, int value) {
     values_[key] = value;
-    if (!db_) return false;
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(upsert_, 2, value);
-    int rc = sqlite3_step(upsert_);
-    std::string failure = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_DONE) {
-        logWarning("settings store " + path_ + ": writing \"" + key + "\" failed: " + failure +
-                   "; the value is kept for this run only");
-        return false;
-    }
-    return true;
+    pending_.insert(key);
+    if (groupDepth_ > 0) return true;
+    if (!db_ && (!reopenable_ || !reopenForWriting())) return false;
+    return writePending();
 }
 
 bool SettingsStore::flush() {
-    return isPersistent();
+    return isPersistent() && pending_.empty();
+}
+
+void SettingsStore::beginGroup() {
+    ++groupDepth_;
+}
+
+bool SettingsStore::endGroup() {
+    if (groupDepth_ <= 0) {
+        logWarning("settings store: endGroup without beginGroup ignored");
+        return pending_.empty();
+    }
+    if (--groupDepth_ > 0) return true;
+    if (pending_.empty()) return true;
+    if (!db_ && (!reopenable_ || !reopenForWriting())) return false;
+    return writePending();
+}
+
+bool SettingsStore::retryPending() {
+    if (groupDepth_ > 0 || path_.empty()) return pending_.empty();
+    if (pending_.empty()) return true;
+    if (!db_ && (!reopenable_ || !reopenForWriting())) return false;
+    return writePending();
+}
+
+void SettingsStore::limitFileSizeForTesting(int maxPages) {
+    if (!db_) return;
+    const std::string sql =
+        "PRAGMA max_page_count = " + std::to_string(maxPages > 0 ? maxPages : kNoPageLimit);
+    sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
 } // namespace grove

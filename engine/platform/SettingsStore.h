@@ -2,16 +2,26 @@
 // SettingsStore: the persistent integer key-value store that holds all player
 // progress, kept in an SQLite file in the data folder. Every write is durable
 // when setInteger returns (its own committed transaction), so a process killed
-// right after a write keeps the value. A store file that cannot be read is
-// never deleted: it is renamed aside with a timestamp suffix, a message on
-// standard error names both paths, and the game starts from defaults in a
-// fresh file. A good file that cannot be written (read-only, locked, disk
-// full) stays where it is: its values are read and the store works in memory
-// for the rest of the run, as it does when no file can be used at all.
-// Main thread only.
+// right after a write keeps the value. Writes made inside a group (beginGroup /
+// endGroup, or a Group object) reach the file together in one transaction when
+// the outermost group ends: after a crash either all of them are there or
+// none. A store file that cannot be read is never deleted: it is renamed aside
+// with a timestamp suffix, a message on standard error names both paths, and
+// the game starts from defaults in a fresh file.
+//
+// A good file that cannot be written (read-only, a header SQLite will not
+// write, locked by another process, disk full) stays where it is: its values
+// are read, every value is kept in memory, and the keys not yet in the file
+// stay pending. Each later write, and each retryPending(), tries to write all
+// pending keys again (reopening a file that could not be opened for writing),
+// so nothing is lost once the file takes writes again. A lock is never waited
+// for: a write that finds the file locked fails at once and is retried later,
+// so a write never holds up a frame. lastError() and failureCount() let the
+// game tell the player; the store itself only logs. Main thread only.
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 struct sqlite3;
@@ -25,6 +35,23 @@ class SettingsStore {
     // (with the write-ahead log) survives a killed process but may lose the
     // last writes on power loss.
     enum class Durability { Full, Normal };
+    // ReadOnly opens the file as a write-protected one is opened (read, never
+    // written, no side files left behind): for tools and tests, which cannot
+    // make a file read-only for root.
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Writes made while a Group lives go to the file in one transaction when
+    // the outermost group ends (see beginGroup). The store must outlive it.
+    class Group {
+      public:
+        explicit Group(SettingsStore* store) : store_(store) { store_->beginGroup(); }
+        ~Group() { store_->endGroup(); }
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+
+      private:
+        SettingsStore* store_;
+    };
 
     SettingsStore();
     ~SettingsStore();
@@ -38,7 +65,8 @@ class SettingsStore {
     // any store open before. Returns false only when the store runs in memory
     // (nothing will persist, a message on standard error says why); a corrupt
     // file moved aside still returns true.
-    bool open(const std::string& dir, Durability durability = Durability::Full);
+    bool open(const std::string& dir, Durability durability = Durability::Full,
+              Access access = Access::ReadWrite);
     void close();
     // True when writes go to a file.
     bool isPersistent() const { return db_ != nullptr; }
@@ -49,12 +77,43 @@ class SettingsStore {
 
     // Value of key, or defaultValue when it was never written.
     int getInteger(const std::string& key, int defaultValue) const;
-    // Writes and commits; durable on return. False when the file write failed
-    // (the value is still kept for this run and the failure is logged).
+    // Writes and commits, with every key still pending; durable on return.
+    // False when the file write failed (the value is kept in memory, stays
+    // pending and the failure is logged). Inside a group the value only
+    // becomes pending and true is returned; endGroup writes it.
     bool setInteger(const std::string& key, int value);
     // Every write is already committed; kept for callers that flush after
-    // writing. Returns isPersistent().
+    // writing. True when the store is persistent and nothing is pending.
     bool flush();
+
+    // Groups nest: inner groups join the outermost one, whose endGroup writes
+    // every pending key in one transaction and returns whether it landed
+    // (an inner endGroup returns true). Every beginGroup needs its endGroup.
+    void beginGroup();
+    bool endGroup();
+    bool inGroup() const { return groupDepth_ > 0; }
+
+    // Writes the pending keys now, reopening the file for writing if the
+    // last open could not. True when nothing is pending afterwards. Cheap
+    // when nothing is pending; the game calls it every few seconds. Does
+    // nothing inside a group or for a store that was never opened.
+    bool retryPending();
+    // Keys whose value in memory is not in the file yet.
+    size_t pendingCount() const { return pending_.size(); }
+    // True from a failed write (or an open that cannot write) until a write
+    // lands again.
+    bool isFailing() const { return failing_; }
+    // Why the latest failure happened, e.g. "database is locked" ("" when
+    // nothing has failed since open); kept after writes work again.
+    const std::string& lastError() const { return lastError_; }
+    // How often writing went from working to failing in this run (an open
+    // that cannot write counts): a poller sees each new failure, even one
+    // that cleared before it looked.
+    int failureCount() const { return failureCount_; }
+
+    // Fault simulation for tests and tools: caps the file at maxPages pages
+    // (never below its size now), as a full disk would; 0 lifts the cap.
+    void limitFileSizeForTesting(int maxPages);
     // Every key and value, for the state dump.
     std::map<std::string, int> all() const { return values_; }
 
@@ -66,7 +125,11 @@ class SettingsStore {
 
   private:
     enum class OpenResult { Ok, Corrupt, Unwritable };
-    OpenResult openFile(std::string& error);
+    OpenResult openFile(std::string& error, bool readValues);
+    bool reopenForWriting();
+    bool writePending();
+    void noteFailure(const std::string& error);
+    void noteSuccess();
     void closeHandles();
     void loadReadOnly();
     void moveAside(const std::string& reason);
@@ -76,7 +139,15 @@ class SettingsStore {
     std::string path_;
     std::string setAsidePath_;
     Durability durability_ = Durability::Full;
+    Access access_ = Access::ReadWrite;
     std::map<std::string, int> values_;
+    std::set<std::string> pending_;
+    int groupDepth_ = 0;
+    // Set by open when the file exists but could not be opened for writing.
+    bool reopenable_ = false;
+    bool failing_ = false;
+    int failureCount_ = 0;
+    std::string lastError_;
 };
 
 } // namespace grove

@@ -191,4 +191,21 @@ TEST_F(CoinFlightTest, LeavingTheScreenMidFlightStillPaysEveryCoin) {
     EXPECT_EQ(coinSounds(), 0);
 }
 
+// A purchase saved whole before its flight: the pieces only show it, landed or
+// cut short by leaving the screen, and the map's purse label counts them in.
+TEST_F(CoinFlightTest, APrepaidFlightShowsCoinsWithoutPayingThemAgain) {
+    GlobalData::instance()->setTotalCoin(1300);
+    LevelChooseLayer::running()->SetCoinFlyNum(100, 1300, /*prepaid=*/true);
+    game.runner().advanceSeconds(2.0);
+    EXPECT_EQ(coins(), kStartCoins + 1300);
+    EXPECT_EQ(storedCoins(), kStartCoins + 1300);
+    const int shown = game.runner().dump()["map"]["coins"].get<int>();
+    EXPECT_GT(shown, kStartCoins);
+    EXPECT_LT(shown, kStartCoins + 1300) << "the label has only what has landed";
+    ASSERT_EQ(game.runner().gotoScreen("menu"), "");
+    game.runner().advanceSeconds(1);
+    EXPECT_EQ(coins(), kStartCoins + 1300);
+    EXPECT_EQ(storedCoins(), kStartCoins + 1300);
+}
+
 } // namespace

@@ -49,6 +49,10 @@ TEST_F(GiftSpecialOfferLayerTest, BoughtOnceTheOfferIsGoneNowAndAfterARestart) {
     game().runner().advanceSeconds(0.3);
     EXPECT_EQ(game().record()["giftPackShow"], 0) << "sold the moment it is bought";
     EXPECT_EQ(game().stored("m_iDALIBAOXIANSHI"), 0);
+    // Saved with the sale, before anything flies: a crash now keeps them.
+    EXPECT_EQ(game().stored("m_iQianBi"), 1300);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(game().stored("TOOLNUM_" + std::to_string(i)), 3) << "booster " << i;
     game().runner().advanceSeconds(0.7);
     EXPECT_EQ(game().dialogs(), nlohmann::json::array());
     EXPECT_FALSE(dealButtonShown()) << "hidden at once";

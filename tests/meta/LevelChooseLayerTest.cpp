@@ -613,12 +613,18 @@ TEST_F(LevelChooseLayerTest, CoinFlightsPayPieceByPieceAndBigOnesAddBoosters) {
 TEST_F(LevelChooseLayerTest, SpecialOfferPaysCoinsThenBoostersThroughThePanel) {
     openMap(1, 0, {{"TOOLNUM_2", 1}});
     game().effects();
+    // Paid whole at once, in one save; the flights only show it arriving.
+    LevelChooseLayer::GiftRewardsPay();
+    EXPECT_EQ(game().runner().dump()["store"]["m_iQianBi"], 1300);
+    EXPECT_EQ(game().runner().dump()["store"]["TOOLNUM_2"], 4);
     layer()->GiftRewardsCallBack();
     EXPECT_EQ(map()["superDeal"], false);
+    EXPECT_EQ(map()["coins"], 0) << "the purse label counts the coins as they land";
     game().runner().advanceSeconds(4.5);
     auto d = game().runner().dump();
     EXPECT_EQ(d["record"]["coins"], 1300);
-    EXPECT_EQ(d["record"]["toolNums"], (std::vector<int>{0, 0, 1, 0}));
+    EXPECT_EQ(d["map"]["coins"], 1300);
+    EXPECT_EQ(d["record"]["toolNums"], (std::vector<int>{0, 3, 4, 3}));
     auto sounds = game().effects();
     EXPECT_GE(std::count(sounds.begin(), sounds.end(), "Music/GetCoin.mp3"), 10)
         << "the coin sound repeats while pieces fly";

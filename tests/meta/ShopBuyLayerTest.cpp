@@ -52,9 +52,13 @@ TEST_F(ShopBuyLayerTest, EachPackFliesItsPiecesAndAddsExactlyItsCoins) {
         EXPECT_EQ(d["coinFlights"][0]["pieces"], c.pieces);
         EXPECT_EQ(d["coinFlights"][0]["value"], c.pieceValue);
         EXPECT_EQ(d["ShopBuyLayer"]["pendingItem"], -1);
+        // A crash mid-flight must not lose part of a paid pack.
+        EXPECT_EQ(d["store"]["m_iQianBi"], expected + c.coins) << "saved whole when bought";
+        EXPECT_LT(d["ShopBuyLayer"]["coins"], expected + c.coins)
+            << "the purse label counts the pieces in";
 
-        // Close is ignored while pieces fly; each landing adds one piece and
-        // is saved at once, and the shop's and the map's purse follow.
+        // Close is ignored while pieces fly; the purse stays saved whole, and
+        // the shop's and the map's purse labels follow.
         game.tapButton(kClose);
         const int before = expected;
         ASSERT_TRUE(game.runUntil(

@@ -66,6 +66,8 @@ TEST_F(ToolBuyLayerTest, ExactlyThePriceBuysAndLeavesNothing) {
         EXPECT_EQ(game().effects(), std::vector<std::string>{shoptest::kClick});
         EXPECT_EQ(game().coins(), c.coins - c.price) << "taken at once";
         EXPECT_EQ(game().stored("m_iQianBi"), c.coins - c.price);
+        EXPECT_EQ(game().stored("TOOLNUM_" + std::to_string(c.type)), ToolBuyLayer::kPackCount)
+            << "the boosters are saved with the coins that buy them";
         EXPECT_EQ(game().runner().dump()["ToolBuyLayer"]["coins"], c.coins - c.price);
         game().runner().advanceSeconds(0.5);
         // Leaving, it gives the ad space back to the banner.

@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -386,6 +391,65 @@ TEST_F(GlobalDataTest, BoosterIndicesOutsideOneToThreeAreNotStored) {
     EXPECT_EQ(gd->getToolNum(0), 0);
     EXPECT_EQ(gd->getToolNum(4), 0);
     EXPECT_TRUE(grove::SettingsStore::getInstance()->all().empty());
+}
+
+// A child wins level after level and is killed at seeded random moments; after
+// each kill the store must add up: the star total is the sum of the level
+// stars, the unlocked count follows the last level won, and no win the child
+// saw saved is missing.
+TEST_F(GlobalDataTest, AWinIsSavedWholeWhereverTheProcessIsKilled) {
+    settings_.close();
+    std::mt19937 random(16);
+    std::uniform_int_distribution<int> delayUs(500, 15000);
+    int acknowledged = -1; // the last level the child saw saved
+    for (int kill = 0; kill < 15 && acknowledged < GlobalData::kMaxLevels - 2; ++kill) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            grove::SettingsStore mine;
+            if (!mine.open(folder_.path.string())) ::_exit(3);
+            grove::SettingsStore::setInstance(&mine);
+            gd->setStarUpload(nullptr);
+            gd->LoadPlayerData();
+            for (int level = gd->GetLevelOfCurrent() - 1; level < GlobalData::kMaxLevels - 1;
+                 ++level) {
+                win(level, 1 + level % 3);
+                if (::write(fds[1], &level, sizeof level) != sizeof level) ::_exit(4);
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        // The kill comes at a random moment after the first win of the round,
+        // however slow the machine is to start the child.
+        int level;
+        if (::read(fds[0], &level, sizeof level) == sizeof level)
+            acknowledged = std::max(acknowledged, level);
+        ::usleep(static_cast<useconds_t>(delayUs(random)));
+        ::kill(child, SIGKILL);
+        while (::read(fds[0], &level, sizeof level) == sizeof level)
+            acknowledged = std::max(acknowledged, level);
+        ::close(fds[0]);
+        ::waitpid(child, nullptr, 0);
+
+        grove::SettingsStore after;
+        ASSERT_TRUE(after.open(folder_.path.string()));
+        int sum = 0, lastWon = -1;
+        for (int l = 0; l < GlobalData::kMaxLevels; ++l) {
+            const int stars = after.getInteger(GlobalData::levelStarKey(l), 0);
+            sum += stars;
+            if (stars > 0) lastWon = l;
+        }
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        EXPECT_GE(lastWon, acknowledged);
+        EXPECT_EQ(after.getInteger("Mode1_Stars", 0), sum);
+        EXPECT_EQ(after.getInteger("Mode1_Level", 1),
+                  std::min(lastWon + 2, GlobalData::kMaxLevels));
+        acknowledged = lastWon;
+    }
+    EXPECT_GT(acknowledged, 0);
 }
 
 } // namespace

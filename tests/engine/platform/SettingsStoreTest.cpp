@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,9 +24,11 @@ namespace {
 class SettingsStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Parametrised tests carry a '/' in their names.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         dir_ = fs::temp_directory_path() /
-               ("orchard-store-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("orchard-store-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -203,6 +211,234 @@ TEST_F(SettingsStoreTest, UnusableFolderFallsBackToMemory) {
     EXPECT_NE(err.find("plainfile"), std::string::npos);
     store.setInteger("k", 2);
     EXPECT_EQ(store.getInteger("k", 0), 2);
+}
+
+// Reads a key straight from the file, as a later run would see it.
+std::optional<int> inFile(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<int> out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(SettingsStoreTest, GroupsReachTheFileOnlyWhenTheOutermostEnds) {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(dir_.string()));
+    store.setInteger("before", 1);
+    {
+        SettingsStore::Group outer(&store);
+        store.setInteger("stars", 3);
+        store.beginGroup();
+        store.setInteger("total", 30);
+        EXPECT_TRUE(store.endGroup()); // joins the outer group, writes nothing yet
+        EXPECT_EQ(inFile(file(), "total"), std::nullopt);
+        store.setInteger("stars", 2); // the last value of a key wins
+        EXPECT_EQ(store.getInteger("stars", 0), 2) << "reads see the group's values at once";
+        EXPECT_EQ(inFile(file(), "stars"), std::nullopt);
+        EXPECT_EQ(store.pendingCount(), 2u);
+    }
+    EXPECT_EQ(inFile(file(), "stars"), 2);
+    EXPECT_EQ(inFile(file(), "total"), 30);
+    EXPECT_EQ(inFile(file(), "before"), 1);
+    EXPECT_EQ(store.pendingCount(), 0u);
+    EXPECT_FALSE(store.isFailing());
+}
+
+// A child writes groups of three keys that must always agree, reporting each
+// landed group through a pipe; it is killed at seeded random moments, again
+// and again on the same file. After every kill the three keys agree and no
+// reported group is lost.
+TEST_F(SettingsStoreTest, GroupsAreAllOrNothingAcrossSigkills) {
+    std::mt19937 random(20261223);
+    std::uniform_int_distribution<int> delayUs(200, 20000);
+    int acknowledged = 0;
+    for (int kill = 0; kill < 25; ++kill) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            SettingsStore store;
+            if (!store.open(dir_.string(), SettingsStore::Durability::Normal)) ::_exit(3);
+            for (int i = store.getInteger("stars", 0) + 1;; ++i) {
+                {
+                    SettingsStore::Group group(&store);
+                    store.setInteger("stars", i);
+                    store.setInteger("total", i * 3);
+                    store.setInteger("unlocked", i + 1);
+                    store.setInteger("level" + std::to_string(i % 50), i);
+                }
+                if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(4);
+            }
+        }
+        ::close(fds[1]);
+        // The kill comes at a random moment after the round's first group,
+        // however slow the machine is to start the child.
+        int value;
+        if (::read(fds[0], &value, sizeof value) == sizeof value)
+            acknowledged = std::max(acknowledged, value);
+        ::usleep(static_cast<useconds_t>(delayUs(random)));
+        ::kill(child, SIGKILL);
+        while (::read(fds[0], &value, sizeof value) == sizeof value)
+            acknowledged = std::max(acknowledged, value);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << kill << ": status " << status;
+
+        SettingsStore store;
+        ASSERT_TRUE(store.open(dir_.string()));
+        const int stars = store.getInteger("stars", 0);
+        ASSERT_GE(stars, acknowledged) << "kill " << kill;
+        ASSERT_EQ(store.getInteger("total", 0), stars * 3) << "kill " << kill;
+        ASSERT_EQ(store.getInteger("unlocked", 1), stars + 1) << "kill " << kill;
+        if (stars > 0) {
+            ASSERT_EQ(store.getInteger("level" + std::to_string(stars % 50), -1), stars);
+        }
+        acknowledged = stars;
+    }
+    EXPECT_GT(acknowledged, 0);
+}
+
+// Ways a good file stops taking writes, each with the way it is lifted.
+struct WriteFault {
+    const char* name;
+    // Sets the fault up on an existing store file (and the open store).
+    std::function<void(const std::string& file, SettingsStore& store)> apply;
+    // Lifts it again.
+    std::function<void(const std::string& file, SettingsStore& store)> lift;
+    // Whether it is there from the open (the store opens without writing).
+    bool atOpen;
+};
+
+void setWriteVersion(const std::string& file, char version) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(18);
+    f.put(version);
+}
+
+sqlite3* gLocker = nullptr;
+
+std::vector<WriteFault> writeFaults() {
+    return {
+        {"HeaderRefusesWrites",
+         [](const std::string& file, SettingsStore&) { setWriteVersion(file, 3); },
+         [](const std::string& file, SettingsStore&) { setWriteVersion(file, 2); }, true},
+        {"LockedByAnotherConnection",
+         [](const std::string& file, SettingsStore&) {
+             ASSERT_EQ(sqlite3_open(file.c_str(), &gLocker), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(gLocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+         },
+         [](const std::string&, SettingsStore&) {
+             sqlite3_exec(gLocker, "COMMIT", nullptr, nullptr, nullptr);
+             sqlite3_close(gLocker);
+             gLocker = nullptr;
+         },
+         false},
+        {"DiskFull",
+         [](const std::string&, SettingsStore& store) { store.limitFileSizeForTesting(1); },
+         [](const std::string&, SettingsStore& store) { store.limitFileSizeForTesting(0); }, false},
+    };
+}
+
+class SettingsStoreFaultTest : public SettingsStoreTest,
+                               public ::testing::WithParamInterface<WriteFault> {};
+
+TEST_P(SettingsStoreFaultTest, WritesStayInMemoryAndLandOnceTheFileTakesThemAgain) {
+    const WriteFault& fault = GetParam();
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.open(dir_.string()));
+        store.setInteger("m_iQianBi", 10);
+    }
+    SettingsStore store;
+    testing::internal::CaptureStderr();
+    if (fault.atOpen) {
+        fault.apply(file(), store);
+        EXPECT_FALSE(store.open(dir_.string()));
+    } else {
+        ASSERT_TRUE(store.open(dir_.string()));
+        fault.apply(file(), store);
+    }
+    EXPECT_EQ(store.getInteger("m_iQianBi", 0), 10) << "the file's values are read";
+    // Enough new keys to need new pages when the disk is full.
+    std::map<std::string, int> written;
+    for (int i = 0; i < 300; ++i)
+        written["Mode1_Level" + std::to_string(i) + "_Score"] = 1000 + i;
+    bool anyFailed = false;
+    for (const auto& [key, value] : written)
+        anyFailed |= !store.setInteger(key, value);
+    EXPECT_TRUE(anyFailed);
+    EXPECT_TRUE(store.isFailing());
+    EXPECT_EQ(store.failureCount(), 1) << "one failure, however many writes fail";
+    EXPECT_FALSE(store.lastError().empty());
+    EXPECT_GT(store.pendingCount(), 0u);
+    for (const auto& [key, value] : written)
+        ASSERT_EQ(store.getInteger(key, -1), value) << key;
+    EXPECT_FALSE(store.retryPending()) << "still failing";
+
+    fault.lift(file(), store);
+    EXPECT_TRUE(store.retryPending());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(file()), std::string::npos) << err;
+    EXPECT_FALSE(store.isFailing());
+    EXPECT_EQ(store.pendingCount(), 0u);
+    EXPECT_FALSE(store.lastError().empty()) << "the reason stays for whoever reports it";
+    store.close();
+
+    SettingsStore later;
+    ASSERT_TRUE(later.open(dir_.string()));
+    for (const auto& [key, value] : written)
+        ASSERT_EQ(later.getInteger(key, -1), value) << key;
+    EXPECT_EQ(later.getInteger("m_iQianBi", 0), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SettingsStoreFaultTest, ::testing::ValuesIn(writeFaults()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A write-protected store (simulated, as file modes do not bind root) is
+// read, never written, and leaves nothing behind that would keep a later,
+// writable run from saving.
+TEST_F(SettingsStoreTest, ReadOnlyRunLeavesNoSideFilesAndALaterRunSaves) {
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.open(dir_.string()));
+        store.setInteger("Mode1_Level", 7);
+    }
+    ASSERT_FALSE(fs::exists(file() + "-wal"));
+    {
+        testing::internal::CaptureStderr();
+        SettingsStore store;
+        EXPECT_FALSE(store.open(dir_.string(), SettingsStore::Durability::Full,
+                                SettingsStore::Access::ReadOnly));
+        EXPECT_EQ(store.getInteger("Mode1_Level", 1), 7);
+        EXPECT_TRUE(store.isFailing());
+        EXPECT_NE(store.lastError().find("read-only"), std::string::npos) << store.lastError();
+        EXPECT_FALSE(store.setInteger("Mode1_Level", 8));
+        EXPECT_EQ(store.getInteger("Mode1_Level", 1), 8);
+        EXPECT_FALSE(store.retryPending());
+        store.close();
+        testing::internal::GetCapturedStderr();
+    }
+    for (const char* side : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(fs::exists(file() + side)) << side;
+    EXPECT_TRUE(fs::exists(file()));
+    SettingsStore store;
+    ASSERT_TRUE(store.open(dir_.string()));
+    EXPECT_EQ(store.getInteger("Mode1_Level", 1), 7) << "the read-only run wrote nothing";
+    EXPECT_TRUE(store.setInteger("Mode1_Level", 9));
+    EXPECT_FALSE(store.isFailing());
 }
 
 TEST(SettingsStoreInstance, DefaultsToAnInMemoryStore) {
