@@ -218,6 +218,11 @@ void PlayingGameScene::ToolSpecialCall(Node* sender) {
 void PlayingGameScene::UseArmedTool(Node* item) {
     const int booster = armedTool;
     if (!item || !isBooster(booster)) return;
+    // The lollipop and the rainbow bomb stay armed until their effect ends so
+    // that the finger draws no chain meanwhile; the overlay goes at the first
+    // use, and without it a finger sliding on must not spend the booster again
+    // (the count went below zero, one booster per fruit touched).
+    if (!toolShade) return;
     RefPtr<Node> keep(item);
     const Vec2 at = item->getPosition();
     MusicPlayManager* music = MusicPlayManager::instance();

@@ -232,6 +232,31 @@ TEST(PlayingGameSceneToolsTest, LollipopBurstsTheTouchedItemAndCostsNoMove) {
     EXPECT_EQ(b->toolCounts[0], 0);
 }
 
+// The booster stays armed until its effect ends, but it is spent once: a
+// finger sliding on over more fruits neither spends it again nor bursts them.
+TEST(PlayingGameSceneToolsTest, AFingerSlidingOnSpendsTheBoosterOnce) {
+    for (int booster : {1, 2}) {
+        SCOPED_TRACE("booster " + std::to_string(booster));
+        BoardHarness h({checker()}, 7, boosters(booster == 1 ? 1 : 0, booster == 2 ? 1 : 0, 0));
+        h.open();
+        PlayingGameScene* b = h.board();
+        // Far from the first cell, out of the rainbow bomb's reach.
+        grove::RefPtr<grove::Node> last(b->itemOf(70));
+
+        tap(h, booster == 1 ? kLollipop : kRainbow);
+        h.drawPath({9, 18, 27, 36, 45, 54, 63});
+        ASSERT_EQ(h.runner().touchMove(0, h.centre(70)), "");
+        h.runner().advanceSeconds(0.06);
+        h.lift();
+        h.runner().advanceSeconds(1.0);
+
+        EXPECT_EQ(b->toolCounts[booster - 1], 0);
+        EXPECT_EQ(GlobalData::instance()->getToolNum(booster), 0);
+        EXPECT_EQ(h.dump()["store"]["TOOLNUM_" + std::to_string(booster)], 0);
+        EXPECT_NE(last->getParent(), nullptr) << "only the first fruit took the booster";
+    }
+}
+
 TEST(PlayingGameSceneToolsTest, RainbowBombCutsEveryFruitWithin100PointsFor07Sec) {
     BoardHarness h({checker()}, 7, boosters(0, 1, 0));
     h.open();
