@@ -463,6 +463,26 @@ TEST_F(LevelChooseLayerTest, BadUnlockedValueOpensASensiblePage) {
     }
 }
 
+// The shop tapped before the daily check: the wheel waits until the map is
+// clear instead of covering a dialog that would still take the taps.
+TEST_F(LevelChooseLayerTest, TheDailyWheelWaitsForADialogOpenedBeforeIt) {
+    game().runner().setDate(2026, 5, 1);
+    ASSERT_EQ(game().runner().storeInteger("Mode1_Level", 8), "");
+    game().launchToMenu();
+    ASSERT_EQ(game().runner().gotoScreen("map"), "");
+    game().runner().advanceSeconds(0.2);
+    game().tapButton("CoinShop_Open_0.png");
+    game().runner().advanceSeconds(2.0);
+    EXPECT_EQ(dialogs(), nlohmann::json::array({"ShopBuyLayer"}));
+    EXPECT_FALSE(game().runner().dump()["store"].contains("m_iRecordMonth"))
+        << "the day is not taken before the wheel shows";
+
+    game().runner().backKey();
+    game().runner().advanceSeconds(1.5);
+    EXPECT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
+    EXPECT_EQ(game().runner().dump()["store"]["m_iRecordMonth"], 5);
+}
+
 TEST_F(LevelChooseLayerTest, NoDailySpinBelowFiveUnlockedLevels) {
     game().runner().setDate(2026, 5, 1);
     openMap(4);
