@@ -78,18 +78,6 @@ std::vector<std::string> MonkeyInvariants::checkDump(const nlohmann::json& dump)
         if (d.is_string() && !seen.insert(d.get<std::string>()).second)
             problems.push_back("dialog " + d.get<std::string>() + " is open twice");
 
-    // A dialog swallows every touch: only the top-most one's buttons are reachable.
-    if (!dialogs.empty() && dialogs.back().is_string()) {
-        const std::string top = dialogs.back().get<std::string>();
-        std::set<std::string> strangers;
-        for (const auto& b : dump.value("buttons", nlohmann::json::array())) {
-            const std::string owner = b.value("owner", std::string());
-            if (owner != top) strangers.insert(owner + "'s " + b.value("name", std::string("?")));
-        }
-        for (const std::string& s : strangers)
-            problems.push_back(s + " is reachable over the top dialog " + top);
-    }
-
     if (const nlohmann::json& board = dump.value("board", nlohmann::json()); board.is_object()) {
         if (const long long moves = intOf(board, "movesLeft"); moves < 0)
             problems.push_back("the board has " + std::to_string(moves) + " moves left");
@@ -118,6 +106,20 @@ std::vector<std::string> MonkeyInvariants::checkDialogs(const nlohmann::json& du
         if (!shownOnStage(dialog))
             problems.push_back("dialog " + dialog->getClassName() +
                                " is listed but not shown on the stage");
+
+    // A dialog swallows every touch: only the top-most one's buttons are
+    // reachable. While it slides out, what its reward put on screen may be
+    // reachable already.
+    if (!open.empty() && !open.back()->isClosing()) {
+        const std::string top = open.back()->getClassName();
+        std::set<std::string> strangers;
+        for (const auto& b : dump.value("buttons", nlohmann::json::array())) {
+            const std::string owner = b.value("owner", std::string());
+            if (owner != top) strangers.insert(owner + "'s " + b.value("name", std::string("?")));
+        }
+        for (const std::string& s : strangers)
+            problems.push_back(s + " is reachable over the top dialog " + top);
+    }
 
     grove::DialogLayer* topOpen = nullptr;
     for (auto it = open.rbegin(); it != open.rend() && !topOpen; ++it)

@@ -5,11 +5,11 @@
 //
 // checkDump looks at one state dump alone: the purse and booster counts are
 // never negative, 1..400 levels are open, the star total is the sum of the
-// stored level stars, no dialog is listed twice, and while a dialog is open
-// every reachable button belongs to the top-most one. checkDialogs holds the
+// stored level stars and no dialog is listed twice. checkDialogs holds the
 // dump's "dialogs" against the running scene's tree: each one listed is in
-// the tree, on the stage and shown, and the top one that is not closing is
-// the dialog the back key goes to. checkProgress keeps time between calls
+// the tree, on the stage and shown, the top one that is not closing is the
+// dialog the back key goes to, and while the top-most dialog is open (not
+// sliding out) every reachable button belongs to it. checkProgress keeps time between calls
 // and reports a game that stays without a screen, or without any button to
 // tap, for far longer than any animation runs.
 

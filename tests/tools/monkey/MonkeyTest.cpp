@@ -21,7 +21,7 @@ namespace {
 
 using orchard::MonkeyInvariants;
 
-// A sound state: two levels won, a dialog open with its own button reachable.
+// A sound state: two levels won, a dialog open.
 nlohmann::json soundDump() {
     return nlohmann::json::parse(R"({
         "t": 10, "scene": "PlayingGameScene", "dialogs": ["PausePlayLayer"],
@@ -79,13 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
                        d["buttons"][0]["owner"] = "ShopBuyLayer";
                    },
                    "dialog ShopBuyLayer is open twice"},
-        BrokenRule{"ScreenButtonOverADialog",
-                   [](auto& d) {
-                       d["buttons"].push_back(
-                           {{"name", "OG_Game_Pause.png"}, {"owner", "PlayingGameScene"}});
-                   },
-                   "PlayingGameScene's OG_Game_Pause.png is reachable over the top dialog "
-                   "PausePlayLayer"},
         BrokenRule{"NegativeMoves", [](auto& d) { d["board"]["movesLeft"] = -1; },
                    "-1 moves left"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -128,10 +121,24 @@ TEST(MonkeyDialogCheck, HoldsTheDumpAgainstTheTree) {
     stale["dialogs"] = {"PausePlayLayer"};
     ASSERT_EQ(MonkeyInvariants::checkDialogs(stale, director).size(), 1u);
 
-    shop->setVisible(false);
+    // A button of the dialog below reachable over the top one; while the top
+    // one slides out, that is how it leaves.
+    nlohmann::json reachable = runner.dump();
+    reachable["buttons"] = {{{"name", "OG_Pause_Continue.png"}, {"owner", "PausePlayLayer"}}};
+    const auto below = MonkeyInvariants::checkDialogs(reachable, director);
+    ASSERT_EQ(below.size(), 1u);
+    EXPECT_EQ(
+        below[0],
+        "PausePlayLayer's OG_Pause_Continue.png is reachable over the top dialog ShopBuyLayer");
+    shop->close();
+    reachable["dialogs"] = runner.dump()["dialogs"];
+    EXPECT_TRUE(MonkeyInvariants::checkDialogs(reachable, director).empty());
+    runner.advanceSeconds(0.5);
+
+    pause->setVisible(false);
     const auto hidden = MonkeyInvariants::checkDialogs(runner.dump(), director);
     ASSERT_EQ(hidden.size(), 1u);
-    EXPECT_EQ(hidden[0], "dialog ShopBuyLayer is listed but not shown on the stage");
+    EXPECT_EQ(hidden[0], "dialog PausePlayLayer is listed but not shown on the stage");
 }
 
 // Runs a shell command and returns its standard output.
