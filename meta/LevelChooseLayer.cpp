@@ -672,6 +672,10 @@ CalendarDate LevelChooseLayer::GetTimeDay() {
 
 void LevelChooseLayer::DailyRewardCheck(float) {
     if (unlocked_ < 5) return;
+    // A level chosen within the first moments: the map is fading out, and a
+    // wheel opened now would take the day and never be seen. The next visit
+    // checks again.
+    if (running() != this) return;
     // A dialog the player opened first (the shop, free coins) keeps the map
     // until it closes: a wheel opened over it was drawn on top while the
     // dialog below, and what it opened later, still took the taps.

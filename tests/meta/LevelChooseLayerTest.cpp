@@ -483,6 +483,25 @@ TEST_F(LevelChooseLayerTest, TheDailyWheelWaitsForADialogOpenedBeforeIt) {
     EXPECT_EQ(game().runner().dump()["store"]["m_iRecordMonth"], 5);
 }
 
+// A level chosen before the daily check: the leaving map opens no wheel and
+// keeps the day for the next visit.
+TEST_F(LevelChooseLayerTest, ALevelChosenBeforeTheDailyCheckKeepsTheDay) {
+    game().runner().setDate(2026, 5, 1);
+    ASSERT_EQ(game().runner().storeInteger("Mode1_Level", 8), "");
+    game().launchToMenu();
+    ASSERT_EQ(game().runner().gotoScreen("map"), "");
+    game().runner().advanceSeconds(0.5);
+    const auto buttons = map()["buttons"];
+    game().tap(buttons[0]["x"].get<float>(), buttons[0]["y"].get<float>());
+    game().runner().advanceSeconds(0.5);
+    ASSERT_EQ(game().scene(), "PlayingGameScene");
+    EXPECT_FALSE(game().runner().dump()["store"].contains("m_iRecordMonth"));
+
+    reopen();
+    game().runner().advanceSeconds(1.0);
+    EXPECT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
+}
+
 TEST_F(LevelChooseLayerTest, NoDailySpinBelowFiveUnlockedLevels) {
     game().runner().setDate(2026, 5, 1);
     openMap(4);
