@@ -7,9 +7,11 @@
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 using namespace grove;
 
@@ -91,7 +93,17 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
         hit = touchPoint;
     }
 
-    for (auto it = fruitMap.begin(); it != fruitMap.end(); ++it) {
+    // The map is keyed by address; walked in the order the items were made,
+    // the item taken when several are in reach is the same in every process,
+    // so a seed and a script always play the same game.
+    std::vector<FruitMap::iterator> walk;
+    walk.reserve(fruitMap.size());
+    for (auto it = fruitMap.begin(); it != fruitMap.end(); ++it)
+        walk.push_back(it);
+    std::sort(walk.begin(), walk.end(), [](FruitMap::iterator a, FruitMap::iterator b) {
+        return a->first->creationOrder() < b->first->creationOrder();
+    });
+    for (FruitMap::iterator it : walk) {
         Node* item = it->first.get();
         const int kind = it->second.kind;
         if (kind >= 15 && !toolShade) continue;

@@ -13,6 +13,7 @@
 #include "meta/ToolBuyLayer.h"
 #include "tests/board/BoardTestSupport.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -294,6 +295,37 @@ TEST(PlayingGameSceneToolsTest, RainbowBombCutsEveryFruitWithin100PointsFor07Sec
     EXPECT_EQ(b->boardBusy, 0);
     EXPECT_EQ(b->movesLeft, moves);
     EXPECT_EQ(GlobalData::instance()->getToolNum(2), 0);
+}
+
+// The cutter takes one fruit a tick, the first made of those in reach (not
+// the first by address, which differs from process to process).
+TEST(PlayingGameSceneToolsTest, RainbowBombCutsInReachInTheOrderTheFruitsWereMade) {
+    BoardHarness h({checker()}, 7, boosters(0, 1, 0));
+    h.open();
+    PlayingGameScene* b = h.board();
+    const int centre = 4 * 8 + 3;
+    std::vector<grove::RefPtr<grove::Node>> near;
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc)
+            near.push_back(b->itemOf(centre + dr * 8 + dc));
+
+    tap(h, kRainbow);
+    ASSERT_EQ(h.runner().touchDown(0, h.centre(centre)), "");
+    std::vector<uint64_t> cutOrder;
+    for (int frame = 0; frame < 60 && cutOrder.size() < near.size(); ++frame) {
+        h.runner().advanceFrames(1);
+        std::vector<uint64_t> thisFrame;
+        for (auto& item : near)
+            if (item && !b->fruitMap.count(item.get())) {
+                thisFrame.push_back(item->creationOrder());
+                item.reset();
+            }
+        std::sort(thisFrame.begin(), thisFrame.end());
+        cutOrder.insert(cutOrder.end(), thisFrame.begin(), thisFrame.end());
+    }
+    ASSERT_EQ(cutOrder.size(), near.size());
+    EXPECT_TRUE(std::is_sorted(cutOrder.begin(), cutOrder.end()));
+    ASSERT_EQ(h.runner().touchUp(0), "");
 }
 
 TEST(PlayingGameSceneToolsTest, ReorderReshufflesKeepingLocksAndBombNumbers) {
