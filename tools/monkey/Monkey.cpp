@@ -8,6 +8,7 @@
 #include "engine/harness/Script.h"
 #include "tools/monkey/MonkeyInvariants.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -65,6 +66,9 @@ struct View {
     };
     std::vector<Cell> cells;
     bool board = false;
+    // The board with no dialog over it: the level is being played.
+    bool playing = false;
+    bool menu = false;
     int unlocked = 1;
 
     explicit View(const nlohmann::json& dump) {
@@ -77,6 +81,9 @@ struct View {
                     cells.push_back(
                         {c.value("cell", 0), c.value("kind", 0), c.value("item", std::string())});
         unlocked = dump.value("record", nlohmann::json::object()).value("unlockedLevels", 1);
+        const bool noDialog = dump.value("dialogs", nlohmann::json::array()).empty();
+        menu = dump.value("scene", nlohmann::json()) == "EntryGameLayer" && noDialog;
+        playing = board && noDialog;
     }
     const Cell* find(int cell) const {
         for (const Cell& c : cells)
@@ -144,14 +151,19 @@ class Chooser {
         };
         const bool buttons = !view.buttons.empty();
         const Option options[] = {
-            {buttons ? 30 : 0, &Chooser::tapButton},
+            // While a level is played, mostly chains, so that levels are won and lost.
+            {buttons ? (view.playing ? 6 : 30) : 0, &Chooser::tapButton},
             {8, &Chooser::tapAnywhere},
-            {view.board ? 22 : 0, &Chooser::chainOfOneKind},
+            {view.playing ? 60
+             : view.board ? 10
+                          : 0,
+             &Chooser::chainOfOneKind},
             {view.board ? 3 : 0, &Chooser::chainAnyCells},
             {view.board ? 4 : 0, &Chooser::tapCell},
             {4, &Chooser::drag},
             {1, &Chooser::twoFingers},
-            {5, &Chooser::back},
+            // On the bare main menu the back key ends the game.
+            {view.menu ? 1 : 5, &Chooser::back},
             {14, &Chooser::wait},
             {3, &Chooser::frames},
             {1, &Chooser::date},
@@ -325,6 +337,29 @@ class Chooser {
     std::set<std::string> missing_;
 };
 
+void noteReach(MonkeyResult& result, const nlohmann::json& dump) {
+    if (const auto& scene = dump.value("scene", nlohmann::json()); scene.is_string())
+        result.screensSeen.insert(scene.get<std::string>());
+    for (const auto& d : dump.value("dialogs", nlohmann::json::array()))
+        if (d.is_string()) result.dialogsSeen.insert(d.get<std::string>());
+    const nlohmann::json& record = dump.value("record", nlohmann::json::object());
+    result.mostUnlocked = std::max(result.mostUnlocked, record.value("unlockedLevels", 0));
+    int won = 0;
+    const nlohmann::json store = dump.value("store", nlohmann::json::object());
+    for (const auto& [key, value] : store.items())
+        if (key.size() > 16 && key.rfind("Mode1_Level", 0) == 0 &&
+            key.substr(key.size() - 5) == "_Star" && value.is_number() && value.get<int>() > 0)
+            ++won;
+    result.levelsWon = std::max(result.levelsWon, won);
+}
+
+std::string listed(const std::set<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "" : " ") + n;
+    return out;
+}
+
 std::string joined(const std::vector<std::string>& problems) {
     std::string out;
     for (const std::string& p : problems)
@@ -477,6 +512,7 @@ MonkeyResult Monkey::run(std::ostream& log) {
             for (std::string& p : progress.checkProgress(dump))
                 problems.push_back(std::move(p));
             if (!problems.empty()) fail(joined(problems));
+            noteReach(result, dump);
             if (options_.progressEvery > 0 && result.eventsRun % options_.progressEvery == 0)
                 log << "monkey: seed " << seed << ": " << result.eventsRun << " events, launch "
                     << result.launches << ", t " << dump.value("t", 0.0) << " s" << std::endl;
@@ -489,8 +525,14 @@ MonkeyResult Monkey::run(std::ostream& log) {
 
     if (result.ok) {
         log << "monkey: seed " << seed << ": " << result.eventsRun << " events over "
-            << result.launches << " launch(es), every check held" << std::endl;
-        if (!options_.keepFiles) {
+            << result.launches << " launch(es), every check held; " << result.levelsWon
+            << " level(s) won, " << result.mostUnlocked << " open at most\n"
+            << "monkey: screens: " << listed(result.screensSeen) << "\n"
+            << "monkey: dialogs: " << listed(result.dialogsSeen) << std::endl;
+        if (options_.keepFiles) {
+            std::ofstream(out / ("monkey-seed" + seed + "-last.json"))
+                << result.lastDump.dump() << "\n";
+        } else {
             for (const std::string& script : result.scripts)
                 fs::remove(script, ec);
             fs::remove(result.replayShell, ec);

@@ -16,11 +16,13 @@
 //
 // Files in outDir: monkey-seed<S>-<L>.script per launch, monkey-seed<S>.sh
 // (runs them with the game binary on a fresh data folder) and the data folder
-// monkey-seed<S>-data. After a clean run they are removed unless keepFiles.
+// monkey-seed<S>-data. After a clean run they are removed unless keepFiles
+// (which also keeps the last state as monkey-seed<S>-last.json).
 
 #include <nlohmann/json.hpp>
 
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,11 @@ struct MonkeyResult {
     std::string replayShell;
     // The state after the last event.
     nlohmann::json lastDump;
+    // What the run reached: screens and dialogs seen, levels won (a level's
+    // stars stored for the first time) and the most levels open.
+    std::set<std::string> screensSeen, dialogsSeen;
+    int levelsWon = 0;
+    int mostUnlocked = 0;
 };
 
 class Monkey {
