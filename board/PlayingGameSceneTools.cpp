@@ -151,7 +151,10 @@ void PlayingGameScene::InitToolBar() {
 }
 
 void PlayingGameScene::SetToolMenuEnabled(bool enabled) {
-    setTouchEnabled(enabled);
+    // Out of moves the board stays closed to chains while the end check is
+    // pending: a pause or a booster purchase closed then let the player play
+    // on below zero moves.
+    setTouchEnabled(enabled && movesLeft > 0);
     if (toolMenu) toolMenu->setEnabled(enabled);
 }
 

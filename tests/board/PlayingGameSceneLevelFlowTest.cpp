@@ -334,6 +334,32 @@ TEST(LevelFail, OutOfMovesShowsTheBannerOnlyAfterTheRecheck) {
     EXPECT_EQ(countOf(takeSounds(), "Music/TargetComplete.mp3"), 0);
 }
 
+// A pause opened and closed after the last move, before the end check,
+// does not open the board again: no chain is played below zero moves.
+TEST(LevelFail, APauseAfterTheLastMoveKeepsTheBoardClosed) {
+    Level level = winLevel(1);
+    level.targets = "1,10";
+    BoardHarness h({level});
+    h.open();
+    PlayingGameScene* b = h.board();
+    h.drawPath({0, 1, 2});
+    h.lift();
+    ASSERT_GE(runUntil(h, [&] { return b->boardBusy == 0 && b->boardSettled == 1; }), 0);
+    ASSERT_EQ(b->gameOver, 0);
+    h.tap(40, 85);
+    h.runner().advanceSeconds(0.5);
+    ASSERT_EQ(h.dump()["dialogs"], nlohmann::json::array({"PausePlayLayer"}));
+    h.runner().backKey();
+    h.runner().advanceSeconds(0.5);
+    ASSERT_EQ(h.dump()["dialogs"], nlohmann::json::array());
+
+    EXPECT_FALSE(b->isTouchEnabled());
+    ASSERT_EQ(h.runner().chain({8, 17, 10}), ""); // three of kind 2
+    EXPECT_EQ(b->movesLeft, 0);
+    EXPECT_GT(runUntil(h, [&] { return b->gameOver == 1; }), 0) << "the level still ends";
+    EXPECT_EQ(b->levelWon, 0);
+}
+
 TEST(LevelFail, TargetsMetBeforeTheRecheckWinInstead) {
     Level level = winLevel(1);
     level.targets = "1,10";
