@@ -151,10 +151,10 @@ void PlayingGameScene::InitToolBar() {
 }
 
 void PlayingGameScene::SetToolMenuEnabled(bool enabled) {
-    // Out of moves the board stays closed to chains while the end check is
-    // pending: a pause or a booster purchase closed then let the player play
-    // on below zero moves.
-    setTouchEnabled(enabled && movesLeft > 0);
+    // Out of moves (the end check pending) or won (the bonus phase spending
+    // the moves left) the board stays closed to chains: a pause or a booster
+    // purchase closed then let the player play on below zero moves.
+    setTouchEnabled(enabled && movesLeft > 0 && levelWon == 0);
     if (toolMenu) toolMenu->setEnabled(enabled);
 }
 
@@ -296,7 +296,8 @@ void PlayingGameScene::NoCoinContinuePlayGame() {
 
 void PlayingGameScene::BuyOverContinuePlayGame() {
     SetToolMenuEnabled(true);
-    gameOver = 0;
+    // A purchase during the bonus phase leaves the won level over.
+    if (levelWon == 0) gameOver = 0;
     SetToolNewNum(GlobalData::instance()->getBuyType(), 3);
 }
 
