@@ -605,6 +605,10 @@ void LevelChooseLayer::SetGoToTheSuperDeal() {
 
 void LevelChooseLayer::openDialog(const std::string& className, int windowType, int zOrder,
                                   Click click) {
+    // The daily wheel and the wheel button can fire in the same frame, before
+    // the first wheel takes touches: one of a kind is enough.
+    for (grove::DialogLayer* open : grove::DialogLayer::openDialogs(this))
+        if (open->getClassName() == className && !open->isClosing()) return;
     if (click == Click::Yes) audio()->PlaySoundEffect(kButtonSound);
     // The dialog reads the opener code back to know whom to call when it closes.
     record()->setWindowType(windowType);

@@ -502,6 +502,37 @@ TEST_F(LevelChooseLayerTest, ALevelChosenBeforeTheDailyCheckKeepsTheDay) {
     EXPECT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
 }
 
+// A finger pressed on the wheel button before the daily wheel opens and
+// lifted after still belongs to the button: it opens no second wheel.
+TEST_F(LevelChooseLayerTest, OneWheelWhenTheButtonAndTheDailyCheckMeet) {
+    auto toTheMap = [this] {
+        game().runner().setDate(2026, 5, 1);
+        ASSERT_EQ(game().runner().storeInteger("Mode1_Level", 8), "");
+        game().launchToMenu();
+        ASSERT_EQ(game().runner().gotoScreen("map"), "");
+    };
+    toTheMap();
+    long long framesToWheel = 0;
+    while (dialogs().empty() && framesToWheel < 120) {
+        game().runner().advanceFrames(1);
+        ++framesToWheel;
+    }
+    ASSERT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
+
+    restart();
+    toTheMap();
+    game().runner().advanceFrames(framesToWheel - 1);
+    const auto button = game().button("LuckyWheel_Btn_1.png");
+    ASSERT_TRUE(button);
+    const grove::Vec2 at{(*button)["x"].get<float>(), (*button)["y"].get<float>()};
+    ASSERT_EQ(game().runner().touchDown(0, at), "");
+    game().runner().advanceFrames(3);
+    ASSERT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
+    ASSERT_EQ(game().runner().touchUp(0), "");
+    game().runner().advanceSeconds(0.5);
+    EXPECT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
+}
+
 TEST_F(LevelChooseLayerTest, NoDailySpinBelowFiveUnlockedLevels) {
     game().runner().setDate(2026, 5, 1);
     openMap(4);
