@@ -182,6 +182,10 @@ void PlayingGameScene::TransToGameOver(float) {
 
 void PlayingGameScene::ContinuePlayGame() {
     resume();
+    // After the win the bonus phase spends the moves left: a pause closed
+    // then must not hand the board back (the player chained on with the moves
+    // being converted, down below zero, and the level counted as not over).
+    if (levelWon == 1) return;
     SetToolMenuEnabled(true);
     gameOver = 0;
 }

@@ -151,7 +151,10 @@ void PlayingGameScene::InitToolBar() {
 }
 
 void PlayingGameScene::SetToolMenuEnabled(bool enabled) {
-    setTouchEnabled(enabled);
+    // Out of moves (the end check pending) or won (the bonus phase spending
+    // the moves left) the board stays closed to chains: a pause or a booster
+    // purchase closed then let the player play on below zero moves.
+    setTouchEnabled(enabled && movesLeft > 0 && levelWon == 0);
     // A dialog over the board or the end of play: the hint must not pulse under it.
     if (!enabled) idleHint.stop();
     if (toolMenu) toolMenu->setEnabled(enabled);
@@ -220,6 +223,11 @@ void PlayingGameScene::ToolSpecialCall(Node* sender) {
 void PlayingGameScene::UseArmedTool(Node* item) {
     const int booster = armedTool;
     if (!item || !isBooster(booster)) return;
+    // The lollipop and the rainbow bomb stay armed until their effect ends so
+    // that the finger draws no chain meanwhile; the overlay goes at the first
+    // use, and without it a finger sliding on must not spend the booster again
+    // (the count went below zero, one booster per fruit touched).
+    if (!toolShade) return;
     RefPtr<Node> keep(item);
     const Vec2 at = item->getPosition();
     MusicPlayManager* music = MusicPlayManager::instance();
@@ -290,7 +298,8 @@ void PlayingGameScene::NoCoinContinuePlayGame() {
 
 void PlayingGameScene::BuyOverContinuePlayGame() {
     SetToolMenuEnabled(true);
-    gameOver = 0;
+    // A purchase during the bonus phase leaves the won level over.
+    if (levelWon == 0) gameOver = 0;
     SetToolNewNum(GlobalData::instance()->getBuyType(), 3);
 }
 

@@ -4,7 +4,9 @@
 // the three booster buttons (1 lollipop, 2 rainbow bomb, 3 reorder; tags 1 to
 // 3) on their background, each with its count badge, and the player record's
 // counts beside them. Tapping the buttons does nothing. The counts start as
-// the record's and change only through UpdateToolUsedNum.
+// the record's and change only through UpdateToolUsedNum. A bar that enters
+// the stage under a dialog it is not part of takes no taps at all (it would
+// be asked before that dialog and keep taps from it).
 //
 // Rests at (0, 0): slot positions are in the layer's own space, which is the
 // screen's while it rests there.
@@ -25,6 +27,7 @@ class ToolNumShowLayer : public grove::Layer {
     ToolNumShowLayer() = default;
     ~ToolNumShowLayer() override;
     bool init();
+    void onEnter() override;
     // Centre of the booster's button in the layer's space; (0, 0) for numbers
     // other than 1..3.
     grove::Vec2 GetTheToolPosition(int booster) const;
@@ -36,6 +39,7 @@ class ToolNumShowLayer : public grove::Layer {
     bool isCountShown(int booster) const;
 
   private:
+    grove::Menu* menu_ = nullptr;           // child of this layer
     std::array<grove::Label*, 4> labels_{}; // indices 1..3; children of this layer
     std::array<int, 4> counts_{};
 };

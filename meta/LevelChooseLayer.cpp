@@ -601,6 +601,10 @@ void LevelChooseLayer::SetGoToTheSuperDeal() {
 
 void LevelChooseLayer::openDialog(const std::string& className, int windowType, int zOrder,
                                   Click click) {
+    // The daily wheel and the wheel button can fire in the same frame, before
+    // the first wheel takes touches: one of a kind is enough.
+    for (grove::DialogLayer* open : grove::DialogLayer::openDialogs(this))
+        if (open->getClassName() == className && !open->isClosing()) return;
     if (click == Click::Yes) audio()->PlaySoundEffect(kButtonSound);
     // The dialog reads the opener code back to know whom to call when it closes.
     record()->setWindowType(windowType);
@@ -669,6 +673,17 @@ CalendarDate LevelChooseLayer::GetTimeDay() {
 
 void LevelChooseLayer::DailyRewardCheck(float) {
     if (unlocked_ < 5) return;
+    // A level chosen within the first moments: the map is fading out, and a
+    // wheel opened now would take the day and never be seen. The next visit
+    // checks again.
+    if (running() != this) return;
+    // A dialog the player opened first (the shop, free coins) keeps the map
+    // until it closes: a wheel opened over it was drawn on top while the
+    // dialog below, and what it opened later, still took the taps.
+    if (!grove::DialogLayer::openDialogs(this).empty()) {
+        scheduleOnce([this](float dt) { DailyRewardCheck(dt); }, 0.7f, "DailyRewardCheck");
+        return;
+    }
     const CalendarDate today = GetTimeDay();
     GlobalData* gd = record();
     if (today.month == gd->GetTimeRecordMonth() && today.day == gd->GetTimeRecordDay()) return;

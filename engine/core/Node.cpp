@@ -32,7 +32,10 @@ RefPtr<Node> Node::create() {
     return makeRef<Node>();
 }
 
-Node::Node() = default;
+Node::Node() {
+    static uint64_t made = 0;
+    creationOrder_ = ++made;
+}
 
 Node::~Node() {
     for (auto& c : children_)

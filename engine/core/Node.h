@@ -18,6 +18,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ class Node : public Ref {
     void setLocalZOrder(int z);
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // Counts up from 1 as nodes are made in this process: an order of nodes
+    // that is the same in every run, unlike their addresses (for maps and
+    // sets that are walked in order).
+    uint64_t creationOrder() const { return creationOrder_; }
     // Free-form name for debugging and dumps.
     const std::string& getName() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -193,6 +198,7 @@ class Node : public Ref {
     int zOrder_ = 0;
     unsigned arrival_ = 0;
     int tag_ = -1;
+    uint64_t creationOrder_;
     std::string name_;
     Vec2 position_;
     Vec2 anchor_;

@@ -168,6 +168,34 @@ TEST(BonusPhase, TwoMovesBecomeTwoFairiesAfterHalfASecondWithoutTheShow) {
     EXPECT_NEAR(runUntil(h, handedOver), 1.2 + 2.0, 0.05);
 }
 
+// A pause or a booster bought during the bonus phase resumes the bonus, not
+// play: the board stays closed and the level stays over until the result.
+TEST(BonusPhase, ADialogClosedDuringTheBonusDoesNotReopenTheBoard) {
+    for (const bool buy : {false, true}) {
+        SCOPED_TRACE(buy ? "booster bought" : "pause");
+        BoardHarness h(std::vector<Level>(2, winLevel(5)), 7,
+                       {{"Mode1_Level", 30}, {"m_iQianBi", 1000}});
+        winFirstMove(h, 1);
+        PlayingGameScene* b = h.board();
+        h.runner().advanceSeconds(1.0);
+        ASSERT_EQ(b->boardBusy, 0);
+        h.tap(buy ? 145 : 40, buy ? 90 : 85);
+        h.runner().advanceSeconds(0.5);
+        ASSERT_EQ(h.dump()["dialogs"].size(), 1u);
+        if (buy)
+            h.tapButton("Booster_BuyButton_1.png");
+        else
+            h.runner().backKey();
+        h.runner().advanceSeconds(0.5);
+
+        EXPECT_FALSE(b->isTouchEnabled());
+        EXPECT_EQ(b->gameOver, 1);
+        ASSERT_EQ(h.runner().chain({8, 17, 10}), ""); // three of kind 2
+        EXPECT_GE(runUntil(h, handedOver), 0);
+        EXPECT_EQ(b->movesLeft, 0);
+    }
+}
+
 // The whole way: the fairies' line fruits burst on the next tick, and the
 // result comes 2 s after the tick that finds nothing left.
 TEST(BonusPhase, FairiesLineFruitsBurstOnTheNextTickThenTheResultFollows) {
@@ -332,6 +360,32 @@ TEST(LevelFail, OutOfMovesShowsTheBannerOnlyAfterTheRecheck) {
     h.runner().advanceSeconds(0.1);
     EXPECT_FALSE(b->isScheduled("MovesZeroToOver"));
     EXPECT_EQ(countOf(takeSounds(), "Music/TargetComplete.mp3"), 0);
+}
+
+// A pause opened and closed after the last move, before the end check,
+// does not open the board again: no chain is played below zero moves.
+TEST(LevelFail, APauseAfterTheLastMoveKeepsTheBoardClosed) {
+    Level level = winLevel(1);
+    level.targets = "1,10";
+    BoardHarness h({level});
+    h.open();
+    PlayingGameScene* b = h.board();
+    h.drawPath({0, 1, 2});
+    h.lift();
+    ASSERT_GE(runUntil(h, [&] { return b->boardBusy == 0 && b->boardSettled == 1; }), 0);
+    ASSERT_EQ(b->gameOver, 0);
+    h.tap(40, 85);
+    h.runner().advanceSeconds(0.5);
+    ASSERT_EQ(h.dump()["dialogs"], nlohmann::json::array({"PausePlayLayer"}));
+    h.runner().backKey();
+    h.runner().advanceSeconds(0.5);
+    ASSERT_EQ(h.dump()["dialogs"], nlohmann::json::array());
+
+    EXPECT_FALSE(b->isTouchEnabled());
+    ASSERT_EQ(h.runner().chain({8, 17, 10}), ""); // three of kind 2
+    EXPECT_EQ(b->movesLeft, 0);
+    EXPECT_GT(runUntil(h, [&] { return b->gameOver == 1; }), 0) << "the level still ends";
+    EXPECT_EQ(b->levelWon, 0);
 }
 
 TEST(LevelFail, TargetsMetBeforeTheRecheckWinInstead) {

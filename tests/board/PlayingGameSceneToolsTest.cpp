@@ -13,6 +13,7 @@
 #include "meta/ToolBuyLayer.h"
 #include "tests/board/BoardTestSupport.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -232,6 +233,31 @@ TEST(PlayingGameSceneToolsTest, LollipopBurstsTheTouchedItemAndCostsNoMove) {
     EXPECT_EQ(b->toolCounts[0], 0);
 }
 
+// The booster stays armed until its effect ends, but it is spent once: a
+// finger sliding on over more fruits neither spends it again nor bursts them.
+TEST(PlayingGameSceneToolsTest, AFingerSlidingOnSpendsTheBoosterOnce) {
+    for (int booster : {1, 2}) {
+        SCOPED_TRACE("booster " + std::to_string(booster));
+        BoardHarness h({checker()}, 7, boosters(booster == 1 ? 1 : 0, booster == 2 ? 1 : 0, 0));
+        h.open();
+        PlayingGameScene* b = h.board();
+        // Far from the first cell, out of the rainbow bomb's reach.
+        grove::RefPtr<grove::Node> last(b->itemOf(70));
+
+        tap(h, booster == 1 ? kLollipop : kRainbow);
+        h.drawPath({9, 18, 27, 36, 45, 54, 63});
+        ASSERT_EQ(h.runner().touchMove(0, h.centre(70)), "");
+        h.runner().advanceSeconds(0.06);
+        h.lift();
+        h.runner().advanceSeconds(1.0);
+
+        EXPECT_EQ(b->toolCounts[booster - 1], 0);
+        EXPECT_EQ(GlobalData::instance()->getToolNum(booster), 0);
+        EXPECT_EQ(h.dump()["store"]["TOOLNUM_" + std::to_string(booster)], 0);
+        EXPECT_NE(last->getParent(), nullptr) << "only the first fruit took the booster";
+    }
+}
+
 TEST(PlayingGameSceneToolsTest, RainbowBombCutsEveryFruitWithin100PointsFor07Sec) {
     BoardHarness h({checker()}, 7, boosters(0, 1, 0));
     h.open();
@@ -269,6 +295,37 @@ TEST(PlayingGameSceneToolsTest, RainbowBombCutsEveryFruitWithin100PointsFor07Sec
     EXPECT_EQ(b->boardBusy, 0);
     EXPECT_EQ(b->movesLeft, moves);
     EXPECT_EQ(GlobalData::instance()->getToolNum(2), 0);
+}
+
+// The cutter takes one fruit a tick, the first made of those in reach (not
+// the first by address, which differs from process to process).
+TEST(PlayingGameSceneToolsTest, RainbowBombCutsInReachInTheOrderTheFruitsWereMade) {
+    BoardHarness h({checker()}, 7, boosters(0, 1, 0));
+    h.open();
+    PlayingGameScene* b = h.board();
+    const int centre = 4 * 8 + 3;
+    std::vector<grove::RefPtr<grove::Node>> near;
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc)
+            near.push_back(b->itemOf(centre + dr * 8 + dc));
+
+    tap(h, kRainbow);
+    ASSERT_EQ(h.runner().touchDown(0, h.centre(centre)), "");
+    std::vector<uint64_t> cutOrder;
+    for (int frame = 0; frame < 60 && cutOrder.size() < near.size(); ++frame) {
+        h.runner().advanceFrames(1);
+        std::vector<uint64_t> thisFrame;
+        for (auto& item : near)
+            if (item && !b->fruitMap.count(item.get())) {
+                thisFrame.push_back(item->creationOrder());
+                item.reset();
+            }
+        std::sort(thisFrame.begin(), thisFrame.end());
+        cutOrder.insert(cutOrder.end(), thisFrame.begin(), thisFrame.end());
+    }
+    ASSERT_EQ(cutOrder.size(), near.size());
+    EXPECT_TRUE(std::is_sorted(cutOrder.begin(), cutOrder.end()));
+    ASSERT_EQ(h.runner().touchUp(0), "");
 }
 
 TEST(PlayingGameSceneToolsTest, ReorderReshufflesKeepingLocksAndBombNumbers) {

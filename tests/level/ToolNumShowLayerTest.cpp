@@ -4,9 +4,11 @@
 #include "level/ToolNumShowLayer.h"
 #include "board/BoardTags.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/harness/HeadlessRunner.h"
 #include "engine/render/Label.h"
+#include "engine/ui/DialogLayer.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "record/GlobalData.h"
@@ -72,6 +74,25 @@ TEST_F(ToolNumShowLayerTest, ButtonsCarryBadgesAndIgnoreTaps) {
     runner_.advanceFrames(2);
     EXPECT_EQ(GlobalData::instance()->getToolNum(1), before);
     EXPECT_EQ(bar_->shownCount(1), before);
+}
+
+// A bar that lands under an open dialog (a reward arriving while the wheel is
+// open over the map) leaves the taps to the dialog; one inside a dialog keeps
+// its buttons.
+TEST_F(ToolNumShowLayerTest, UnderAnOpenDialogItTakesNoTaps) {
+    grove::Scene* scene = runner_.director().getRunningScene();
+    auto wheel = grove::makeRef<grove::DialogLayer>("LuckyWheelLayer");
+    wheel->openIn(scene, 4);
+    auto mapBar = ToolNumShowLayer::create();
+    scene->addChild(mapBar, 2);
+    auto wheelBar = ToolNumShowLayer::create();
+    wheel->addChild(wheelBar, 2);
+    runner_.advanceFrames(1);
+
+    const nlohmann::json buttons = runner_.dump()["buttons"];
+    ASSERT_EQ(buttons.size(), 3u) << buttons.dump();
+    for (const auto& b : buttons)
+        EXPECT_EQ(b["owner"], "LuckyWheelLayer") << b.dump();
 }
 
 } // namespace

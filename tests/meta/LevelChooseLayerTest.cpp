@@ -463,6 +463,76 @@ TEST_F(LevelChooseLayerTest, BadUnlockedValueOpensASensiblePage) {
     }
 }
 
+// The shop tapped before the daily check: the wheel waits until the map is
+// clear instead of covering a dialog that would still take the taps.
+TEST_F(LevelChooseLayerTest, TheDailyWheelWaitsForADialogOpenedBeforeIt) {
+    game().runner().setDate(2026, 5, 1);
+    ASSERT_EQ(game().runner().storeInteger("Mode1_Level", 8), "");
+    game().launchToMenu();
+    ASSERT_EQ(game().runner().gotoScreen("map"), "");
+    game().runner().advanceSeconds(0.2);
+    game().tapButton("CoinShop_Open_0.png");
+    game().runner().advanceSeconds(2.0);
+    EXPECT_EQ(dialogs(), nlohmann::json::array({"ShopBuyLayer"}));
+    EXPECT_FALSE(game().runner().dump()["store"].contains("m_iRecordMonth"))
+        << "the day is not taken before the wheel shows";
+
+    game().runner().backKey();
+    game().runner().advanceSeconds(1.5);
+    EXPECT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
+    EXPECT_EQ(game().runner().dump()["store"]["m_iRecordMonth"], 5);
+}
+
+// A level chosen before the daily check: the leaving map opens no wheel and
+// keeps the day for the next visit.
+TEST_F(LevelChooseLayerTest, ALevelChosenBeforeTheDailyCheckKeepsTheDay) {
+    game().runner().setDate(2026, 5, 1);
+    ASSERT_EQ(game().runner().storeInteger("Mode1_Level", 8), "");
+    game().launchToMenu();
+    ASSERT_EQ(game().runner().gotoScreen("map"), "");
+    game().runner().advanceSeconds(0.5);
+    const auto buttons = map()["buttons"];
+    game().tap(buttons[0]["x"].get<float>(), buttons[0]["y"].get<float>());
+    game().runner().advanceSeconds(0.5);
+    ASSERT_EQ(game().scene(), "PlayingGameScene");
+    EXPECT_FALSE(game().runner().dump()["store"].contains("m_iRecordMonth"));
+
+    reopen();
+    game().runner().advanceSeconds(1.0);
+    EXPECT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
+}
+
+// A finger pressed on the wheel button before the daily wheel opens and
+// lifted after still belongs to the button: it opens no second wheel.
+TEST_F(LevelChooseLayerTest, OneWheelWhenTheButtonAndTheDailyCheckMeet) {
+    auto toTheMap = [this] {
+        game().runner().setDate(2026, 5, 1);
+        ASSERT_EQ(game().runner().storeInteger("Mode1_Level", 8), "");
+        game().launchToMenu();
+        ASSERT_EQ(game().runner().gotoScreen("map"), "");
+    };
+    toTheMap();
+    long long framesToWheel = 0;
+    while (dialogs().empty() && framesToWheel < 120) {
+        game().runner().advanceFrames(1);
+        ++framesToWheel;
+    }
+    ASSERT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
+
+    restart();
+    toTheMap();
+    game().runner().advanceFrames(framesToWheel - 1);
+    const auto button = game().button("LuckyWheel_Btn_1.png");
+    ASSERT_TRUE(button);
+    const grove::Vec2 at{(*button)["x"].get<float>(), (*button)["y"].get<float>()};
+    ASSERT_EQ(game().runner().touchDown(0, at), "");
+    game().runner().advanceFrames(3);
+    ASSERT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
+    ASSERT_EQ(game().runner().touchUp(0), "");
+    game().runner().advanceSeconds(0.5);
+    EXPECT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
+}
+
 TEST_F(LevelChooseLayerTest, NoDailySpinBelowFiveUnlockedLevels) {
     game().runner().setDate(2026, 5, 1);
     openMap(4);
