@@ -3,6 +3,7 @@
 
 #include "app/MusicPlayManager.h"
 #include "board/BoardTags.h"
+#include "board/ChainRules.h"
 #include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
@@ -132,7 +133,7 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
 }
 
 bool PlayingGameScene::AddCutedTag(int cell) {
-    if (chainKind < 1 || chainKind > 9) return false;
+    if (!ChainRules::isChainKind(chainKind)) return false;
     int i = 0;
     for (; i < kCellCount; ++i) {
         if (chainCells[i] < 0) break;
@@ -205,9 +206,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
 
     if (i > 0) {
         const int last = chainCells[i - 1];
-        if (std::abs(rowOf(cell) - rowOf(last)) > 1 ||
-            std::abs(columnOf(cell) - columnOf(last)) > 1)
-            return false;
+        if (!ChainRules::touches(last, cell)) return false;
     }
     ++chainCount;
     chainCells[i] = cell;

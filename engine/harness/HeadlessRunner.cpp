@@ -272,6 +272,13 @@ std::string HeadlessRunner::gotoScreen(const std::string& target, int arg) {
     return {};
 }
 
+void HeadlessRunner::reseed(long seed) {
+    impl_->options.seed = seed;
+    HarnessOptions::setLaunched(impl_->options);
+    Random::seed(seed);
+    ParticleSystem::seedRandom(static_cast<uint32_t>(seed));
+}
+
 std::string HeadlessRunner::storeInteger(const std::string& key, int value) {
     // A failed file write is logged by the store and the value is kept for the run.
     impl_->store.setInteger(key, value);

@@ -99,6 +99,9 @@ class HeadlessRunner {
     std::string gotoScreen(const std::string& target, int arg = -1);
 
     // --- platform -----------------------------------------------------------
+    // Restarts the random numbers (the game's and the effects') from seed, as
+    // the seed option does at construction; options().seed follows.
+    void reseed(long seed);
     // Writes an integer into the settings store (durable on return).
     std::string storeInteger(const std::string& key, int value);
     // The calendar date the game sees from now on.

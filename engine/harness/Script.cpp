@@ -64,6 +64,7 @@ class LineParser {
         const std::string_view name = words_[0];
         cmd_.key.clear();
         if (name == "store") return store();
+        if (name == "seed") return seed();
         if (name == "date") return date();
         if (name == "service") return service();
         if (name == "goto") return gotoScreen();
@@ -127,6 +128,16 @@ class LineParser {
         cmd_.key = std::string(words_[1]);
         cmd_.intValue = v;
         return ok(Kind::Store);
+    }
+
+    ScriptLine seed() {
+        ScriptLine e;
+        if (!arity(1, 1, "seed N", e)) return e;
+        long long v = 0;
+        if (!parseInteger(words_[1], v) || v < 0 || v > std::numeric_limits<int>::max())
+            return fail("seed: expected a seed from 0 to 2147483647, got " + inQuotes(words_[1]));
+        cmd_.intValue = v;
+        return ok(Kind::Seed);
     }
 
     ScriptLine date() {
@@ -309,6 +320,8 @@ const char* commandWord(Kind kind) {
     switch (kind) {
     case Kind::Store:
         return "store";
+    case Kind::Seed:
+        return "seed";
     case Kind::Date:
         return "date";
     case Kind::Service:
@@ -348,6 +361,9 @@ std::string executeCommand(const ScriptCommand& c, HeadlessRunner& runner, std::
     switch (c.kind) {
     case Kind::Store:
         return runner.storeInteger(c.key, int(c.intValue));
+    case Kind::Seed:
+        runner.reseed(long(c.intValue));
+        return {};
     case Kind::Date:
         runner.setDate(c.year, c.month, c.day);
         return {};
@@ -419,7 +435,11 @@ int Script::run(std::istream& in, HeadlessRunner& runner, const std::function<bo
             err << "line " << lineNumber << ": " << line.error << '\n';
             return 2;
         }
-        if (line.command.kind != Kind::Store && !ensureLaunched()) {
+        // A seed, like a store line, may come before the launch so that the
+        // launch already draws from it.
+        const bool beforeLaunch =
+            line.command.kind == Kind::Store || line.command.kind == Kind::Seed;
+        if (!beforeLaunch && !ensureLaunched()) {
             err << "the game did not start\n";
             return 1;
         }

@@ -5,7 +5,8 @@
 // a script on standard input can be driven interactively (each dump is
 // flushed). The first bad line stops the run: "line N: <what is wrong>" on the
 // error stream and exit status 2. Store lines before the first other command
-// are written before the game launches.
+// are written before the game launches; a seed line there seeds the launch
+// as --seed would.
 
 #include "engine/core/Geometry.h"
 
@@ -22,6 +23,7 @@ class HeadlessRunner;
 struct ScriptCommand {
     enum class Kind {
         Store,   // key, intValue
+        Seed,    // intValue
         Date,    // year, month, day
         Service, // key = name, text = value
         Goto,    // key = "menu" / "map" / "level", intValue = level (else -1)

@@ -55,6 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"store Mode1_Level one\n", "line 1: store: value of 'Mode1_Level' must be"},
         BadScript{"store m_iQianBi 99999999999\n", "line 1: store: value of 'm_iQianBi' must be"},
         BadScript{"store m_iQianBi\n", "line 1: store: expected 'store KEY VALUE'"},
+        BadScript{"seed\n", "line 1: seed: expected 'seed N', missing arguments"},
+        BadScript{"seed -1\n", "line 1: seed: expected a seed from 0 to 2147483647, got '-1'"},
+        BadScript{"seed 2147483648\n", "line 1: seed: expected a seed from 0 to 2147483647"},
+        BadScript{"seed 7 8\n", "line 1: seed: expected 'seed N', too many arguments"},
         BadScript{"service video-ready 2\n", "line 1: service video-ready: expected 0/1, got '2'"},
         BadScript{"service purchase-result later\n",
                   "line 1: service purchase-result: expected 0/1/pending"},
@@ -89,6 +93,34 @@ TEST(ScriptRun, AGoodScriptExitsZero) {
     RunResult run =
         runScript(dir, "# nothing wrong here\nframes 2   # trailing comment\n\ndump\nquit\n");
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// The kinds on the board, as the last dump's cells show them.
+std::string dealtBoard(const std::string& out) {
+    std::string kinds;
+    const std::string key = "\"kind\":";
+    for (size_t at = out.rfind("\"cells\""); at != std::string::npos;) {
+        at = out.find(key, at);
+        if (at == std::string::npos) break;
+        at += key.size();
+        kinds += out.substr(at, out.find(',', at) - at) + " ";
+    }
+    return kinds;
+}
+
+TEST(ScriptRun, ASeedLineSeedsTheLaunchAsTheOptionDoes) {
+    // The refill after a chain is drawn from the random numbers.
+    const std::string play =
+        "service gift-ready 0\ngoto level 4\nwait 5\nchain 0 1 8 9\nwait 4\ndump\n";
+    TempDir a, b, c;
+    const RunResult byOption =
+        runOrchard(a, "--headless --seed 77 --data data --script '" + a.write("s", play) + "'");
+    const RunResult byLine = runScript(b, "seed 77\n" + play);
+    const RunResult other = runScript(c, "seed 78\n" + play);
+    ASSERT_EQ(byOption.status, 0) << byOption.err;
+    ASSERT_FALSE(dealtBoard(byOption.out).empty()) << byOption.out;
+    EXPECT_EQ(dealtBoard(byLine.out), dealtBoard(byOption.out));
+    EXPECT_NE(dealtBoard(other.out), dealtBoard(byOption.out));
 }
 
 TEST(ScriptRun, TheDemoScriptRunsAndWritesItsShots) {

@@ -1,0 +1,170 @@
+// The playtest bot on real levels: it wins what a player wins, its chains are
+// the board's own, and a run written as a script replays exactly through the
+// game binary.
+
+#include "tools/playtest/PlaytestBot.h"
+#include "tests/board/BoardTestSupport.h"
+#include "tests/engine/harness/GameBinary.h"
+#include "tools/playtest/ChainPicker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using playtest::BoardSnapshot;
+using playtest::ChainPicker;
+using playtest::PlaytestBot;
+using playtest::Policy;
+using playtest::RunOptions;
+
+// Rows of four kinds laid so that no two cells of one kind touch: no chain
+// anywhere but where a case puts one.
+std::vector<std::string> noChainBoard() {
+    std::vector<std::string> rows;
+    for (int r = 0; r < 9; ++r)
+        rows.push_back(r % 2 ? "5 6 5 6 5 6 5 6" : "3 4 3 4 3 4 3 4");
+    return rows;
+}
+
+struct PickCase {
+    const char* name;
+    std::string topRow;    // row 0
+    std::string bottomRow; // row 8
+    std::string targets;
+    Policy policy;
+    std::set<int> expected;
+};
+
+class ChainChoice : public ::testing::TestWithParam<PickCase> {};
+
+// The picked chain is the policy's, and the board takes it as one move when
+// drawn through the cells' centres.
+TEST_P(ChainChoice, PicksByPolicyAndTheBoardTakesIt) {
+    const PickCase& c = GetParam();
+    boardtest::Level level;
+    level.rows = noChainBoard();
+    level.rows[0] = c.topRow;
+    level.rows[8] = c.bottomRow;
+    level.targets = c.targets;
+    boardtest::BoardHarness h({level});
+    h.open();
+    const std::vector<int> chain = ChainPicker::pick(BoardSnapshot::of(*h.board()), c.policy);
+    EXPECT_EQ(std::set<int>(chain.begin(), chain.end()), c.expected);
+    EXPECT_EQ(chain.size(), c.expected.size());
+
+    const int moves = h.board()->movesLeft;
+    ASSERT_EQ(h.runner().chain(chain), "");
+    EXPECT_EQ(h.board()->movesLeft, moves - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Policies, ChainChoice,
+                         ::testing::Values(PickCase{"GreedyTakesTheLongest",
+                                                    "3 4 3 4 3 2 2 2",
+                                                    "1 1 1 1 1 4 3 4",
+                                                    "2,3",
+                                                    Policy::Greedy,
+                                                    {64, 65, 66, 67, 68}},
+                                           PickCase{"TargetTakesTheTargetKind",
+                                                    "3 4 3 4 3 2 2 2",
+                                                    "1 1 1 1 1 4 3 4",
+                                                    "2,3",
+                                                    Policy::Target,
+                                                    {5, 6, 7}},
+                                           PickCase{"TargetBreaksIce",
+                                                    "3 4 3 4 3 2/1 2/1 2/1",
+                                                    "1 1 1 1 1 4 3 4",
+                                                    "20,3",
+                                                    Policy::Target,
+                                                    {5, 6, 7}},
+                                           PickCase{"TargetOnAScoreGoalTakesTheLongest",
+                                                    "3 4 3 4 3 2 2 2",
+                                                    "1 1 1 1 1 4 3 4",
+                                                    "5000",
+                                                    Policy::Target,
+                                                    {64, 65, 66, 67, 68}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChainChoice, NoChainOnTheBoardPicksNothing) {
+    boardtest::Level level;
+    level.rows = noChainBoard();
+    boardtest::BoardHarness h({level});
+    h.open();
+    EXPECT_TRUE(ChainPicker::pick(BoardSnapshot::of(*h.board()), Policy::Greedy).empty());
+}
+
+std::string describe(const std::vector<playtest::RunResult>& runs) {
+    std::ostringstream out;
+    for (const auto& r : runs)
+        out << " seed " << r.seed << ": " << r.outcome << (r.error.empty() ? "" : " " + r.error)
+            << " (score " << r.score << ", " << r.movesUsed << " moves);";
+    return out.str();
+}
+
+// A guard against rule changes that make a level unwinnable: one level of
+// each early mechanic (score, fruit targets, ice, locks, drop blocks, red
+// monsters) must be won in some of its seeded runs.
+TEST(PlaytestGuard, EveryMechanicsFirstLevelsAreStillWon) {
+    for (int shown : {1, 4, 7, 13, 24, 45}) {
+        std::vector<playtest::RunResult> runs;
+        for (long seed : {1, 2, 3})
+            runs.push_back(PlaytestBot::play(shown - 1, seed, RunOptions{}));
+        const bool won = std::any_of(runs.begin(), runs.end(), [](const auto& r) { return r.won; });
+        EXPECT_TRUE(won) << "level " << shown << " was not won:" << describe(runs);
+    }
+}
+
+// The last dump of a replay through the game binary.
+nlohmann::json replayThroughBinary(const std::string& script, const std::string& levelsFile) {
+    harness_test::TempDir dir;
+    const std::string path = dir.write("run.script", script);
+    const std::string levels = levelsFile.empty() ? "" : "--levels '" + levelsFile + "' ";
+    const auto run = harness_test::runOrchard(dir, levels + "--data '" + dir.file("data") +
+                                                       "' --script '" + path + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto last = run.out.find_last_of('{', run.out.rfind("\"board\""));
+    if (last == std::string::npos) return nullptr;
+    std::string line = run.out.substr(run.out.rfind('\n', last) + 1);
+    return nlohmann::json::parse(line.substr(0, line.find('\n')), nullptr, false);
+}
+
+// A won run of a shipped level and a lost one (out of moves, the continue
+// declined) of a level file of its own, played one after the other in this
+// process, both replay to the same end in a fresh game.
+TEST(PlaytestReplay, AScriptReplaysTheRunThroughTheGameBinary) {
+    boardtest::TempFolder folder;
+    boardtest::Level hopeless;
+    hopeless.rows = std::vector<std::string>(9, "1 1 2 2 3 3 4 4");
+    hopeless.moves = 2;
+    hopeless.targets = "900000";
+    const std::string ownFile = boardtest::writeLevelFile(folder.path, {hopeless});
+
+    struct Case {
+        std::string levelsFile;
+        int level;
+        long seed;
+        Policy policy;
+        bool won;
+    };
+    for (const Case& c :
+         {Case{"", 3, 5, Policy::Greedy, true}, Case{ownFile, 0, 9, Policy::Target, false}}) {
+        RunOptions options;
+        options.levelsFile = c.levelsFile;
+        options.policy = c.policy;
+        const playtest::RunResult r = PlaytestBot::play(c.level, c.seed, options);
+        ASSERT_EQ(r.won, c.won) << r.outcome << " " << r.error;
+        EXPECT_EQ(r.outcome, c.won ? "won" : "moves");
+        EXPECT_NE(r.script.find("seed " + std::to_string(c.seed) + "\n"), std::string::npos);
+
+        const nlohmann::json dump = replayThroughBinary(r.script, c.levelsFile);
+        ASSERT_TRUE(dump.is_object()) << r.script;
+        EXPECT_EQ(dump["board"]["score"], r.score);
+        EXPECT_EQ(dump["board"]["levelWon"], c.won ? 1 : 0);
+        EXPECT_EQ(dump["dialogs"].back(), "CompleteGameLayer");
+    }
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+#include "tools/playtest/PlaytestBot.h"
+
+#include "app/AppDelegate.h"
+#include "app/HarnessGlue.h"
+#include "app/services/DesktopServices.h"
+#include "board/PlayingGameScene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/harness/ButtonReport.h"
+#include "engine/harness/HeadlessRunner.h"
+#include "engine/harness/Script.h"
+#include "engine/ui/DialogLayer.h"
+#include "record/GlobalData.h"
+
+#include <cmath>
+#include <exception>
+#include <sstream>
+
+namespace playtest {
+
+namespace {
+
+// How often the bot looks at the board while it waits, in frames (60 fps).
+constexpr int kPollFrames = 3;
+// A run that burst no chain for this long (the board reorders after 3 s
+// without a chain) is stuck; so is one whose result screen takes this long
+// after the win.
+constexpr double kNoProgressSec = 60;
+// Chains the board refused in a row before the run counts as stuck.
+constexpr int kMaxRefused = 20;
+
+// The runner as `orchard --headless` sets it up, with every step written down.
+class Session {
+  public:
+    Session(int level, long seed, const RunOptions& options)
+        : runner_(harnessOptions(seed, options)) {
+        orchard::installHarnessHooks(runner_.hooks());
+        orchard::DesktopServices& services = orchard::DesktopServices::instance();
+        services.install(runner_.dataDir());
+        services.setExitHandler([this] { runner_.requestQuit(); });
+        runner_.hooks().serviceAnswer = [](const std::string& name, const std::string& value) {
+            std::string error;
+            return orchard::applyScriptedService(name, value, &error) ? std::string() : error;
+        };
+        script_ << "# Playtest run: level " << level + 1 << " (goto index " << level << "), seed "
+                << seed << ", policy " << policyName(options.policy) << ".\n"
+                << "# Replay: orchard "
+                << (options.levelsFile.empty() ? "" : "--levels " + options.levelsFile + " ")
+                << "--data \"$(mktemp -d)\" --script THIS_FILE\n";
+    }
+    ~Session() { orchard::DesktopServices::instance().setExitHandler(nullptr); }
+
+    grove::HeadlessRunner& runner() { return runner_; }
+
+    // Runs one script line; "" or what went wrong.
+    std::string run(const std::string& line) {
+        flushFrames();
+        script_ << line << '\n';
+        return execute(line);
+    }
+    // Frames are merged into one line: the same steps, a shorter script.
+    void frames(int n) {
+        runner_.advanceFrames(n);
+        pendingFrames_ += n;
+    }
+    std::string script() {
+        flushFrames();
+        return script_.str();
+    }
+
+  private:
+    static grove::HarnessOptions harnessOptions(long seed, const RunOptions& options) {
+        grove::HarnessOptions o;
+        o.headless = true;
+        o.seed = seed;
+        o.levelsFile = options.levelsFile;
+        o.contentDir = options.contentDir;
+        return o;
+    }
+    void flushFrames() {
+        if (pendingFrames_ == 0) return;
+        script_ << "frames " << pendingFrames_ << '\n';
+        pendingFrames_ = 0;
+    }
+    std::string execute(const std::string& text) {
+        const grove::ScriptLine line = grove::Script::parseLine(text);
+        if (line.status != grove::ScriptLine::Status::Command) return "bad line '" + text + "'";
+        using Kind = grove::ScriptCommand::Kind;
+        const bool beforeLaunch =
+            line.command.kind == Kind::Store || line.command.kind == Kind::Seed;
+        if (!beforeLaunch && !launched_) {
+            launched_ = true;
+            if (!runner_.launch(app_)) return "the game did not start";
+        }
+        std::ostringstream out;
+        bool quit = false;
+        return grove::Script::execute(line.command, runner_, out, quit);
+    }
+
+    grove::HeadlessRunner runner_;
+    AppDelegate app_;
+    bool launched_ = false;
+    std::ostringstream script_;
+    long long pendingFrames_ = 0;
+};
+
+std::vector<grove::DialogLayer*> openDialogs(grove::HeadlessRunner& runner) {
+    grove::Scene* scene = runner.director().getRunningScene();
+    return scene ? grove::DialogLayer::openDialogs(scene) : std::vector<grove::DialogLayer*>{};
+}
+
+bool dialogOpen(grove::HeadlessRunner& runner, const std::string& name) {
+    for (grove::DialogLayer* dialog : openDialogs(runner))
+        if (dialog->getClassName() == name) return true;
+    return false;
+}
+
+// At rest and taking chains: play has started, nothing is bursting, falling,
+// flying or about to end the move, and no dialog covers the board.
+bool readyForChain(grove::HeadlessRunner& runner, const PlayingGameScene& board) {
+    if (board.levelWon || board.gameOver || board.boardBusy || !board.boardSettled ||
+        board.pendingFlights > 0 || board.moveEndPending() || board.fingerDown())
+        return false;
+    if (!board.isTouchEnabled() || !board.isScheduled("Check_Fruit_Cut")) return false;
+    if (!openDialogs(runner).empty()) return false;
+    for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell) {
+        const CellRecord& rec = board.cells[cell];
+        if (rec.state != 1 || !rec.sprite) continue;
+        const grove::Vec2 at = rec.sprite->getPosition();
+        const grove::Vec2 home = board.cellPosition(cell);
+        if (std::fabs(at.x - home.x) > 1 || std::fabs(at.y - home.y) > 1) return false;
+    }
+    return true;
+}
+
+std::string chainLine(const std::vector<int>& chain) {
+    std::string line = "chain";
+    for (int cell : chain)
+        line += " " + std::to_string(cell);
+    return line;
+}
+
+std::string outcomeOfFailType(int failType) {
+    return failType == 0 ? "bomb" : failType == 2 ? "cubes" : "moves";
+}
+
+void playLevel(Session& session, int level, const RunOptions& options, RunResult& result) {
+    grove::HeadlessRunner& runner = session.runner();
+    // No pre-level gift and no video offer: the level as it is, no continues.
+    for (const std::string& line :
+         {std::string("seed ") + std::to_string(result.seed), std::string("service gift-ready 0"),
+          std::string("service video-ready 0"), "goto level " + std::to_string(level)}) {
+        if (std::string e = session.run(line); !e.empty()) {
+            result.outcome = "error";
+            result.error = e;
+            return;
+        }
+    }
+    session.frames(1);
+    if (!PlayingGameScene::running()) {
+        result.outcome = "error";
+        result.error = "level " + std::to_string(level + 1) + " did not open";
+        return;
+    }
+
+    int refused = 0;
+    double progressAt = runner.timeSec();
+    bool wonSeen = false;
+    while (runner.timeSec() < options.maxGameSec) {
+        PlayingGameScene* board = PlayingGameScene::running();
+        if (!board) {
+            result.outcome = "error";
+            result.error = "the board left without a result";
+            return;
+        }
+        if (board->levelWon && !wonSeen) {
+            wonSeen = true;
+            result.movesLeft = board->movesLeft;
+            progressAt = runner.timeSec();
+        }
+        if (runner.timeSec() - progressAt > kNoProgressSec) break;
+        if (dialogOpen(runner, "CompleteGameLayer")) {
+            result.won = board->levelWon == 1;
+            result.score = board->score;
+            result.stars = result.won ? board->starCount : 0;
+            if (!result.won) {
+                result.movesLeft = board->movesLeft;
+                result.outcome = outcomeOfFailType(GlobalData::instance()->GetFailType());
+            } else {
+                result.outcome = "won";
+            }
+            session.run("dump");
+            return;
+        }
+        // A continue offer: declined with its close button.
+        for (grove::DialogLayer* dialog : openDialogs(runner)) {
+            const std::string& name = dialog->getClassName();
+            if (name != "RelifeTimeLayer" && name != "WatchAdLayer") continue;
+            for (const grove::ReachableButton& b : grove::ButtonReport::collect(runner.director()))
+                if (b.owner == name && b.name == "OG_CloseBtn_1.png" && b.enabled) {
+                    std::ostringstream tap;
+                    tap << "tap " << b.centre.x << ' ' << b.centre.y;
+                    if (std::string e = session.run(tap.str()); !e.empty()) {
+                        result.outcome = "error";
+                        result.error = e;
+                        return;
+                    }
+                    break;
+                }
+            break;
+        }
+        if (!readyForChain(runner, *board)) {
+            session.frames(kPollFrames);
+            continue;
+        }
+        const std::vector<int> chain = ChainPicker::pick(BoardSnapshot::of(*board), options.policy);
+        if (chain.empty()) {
+            session.frames(kPollFrames * 10);
+            continue;
+        }
+        const int movesBefore = board->movesLeft;
+        if (std::string e = session.run(chainLine(chain)); !e.empty()) {
+            result.outcome = "error";
+            result.error = e;
+            return;
+        }
+        board = PlayingGameScene::running();
+        if (board && board->movesLeft < movesBefore) {
+            ++result.movesUsed;
+            refused = 0;
+            progressAt = runner.timeSec();
+        } else if (++refused >= kMaxRefused) {
+            break;
+        }
+    }
+    if (PlayingGameScene* board = PlayingGameScene::running()) {
+        result.score = board->score;
+        if (!wonSeen) result.movesLeft = board->movesLeft;
+    }
+    result.outcome = "stuck";
+    session.run("dump");
+}
+
+} // namespace
+
+RunResult PlaytestBot::play(int level, long seed, const RunOptions& options) {
+    RunResult result;
+    result.level = level;
+    result.seed = seed;
+    try {
+        Session session(level, seed, options);
+        playLevel(session, level, options, result);
+        result.script = session.script();
+    } catch (const std::exception& e) {
+        result.outcome = "error";
+        result.error = std::string("the game failed: ") + e.what();
+    }
+    return result;
+}
+
+} // namespace playtest

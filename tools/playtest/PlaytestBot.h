@@ -1,0 +1,65 @@
+#pragma once
+// PlaytestBot: plays one level through the real board headless, as a player
+// would with the mouse, and writes down every command it gave so that the run
+// replays exactly as a harness script.
+//
+// A run launches the game as `orchard --headless` does (the same hooks and
+// services, a fresh settings store), declines the pre-level gift and the
+// video offer, opens the level and waits for play to start. Then, each time
+// the board comes to rest, it takes a snapshot, lets ChainPicker choose a
+// chain and draws it with the harness's `chain` command (finger down on the
+// first cell's centre, through the others, up). It uses no booster and
+// declines every continue offer with its close button. The run ends when the
+// result screen opens, or as stuck when the game time runs out or no chain
+// is found for a long while.
+//
+// Every step goes through grove::Script (parsed lines executed on the
+// runner), so script() is exactly what was done: `orchard --script` on it
+// (with --levels when the run used its own level file) plays the same game,
+// and its final dump shows the same score and outcome.
+//
+// One run at a time per process (the harness owns the process's director).
+
+#include "tools/playtest/ChainPicker.h"
+
+#include <string>
+
+namespace playtest {
+
+struct RunOptions {
+    // Level file to play; empty: the shipped one.
+    std::string levelsFile;
+    // Content folder; empty: the one found beside the binary.
+    std::string contentDir;
+    Policy policy = Policy::Target;
+    // Game time after which a run that has not ended counts as stuck.
+    double maxGameSec = 1200;
+};
+
+struct RunResult {
+    int level = 0; // zero-based index
+    long seed = 0;
+    bool won = false;
+    int score = 0;
+    int stars = 0;
+    // Moves left when the level was won (before the bonus phase spends them);
+    // on a loss, what was left at the end.
+    int movesLeft = 0;
+    // Chains that burst (each used one move).
+    int movesUsed = 0;
+    // Why it ended: "won", "moves" (out of moves), "bomb" (a timer bomb
+    // exploded), "cubes" (the spreading cubes are gone), "stuck", "error".
+    std::string outcome;
+    // What went wrong for "error" (the level cannot be opened, a command failed).
+    std::string error;
+    // The harness script of the run, a comment header first.
+    std::string script;
+};
+
+class PlaytestBot {
+  public:
+    // Plays level (zero-based) with seed. Never throws.
+    static RunResult play(int level, long seed, const RunOptions& options);
+};
+
+} // namespace playtest
