@@ -219,7 +219,7 @@ TEST(LevelDesignBuild, PlacementThatCannotFitIsAnError) {
 // and a score goal stay those of the band's moves.
 TEST(LevelDesignBuild, SlackChangesMovesButNotGoals) {
     const char* text = "levels 1-3\n  shape s\n  kinds 1 2 3\n  moves 10\n  stars 30 50 70\n"
-                       "  target score\nslack 2 4 -3\n";
+                       "  target score\nslack 2 +4 -3\n";
     const std::string shape = "shape s\n  . . . . . . . .\n  . . . . . . . .\nend\n";
     LevelDesign design;
     ASSERT_TRUE(design.parse(shape + text, "x.design"));

@@ -357,7 +357,10 @@ bool LevelDesign::parse(const std::string& text, const std::string& fileName) {
             }
             for (std::size_t i = 2; i < words.size(); ++i, ++level) {
                 int extra = 0;
-                if (!parseInt(words[i], extra)) {
+                // "+3" reads as well as "3": the sign shows which way a level moved.
+                const std::string& word = words[i];
+                const bool plus = word.size() > 1 && word[0] == '+' && word[1] != '-';
+                if (!parseInt(plus ? word.substr(1) : word, extra)) {
                     error(line, "slack \"" + words[i] + "\" is not a whole number");
                     break;
                 }
