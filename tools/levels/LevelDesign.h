@@ -10,7 +10,7 @@
 //   levels A-B TITLE      a band of levels (1-based, inclusive) sharing settings
 //   level N               refines one level after its band (tips, a fixed grid)
 //   map PAGES PER_PAGE    the level map: pages of buttons along a winding route
-//   slack FIRST D D ...   moves added to (or taken from) levels FIRST, FIRST+1, ...
+//   slack FIRST D D ...   moves added (+3) to or taken (-2) from levels FIRST, FIRST+1, ...
 //                         beyond their band's; star scores and score goals stay
 //                         those of the band's moves (the curve's fine tuning)
 //
