@@ -8,9 +8,12 @@
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 using namespace grove;
 
@@ -92,9 +95,22 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
         hit = touchPoint;
     }
 
-    for (auto it = fruitMap.begin(); it != fruitMap.end(); ++it) {
-        Node* item = it->first.get();
-        const int kind = it->second.kind;
+    // The first item in reach is the one taken (the blade cuts one a tick), so
+    // the items are visited in board order: the map's own order is by node
+    // address, which differs from run to run and would make a seeded game
+    // play differently each time.
+    std::vector<std::pair<Node*, int>> items;
+    items.reserve(fruitMap.size());
+    for (const auto& [node, data] : fruitMap)
+        items.emplace_back(node.get(), data.kind);
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        const Node* p = a.first;
+        const Node* q = b.first;
+        if (p->getTag() != q->getTag()) return p->getTag() < q->getTag();
+        if (p->getPositionY() != q->getPositionY()) return p->getPositionY() > q->getPositionY();
+        return p->getPositionX() < q->getPositionX();
+    });
+    for (const auto& [item, kind] : items) {
         if (kind >= 15 && !toolShade) continue;
         if (item->getParent() != this) continue; // already off the board
         const int d = static_cast<int>(GetDistanceBeteenTwoPoint(hit, item->getPosition()));

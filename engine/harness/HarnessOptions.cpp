@@ -57,6 +57,8 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
         }
         if (name == "--headless") {
             o.headless = true;
+        } else if (name == "--watch") {
+            o.watch = true;
         } else if (name == "--showcase") {
             o.showcase = true;
         } else if (name == "--show-ads") {
@@ -123,7 +125,7 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
 std::string HarnessOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seed N] [--data DIR] [--content DIR] [--levels FILE]\n"
-           "       [--fps N] [--script FILE|-] [--music-volume N] [--effects-volume N]\n"
+           "       [--fps N] [--script FILE|-] [--watch] [--music-volume N] [--effects-volume N]\n"
            "       [--language CODE|auto] [--showcase] [--show-ads] [--verbose] [--version]\n"
            "       [--help]\n"
            "\n"
@@ -138,6 +140,8 @@ std::string HarnessOptions::usage(const std::string& program) {
            "  --levels FILE    play this level file instead of the shipped one\n"
            "  --fps N          frames per second, 1 to 1000 (default 60)\n"
            "  --script FILE    run a harness script headless; '-' reads standard input\n"
+           "  --watch          with --script: show the run in a window at its frame rate\n"
+           "                   (the same run as headless; closing the window ends it)\n"
            "  --music-volume N music volume in percent, 0 to 100, kept for later runs\n"
            "  --effects-volume N\n"
            "                   effects volume in percent, 0 to 100, kept for later runs\n"

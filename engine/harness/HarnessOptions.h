@@ -24,6 +24,9 @@ struct HarnessOptions {
     int fps = 60;
     // Script to run headless; "-" is standard input. Setting it implies headless.
     std::string scriptPath;
+    // With a script: every frame is also shown in a window, paced to the frame
+    // rate, so a run can be watched; the run itself stays the headless one.
+    bool watch = false;
     // In a window: the engine showcase (particles, an animation, a page view,
     // a video overlay) in place of the game.
     bool showcase = false;

@@ -18,9 +18,13 @@
 #include "engine/render/RendererFactory.h"
 #include "engine/ui/DialogLayer.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 namespace grove {
 
@@ -62,15 +66,46 @@ struct HeadlessRunner::Impl {
 
     double timeSec() const { return static_cast<double>(frame) / options.fps; }
 
+    // --watch: when the next frame is due on the wall clock, and whether the
+    // window was closed (the rest of the run is then given up).
+    std::chrono::steady_clock::time_point nextShowAt{};
+    bool watchClosed = false;
+
     void step() {
+        if (watchClosed) {
+            ++frame;
+            return;
+        }
         director->mainLoopStep(1.0f / static_cast<float>(options.fps));
         ++frame;
+        if (options.watch) show();
+    }
+
+    // Draws the frame into the window and waits until it is due. Input in the
+    // window is not read: the script alone plays.
+    void show() {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev))
+            if (ev.type == SDL_QUIT) {
+                watchClosed = true;
+                quitRequested = true;
+                return;
+            }
+        if (!ensureRenderer()) return;
+        director->drawFrame();
+        const auto now = std::chrono::steady_clock::now();
+        const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / options.fps));
+        // After a stall (a slow frame, the window dragged) pick up from now.
+        if (nextShowAt < now - interval * 10) nextShowAt = now;
+        nextShowAt += interval;
+        std::this_thread::sleep_until(nextShowAt);
     }
 
     Renderer* ensureRenderer() {
         if (!renderer) {
             RendererOptions ro;
-            ro.backend = RendererBackend::Offscreen;
+            ro.backend = options.watch ? RendererBackend::Window : RendererBackend::Offscreen;
             ro.widthPx = 480;
             ro.heightPx = 800;
             ro.designSize = director->getDesignResolution();
@@ -100,8 +135,7 @@ HeadlessRunner::HeadlessRunner(HarnessOptions options) : impl_(std::make_unique<
     // Effects keep their own generator so they never shift the game's draws;
     // seeding it too makes two runs with one seed look the same.
     ParticleSystem::seedRandom(static_cast<uint32_t>(*options.seed));
-    Content::setRoot(options.contentDir.empty() ? Content::defaultRoot()
-                                                : options.contentDir);
+    Content::setRoot(options.contentDir.empty() ? Content::defaultRoot() : options.contentDir);
     d.store.open(d.dataDir);
     SettingsStore::setInstance(&d.store);
     AudioEngine::setInstance(&d.audio);
@@ -112,6 +146,7 @@ HeadlessRunner::HeadlessRunner(HarnessOptions options) : impl_(std::make_unique<
     d.director = std::make_unique<Director>();
     d.director->setAnimationInterval(1.0f / static_cast<float>(options.fps));
     d.director->setDrawingEnabled(false);
+    if (d.options.watch) d.ensureRenderer();
 }
 
 HeadlessRunner::~HeadlessRunner() {

@@ -9,7 +9,9 @@
 // the silent audio back end (AudioEngine::getInstance()), starts the service
 // bridge's record afresh and seeds the random numbers. All of that is undone
 // by the destructor, as is a date the script set. Nothing is drawn unless shot() or
-// renderFrame() asks for a frame.
+// renderFrame() asks for a frame, or options.watch shows every frame in a
+// window, paced to the frame rate (the game runs exactly as without it;
+// closing the window gives up the rest of the run and asks to quit).
 //
 // Coordinates are design points (480 x 800, origin bottom left). Input is
 // handed to the director at once and handled in the next frame step, as a

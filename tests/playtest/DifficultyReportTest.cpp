@@ -152,14 +152,14 @@ TEST(LevelFeatures, FindsTheFirstLevelOfEachObstacle) {
     for (const auto& f : table.firsts)
         firsts.emplace_back(f.level, f.name);
     EXPECT_EQ(firsts, (std::vector<std::pair<int, std::string>>{{2, "ice"},
-                                                                {3, "bombs"},
-                                                                {3, "drops"},
-                                                                {3, "layers"},
+                                                                {3, "drop blocks"},
+                                                                {3, "layered blocks"},
                                                                 {3, "locks"},
                                                                 {3, "stones"},
-                                                                {4, "blue"},
-                                                                {4, "cubes"},
-                                                                {4, "red"}}));
+                                                                {3, "timer bombs"},
+                                                                {4, "blue monsters"},
+                                                                {4, "red monsters"},
+                                                                {4, "spreading cubes"}}));
 }
 
 } // namespace

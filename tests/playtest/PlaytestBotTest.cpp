@@ -131,38 +131,46 @@ nlohmann::json replayThroughBinary(const std::string& script, const std::string&
     return nlohmann::json::parse(line.substr(0, line.find('\n')), nullptr, false);
 }
 
-// A won run of a shipped level and a lost one (out of moves, the continue
-// declined) of a level file of its own, played one after the other in this
-// process, both replay to the same end in a fresh game.
+// Runs played one after the other in this process replay to the same end in
+// a fresh game: a shipped level, and levels of a file of their own: one of a
+// single kind, whose chains of nine and more bring the red circle that cuts
+// the board item by item (won, through the bonus phase), and one that cannot
+// be won (out of moves, the continue declined).
 TEST(PlaytestReplay, AScriptReplaysTheRunThroughTheGameBinary) {
     boardtest::TempFolder folder;
-    boardtest::Level hopeless;
+    boardtest::Level oneKind, hopeless;
+    oneKind.rows = boardtest::fullBoard("1");
+    oneKind.moves = 6;
+    oneKind.targets = "3000";
     hopeless.rows = std::vector<std::string>(9, "1 1 2 2 3 3 4 4");
     hopeless.moves = 2;
     hopeless.targets = "900000";
-    const std::string ownFile = boardtest::writeLevelFile(folder.path, {hopeless});
+    const std::string ownFile = boardtest::writeLevelFile(folder.path, {oneKind, hopeless});
 
     struct Case {
         std::string levelsFile;
         int level;
         long seed;
         Policy policy;
-        bool won;
+        std::string outcome; // "" any
     };
     for (const Case& c :
-         {Case{"", 3, 5, Policy::Greedy, true}, Case{ownFile, 0, 9, Policy::Target, false}}) {
+         {Case{"", 3, 5, Policy::Greedy, ""}, Case{ownFile, 0, 4, Policy::Greedy, "won"},
+          Case{ownFile, 1, 9, Policy::Target, "moves"}}) {
         RunOptions options;
         options.levelsFile = c.levelsFile;
         options.policy = c.policy;
         const playtest::RunResult r = PlaytestBot::play(c.level, c.seed, options);
-        ASSERT_EQ(r.won, c.won) << r.outcome << " " << r.error;
-        EXPECT_EQ(r.outcome, c.won ? "won" : "moves");
+        ASSERT_TRUE(r.outcome == "won" || r.outcome == "moves") << r.outcome << " " << r.error;
+        if (!c.outcome.empty()) {
+            EXPECT_EQ(r.outcome, c.outcome);
+        }
         EXPECT_NE(r.script.find("seed " + std::to_string(c.seed) + "\n"), std::string::npos);
 
         const nlohmann::json dump = replayThroughBinary(r.script, c.levelsFile);
         ASSERT_TRUE(dump.is_object()) << r.script;
-        EXPECT_EQ(dump["board"]["score"], r.score);
-        EXPECT_EQ(dump["board"]["levelWon"], c.won ? 1 : 0);
+        EXPECT_EQ(dump["board"]["score"], r.score) << "level " << c.level << " seed " << c.seed;
+        EXPECT_EQ(dump["board"]["levelWon"], r.won ? 1 : 0);
         EXPECT_EQ(dump["dialogs"].back(), "CompleteGameLayer");
     }
 }

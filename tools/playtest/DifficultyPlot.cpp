@@ -108,7 +108,13 @@ void drawFirsts(cairo_t* cr, const Frame& f, const std::vector<FeatureStart>& fi
         cairo_line_to(cr, x, f.y(0) + 30 + 16 * (row % 5));
         cairo_stroke(cr);
         cairo_set_source_rgb(cr, 0.7, 0.25, 0.05);
-        text(cr, x + 3, f.y(0) + 42 + 16 * (row % 5), first.name, 12);
+        cairo_set_font_size(cr, 12);
+        cairo_text_extents_t extents;
+        const std::string label = first.name + " (" + std::to_string(first.level) + ")";
+        cairo_text_extents(cr, label.c_str(), &extents);
+        // Names near the right edge go left of their mark.
+        const double at = x + 3 + extents.x_advance > kWidth ? x - 3 - extents.x_advance : x + 3;
+        text(cr, at, f.y(0) + 42 + 16 * (row % 5), label, 12);
         ++row;
     }
 }

@@ -25,20 +25,20 @@ const char* targetName(int kind) {
 // The features one level lays, by name.
 std::set<std::string> featuresOf(const LevelDefinition& level) {
     std::set<std::string> out;
-    if (level.bombOdds > 0) out.insert("bombs");
-    if (level.coverOdds > 0) out.insert("covers");
+    if (level.bombOdds > 0) out.insert("timer bombs");
+    if (level.coverOdds > 0) out.insert("cane covers");
     for (size_t i = 0; i + 4 < level.lineData.size(); i += 5) {
         const int kind = level.lineData[i + 3];
         const int floor = level.lineData[i + 4];
         if (kind >= 7 && kind <= 12) out.insert("locks");
-        if (kind >= -3 && kind <= -1) out.insert("drops");
+        if (kind >= -3 && kind <= -1) out.insert("drop blocks");
         if (kind >= -7 && kind <= -5) out.insert("stones");
-        if (kind == -2 || kind == -3 || kind == -6 || kind == -7) out.insert("layers");
-        if (kind == -10) out.insert("cubes");
-        if (kind == 15) out.insert("red");
+        if (kind == -2 || kind == -3 || kind == -6 || kind == -7) out.insert("layered blocks");
+        if (kind == -10) out.insert("spreading cubes");
+        if (kind == 15) out.insert("red monsters");
         if (floor == 1) out.insert("ice");
-        if (floor == 3) out.insert("ice2");
-        if (floor == 5 || floor == 6) out.insert("blue");
+        if (floor == 3) out.insert("double ice");
+        if (floor == 5 || floor == 6) out.insert("blue monsters");
     }
     return out;
 }

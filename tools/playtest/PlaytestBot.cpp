@@ -46,7 +46,7 @@ class Session {
                 << seed << ", policy " << policyName(options.policy) << ".\n"
                 << "# Replay: orchard "
                 << (options.levelsFile.empty() ? "" : "--levels " + options.levelsFile + " ")
-                << "--data \"$(mktemp -d)\" --script THIS_FILE\n";
+                << "--data \"$(mktemp -d)\" [--watch] --script THIS_FILE\n";
     }
     ~Session() { orchard::DesktopServices::instance().setExitHandler(nullptr); }
 

@@ -217,7 +217,11 @@ int report(Options o) {
     }
     const int levelCount = static_cast<int>(table.targets.size());
     if (o.to == 0) o.to = levelCount;
-    if (o.from > o.to || o.to > levelCount) {
+    if (o.from > o.to) {
+        std::cerr << "playtest: --from " << o.from << " comes after --to " << o.to << '\n';
+        return 2;
+    }
+    if (o.to > levelCount) {
         std::cerr << "playtest: levels " << o.from << " to " << o.to << " are not in "
                   << o.levelsFile << " (it has " << levelCount << ")\n";
         return 2;
@@ -341,6 +345,20 @@ int report(Options o) {
             return 1;
         }
     }
+    // Every run with its seed, so that any of them can be replayed.
+    const std::string runsPath = (std::filesystem::path(o.outDir) / "runs.csv").string();
+    {
+        std::ofstream out(runsPath);
+        out << "level,seed,outcome,score,stars,moves_left,moves_used\n";
+        for (const auto& [level, runs] : byLevel)
+            for (const RunResult& r : runs)
+                out << level + 1 << ',' << r.seed << ',' << r.outcome << ',' << r.score << ','
+                    << r.stars << ',' << r.movesLeft << ',' << r.movesUsed << '\n';
+        if (!out) {
+            std::cerr << "playtest: cannot write " << runsPath << '\n';
+            return 1;
+        }
+    }
     const std::string pngPath = (std::filesystem::path(o.outDir) / "difficulty.png").string();
     std::ostringstream title;
     title << "Win rate of the " << policyName(o.policy) << " bot, " << o.runs
@@ -349,7 +367,7 @@ int report(Options o) {
         std::cerr << "playtest: " << error << '\n';
         return 1;
     }
-    std::cerr << "wrote " << csvPath << " and " << pngPath << '\n';
+    std::cerr << "wrote " << csvPath << ", " << runsPath << " and " << pngPath << '\n';
     if (failedWorkers > 0 || finished < total) {
         std::cerr << "playtest: " << failedWorkers << " worker(s) failed; " << total - finished
                   << " runs are missing from the report\n";

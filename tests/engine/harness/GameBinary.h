@@ -17,9 +17,13 @@ struct RunResult {
     std::string out, err;
 };
 
-inline RunResult runOrchard(const TempDir& dir, const std::string& args) {
-    std::string cmd = "cd '" + dir.path.string() + "' && '" ORCHARD_BUILD_DIR "/orchard' " + args +
-                      " >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "' </dev/null";
+// videoDriver: SDL's video driver for the run ("" leaves the environment's).
+inline RunResult runOrchard(const TempDir& dir, const std::string& args,
+                            const std::string& videoDriver = "") {
+    const std::string driver = videoDriver.empty() ? "" : "SDL_VIDEODRIVER=" + videoDriver + " ";
+    std::string cmd = "cd '" + dir.path.string() + "' && " + driver +
+                      "'" ORCHARD_BUILD_DIR "/orchard' " + args + " >'" + dir.file("out.txt") +
+                      "' 2>'" + dir.file("err.txt") + "' </dev/null";
     int raw = std::system(cmd.c_str());
     RunResult run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

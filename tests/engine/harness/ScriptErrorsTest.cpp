@@ -123,6 +123,25 @@ TEST(ScriptRun, ASeedLineSeedsTheLaunchAsTheOptionDoes) {
     EXPECT_NE(dealtBoard(other.out), dealtBoard(byOption.out));
 }
 
+// Watching a run draws every frame into a window (here SDL's offscreen
+// driver) and waits for it; the game plays exactly as headless.
+TEST(ScriptRun, AWatchedRunIsTheHeadlessRun) {
+    const std::string play = "seed 5\nservice gift-ready 0\ngoto level 4\nwait 4.2\n"
+                             "chain 0 1 8 9\nwait 1\ndump\n";
+    TempDir a, b;
+    const RunResult headless = runScript(a, play);
+    const RunResult watched =
+        runOrchard(b, "--data data --watch --script '" + b.write("s", play) + "'", "offscreen");
+    ASSERT_EQ(watched.status, 0) << watched.err;
+    EXPECT_FALSE(dealtBoard(headless.out).empty());
+    EXPECT_EQ(dealtBoard(watched.out), dealtBoard(headless.out));
+    const auto frameOf = [](const std::string& out) {
+        const size_t at = out.rfind("\"frame\":");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find(',', at) - at);
+    };
+    EXPECT_EQ(frameOf(watched.out), frameOf(headless.out));
+}
+
 TEST(ScriptRun, TheDemoScriptRunsAndWritesItsShots) {
     TempDir dir;
     RunResult run = runOrchard(dir, "--headless --seed 1 --data data --script '" ORCHARD_SOURCE_DIR
