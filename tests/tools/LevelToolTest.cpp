@@ -215,6 +215,56 @@ TEST(LevelDesignBuild, PlacementThatCannotFitIsAnError) {
     EXPECT_NE(all.find("level 1: could place only 1 of 5 stone"), std::string::npos) << all;
 }
 
+// Slack moves the moves of single levels and nothing else: the star scores
+// and a score goal stay those of the band's moves.
+TEST(LevelDesignBuild, SlackChangesMovesButNotGoals) {
+    const char* text = "levels 1-3\n  shape s\n  kinds 1 2 3\n  moves 10\n  stars 30 50 70\n"
+                       "  target score\nslack 2 +4 -3\n";
+    const std::string shape = "shape s\n  . . . . . . . .\n  . . . . . . . .\nend\n";
+    LevelDesign design;
+    ASSERT_TRUE(design.parse(shape + text, "x.design"));
+    const auto levels = design.buildLevels();
+    ASSERT_TRUE(design.errors().empty()) << design.errors().front();
+    const auto& list = levels.find("LevelDataList")->asArray();
+    struct Expect {
+        int level;
+        const char* moves;
+    };
+    for (const auto& e : {Expect{1, "10"}, Expect{2, "14"}, Expect{3, "7"}}) {
+        const auto& board = list[static_cast<std::size_t>(e.level - 1)].asArray().front();
+        EXPECT_EQ(board.find("Moves")->asString(), e.moves) << "level " << e.level;
+        EXPECT_EQ(board.find("Scores")->asString(), "300,500,700") << "level " << e.level;
+        EXPECT_EQ(board.find("NumOfTarget")->asString(), "300") << "level " << e.level;
+    }
+}
+
+TEST(LevelDesignBuild, SlackErrorsNameTheLineOrLevel) {
+    const std::string band = "shape s\n  . . . . . . . .\nend\n"
+                             "levels 1-2\n  shape s\n  kinds 1 2\n  moves 10\n"
+                             "  stars 30 50 70\n  target score\n";
+    struct Bad {
+        const char* slack;
+        const char* says;
+        bool parses;
+    };
+    const Bad cases[] = {
+        {"slack 1\n", "x.design:10: \"slack FIRST D ...\"", false},
+        {"slack 1 two\n", "x.design:10: slack \"two\" is not a whole number", false},
+        {"slack 1 1\nslack 1 2\n", "x.design:11: level 1 has a slack already", false},
+        {"slack 2 1 1\n", "x.design:10: slack for level 3, which is in no band", false},
+        {"slack 2 -10\n", "x.design: level 2: slack leaves 0 moves", true},
+    };
+    for (const auto& c : cases) {
+        LevelDesign design;
+        EXPECT_EQ(design.parse(band + c.slack, "x.design"), c.parses) << c.slack;
+        if (c.parses) design.buildLevels();
+        std::string all;
+        for (const auto& e : design.errors())
+            all += e + "\n";
+        EXPECT_NE(all.find(c.says), std::string::npos) << all;
+    }
+}
+
 TEST(LevelShowText, GridUsesDesignTokens) {
     std::string out;
     ASSERT_TRUE(LevelShow::render(load(kBroken), 11, "broken.plist", out)) << out;

@@ -279,6 +279,7 @@ bool LevelDesign::parse(const std::string& text, const std::string& fileName) {
     errors_.clear();
     shapes_.clear();
     bands_.clear();
+    slack_.clear();
     std::istringstream in(text);
     std::string raw;
     int line = 0;
@@ -346,6 +347,29 @@ bool LevelDesign::parse(const std::string& text, const std::string& fileName) {
                 !parseInt(words[2], mapPerPage_) || mapPages_ < 1 || mapPerPage_ < 1 ||
                 mapPerPage_ > 20)
                 error(line, "\"map PAGES PER_PAGE\" with at most 20 buttons a page");
+        } else if (key == "slack") {
+            // Per-level move adjustments, one number per level from FIRST on.
+            band = nullptr;
+            int level = 0;
+            if (words.size() < 3 || !parseInt(words[1], level) || level < 1) {
+                error(line, "\"slack FIRST D ...\" with FIRST >= 1 and one value or more");
+                continue;
+            }
+            for (std::size_t i = 2; i < words.size(); ++i, ++level) {
+                int extra = 0;
+                // "+3" reads as well as "3": the sign shows which way a level moved.
+                const std::string& word = words[i];
+                const bool plus = word.size() > 1 && word[0] == '+' && word[1] != '-';
+                if (!parseInt(plus ? word.substr(1) : word, extra)) {
+                    error(line, "slack \"" + words[i] + "\" is not a whole number");
+                    break;
+                }
+                if (slack_.count(level)) {
+                    error(line, "level " + std::to_string(level) + " has a slack already");
+                    break;
+                }
+                slack_[level] = {extra, line};
+            }
         } else if (band == nullptr) {
             error(line, "\"" + key + "\" outside a levels block");
         } else if (key == "variant") {
@@ -383,6 +407,12 @@ bool LevelDesign::parse(const std::string& text, const std::string& fileName) {
     for (const auto& b : bands_) {
         if (b.single && b.first > levelCount_)
             error(b.line, "level " + std::to_string(b.first) + " is in no band");
+    }
+    for (const auto& [level, slack] : slack_) {
+        if (level > levelCount_) {
+            error(slack.line, "slack for level " + std::to_string(level) + ", which is in no band");
+            break;
+        }
     }
     if (mapPages_ > 0 && mapPages_ * mapPerPage_ < levelCount_)
         errors_.push_back(fileName_ + ": the map has fewer buttons than levels");
@@ -657,10 +687,15 @@ grove::PlistValue LevelDesign::buildLevel(int level) {
             lineData.push_back(v);
     }
 
-    const int moves = s.moves->at(t);
+    const int bandMoves = s.moves->at(t);
     std::vector<int> scores;
     for (const auto& star : *s.stars)
-        scores.push_back(roundTo10(moves * star.at(t)));
+        scores.push_back(roundTo10(bandMoves * star.at(t)));
+    // Slack changes the moves only: the stars and a score goal stay those of
+    // the band's moves, so slack always makes a level easier or harder.
+    const auto slack = slack_.find(level);
+    const int moves = bandMoves + (slack == slack_.end() ? 0 : slack->second.extra);
+    if (moves < 1) fail("slack leaves " + std::to_string(moves) + " moves");
 
     const auto countCells = [&](auto predicate) {
         int n = 0;

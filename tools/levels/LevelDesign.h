@@ -10,6 +10,9 @@
 //   levels A-B TITLE      a band of levels (1-based, inclusive) sharing settings
 //   level N               refines one level after its band (tips, a fixed grid)
 //   map PAGES PER_PAGE    the level map: pages of buttons along a winding route
+//   slack FIRST D D ...   moves added (+3) to or taken (-2) from levels FIRST, FIRST+1, ...
+//                         beyond their band's; star scores and score goals stay
+//                         those of the band's moves (the curve's fine tuning)
 //
 // Settings inside a band or level block (X..Y is a value that moves from X at the
 // band's first level to Y at its last; "variant" starts a group of settings that
@@ -114,6 +117,11 @@ class LevelDesign {
     std::vector<std::string> errors_;
     std::map<std::string, std::vector<std::string>> shapes_;
     std::vector<Band> bands_;
+    struct Slack {
+        int extra = 0;
+        int line = 0;
+    };
+    std::map<int, Slack> slack_; // by level, from 1
     int levelCount_ = 0;
     int mapPages_ = 0;
     int mapPerPage_ = 0;
