@@ -6,9 +6,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -62,6 +64,37 @@ void pinDriverLibraries() {
 #endif
 }
 
+// Whether the machine has a graphics device OpenGL could draw with. Without
+// one, Mesa's OpenGL rasterises on the CPU, and making its context alone
+// takes a good part of the start-up.
+bool hasGraphicsDevice() {
+#if defined(__linux__)
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
+// Whether the current OpenGL context is drawn by a CPU rasteriser (a display
+// without a graphics device, such as a virtual X server). Such an OpenGL
+// copies and presents the whole window for every frame, which costs far more
+// than SDL's software renderer showing only the rectangle that changed.
+bool openGlDrawsOnCpu() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto* raw = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!raw) return false;
+    std::string name(raw);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name.find("llvmpipe") != std::string::npos ||
+           name.find("softpipe") != std::string::npos ||
+           name.find("software rasterizer") != std::string::npos;
+}
+
 } // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(const Options& options) {
@@ -89,17 +122,22 @@ bool SdlRenderer::open(const Options& options) {
             return false;
         }
         videoInitialised_ = true;
+        // A window on a machine without a graphics device draws in software
+        // from the start (see hasGraphicsDevice).
+        const bool accelerated =
+            options.accelerated &&
+            !(mode_ == Mode::Window && options.softwareWhenGlOnCpu && !hasGraphicsDevice());
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
         if (mode_ == Mode::Offscreen)
             flags |= SDL_WINDOW_HIDDEN;
         else
             flags |= SDL_WINDOW_RESIZABLE;
-        if (options.accelerated) flags |= SDL_WINDOW_OPENGL;
+        if (accelerated) flags |= SDL_WINDOW_OPENGL;
         if (mode_ == Mode::Window && options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         const int x = options.x.value_or(SDL_WINDOWPOS_CENTERED);
         const int y = options.y.value_or(SDL_WINDOWPOS_CENTERED);
         window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
-        if (!window_ && options.accelerated) {
+        if (!window_ && accelerated) {
             flags &= ~static_cast<Uint32>(SDL_WINDOW_OPENGL);
             window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
         }
@@ -107,13 +145,17 @@ bool SdlRenderer::open(const Options& options) {
             logWarning(std::string("window cannot be opened: ") + SDL_GetError());
             return false;
         }
-        if (options.accelerated) {
+        if (accelerated) {
             Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
             if (options.vsync && mode_ == Mode::Window) rflags |= SDL_RENDERER_PRESENTVSYNC;
             sdl_ = SDL_CreateRenderer(window_, -1, rflags);
             if (sdl_) pinDriverLibraries();
             if (!sdl_) {
                 logInfo(std::string("no accelerated renderer, using software: ") + SDL_GetError());
+            } else if (mode_ == Mode::Window && options.softwareWhenGlOnCpu && openGlDrawsOnCpu()) {
+                logInfo("OpenGL draws on the CPU here, using the software renderer");
+                SDL_DestroyRenderer(sdl_);
+                sdl_ = nullptr;
             }
         }
     }
@@ -134,6 +176,15 @@ bool SdlRenderer::open(const Options& options) {
             return false;
         }
         software_ = true;
+        if (window_) {
+            // The window's own shared-memory picture: SDL would otherwise
+            // probe for an OpenGL context to show the surface through.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            // Shown by plain copy: the frame is opaque, and the window's
+            // pixels have no alpha to blend with.
+            SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+            SDL_GetWindowSurface(window_);
+        }
     }
 
     SDL_RendererInfo info{};
@@ -146,7 +197,9 @@ bool SdlRenderer::open(const Options& options) {
         SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
     deviceErase_ = SDL_SetRenderDrawBlendMode(sdl_, static_cast<SDL_BlendMode>(eraseBlend_)) == 0;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    keepFrame_ = !software_ && options.keepFrame.value_or(mode_ == Mode::Window);
+    // A software window's surface is itself the kept frame.
+    keepFrame_ = software_ ? mode_ == Mode::Window && options.keepFrame.value_or(true)
+                           : options.keepFrame.value_or(mode_ == Mode::Window);
     return true;
 }
 
@@ -224,6 +277,7 @@ void SdlRenderer::currentTargetSize(int& w, int& h) const {
 
 void SdlRenderer::beginFrame(Color4B clearColour) {
     if (inFrame_) endFrame();
+    bool freshOutput = false;
     // A resized software window gets a surface of its new size.
     if (software_ && window_) {
         int ww = 0, wh = 0;
@@ -238,7 +292,9 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
             SDL_DestroyRenderer(sdl_);
             SDL_FreeSurface(surface_);
             surface_ = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, kTargetFormat);
+            SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
             sdl_ = SDL_CreateSoftwareRenderer(surface_);
+            freshOutput = true;
         }
     }
     // The output keeps its size for the frame; asking SDL once is enough.
@@ -247,8 +303,9 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
     inFrame_ = true;
     ++frameIndex_;
     PixelRect limit;
-    limitedFrame_ = takeFrameLimit(limit);
-    if (keepFrame_ && (!canvas_ || canvasW_ != frameWidth_ || canvasH_ != frameHeight_)) {
+    limitedFrame_ = takeFrameLimit(limit) && !freshOutput;
+    if (keepFrame_ && !software_ &&
+        (!canvas_ || canvasW_ != frameWidth_ || canvasH_ != frameHeight_)) {
         // A new or resized output: the kept frame starts again, whole.
         if (canvas_) SDL_DestroyTexture(canvas_);
         canvas_ = SDL_CreateTexture(sdl_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, frameWidth_,
@@ -263,7 +320,7 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
             keepFrame_ = false;
         }
     }
-    if (!canvas_) limitedFrame_ = false;
+    if (!canvas_ && !(software_ && keepFrame_)) limitedFrame_ = false;
     lastFramePartial_ = limitedFrame_;
     SDL_SetRenderTarget(sdl_, outputTarget());
     clips_.assign(1, {});
@@ -320,6 +377,17 @@ void SdlRenderer::presentSoftwareWindow() {
     SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
     if (!windowSurface) return;
     if (windowSurface->w == surface_->w && windowSurface->h == surface_->h) {
+        if (lastFramePartial_) {
+            // Only the redrawn rectangle goes to the window.
+            const SDL_Rect limit{frameLimit_.x, frameLimit_.y, frameLimit_.w, frameLimit_.h};
+            const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+            SDL_Rect r{};
+            if (!SDL_IntersectRect(&limit, &whole, &r)) return;
+            SDL_Rect shown = r;
+            SDL_BlitSurface(surface_, &r, windowSurface, &shown);
+            SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+            return;
+        }
         SDL_BlitSurface(surface_, nullptr, windowSurface, nullptr);
     } else {
         SDL_BlitScaled(surface_, nullptr, windowSurface, nullptr);

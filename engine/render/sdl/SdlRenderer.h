@@ -4,7 +4,8 @@
 // Modes:
 // - Window: a window with an accelerated renderer when there is one,
 //   otherwise SDL's software renderer drawing into a surface that is copied to
-//   the window on endFrame.
+//   the window on endFrame (only the redrawn rectangle of a partial frame).
+//   OpenGL that rasterises on the CPU counts as no accelerated renderer.
 // - Offscreen: SDL's "offscreen" video driver (OpenGL through EGL, no display
 //   needed); the frame stays readable after endFrame.
 // - Software: SDL's software renderer on a memory surface; needs no video
@@ -45,6 +46,9 @@ class SdlRenderer : public Renderer {
         bool vsync = true;
         // Window and Offscreen: false forces SDL's software renderer.
         bool accelerated = true;
+        // Window: when OpenGL would rasterise on the CPU (no graphics device),
+        // use SDL's software renderer instead; it shows only what changed.
+        bool softwareWhenGlOnCpu = true;
         // Draw into a kept copy of the output and show that, so a frame may
         // redraw only a part (keepsLastFrame). Default: a window with a device
         // renderer, where redrawing the whole window is the cost of a frame.
