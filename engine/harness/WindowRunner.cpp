@@ -35,7 +35,7 @@ constexpr double kMaxIdleWaitSec = 1.0;
 // A frame whose changes come only from ambient animation (a breathing logo, a
 // pulsing glow: nobody touching for a while) is stepped and drawn at most this
 // often; a touch or key and what follows it run at the full frame rate.
-constexpr double kAmbientIntervalSec = 1.0 / 30;
+constexpr double kAmbientIntervalSec = 1.0 / 20;
 constexpr double kAfterInputFullRateSec = 2.0;
 
 // Start-up time is counted from here (static initialisation, before main).

@@ -31,6 +31,10 @@ constexpr size_t kMaxBatchVertices = 1 << 16;
 // Target textures use the format both the GL and the software renderer keep.
 constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
 
+bool same(float a, float b) {
+    return std::fabs(a - b) < 1e-4f;
+}
+
 SDL_BlendMode sdlBlend(BlendMode mode, int eraseBlend) {
     switch (mode) {
     case BlendMode::Alpha:
@@ -520,6 +524,10 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         out[i].tex_coord.x = v.uv.x;
         out[i].tex_coord.y = v.uv.y;
     }
+    if (software_ && sdlTexture && vertexCount == 4 && !clipSoftwareQuad(out)) {
+        batchVertices_.resize(static_cast<size_t>(base));
+        return;
+    }
     for (int i = 0; i < indexCount; ++i) {
         const int index = indices[i];
         if (index < 0 || index >= vertexCount) {
@@ -534,11 +542,70 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     if (software_ && sdlTexture) splitTurnedRectangles(batchIndices_.size() - indexCount);
 }
 
-namespace {
-bool same(float a, float b) {
-    return std::fabs(a - b) < 1e-4f;
+// SDL's software renderer scales a picture that reaches past the output's
+// edge whole into a temporary picture first, and still works through one
+// that lies outside the clip: for a large background that is most of a
+// frame's cost. An upright quad is cut to the output here (the same cut in
+// every frame, so a partial frame matches a whole one), and one outside the
+// clip is dropped. False: nothing of it shows.
+bool SdlRenderer::clipSoftwareQuad(SDL_Vertex* v) const {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    if (!(x1 - x0 > 1e-3f) || !(y1 - y0 > 1e-3f)) return true;
+    // Upright: every corner on the box, u following x alone and v y alone.
+    float uAt[2] = {0, 0}, vAt[2] = {0, 0};
+    bool seenU[2] = {false, false}, seenV[2] = {false, false};
+    for (int i = 0; i < 4; ++i) {
+        const bool left = same(v[i].position.x, x0), top = same(v[i].position.y, y0);
+        if (!left && !same(v[i].position.x, x1)) return true;
+        if (!top && !same(v[i].position.y, y1)) return true;
+        const int cu = left ? 0 : 1, cv = top ? 0 : 1;
+        if (seenU[cu] && !same(uAt[cu], v[i].tex_coord.x)) return true;
+        if (seenV[cv] && !same(vAt[cv], v[i].tex_coord.y)) return true;
+        uAt[cu] = v[i].tex_coord.x;
+        vAt[cv] = v[i].tex_coord.y;
+        seenU[cu] = seenV[cv] = true;
+    }
+    int tw = 0, th = 0;
+    currentTargetSize(tw, th);
+    // The clip in force (as applyClip sets it); outside it nothing is drawn.
+    int cx0 = 0, cy0 = 0, cx1 = tw, cy1 = th;
+    if (!clips_.back().empty()) {
+        const ClipRect& c = clips_.back().back();
+        cx0 = c.x, cy0 = c.y, cx1 = c.x + c.w, cy1 = c.y + c.h;
+    }
+    if (limitedFrame_ && targets_.empty()) {
+        cx0 = std::max(cx0, frameLimit_.x);
+        cy0 = std::max(cy0, frameLimit_.y);
+        cx1 = std::min(cx1, frameLimit_.x + frameLimit_.w);
+        cy1 = std::min(cy1, frameLimit_.y + frameLimit_.h);
+    }
+    if (x1 <= static_cast<float>(cx0) || x0 >= static_cast<float>(cx1) ||
+        y1 <= static_cast<float>(cy0) || y0 >= static_cast<float>(cy1))
+        return false;
+    const float nx0 = std::max(x0, 0.0f), nx1 = std::min(x1, static_cast<float>(tw));
+    const float ny0 = std::max(y0, 0.0f), ny1 = std::min(y1, static_cast<float>(th));
+    if (nx0 >= nx1 || ny0 >= ny1) return false;
+    if (nx0 == x0 && nx1 == x1 && ny0 == y0 && ny1 == y1) return true;
+    auto along = [](float a, float b, float t) { return a + (b - a) * t; };
+    const float nu0 = along(uAt[0], uAt[1], (nx0 - x0) / (x1 - x0));
+    const float nu1 = along(uAt[0], uAt[1], (nx1 - x0) / (x1 - x0));
+    const float nv0 = along(vAt[0], vAt[1], (ny0 - y0) / (y1 - y0));
+    const float nv1 = along(vAt[0], vAt[1], (ny1 - y0) / (y1 - y0));
+    for (int i = 0; i < 4; ++i) {
+        const bool left = same(v[i].position.x, x0), top = same(v[i].position.y, y0);
+        v[i].position.x = left ? nx0 : nx1;
+        v[i].tex_coord.x = left ? nu0 : nu1;
+        v[i].position.y = top ? ny0 : ny1;
+        v[i].tex_coord.y = top ? nv0 : nv1;
+    }
+    return true;
 }
-} // namespace
 
 // SDL's software renderer draws two triangles that form an axis-aligned
 // rectangle as a plain copy, which loses a texture turned by 90 degrees
@@ -804,6 +871,22 @@ bool SdlRenderer::readPixels(Image& out) {
         logWarning(std::string("pixels cannot be read: ") + SDL_GetError());
         return false;
     }
+    return true;
+}
+
+bool SdlRenderer::readWindowPixels(Image& out) {
+    if (!software_ || !window_) return false;
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown) return false;
+    out.width = shown->w;
+    out.height = shown->h;
+    out.rgba.assign(static_cast<size_t>(shown->w) * shown->h * 4, 0);
+    if (SDL_ConvertPixels(shown->w, shown->h, shown->format->format, shown->pixels, shown->pitch,
+                          SDL_PIXELFORMAT_RGBA32, out.rgba.data(), shown->w * 4) != 0)
+        return false;
+    // The window's pixels carry no alpha: opaque, as the frame is.
+    for (size_t i = 3; i < out.rgba.size(); i += 4)
+        out.rgba[i] = 255;
     return true;
 }
 

@@ -84,6 +84,9 @@ class SdlRenderer : public Renderer {
     void pushClip(const Rect& rect) override;
     void popClip() override;
     bool readPixels(Image& out) override;
+    // A software window: what the window itself shows now (its own copy of
+    // the frames presented). False for other modes.
+    bool readWindowPixels(Image& out);
     void finish() override;
 
     // For benchmarks that compare against raw SDL: submits vertices already in
@@ -110,6 +113,7 @@ class SdlRenderer : public Renderer {
     SDL_Texture* sdlTextureFor(Texture* texture);
     void flush();
     void splitTurnedRectangles(size_t firstIndex);
+    bool clipSoftwareQuad(SDL_Vertex* vertices) const;
     void applyBlend(SDL_Texture* texture, BlendMode mode);
     void eraseOnCpu(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                     const int* indices, int indexCount);
