@@ -12,7 +12,7 @@
 //
 // Frames: the director draws only when the picture changed (or the window was
 // exposed, resized, touched), at most at the frame rate; when nobody has
-// touched or typed for 2 s, at most 30 times a second (ambient animation needs
+// touched or typed for 2 s, at most 20 times a second (ambient animation needs
 // no more, and a touch brings the full rate back at once). While something
 // animates, the loop paces itself by vsync or a delay; on a still screen it
 // sleeps in the event queue until the next timer is due, so it costs next to
