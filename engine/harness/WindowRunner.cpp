@@ -32,6 +32,12 @@ constexpr int kBackgroundWaitMs = 250;
 // Longest sleep of a still screen: nothing is due, but a wake costs nothing.
 constexpr double kMaxIdleWaitSec = 1.0;
 
+// A frame whose changes come only from ambient animation (a breathing logo, a
+// pulsing glow: nobody touching for a while) is stepped and drawn at most this
+// often; a touch or key and what follows it run at the full frame rate.
+constexpr double kAmbientIntervalSec = 1.0 / 20;
+constexpr double kAfterInputFullRateSec = 2.0;
+
 // Start-up time is counted from here (static initialisation, before main).
 const auto processStart = std::chrono::steady_clock::now();
 
@@ -59,6 +65,8 @@ struct WindowRunner::Impl {
     ApplicationDelegate* app = nullptr;
     WindowPlacement placement;
     bool mouseDown = false;
+    // When the player last pressed, released or typed (performance counter).
+    Uint64 lastInput = 0;
     bool inBackground = false;
     WindowLifecycle lifecycle;
     bool quit = false;
@@ -121,6 +129,9 @@ struct WindowRunner::Impl {
 
     void handle(const SDL_Event& ev) {
         TouchDispatcher* input = director->getTouchDispatcher();
+        if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP ||
+            ev.type == SDL_KEYDOWN)
+            lastInput = SDL_GetPerformanceCounter();
         switch (ev.type) {
         case SDL_QUIT:
             quit = true;
@@ -398,7 +409,12 @@ int WindowRunner::run(ApplicationDelegate& app) {
         // Animating: vsync usually waited already; otherwise sleep out the
         // rest of the frame. Still: sleep in the event queue until the next
         // timer is due (an event wakes it at once), never less than a frame.
-        const double intervalSec = d.director->getAnimationInterval();
+        double intervalSec = d.director->getAnimationInterval();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double sinceInputSec =
+            now > d.lastInput ? static_cast<double>(now - d.lastInput) / freq : 0.0;
+        if (!d.mouseDown && sinceInputSec > kAfterInputFullRateSec)
+            intervalSec = std::max(intervalSec, kAmbientIntervalSec);
         const double spentSec =
             static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
         const double idleSec = d.director->secondsUntilNextWork();

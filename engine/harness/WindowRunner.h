@@ -11,7 +11,9 @@
 // game's keyDown hook by the character they type.
 //
 // Frames: the director draws only when the picture changed (or the window was
-// exposed, resized, touched), at most at the frame rate. While something
+// exposed, resized, touched), at most at the frame rate; when nobody has
+// touched or typed for 2 s, at most 20 times a second (ambient animation needs
+// no more, and a touch brings the full rate back at once). While something
 // animates, the loop paces itself by vsync or a delay; on a still screen it
 // sleeps in the event queue until the next timer is due, so it costs next to
 // nothing. A step's dt is the real time since the last one, clamped to 0.1 s

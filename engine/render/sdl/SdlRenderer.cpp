@@ -6,9 +6,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -28,6 +30,10 @@ constexpr size_t kMaxBatchVertices = 1 << 16;
 
 // Target textures use the format both the GL and the software renderer keep.
 constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
+
+bool same(float a, float b) {
+    return std::fabs(a - b) < 1e-4f;
+}
 
 SDL_BlendMode sdlBlend(BlendMode mode, int eraseBlend) {
     switch (mode) {
@@ -62,6 +68,37 @@ void pinDriverLibraries() {
 #endif
 }
 
+// Whether the machine has a graphics device OpenGL could draw with. Without
+// one, Mesa's OpenGL rasterises on the CPU, and making its context alone
+// takes a good part of the start-up.
+bool hasGraphicsDevice() {
+#if defined(__linux__)
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
+// Whether the current OpenGL context is drawn by a CPU rasteriser (a display
+// without a graphics device, such as a virtual X server). Such an OpenGL
+// copies and presents the whole window for every frame, which costs far more
+// than SDL's software renderer showing only the rectangle that changed.
+bool openGlDrawsOnCpu() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto* raw = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!raw) return false;
+    std::string name(raw);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name.find("llvmpipe") != std::string::npos ||
+           name.find("softpipe") != std::string::npos ||
+           name.find("software rasterizer") != std::string::npos;
+}
+
 } // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(const Options& options) {
@@ -89,17 +126,22 @@ bool SdlRenderer::open(const Options& options) {
             return false;
         }
         videoInitialised_ = true;
+        // A window on a machine without a graphics device draws in software
+        // from the start (see hasGraphicsDevice).
+        const bool accelerated =
+            options.accelerated &&
+            !(mode_ == Mode::Window && options.softwareWhenGlOnCpu && !hasGraphicsDevice());
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
         if (mode_ == Mode::Offscreen)
             flags |= SDL_WINDOW_HIDDEN;
         else
             flags |= SDL_WINDOW_RESIZABLE;
-        if (options.accelerated) flags |= SDL_WINDOW_OPENGL;
+        if (accelerated) flags |= SDL_WINDOW_OPENGL;
         if (mode_ == Mode::Window && options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         const int x = options.x.value_or(SDL_WINDOWPOS_CENTERED);
         const int y = options.y.value_or(SDL_WINDOWPOS_CENTERED);
         window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
-        if (!window_ && options.accelerated) {
+        if (!window_ && accelerated) {
             flags &= ~static_cast<Uint32>(SDL_WINDOW_OPENGL);
             window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
         }
@@ -107,13 +149,17 @@ bool SdlRenderer::open(const Options& options) {
             logWarning(std::string("window cannot be opened: ") + SDL_GetError());
             return false;
         }
-        if (options.accelerated) {
+        if (accelerated) {
             Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
             if (options.vsync && mode_ == Mode::Window) rflags |= SDL_RENDERER_PRESENTVSYNC;
             sdl_ = SDL_CreateRenderer(window_, -1, rflags);
             if (sdl_) pinDriverLibraries();
             if (!sdl_) {
                 logInfo(std::string("no accelerated renderer, using software: ") + SDL_GetError());
+            } else if (mode_ == Mode::Window && options.softwareWhenGlOnCpu && openGlDrawsOnCpu()) {
+                logInfo("OpenGL draws on the CPU here, using the software renderer");
+                SDL_DestroyRenderer(sdl_);
+                sdl_ = nullptr;
             }
         }
     }
@@ -134,6 +180,15 @@ bool SdlRenderer::open(const Options& options) {
             return false;
         }
         software_ = true;
+        if (window_) {
+            // The window's own shared-memory picture: SDL would otherwise
+            // probe for an OpenGL context to show the surface through.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            // Shown by plain copy: the frame is opaque, and the window's
+            // pixels have no alpha to blend with.
+            SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+            SDL_GetWindowSurface(window_);
+        }
     }
 
     SDL_RendererInfo info{};
@@ -146,7 +201,9 @@ bool SdlRenderer::open(const Options& options) {
         SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
     deviceErase_ = SDL_SetRenderDrawBlendMode(sdl_, static_cast<SDL_BlendMode>(eraseBlend_)) == 0;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    keepFrame_ = !software_ && options.keepFrame.value_or(mode_ == Mode::Window);
+    // A software window's surface is itself the kept frame.
+    keepFrame_ = software_ ? mode_ == Mode::Window && options.keepFrame.value_or(true)
+                           : options.keepFrame.value_or(mode_ == Mode::Window);
     return true;
 }
 
@@ -225,6 +282,7 @@ void SdlRenderer::currentTargetSize(int& w, int& h) const {
 void SdlRenderer::beginFrame(Color4B clearColour) {
     if (inFrame_) endFrame();
     dropUnusedPictures();
+    bool freshOutput = false;
     // A resized software window gets a surface of its new size.
     if (software_ && window_) {
         int ww = 0, wh = 0;
@@ -239,7 +297,9 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
             SDL_DestroyRenderer(sdl_);
             SDL_FreeSurface(surface_);
             surface_ = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, kTargetFormat);
+            SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
             sdl_ = SDL_CreateSoftwareRenderer(surface_);
+            freshOutput = true;
         }
     }
     // The output keeps its size for the frame; asking SDL once is enough.
@@ -248,8 +308,9 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
     inFrame_ = true;
     ++frameIndex_;
     PixelRect limit;
-    limitedFrame_ = takeFrameLimit(limit);
-    if (keepFrame_ && (!canvas_ || canvasW_ != frameWidth_ || canvasH_ != frameHeight_)) {
+    limitedFrame_ = takeFrameLimit(limit) && !freshOutput;
+    if (keepFrame_ && !software_ &&
+        (!canvas_ || canvasW_ != frameWidth_ || canvasH_ != frameHeight_)) {
         // A new or resized output: the kept frame starts again, whole.
         if (canvas_) SDL_DestroyTexture(canvas_);
         canvas_ = SDL_CreateTexture(sdl_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, frameWidth_,
@@ -264,7 +325,7 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
             keepFrame_ = false;
         }
     }
-    if (!canvas_) limitedFrame_ = false;
+    if (!canvas_ && !(software_ && keepFrame_)) limitedFrame_ = false;
     lastFramePartial_ = limitedFrame_;
     SDL_SetRenderTarget(sdl_, outputTarget());
     clips_.assign(1, {});
@@ -321,6 +382,17 @@ void SdlRenderer::presentSoftwareWindow() {
     SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
     if (!windowSurface) return;
     if (windowSurface->w == surface_->w && windowSurface->h == surface_->h) {
+        if (lastFramePartial_) {
+            // Only the redrawn rectangle goes to the window.
+            const SDL_Rect limit{frameLimit_.x, frameLimit_.y, frameLimit_.w, frameLimit_.h};
+            const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+            SDL_Rect r{};
+            if (!SDL_IntersectRect(&limit, &whole, &r)) return;
+            SDL_Rect shown = r;
+            SDL_BlitSurface(surface_, &r, windowSurface, &shown);
+            SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+            return;
+        }
         SDL_BlitSurface(surface_, nullptr, windowSurface, nullptr);
     } else {
         SDL_BlitScaled(surface_, nullptr, windowSurface, nullptr);
@@ -492,6 +564,10 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         out[i].tex_coord.x = v.uv.x;
         out[i].tex_coord.y = v.uv.y;
     }
+    if (software_ && sdlTexture && vertexCount == 4 && !clipSoftwareQuad(out)) {
+        batchVertices_.resize(static_cast<size_t>(base));
+        return;
+    }
     for (int i = 0; i < indexCount; ++i) {
         const int index = indices[i];
         if (index < 0 || index >= vertexCount) {
@@ -506,11 +582,70 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     if (software_ && sdlTexture) splitTurnedRectangles(batchIndices_.size() - indexCount);
 }
 
-namespace {
-bool same(float a, float b) {
-    return std::fabs(a - b) < 1e-4f;
+// SDL's software renderer scales a picture that reaches past the output's
+// edge whole into a temporary picture first, and still works through one
+// that lies outside the clip: for a large background that is most of a
+// frame's cost. An upright quad is cut to the output here (the same cut in
+// every frame, so a partial frame matches a whole one), and one outside the
+// clip is dropped. False: nothing of it shows.
+bool SdlRenderer::clipSoftwareQuad(SDL_Vertex* v) const {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    if (!(x1 - x0 > 1e-3f) || !(y1 - y0 > 1e-3f)) return true;
+    // Upright: every corner on the box, u following x alone and v y alone.
+    float uAt[2] = {0, 0}, vAt[2] = {0, 0};
+    bool seenU[2] = {false, false}, seenV[2] = {false, false};
+    for (int i = 0; i < 4; ++i) {
+        const bool left = same(v[i].position.x, x0), top = same(v[i].position.y, y0);
+        if (!left && !same(v[i].position.x, x1)) return true;
+        if (!top && !same(v[i].position.y, y1)) return true;
+        const int cu = left ? 0 : 1, cv = top ? 0 : 1;
+        if (seenU[cu] && !same(uAt[cu], v[i].tex_coord.x)) return true;
+        if (seenV[cv] && !same(vAt[cv], v[i].tex_coord.y)) return true;
+        uAt[cu] = v[i].tex_coord.x;
+        vAt[cv] = v[i].tex_coord.y;
+        seenU[cu] = seenV[cv] = true;
+    }
+    int tw = 0, th = 0;
+    currentTargetSize(tw, th);
+    // The clip in force (as applyClip sets it); outside it nothing is drawn.
+    int cx0 = 0, cy0 = 0, cx1 = tw, cy1 = th;
+    if (!clips_.back().empty()) {
+        const ClipRect& c = clips_.back().back();
+        cx0 = c.x, cy0 = c.y, cx1 = c.x + c.w, cy1 = c.y + c.h;
+    }
+    if (limitedFrame_ && targets_.empty()) {
+        cx0 = std::max(cx0, frameLimit_.x);
+        cy0 = std::max(cy0, frameLimit_.y);
+        cx1 = std::min(cx1, frameLimit_.x + frameLimit_.w);
+        cy1 = std::min(cy1, frameLimit_.y + frameLimit_.h);
+    }
+    if (x1 <= static_cast<float>(cx0) || x0 >= static_cast<float>(cx1) ||
+        y1 <= static_cast<float>(cy0) || y0 >= static_cast<float>(cy1))
+        return false;
+    const float nx0 = std::max(x0, 0.0f), nx1 = std::min(x1, static_cast<float>(tw));
+    const float ny0 = std::max(y0, 0.0f), ny1 = std::min(y1, static_cast<float>(th));
+    if (nx0 >= nx1 || ny0 >= ny1) return false;
+    if (nx0 == x0 && nx1 == x1 && ny0 == y0 && ny1 == y1) return true;
+    auto along = [](float a, float b, float t) { return a + (b - a) * t; };
+    const float nu0 = along(uAt[0], uAt[1], (nx0 - x0) / (x1 - x0));
+    const float nu1 = along(uAt[0], uAt[1], (nx1 - x0) / (x1 - x0));
+    const float nv0 = along(vAt[0], vAt[1], (ny0 - y0) / (y1 - y0));
+    const float nv1 = along(vAt[0], vAt[1], (ny1 - y0) / (y1 - y0));
+    for (int i = 0; i < 4; ++i) {
+        const bool left = same(v[i].position.x, x0), top = same(v[i].position.y, y0);
+        v[i].position.x = left ? nx0 : nx1;
+        v[i].tex_coord.x = left ? nu0 : nu1;
+        v[i].position.y = top ? ny0 : ny1;
+        v[i].tex_coord.y = top ? nv0 : nv1;
+    }
+    return true;
 }
-} // namespace
 
 // SDL's software renderer draws two triangles that form an axis-aligned
 // rectangle as a plain copy, which loses a texture turned by 90 degrees
@@ -776,6 +911,22 @@ bool SdlRenderer::readPixels(Image& out) {
         logWarning(std::string("pixels cannot be read: ") + SDL_GetError());
         return false;
     }
+    return true;
+}
+
+bool SdlRenderer::readWindowPixels(Image& out) {
+    if (!software_ || !window_) return false;
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown) return false;
+    out.width = shown->w;
+    out.height = shown->h;
+    out.rgba.assign(static_cast<size_t>(shown->w) * shown->h * 4, 0);
+    if (SDL_ConvertPixels(shown->w, shown->h, shown->format->format, shown->pixels, shown->pitch,
+                          SDL_PIXELFORMAT_RGBA32, out.rgba.data(), shown->w * 4) != 0)
+        return false;
+    // The window's pixels carry no alpha: opaque, as the frame is.
+    for (size_t i = 3; i < out.rgba.size(); i += 4)
+        out.rgba[i] = 255;
     return true;
 }
 

@@ -4,7 +4,8 @@
 // Modes:
 // - Window: a window with an accelerated renderer when there is one,
 //   otherwise SDL's software renderer drawing into a surface that is copied to
-//   the window on endFrame.
+//   the window on endFrame (only the redrawn rectangle of a partial frame).
+//   OpenGL that rasterises on the CPU counts as no accelerated renderer.
 // - Offscreen: SDL's "offscreen" video driver (OpenGL through EGL, no display
 //   needed); the frame stays readable after endFrame.
 // - Software: SDL's software renderer on a memory surface; needs no video
@@ -45,6 +46,9 @@ class SdlRenderer : public Renderer {
         bool vsync = true;
         // Window and Offscreen: false forces SDL's software renderer.
         bool accelerated = true;
+        // Window: when OpenGL would rasterise on the CPU (no graphics device),
+        // use SDL's software renderer instead; it shows only what changed.
+        bool softwareWhenGlOnCpu = true;
         // Draw into a kept copy of the output and show that, so a frame may
         // redraw only a part (keepsLastFrame). Default: a window with a device
         // renderer, where redrawing the whole window is the cost of a frame.
@@ -82,6 +86,9 @@ class SdlRenderer : public Renderer {
     void pushClip(const Rect& rect) override;
     void popClip() override;
     bool readPixels(Image& out) override;
+    // A software window: what the window itself shows now (its own copy of
+    // the frames presented). False for other modes.
+    bool readWindowPixels(Image& out);
     void finish() override;
 
     // For benchmarks that compare against raw SDL: submits vertices already in
@@ -112,6 +119,7 @@ class SdlRenderer : public Renderer {
     SDL_Texture* sdlTextureFor(Texture* texture);
     void flush();
     void splitTurnedRectangles(size_t firstIndex);
+    bool clipSoftwareQuad(SDL_Vertex* vertices) const;
     void applyBlend(SDL_Texture* texture, BlendMode mode);
     void eraseOnCpu(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                     const int* indices, int indexCount);
