@@ -438,6 +438,16 @@ class PlayingGameScene : public grove::Layer {
     void EndOfMoveStep(float dtSec);
     MoveEnds::Counters MoveEndCounters() const;
     void SetMoveEndCounters(const MoveEnds::Counters& counters);
+    // A step that clears boardBusy is still to come: a move's end, the shared
+    // end, the cutter's end or a booster's drop flag.
+    bool BoardBusyClearPending() const;
+    // The end of a line blast set off after every such step had run (a late
+    // burst of a chained blast or of the cutter): lets the board refill.
+    void LineBlastEnd(float dtSec);
+    // The coin continue's boosters go to the record with its price (the
+    // offer's paid hook); ContinueGameStart then only shows them.
+    void SaveContinueGrant();
+    bool continueGrantSaved = false;
     // Obstacles: a fruit a spreading cube may swallow; turning one into a cube.
     bool CanBeSwallowed(int cell) const;
     void SwallowIntoCube(int cell, bool withHoney);

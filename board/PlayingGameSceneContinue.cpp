@@ -79,6 +79,7 @@ void PlayingGameScene::MovesZeroToOver(float) {
     relifeTime = std::min(relifeTime + 1, kTopTier);
     record->setRelifeTime(relifeTime);
     auto offer = RelifeTimeLayer::create();
+    offer->setOnPaid([this] { SaveContinueGrant(); });
     offer->setOnClose([this](int result) {
         if (result == RelifeTimeLayer::kBought)
             ContinueGameStart();
@@ -140,12 +141,14 @@ void PlayingGameScene::ContinueGameStart() {
                 badge->setPosition(size.width / 2, size.height / 2);
                 button->addChild(badge, 1, tag(ToolButtonTag::CountBadge));
             }
-            const int count = record->getToolNum(booster) + 2;
-            toolCounts[booster - 1] = count;
-            if (statusPanel) statusPanel->UpdateToolUsedNum(booster, 2);
-            record->setToolNum(booster, count);
+            // Saved with the price when it was paid; a continue reached
+            // any other way saves it here.
+            if (!continueGrantSaved) SaveContinueGrant();
+            toolCounts[booster - 1] = record->getToolNum(booster);
+            if (statusPanel) statusPanel->UpdateToolUsedNum(booster, 0);
         }
     }
+    continueGrantSaved = false;
 
     // 4.
     for (int cell = 0; cell < kCellCount; ++cell) {
@@ -160,6 +163,15 @@ void PlayingGameScene::ContinueGameStart() {
     schedule([this](float dt) { Check_Fruit_Cut(dt); }, 0.02f, "Check_Fruit_Cut");
     schedule([this](float dt) { Check_Blank_Data(dt); }, 0.08f, "Check_Blank_Data");
     gameOver = 0;
+}
+
+void PlayingGameScene::SaveContinueGrant() {
+    // The spreading-cube continue puts a cube back and grants no boosters.
+    GlobalData* record = GlobalData::instance();
+    const TierGrant& grant = kTierGrants[std::clamp(relifeTime, 0, kTopTier)];
+    if (grant.booster > 0 && record->GetFailType() != 2)
+        record->setToolNum(grant.booster, record->getToolNum(grant.booster) + 2);
+    continueGrantSaved = true;
 }
 
 void PlayingGameScene::TransToGameOver(float) {

@@ -144,6 +144,29 @@ void PlayingGameScene::CrossLineBow(Vec2, int dir, int lo, int hi, int cell) {
         for (int c = cell + kColumns; c <= bottom; c += kColumns)
             CrossStartBow(c, ++n);
     }
+    // The cells above set boardBusy; with no step left to clear it the board
+    // would never refill, so the blast ends on its own timer after its last
+    // burst. A later blast restarts that timer: the blasts end together.
+    if (!BoardBusyClearPending())
+        scheduleOnce([this](float dt) { LineBlastEnd(dt); }, (n + 1) * 0.1f, "LineBlastEnd");
+}
+
+bool PlayingGameScene::BoardBusyClearPending() const {
+    return moveEndPending() || isScheduled("SpecialFreezeEnd") || isScheduled("Set_Drop_Flag");
+}
+
+void PlayingGameScene::LineBlastEnd(float) {
+    // A move or a booster that started meanwhile ends the blast with its own end.
+    if (levelWon == 1 || BoardBusyClearPending()) return;
+    boardBusy = 0;
+    // The blast left blanks: the gravity pass looks again even if it had
+    // found the board full before the blast.
+    boardSettled = 0;
+    // The move's own end already counted the bombs down and let the cubes
+    // spread; a late blast may still have freed a monster or hit a target.
+    if (hasGroundIce) JudgeBigFlyBow();
+    if (pendingFlights <= 0)
+        scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 1.2f, "CheckTargetOver");
 }
 
 void PlayingGameScene::CrossStartBow(int cell, int n) {

@@ -143,7 +143,12 @@ void RelifeTimeLayer::NextSceneCallBack(Node* sender) {
     }
     shownCoins_ -= price;
     showCoins();
-    record->setTotalCoin(-price);
+    {
+        // The price and the grant are one save.
+        GlobalData::SaveStep step;
+        record->setTotalCoin(-price);
+        if (onPaid_) onPaid_();
+    }
     // Paid once: further taps (buy or close) must not pay again or decline.
     paid_ = true;
     if (menu_) menu_->setEnabled(false);

@@ -10,10 +10,14 @@
 // and closes with kBought; with too few it opens the coin shop over itself
 // (opener code 4) and the player buys again after the shop closes. The close
 // button closes with kDeclined. The offer never calls the board: the board's
-// close callback grants the continue or ends the level. Main thread only.
+// close callback grants the continue or ends the level, and its paid hook
+// (setOnPaid) saves what the continue grants in the record together with the
+// price, so a kill before the close keeps both or neither. Main thread only.
 
 #include "engine/core/Ref.h"
 #include "engine/ui/DialogLayer.h"
+
+#include <functional>
 
 namespace grove {
 class Label;
@@ -58,6 +62,10 @@ class RelifeTimeLayer : public grove::DialogLayer {
     // Timer: plays the tier's reward animation.
     void CheckTheRewardNum(float dtSec);
 
+    // Runs once when the price is paid, inside the save step that takes the
+    // coins: what it saves in the record lands with them.
+    void setOnPaid(std::function<void()> onPaid) { onPaid_ = std::move(onPaid); }
+
     // Views for the dump and tests.
     int getTier() const { return tier_; }
     int getPrice() const { return priceOf(tier_); }
@@ -78,4 +86,5 @@ class RelifeTimeLayer : public grove::DialogLayer {
     grove::Label* coinLabel_ = nullptr;
     grove::Menu* menu_ = nullptr;
     grove::Node* rewardAnimation_ = nullptr;
+    std::function<void()> onPaid_;
 };

@@ -102,6 +102,42 @@ TEST(CoinContinue, EachFailureOffersTheNextTierAndTheSixthTier5Again) {
     EXPECT_EQ(coins, 0);
 }
 
+// The boosters a continue buys are saved with its price when it is paid, not
+// when play resumes, so a kill in between cannot keep the price alone; and
+// they are granted once.
+TEST(CoinContinue, ThePriceAndTheBoostersItBuysAreSavedTogether) {
+    struct Case {
+        int failType, tier, price;
+        const char* key;
+        int before, after;
+    };
+    const Case cases[] = {{1, 3, 150, "TOOLNUM_1", 0, 2},
+                          {0, 4, 220, "TOOLNUM_2", 3, 5},
+                          // The spreading-cube continue grants no boosters.
+                          {2, 3, 150, "TOOLNUM_1", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " tier " + std::to_string(c.tier));
+        LevelHarness h({plainLevel()}, 7, {{"m_iQianBi", 500}, {c.key, c.before}});
+        h.service("video-ready", "0");
+        h.open();
+        PlayingGameScene* b = h.board();
+        b->relifeTime = c.tier - 1;
+        h.fail(c.failType);
+        ASSERT_EQ(h.dump()["RelifeTimeLayer"]["tier"], c.tier);
+        ASSERT_TRUE(h.press("Continue_BuyBtn_0.png"));
+        EXPECT_EQ(h.stored("m_iQianBi"), 500 - c.price);
+        EXPECT_EQ(h.stored(c.key), c.after);
+        h.runner().advanceSeconds(0.7);
+        EXPECT_EQ(h.dialogs(), Names{});
+        EXPECT_EQ(h.stored(c.key), c.after);
+        const int booster = c.key[8] - '0';
+        EXPECT_EQ(GlobalData::instance()->getToolNum(booster), c.after);
+        if (c.failType != 2) {
+            EXPECT_EQ(b->toolCounts[booster - 1], c.after);
+        }
+    }
+}
+
 TEST(CoinContinue, ClosingEndsTheLevelAsLost) {
     LevelHarness h({plainLevel()}, 7, {{"m_iQianBi", 500}});
     h.service("video-ready", "0");

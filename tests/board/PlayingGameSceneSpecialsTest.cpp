@@ -629,6 +629,76 @@ INSTANTIATE_TEST_SUITE_P(Lengths, RedCircleTest,
                              return "length" + std::to_string(info.param.length);
                          });
 
+// --- blasts set off after the move's end -------------------------------------------------------
+
+namespace {
+
+bool boardFull(PlayingGameScene* b) {
+    for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell)
+        if (b->cells[cell].state != 1 || !b->itemOf(cell)) return false;
+    return true;
+}
+
+struct LateBlastCase {
+    const char* name;
+    std::vector<std::pair<int, int>> lineFruits; // cell, dir
+    int cell;
+    int dir;
+    double lastBurstSec;
+};
+
+class LateBlastTest : public ::testing::TestWithParam<LateBlastCase> {};
+
+} // namespace
+
+// A blast that nothing else ends (a cutter's or a blast's late hit on a
+// settled board) holds the refill while it runs and then lets it go.
+TEST_P(LateBlastTest, HoldsTheRefillUntilItsLastBurstOnly) {
+    const LateBlastCase& c = GetParam();
+    BoardHarness h({patterned()});
+    h.open();
+    PlayingGameScene* b = h.board();
+    for (const auto& [cell, dir] : c.lineFruits)
+        makeLineFruit(b, cell, dir);
+    h.runner().advanceSeconds(1.0);
+    ASSERT_FALSE(b->moveEndPending());
+    b->CrossFruitBow(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    h.runner().advanceSeconds(c.lastBurstSec + 0.05);
+    EXPECT_EQ(b->boardBusy, 1);
+    h.runner().advanceSeconds(0.1);
+    EXPECT_EQ(b->boardBusy, 0);
+    EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
+    h.runner().advanceSeconds(10.0);
+    EXPECT_EQ(b->boardSettled, 1);
+    EXPECT_TRUE(boardFull(b));
+}
+
+INSTANTIATE_TEST_SUITE_P(Blasts, LateBlastTest,
+                         ::testing::Values(LateBlastCase{"one", {}, 35, 0, 0.8},
+                                           // 37 bursts at 0.3 s; its column takes 0.9 s more.
+                                           LateBlastCase{"chained", {{37, 1}}, 35, 0, 1.2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The cutter of a nine-fruit chain sets off a vertical blast at 19 whose last
+// cell, 67, fires along the bottom row and 64 up its column, all after the
+// move's second end: the board still refills.
+TEST(LateBlast, ACuttersChainOfBlastsStillRefillsTheBoard) {
+    BoardHarness h({circleLevel(), circleLevel(), circleLevel()});
+    h.open(2);
+    PlayingGameScene* b = h.board();
+    makeLineFruit(b, 19, 1);
+    makeLineFruit(b, 67, 0);
+    makeLineFruit(b, 64, 1);
+    h.runner().advanceFrames(1);
+    h.drawPath(std::vector<int>(kCirclePath.end() - 9, kCirclePath.end()));
+    ASSERT_NE(b->redCircle, nullptr);
+    h.lift();
+    h.runner().advanceSeconds(15.0);
+    EXPECT_EQ(b->boardBusy, 0);
+    EXPECT_EQ(b->boardSettled, 1);
+    EXPECT_TRUE(boardFull(b));
+}
+
 // --- rockets and bee fruits --------------------------------------------------------------------
 
 namespace {
