@@ -377,6 +377,9 @@ class PlayingGameScene : public grove::Layer {
     int tipsLeft = 0;
     int tipsTotal = 0;
     int gameOver = 0;
+    // Re-deals in a row after which the board still had no chain (cubes or
+    // holes can keep any deal from making one).
+    int fruitlessReorders = 0;
     grove::Node* redCircle = nullptr;
     grove::Node* redSpinner = nullptr;
     int pendingFlights = 0;

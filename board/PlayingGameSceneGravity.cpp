@@ -269,13 +269,28 @@ bool PlayingGameScene::FindPossibleChain(std::array<int, 3>* chain) const {
 
 void PlayingGameScene::Switch_Check_Blank(float) {
     if (boardSettled == 0 || levelWon == 1 || fingerDown()) return;
-    if (FindPossibleChain(nullptr)) return;
+    if (FindPossibleChain(nullptr)) {
+        fruitlessReorders = 0;
+        return;
+    }
     int fruits = 0;
     for (const CellRecord& rec : cells)
         if (rec.state == 1 && rec.kind >= 1 && rec.kind <= 6) ++fruits;
-    if (fruits > 7) {
+    constexpr int kMostFruitlessReorders = 3;
+    if (fruits > 7 && fruitlessReorders < kMostFruitlessReorders) {
+        ++fruitlessReorders;
         Switch_The_Blank();
         unschedule("Switch_Check_Blank");
+        return;
+    }
+    // Too few fruits to re-deal, or deal after deal without a chain (spreading
+    // cubes over the top row keep the holes below from refilling): without
+    // this the board waited for a move that can never come, moves still left.
+    if (gameOver == 0 && movesLeft > 0) {
+        touchEnded(nullptr, nullptr);
+        SetToolMenuEnabled(false);
+        gameOver = 1;
+        LevelFaileShow(0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "tests/board/BoardTestSupport.h"
 
 #include "engine/actions/Actions.h"
+#include "record/GlobalData.h"
 
 #include <map>
 
@@ -244,4 +245,39 @@ TEST(RedMonster, LeavesThroughThePortalItLandsOn) {
         EXPECT_EQ(b->cells[64].state, 1) << targets;
         EXPECT_NE(b->cells[64].kind, 15) << targets;
     }
+}
+
+TEST(PossibleMoves, TooFewFruitsForAnyChainLoseTheLevelInsteadOfWaiting) {
+    Level level;
+    level.rows = {"1 2 3", "4 5 6"}; // six fruits, no two alike
+    BoardHarness h({level});
+    h.open();
+    PlayingGameScene* b = h.board();
+    ASSERT_GT(b->movesLeft, 0);
+    h.runner().advanceSeconds(3.1);
+    EXPECT_EQ(b->getChildByTag(tag(BoardTag::Caption)), nullptr) << "no re-deal of six fruits";
+    EXPECT_EQ(b->gameOver, 1);
+    EXPECT_EQ(GlobalData::instance()->GetFailType(), 1);
+    h.runner().advanceSeconds(3.0);
+    EXPECT_TRUE(h.dump()["dialogs"].dump().find("RelifeTimeLayer") != std::string::npos)
+        << h.dump()["dialogs"].dump();
+}
+
+TEST(PossibleMoves, DealAfterDealWithoutAChainLosesTheLevelAfterTheThird) {
+    // Eight fruits, one a column, each cut off from the next by a column of
+    // holes: no deal can put three alike side by side.
+    Level level;
+    level.rows = {"1 x 2 x 3 x 4 x", "x x x x x x x x", "5 x 6 x 1 x 2 x"};
+    BoardHarness h({level});
+    h.open();
+    PlayingGameScene* b = h.board();
+    for (int deal = 1; deal <= 3; ++deal) {
+        h.runner().advanceSeconds(3.05);
+        ASSERT_NE(b->getChildByTag(tag(BoardTag::Caption)), nullptr) << "deal " << deal;
+        EXPECT_EQ(b->gameOver, 0);
+        h.runner().advanceSeconds(2.5);
+    }
+    h.runner().advanceSeconds(3.05);
+    EXPECT_EQ(b->getChildByTag(tag(BoardTag::Caption)), nullptr) << "no fourth deal";
+    EXPECT_EQ(b->gameOver, 1);
 }
