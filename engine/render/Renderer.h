@@ -76,7 +76,8 @@ class Renderer {
     virtual bool drawsPixels() const { return true; }
     // Whether a render target of the output's size, drawn into with the
     // output's mapping turned upside down, gets exactly the pixels the output
-    // would: only then may still layers be drawn once and reused.
+    // would: only then may still layers be drawn once and reused. False while
+    // a target is pushed (drawing then does not go to the output).
     virtual bool targetsMatchOutput() const { return false; }
 
     // The design rectangle (0,0)-(size) that is fitted onto the output.

@@ -61,7 +61,7 @@ class SdlRenderer : public Renderer {
     bool keepsLastFrame() const override { return keepFrame_; }
     // Device targets do; the software renderer fills its targets' edges by
     // other rules than its output's.
-    bool targetsMatchOutput() const override { return !software_; }
+    bool targetsMatchOutput() const override { return !software_ && targets_.empty(); }
     // Whether the last frame begun redrew only a part of the output.
     bool lastFrameWasPartial() const { return lastFramePartial_; }
     Mode mode() const { return mode_; }
