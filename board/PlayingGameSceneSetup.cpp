@@ -441,4 +441,8 @@ void PlayingGameScene::InitFruitPostion() {
         else if (col >= 1 && !present(cell + 1))
             addShadow();
     }
+    // The background and the floor under the board (tiles, borders, shadows,
+    // ground, ice) hold still for most of a level: drawn once and reused
+    // until something there changes.
+    cacheChildrenBelow(-2);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
+#include "engine/render/ChildCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,7 @@ Node::Node() {
 Node::~Node() {
     for (auto& c : children_)
         c->parent_ = nullptr;
+    if (cache_) --cachingNodes_;
 }
 
 // --- tree -------------------------------------------------------------------
@@ -56,7 +58,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     if (tag != -1) child->tag_ = tag;
     children_.push_back(RefPtr<Node>(child));
     childrenDirty_ = true;
-    markPictureChanged();
+    child->markChanged();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -93,8 +95,9 @@ void Node::detachChild(size_t index, bool cleanup) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [&](const RefPtr<Node>& c) { return c.get() == child.get(); });
     if (it != children_.end()) children_.erase(it);
+    // Told while still attached, so a cache above it learns it has gone.
+    child->markChanged();
     child->parent_ = nullptr;
-    markPictureChanged();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -121,10 +124,12 @@ void Node::removeFromParent(bool cleanup) {
 
 void Node::reorderChild(Node* child, int zOrder) {
     if (!child || child->parent_ != this) return;
+    // Marked at both places: it may move into or out of a cached range.
+    child->markChanged();
     child->zOrder_ = zOrder;
     child->arrival_ = nextArrival++;
     childrenDirty_ = true;
-    markPictureChanged();
+    child->markChanged();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -298,6 +303,7 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parent
     uint8_t passDown = cascadeOpacity_ ? displayed : 255;
     sortChildrenIfNeeded();
     size_t i = 0;
+    if (cache_) i = cache_->visitBelow(children_, renderer, world, passDown);
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
         children_[i]->visit(renderer, world, passDown);
     draw(renderer, world, displayed);
@@ -306,5 +312,23 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parent
 }
 
 void Node::draw(Renderer&, const Affine&, uint8_t) {}
+
+void Node::cacheChildrenBelow(int zOrder) {
+    if (!cache_) ++cachingNodes_;
+    cache_ = std::make_unique<ChildCache>(std::min(zOrder, 0));
+}
+
+void Node::stopCachingChildren() {
+    if (!cache_) return;
+    cache_.reset();
+    --cachingNodes_;
+    markPictureChanged();
+}
+
+void Node::staleAncestorCaches() const {
+    const Node* from = this;
+    for (const Node* p = parent_; p; from = p, p = p->parent_)
+        if (p->cache_ && from->zOrder_ < p->cache_->belowZ()) p->cache_->markStale();
+}
 
 } // namespace grove

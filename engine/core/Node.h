@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ namespace grove {
 
 class Action;
 class ActionManager;
+class ChildCache;
 class Renderer;
 class Scheduler;
 struct Touch;
@@ -165,6 +167,21 @@ class Node : public Ref {
     // Draws this node alone; world is local space -> design space. Draw only
     // reads state.
     virtual void draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity);
+    // Children with a z-order below zOrder (which counts as at most 0: they
+    // are the ones drawn before this node) are drawn once into a picture of
+    // the output's size and shown as that one picture until something in them
+    // changes (anything that marks the picture changed, or children coming or
+    // going), this node's place on screen or opacity changes, or the output
+    // is resized. The picture replaces what lies beneath it, so the cached
+    // children must cover the scene's area opaquely: meant for a screen's
+    // background and the still layers on it. Children that change in frame
+    // after frame are drawn directly until they hold still again; renderers
+    // without targets (or that only sum a frame up) always draw them directly.
+    void cacheChildrenBelow(int zOrder);
+    void stopCachingChildren();
+    bool isCachingChildren() const { return cache_ != nullptr; }
+    // The cache's state (how often it redrew), or nullptr when not caching.
+    const ChildCache* getChildCache() const { return cache_.get(); }
 
     // --- redraw tracking ---------------------------------------------------------
     // Anything that changes what a frame would show (transform, look, the tree,
@@ -181,16 +198,23 @@ class Node : public Ref {
 
   protected:
     // Sets field to value and marks the picture changed when it differs.
-    template <class T> static void changeTo(T& field, const T& value) {
+    template <class T> void changeTo(T& field, const T& value) {
         if (field == value) return;
         field = value;
+        markChanged();
+    }
+    // markPictureChanged() for a change of this node's picture: it also tells
+    // an ancestor that caches this node's subtree.
+    void markChanged() {
         markPictureChanged();
+        if (cachingNodes_ > 0) staleAncestorCaches();
     }
 
     friend class Scheduler;
     friend class ActionManager;
     void sortChildrenIfNeeded() const;
     void detachChild(size_t index, bool cleanup);
+    void staleAncestorCaches() const;
 
     Node* parent_ = nullptr;
     mutable std::vector<RefPtr<Node>> children_;
@@ -213,6 +237,9 @@ class Node : public Ref {
     bool timersPaused_ = false;
     bool actionsPaused_ = false;
     static inline bool pictureChanged_ = false;
+    std::unique_ptr<ChildCache> cache_;
+    // How many nodes cache children: while none do, a change walks no ancestors.
+    static inline int cachingNodes_ = 0;
 };
 
 } // namespace grove

@@ -89,7 +89,7 @@ void Label::setAlignment(TextHAlignment alignment) {
 }
 
 void Label::layout() {
-    markPictureChanged();
+    markChanged();
     quads_.clear();
     if (!font_) {
         setContentSize({});

@@ -300,7 +300,7 @@ void ParticleSystem::stopSystem() {
 }
 
 void ParticleSystem::resetSystem() {
-    if (!particles_.empty()) markPictureChanged();
+    if (!particles_.empty()) markChanged();
     particles_.clear();
     elapsedSec_ = 0;
     emitCounter_ = 0;
@@ -391,7 +391,7 @@ void ParticleSystem::advance(Particle& p, float dt) const {
 void ParticleSystem::update(float dtSec) {
     if (dtSec < 0) return;
     // Live particles move every step; a system with none shows nothing new.
-    if (!particles_.empty()) markPictureChanged();
+    if (!particles_.empty()) markChanged();
     const Vec2 origin = convertToWorldSpace({0, 0});
     if (active_) {
         elapsedSec_ += dtSec;
@@ -421,7 +421,7 @@ void ParticleSystem::update(float dtSec) {
         ++kept;
     }
     particles_.resize(kept);
-    if (!particles_.empty()) markPictureChanged();
+    if (!particles_.empty()) markChanged();
 
     if (isFinished() && autoRemove_ && getParent()) {
         RefPtr<Node> keep(this);

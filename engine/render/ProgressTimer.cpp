@@ -64,7 +64,7 @@ ProgressTimer::ProgressTimer() {
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
-    if (sprite_.get() != sprite) markPictureChanged();
+    if (sprite_.get() != sprite) markChanged();
     sprite_ = sprite;
     setContentSize(sprite ? sprite->getContentSize() : Size{});
 }

@@ -23,14 +23,14 @@ bool RenderTexture::begin(Renderer& renderer) {
     if (!renderer.pushTarget(texture_.get())) return false;
     // Drawn into between frames, the picture on screen changes; marks made
     // while a frame is drawn are the frame's own and are dropped.
-    markPictureChanged();
+    markChanged();
     clearIfDue(renderer);
     return true;
 }
 
 void RenderTexture::clear(Renderer& renderer, Color4B colour) {
     renderer.clear(colour);
-    markPictureChanged();
+    markChanged();
 }
 
 void RenderTexture::end(Renderer& renderer) {

@@ -74,6 +74,11 @@ class Renderer {
     virtual std::string name() const = 0;
     // False for the null back end (drawing calls are accepted and dropped).
     virtual bool drawsPixels() const { return true; }
+    // Whether a render target of the output's size, drawn into with the
+    // output's mapping turned upside down, gets exactly the pixels the output
+    // would: only then may still layers be drawn once and reused. False while
+    // a target is pushed (drawing then does not go to the output).
+    virtual bool targetsMatchOutput() const { return false; }
 
     // The design rectangle (0,0)-(size) that is fitted onto the output.
     // Default 480 x 800.

@@ -71,7 +71,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
 }
 
 void Sprite::setTexture(Texture* texture) {
-    if (texture_.get() != texture) markPictureChanged();
+    if (texture_.get() != texture) markChanged();
     texture_ = texture;
     frame_ = nullptr;
     if (texture) {
@@ -101,7 +101,7 @@ void Sprite::setTextureRect(const Rect& rectPx, bool rotated, Size untrimmedSize
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     RefPtr<SpriteFrame> keep(frame);
-    if (texture_.get() != frame->getTexture()) markPictureChanged();
+    if (texture_.get() != frame->getTexture()) markChanged();
     texture_ = frame->getTexture();
     // Re-setting the frame already shown marks nothing: only what differs does.
     const Vec2 oldOffset = frameOffset_;

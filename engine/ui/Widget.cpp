@@ -124,7 +124,7 @@ bool Widget::interceptTouchEvent(TouchEventType, Widget*, Touch&) {
 void Widget::setHighlighted(bool on) {
     if (highlighted_ == on) return;
     highlighted_ = on;
-    markPictureChanged();
+    markChanged();
     onHighlightChanged();
 }
 

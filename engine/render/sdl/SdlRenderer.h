@@ -63,6 +63,9 @@ class SdlRenderer : public Renderer {
     // True when the erase blend runs on the graphics device (not the CPU).
     bool hasDeviceErase() const { return deviceErase_; }
     bool keepsLastFrame() const override { return keepFrame_; }
+    // Device targets do; the software renderer fills its targets' edges by
+    // other rules than its output's.
+    bool targetsMatchOutput() const override { return !software_ && targets_.empty(); }
     // Whether the last frame begun redrew only a part of the output.
     bool lastFrameWasPartial() const { return lastFramePartial_; }
     Mode mode() const { return mode_; }
