@@ -9,6 +9,8 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/StoreFile.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -39,23 +41,6 @@ class WriteLock {
     bool locked_ = false;
 };
 
-// What a later run would read from the file.
-std::optional<int> inFile(const std::string& file, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::optional<int> out;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
-
 int noticesOpen(apptest::GameHarness& h) {
     const auto dialogs = h.dump()["dialogs"];
     return static_cast<int>(std::count(dialogs.begin(), dialogs.end(), "SaveFailedNotice"));
@@ -75,11 +60,12 @@ TEST(SaveFailureWatchTest, APlayerIsToldOnceAndTheChangesLandWhenTheLockGoes) {
     h.runner().advanceSeconds(SaveFailureWatch::kCheckSec * 2);
     EXPECT_EQ(noticesOpen(h), 1);
     EXPECT_EQ(h.record()["coins"], 50) << "the game goes on with the value";
-    EXPECT_EQ(inFile(file, "m_iQianBi"), std::nullopt);
+    EXPECT_EQ(testsupport::valueInStoreFile(file, "m_iQianBi"), std::nullopt);
 
     lock.release();
     h.runner().advanceSeconds(SaveFailureWatch::kRetrySec + SaveFailureWatch::kCheckSec);
-    EXPECT_EQ(inFile(file, "m_iQianBi"), 50) << "written by the retry, with no new write";
+    EXPECT_EQ(testsupport::valueInStoreFile(file, "m_iQianBi"), 50)
+        << "written by the retry, with no new write";
     h.runner().advanceSeconds(SaveFailedNotice::kShowSec);
     EXPECT_EQ(noticesOpen(h), 0) << "it closes by itself";
 
@@ -91,7 +77,7 @@ TEST(SaveFailureWatchTest, APlayerIsToldOnceAndTheChangesLandWhenTheLockGoes) {
     again.release();
     h.runner().advanceSeconds(SaveFailureWatch::kRetrySec + SaveFailureWatch::kCheckSec);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(inFile(file, "m_iQianBi"), 55);
+    EXPECT_EQ(testsupport::valueInStoreFile(file, "m_iQianBi"), 55);
 }
 
 TEST(SaveFailureWatchTest, ANoticeTakenAwayByAScreenChangeShowsAgainOnTheNextScreen) {

@@ -1,5 +1,7 @@
 #include "engine/platform/SettingsStore.h"
 
+#include "tests/support/StoreFile.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -213,23 +215,6 @@ TEST_F(SettingsStoreTest, UnusableFolderFallsBackToMemory) {
     EXPECT_EQ(store.getInteger("k", 0), 2);
 }
 
-// Reads a key straight from the file, as a later run would see it.
-std::optional<int> inFile(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::optional<int> out;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
-
 TEST_F(SettingsStoreTest, GroupsReachTheFileOnlyWhenTheOutermostEnds) {
     SettingsStore store;
     ASSERT_TRUE(store.open(dir_.string()));
@@ -240,15 +225,15 @@ TEST_F(SettingsStoreTest, GroupsReachTheFileOnlyWhenTheOutermostEnds) {
         store.beginGroup();
         store.setInteger("total", 30);
         EXPECT_TRUE(store.endGroup()); // joins the outer group, writes nothing yet
-        EXPECT_EQ(inFile(file(), "total"), std::nullopt);
+        EXPECT_EQ(testsupport::valueInStoreFile(file(), "total"), std::nullopt);
         store.setInteger("stars", 2); // the last value of a key wins
         EXPECT_EQ(store.getInteger("stars", 0), 2) << "reads see the group's values at once";
-        EXPECT_EQ(inFile(file(), "stars"), std::nullopt);
+        EXPECT_EQ(testsupport::valueInStoreFile(file(), "stars"), std::nullopt);
         EXPECT_EQ(store.pendingCount(), 2u);
     }
-    EXPECT_EQ(inFile(file(), "stars"), 2);
-    EXPECT_EQ(inFile(file(), "total"), 30);
-    EXPECT_EQ(inFile(file(), "before"), 1);
+    EXPECT_EQ(testsupport::valueInStoreFile(file(), "stars"), 2);
+    EXPECT_EQ(testsupport::valueInStoreFile(file(), "total"), 30);
+    EXPECT_EQ(testsupport::valueInStoreFile(file(), "before"), 1);
     EXPECT_EQ(store.pendingCount(), 0u);
     EXPECT_FALSE(store.isFailing());
 }
