@@ -204,10 +204,14 @@ bool SdlRenderer::open(const Options& options) {
     // A software window's surface is itself the kept frame.
     keepFrame_ = software_ ? mode_ == Mode::Window && options.keepFrame.value_or(true)
                            : options.keepFrame.value_or(mode_ == Mode::Window);
+    // Only a window: shots and tests of the offscreen modes keep SDL's own
+    // drawing, pixel for pixel.
+    useScaledCopies_ = software_ && mode_ == Mode::Window;
     return true;
 }
 
 SdlRenderer::~SdlRenderer() {
+    scaledCopies_.clear(); // before the renderer they belong to
     if (canvas_) SDL_DestroyTexture(canvas_);
     for (auto& [texture, up] : uploaded_) {
         if (up.sdlTexture) SDL_DestroyTexture(up.sdlTexture);
@@ -288,6 +292,7 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
         int ww = 0, wh = 0;
         SDL_GetWindowSizeInPixels(window_, &ww, &wh);
         if (ww > 0 && wh > 0 && (ww != surface_->w || wh != surface_->h)) {
+            scaledCopies_.clear();
             for (auto& [texture, up] : uploaded_)
                 SDL_DestroyTexture(up.sdlTexture);
             uploaded_.clear();
@@ -359,6 +364,11 @@ void SdlRenderer::endFrame() {
         SDL_RenderSetClipRect(sdl_, nullptr);
     }
     limitedFrame_ = false;
+    if (useScaledCopies_) {
+        // Room for a few screens' worth of scaled pictures.
+        const size_t outputBytes = static_cast<size_t>(frameWidth_) * frameHeight_ * 4;
+        scaledCopies_.trim(frameIndex_, 120, std::max<size_t>(16u << 20, 3 * outputBytes));
+    }
     if (canvas_) {
         // Show the kept frame: copied whole onto the output.
         SDL_SetRenderTarget(sdl_, nullptr);
@@ -427,8 +437,11 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
         return it->second.sdlTexture;
     }
     SDL_Texture* t = it != uploaded_.end() ? it->second.sdlTexture : nullptr;
+    if (t) scaledCopies_.forget(t); // the picture changed
     if (!t) {
-        t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32,
+                              useScaledCopies_ ? SDL_TEXTUREACCESS_STREAMING
+                                               : SDL_TEXTUREACCESS_STATIC,
                               texture->getPixelsWide(), texture->getPixelsHigh());
         if (!t) {
             logOnce("render.upload:" + texture->getPath(),
@@ -472,6 +485,7 @@ void SdlRenderer::dropUnusedPictures() {
                             frameIndex_ - it->second.lastDrawnFrame >= kIdleFrames;
         if (unused) {
             if (batchTexture_ == it->second.sdlTexture) flush();
+            scaledCopies_.forget(it->second.sdlTexture);
             SDL_DestroyTexture(it->second.sdlTexture);
             it = uploaded_.erase(it);
         } else {
@@ -490,6 +504,7 @@ void SdlRenderer::forgetTexture(const Texture* texture) {
             logOnce("render.target-died", "a render target was destroyed while pushed");
         }
     }
+    scaledCopies_.forget(it->second.sdlTexture);
     SDL_DestroyTexture(it->second.sdlTexture);
     uploaded_.erase(it);
 }
@@ -564,9 +579,21 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         out[i].tex_coord.x = v.uv.x;
         out[i].tex_coord.y = v.uv.y;
     }
-    if (software_ && sdlTexture && vertexCount == 4 && !clipSoftwareQuad(out)) {
-        batchVertices_.resize(static_cast<size_t>(base));
-        return;
+    if (software_ && sdlTexture && vertexCount == 4) {
+        bool upright = false;
+        if (!clipSoftwareQuad(out, upright)) {
+            batchVertices_.resize(static_cast<size_t>(base));
+            return;
+        }
+        if (upright && useScaledCopies_) {
+            SDL_Vertex quad[4];
+            std::copy(out, out + 4, quad);
+            batchVertices_.resize(static_cast<size_t>(base));
+            if (drawScaledCopy(texture, sdlTexture, quad, indices, indexCount, mode)) return;
+            // Drawn as triangles after all; the batch is as it was.
+            batchVertices_.insert(batchVertices_.end(), quad, quad + 4);
+            out = batchVertices_.data() + base;
+        }
     }
     for (int i = 0; i < indexCount; ++i) {
         const int index = indices[i];
@@ -588,7 +615,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
 // frame's cost. An upright quad is cut to the output here (the same cut in
 // every frame, so a partial frame matches a whole one), and one outside the
 // clip is dropped. False: nothing of it shows.
-bool SdlRenderer::clipSoftwareQuad(SDL_Vertex* v) const {
+bool SdlRenderer::clipSoftwareQuad(SDL_Vertex* v, bool& upright) const {
+    upright = false;
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
     for (int i = 1; i < 4; ++i) {
         x0 = std::min(x0, v[i].position.x);
@@ -611,6 +639,7 @@ bool SdlRenderer::clipSoftwareQuad(SDL_Vertex* v) const {
         vAt[cv] = v[i].tex_coord.y;
         seenU[cu] = seenV[cv] = true;
     }
+    upright = true;
     int tw = 0, th = 0;
     currentTargetSize(tw, th);
     // The clip in force (as applyClip sets it); outside it nothing is drawn.
@@ -643,6 +672,87 @@ bool SdlRenderer::clipSoftwareQuad(SDL_Vertex* v) const {
         v[i].tex_coord.x = left ? nu0 : nu1;
         v[i].position.y = top ? ny0 : ny1;
         v[i].tex_coord.y = top ? nv0 : nv1;
+    }
+    return true;
+}
+
+// SDL's software renderer fills a pair of triangles pixel by pixel, and a
+// scaled copy of its own rounds the source to the clip, so a partly redrawn
+// frame would not match a whole one. A scaled copy of the picture made once
+// and copied 1:1 is exact and several times cheaper; small quads that would
+// need a copy of their own stay triangles.
+bool SdlRenderer::drawScaledCopy(Texture* texture, SDL_Texture* sdlTexture, const SDL_Vertex* q,
+                                 const int* indices, int indexCount, BlendMode mode) {
+    constexpr int kMinScaledAreaPx = 64 * 64;
+    if (!texture || texture->isRenderTarget() || mode == BlendMode::Erase || indexCount != 6)
+        return false;
+    // The two triangles must be the quad's: each corner used, none twice in
+    // one triangle.
+    int uses[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        if (indices[i] < 0 || indices[i] > 3) return false;
+        ++uses[indices[i]];
+    }
+    for (int t = 0; t < 6; t += 3) {
+        if (indices[t] == indices[t + 1] || indices[t] == indices[t + 2] ||
+            indices[t + 1] == indices[t + 2])
+            return false;
+    }
+    for (int u : uses)
+        if (u == 0) return false;
+    // SDL tints a copy with one colour.
+    const SDL_Color c = q[0].color;
+    for (int i = 1; i < 4; ++i) {
+        const SDL_Color& o = q[i].color;
+        if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return false;
+    }
+    float x0 = q[0].position.x, x1 = x0, y0 = q[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, q[i].position.x);
+        x1 = std::max(x1, q[i].position.x);
+        y0 = std::min(y0, q[i].position.y);
+        y1 = std::max(y1, q[i].position.y);
+    }
+    // The picture coordinates at the left and right edge, the top and bottom.
+    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    for (int i = 0; i < 4; ++i) {
+        (same(q[i].position.x, x0) ? uLeft : uRight) = q[i].tex_coord.x;
+        (same(q[i].position.y, y0) ? vTop : vBottom) = q[i].tex_coord.y;
+    }
+    const int dx0 = static_cast<int>(std::lround(x0)), dx1 = static_cast<int>(std::lround(x1));
+    const int dy0 = static_cast<int>(std::lround(y0)), dy1 = static_cast<int>(std::lround(y1));
+    const int w = dx1 - dx0, h = dy1 - dy0;
+    if (w <= 0 || h <= 0) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(sdlTexture, nullptr, nullptr, &tw, &th) != 0) return false;
+    const bool mirrorX = uLeft > uRight, mirrorY = vTop > vBottom;
+    const auto texel = [](float t, int size) {
+        return std::clamp(static_cast<int>(std::lround(t * static_cast<float>(size))), 0, size);
+    };
+    const int sx0 = texel(std::min(uLeft, uRight), tw), sx1 = texel(std::max(uLeft, uRight), tw);
+    const int sy0 = texel(std::min(vTop, vBottom), th), sy1 = texel(std::max(vTop, vBottom), th);
+    const int sw = sx1 - sx0, sh = sy1 - sy0;
+    if (sw <= 0 || sh <= 0) return false;
+
+    SDL_Texture* source = sdlTexture;
+    SDL_Rect sourceRect{sx0, sy0, sw, sh};
+    if (sw != w || sh != h || mirrorX || mirrorY) {
+        if (static_cast<long long>(w) * h < kMinScaledAreaPx) return false;
+        source = scaledCopies_.get(sdl_, sdlTexture, sx0, sy0, sw, sh, w, h, mirrorX, mirrorY,
+                                   frameIndex_);
+        if (!source) return false;
+        sourceRect = {0, 0, w, h};
+    }
+    flush();
+    SDL_SetTextureColorMod(source, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(source, c.a);
+    SDL_SetTextureBlendMode(source, sdlBlend(mode, eraseBlend_));
+    const SDL_Rect dst{dx0, dy0, w, h};
+    SDL_RenderCopy(sdl_, source, &sourceRect, &dst);
+    // The picture's own tint stays plain for the triangles drawn with it.
+    if (source == sdlTexture) {
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
     }
     return true;
 }
@@ -910,6 +1020,12 @@ bool SdlRenderer::readPixels(Image& out) {
     if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
         logWarning(std::string("pixels cannot be read: ") + SDL_GetError());
         return false;
+    }
+    if (useScaledCopies_ && targets_.empty()) {
+        // A window's frame is opaque; SDL's fast blend copy leaves its alpha
+        // a step short of full where pictures were translucent.
+        for (size_t a = 3; a < out.rgba.size(); a += 4)
+            out.rgba[a] = 255;
     }
     return true;
 }

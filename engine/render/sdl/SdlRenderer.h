@@ -16,6 +16,7 @@
 // Draws are batched while texture and blend stay the same.
 
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/ScaledPictureCache.h"
 
 #include <memory>
 #include <optional>
@@ -74,6 +75,8 @@ class SdlRenderer : public Renderer {
     SDL_Window* window() const { return window_; }
     // Pictures and targets with a copy on the device now (tests, benchmarks).
     size_t uploadedTextureCount() const { return uploaded_.size(); }
+    // A software window: pictures kept scaled to the size they are drawn at.
+    size_t scaledCopyCount() const { return scaledCopies_.size(); }
 
     int pixelWidth() const override;
     int pixelHeight() const override;
@@ -122,7 +125,13 @@ class SdlRenderer : public Renderer {
     SDL_Texture* sdlTextureFor(Texture* texture);
     void flush();
     void splitTurnedRectangles(size_t firstIndex);
-    bool clipSoftwareQuad(SDL_Vertex* vertices) const;
+    // False: nothing of the quad shows. upright: it is an upright rectangle
+    // (cut to the output now) whose picture runs along its edges.
+    bool clipSoftwareQuad(SDL_Vertex* vertices, bool& upright) const;
+    // A software window draws an upright, one-coloured quad as a copy of its
+    // picture scaled to its size. False: not such a quad; nothing was drawn.
+    bool drawScaledCopy(Texture* texture, SDL_Texture* sdlTexture, const SDL_Vertex* quad,
+                        const int* indices, int indexCount, BlendMode mode);
     void applyBlend(SDL_Texture* texture, BlendMode mode);
     void eraseOnCpu(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                     const int* indices, int indexCount);
@@ -159,6 +168,10 @@ class SdlRenderer : public Renderer {
     bool lastFramePartial_ = false;
     ClipRect frameLimit_{};
     std::unordered_map<const Texture*, Uploaded> uploaded_;
+    // A software window's scaled pictures; their sources are uploaded
+    // streaming, so their pixels can be read.
+    bool useScaledCopies_ = false;
+    ScaledPictureCache scaledCopies_;
 
     // Batch of pending geometry with its state.
     std::vector<SDL_Vertex> batchVertices_;
