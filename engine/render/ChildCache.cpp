@@ -67,8 +67,12 @@ bool ChildCache::redraw(const std::vector<RefPtr<Node>>& children, size_t count,
                         const Affine& world, uint8_t passDown) {
     const int w = key_.widthPx, h = key_.heightPx;
     if (w <= 0 || h <= 0) return false;
-    if (!target_ || target_->getPixelsWide() != w || target_->getPixelsHigh() != h)
+    if (!target_ || target_->getPixelsWide() != w || target_->getPixelsHigh() != h) {
         target_ = Texture::createRenderTarget(w, h);
+        // Shown on the output pixel for pixel: the nearest pixel is the exact
+        // one, and a software rasteriser finds it far quicker than a blend.
+        if (target_) target_->setFilter(Texture::Filter::Nearest);
+    }
     if (!target_ || !renderer.pushTarget(target_.get())) return false;
     renderer.clear({0, 0, 0, 0});
     // Design points -> the target's points, placed as the output places them

@@ -74,6 +74,14 @@ class Texture : public Ref {
     // Bumped whenever the CPU pixels change.
     unsigned getVersion() const { return version_; }
 
+    // How the picture is sampled where it is drawn at another size than its
+    // pixels: Linear (the default) blends neighbouring pixels; Nearest takes
+    // the nearest one, exact and cheaper for a picture that lands on the
+    // output pixel for pixel. Renderers apply a change at the next draw.
+    enum class Filter { Linear, Nearest };
+    void setFilter(Filter filter) { filter_ = filter; }
+    Filter getFilter() const { return filter_; }
+
   private:
     Texture() = default;
 
@@ -82,6 +90,7 @@ class Texture : public Ref {
     bool renderTarget_ = false;
     unsigned version_ = 0;
     float contentScale_ = 1;
+    Filter filter_ = Filter::Linear;
     std::string path_;
     mutable std::vector<uint8_t> rgba_;
     mutable bool inFile_ = false;

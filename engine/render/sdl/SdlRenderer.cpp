@@ -410,9 +410,20 @@ void SdlRenderer::presentSoftwareWindow() {
     SDL_UpdateWindowSurface(window_);
 }
 
+namespace {
+SDL_ScaleMode sdlScaleMode(Texture::Filter filter) {
+    return filter == Texture::Filter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+} // namespace
+
 SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
     if (!texture) return nullptr;
     auto it = uploaded_.find(texture);
+    if (it != uploaded_.end() && it->second.filter != texture->getFilter()) {
+        if (batchTexture_ == it->second.sdlTexture) flush();
+        it->second.filter = texture->getFilter();
+        SDL_SetTextureScaleMode(it->second.sdlTexture, sdlScaleMode(it->second.filter));
+    }
     if (texture->isRenderTarget()) {
         if (it != uploaded_.end()) return it->second.sdlTexture;
         SDL_Texture* t = SDL_CreateTexture(sdl_, kTargetFormat, SDL_TEXTUREACCESS_TARGET,
@@ -422,14 +433,14 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
                     std::string("render target cannot be made: ") + SDL_GetError());
             return nullptr;
         }
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(t, sdlScaleMode(texture->getFilter()));
         // A new target starts transparent.
         SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
         SDL_SetRenderTarget(sdl_, t);
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
         SDL_RenderClear(sdl_);
         SDL_SetRenderTarget(sdl_, previous);
-        uploaded_[texture] = {t, 0};
+        uploaded_[texture] = {t, 0, frameIndex_, texture->getFilter()};
         return t;
     }
     if (it != uploaded_.end() && it->second.version == texture->getVersion()) {
@@ -448,7 +459,7 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
                     "picture " + texture->getPath() + " cannot be uploaded: " + SDL_GetError());
             return nullptr;
         }
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(t, sdlScaleMode(texture->getFilter()));
     }
     if (mode_ == Mode::Window) {
         // A window keeps its pictures on the device; a copy in memory would
@@ -466,7 +477,7 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
         // Offscreen (the harness) keeps them, for shots and tests.
         SDL_UpdateTexture(t, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
     }
-    uploaded_[texture] = {t, texture->getVersion(), frameIndex_};
+    uploaded_[texture] = {t, texture->getVersion(), frameIndex_, texture->getFilter()};
     return t;
 }
 

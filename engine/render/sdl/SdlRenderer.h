@@ -16,6 +16,7 @@
 // Draws are batched while texture and blend stay the same.
 
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/sdl/ScaledPictureCache.h"
 
 #include <memory>
@@ -115,6 +116,7 @@ class SdlRenderer : public Renderer {
         SDL_Texture* sdlTexture = nullptr;
         unsigned version = 0;
         uint64_t lastDrawnFrame = 0;
+        Texture::Filter filter = Texture::Filter::Linear;
     };
     // Window: drops the device copies of pictures that only the texture cache
     // still holds (their screen is gone) and that went undrawn for a while.

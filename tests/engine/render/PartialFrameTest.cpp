@@ -208,7 +208,9 @@ TEST_P(SoftwareEdgeCut, APictureShowsTheRightPartTheRightWayRound) {
         EXPECT_TRUE(
             testsupport::near(testsupport::atDesign(image, p.x, p.y), expected(p.left, p.top), 8))
             << "at " << p.x << "," << p.y << ": " << testsupport::atDesign(image, p.x, p.y);
-    if (c.window) EXPECT_GT(renderer->scaledCopyCount(), 0u);
+    if (c.window) {
+        EXPECT_GT(renderer->scaledCopyCount(), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoftwareEdgeCut,
@@ -218,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoftwareEdgeCut,
                                            EdgeCase{"WindowMirroredAcross", true, true, false, 20},
                                            EdgeCase{"WindowMirroredUpDown", true, false, true, 3},
                                            EdgeCase{"WindowMirroredBoth", true, true, true, 3},
-                      EdgeCase{"SoftwareFaded", false, false, false, 3, 128},
-                      EdgeCase{"WindowFaded", true, false, false, 3, 128}),
+                                           EdgeCase{"SoftwareFaded", false, false, false, 3, 128},
+                                           EdgeCase{"WindowFaded", true, false, false, 3, 128}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,8 +1,11 @@
 // Pictures from files: measured when loaded, decoded when first needed, and
 // released and decoded again without changing a pixel; a file whose data is
-// broken behind a good header draws transparent instead of failing later.
+// broken behind a good header draws transparent instead of failing later;
+// a picture drawn larger blends its pixels unless asked for the nearest one.
 #include "engine/render/Texture.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -180,6 +183,35 @@ TEST(TextureCache2xSet, TakesTheTwinWhenAskedAndKeepsTheSizeInPoints) {
     Content::setPictureScale(1);
     cache->removeAllTextures();
     Content::setRoot(savedRoot);
+}
+
+// A black and a white pixel drawn 200 points wide: 75 points in from the
+// left, a quarter of the way from the black pixel's middle to the white one's,
+// blending gives dark grey and the nearest pixel is black.
+TEST(TextureFilter, NearestKeepsThePixelsEdgesLinearBlendsThem) {
+    auto renderer = headlessRenderer(SdlRenderer::Mode::Offscreen);
+    if (!renderer) GTEST_SKIP() << "no offscreen OpenGL here";
+    const uint8_t px[8] = {0, 0, 0, 255, 255, 255, 255, 255};
+    auto texture = Texture::createFromPixels(2, 1, px);
+    Director director;
+    director.setRenderer(renderer.get());
+    auto scene = makeRef<Scene>();
+    auto sprite = Sprite::createWithTexture(texture.get());
+    sprite->setScale(100);
+    sprite->setPosition(240, 400);
+    scene->addChild(sprite.get());
+    director.runWithScene(scene.get());
+    for (Texture::Filter filter : {Texture::Filter::Linear, Texture::Filter::Nearest}) {
+        texture->setFilter(filter);
+        director.drawFrame();
+        Image image;
+        ASSERT_TRUE(renderer->readPixels(image));
+        const Color4B at = testsupport::atDesign(image, 215, 400);
+        if (filter == Texture::Filter::Nearest)
+            EXPECT_TRUE(testsupport::near(at, {0, 0, 0, 255})) << at;
+        else
+            EXPECT_GT(at.r, 40) << at;
+    }
 }
 
 } // namespace
