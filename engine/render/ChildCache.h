@@ -34,6 +34,9 @@ class ChildCache {
 
     // How many times the picture has been drawn (for tests and benchmarks).
     uint64_t redrawCount() const { return redraws_; }
+    // Output rows of the picture left out when it was last shown, hidden by
+    // opaque pictures drawn over it (for tests and benchmarks).
+    int hiddenRowCount() const { return hiddenRows_; }
 
   private:
     // What the picture was drawn for; any difference redraws it.
@@ -47,7 +50,10 @@ class ChildCache {
     };
     bool redraw(const std::vector<RefPtr<Node>>& children, size_t count, Renderer& renderer,
                 const Affine& world, uint8_t passDown);
-    void show(Renderer& renderer) const;
+    // Draws the picture, leaving out full-width bands of it that the
+    // children drawn after it (from index `after`) cover with opaque rows.
+    void show(Renderer& renderer, const std::vector<RefPtr<Node>>& children, size_t after,
+              const Affine& world, uint8_t passDown) const;
 
     int belowZ_;
     bool stale_ = true;
@@ -57,6 +63,7 @@ class ChildCache {
     Key key_;
     RefPtr<Texture> target_;
     uint64_t redraws_ = 0;
+    mutable int hiddenRows_ = 0;
 };
 
 } // namespace grove

@@ -42,28 +42,55 @@ RefPtr<Texture> fromSurface(SDL_Surface* loaded, const std::string& what) {
     return Texture::createFromPixels(w, h, std::move(pixels));
 }
 
-// Width and height from a PNG's header, without decoding it; false when the
-// file does not start like a PNG.
-bool pngSize(const std::string& path, int& width, int& height) {
-    unsigned char head[24];
+bool allOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t a = 3; a < rgba.size(); a += 4)
+        if (rgba[a] != 255) return false;
+    return !rgba.empty();
+}
+
+uint32_t be32(const unsigned char* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+// Width and height from a PNG's header, without decoding it, and whether it
+// has no alpha at all (no alpha channel, no transparent colour before the
+// image data); false when the file does not start like a PNG.
+bool pngHeader(const std::string& path, int& width, int& height, bool& opaque) {
+    unsigned char head[26];
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    const size_t got = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+    size_t got = std::fread(head, 1, sizeof head, file);
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (got < sizeof head || std::memcmp(head, kSignature, 8) != 0 ||
-        std::memcmp(head + 12, "IHDR", 4) != 0)
+        std::memcmp(head + 12, "IHDR", 4) != 0) {
+        std::fclose(file);
         return false;
-    auto be32 = [&](int at) {
-        return (static_cast<uint32_t>(head[at]) << 24) |
-               (static_cast<uint32_t>(head[at + 1]) << 16) |
-               (static_cast<uint32_t>(head[at + 2]) << 8) | head[at + 3];
-    };
-    const uint32_t w = be32(16), h = be32(20);
+    }
+    const uint32_t w = be32(head + 16), h = be32(head + 20);
     // Beyond any texture a device takes; let the decoder say what is wrong.
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+        std::fclose(file);
+        return false;
+    }
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+    // Colour types 0 (grey), 2 (RGB), 3 (palette) carry no alpha channel;
+    // a tRNS chunk, which comes before the data, adds transparency.
+    const unsigned colourType = head[25];
+    opaque = colourType == 0 || colourType == 2 || colourType == 3;
+    long next = 8 + 8 + static_cast<long>(be32(head + 8)) + 4;
+    while (opaque) {
+        unsigned char chunk[8];
+        if (std::fseek(file, next, SEEK_SET) != 0 || std::fread(chunk, 1, 8, file) != 8) {
+            opaque = false; // cut short: the decoder will say more
+            break;
+        }
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0) break;
+        if (std::memcmp(chunk + 4, "tRNS", 4) == 0) opaque = false;
+        next += 12 + static_cast<long>(be32(chunk));
+    }
+    std::fclose(file);
     return true;
 }
 
@@ -74,12 +101,14 @@ RefPtr<Texture> Texture::loadFile(const std::string& path) {
     // build far more than they show (the map makes all its pages), and the
     // sizes are all that layout needs.
     int w = 0, h = 0;
-    if (pngSize(path, w, h)) {
+    bool opaque = false;
+    if (pngHeader(path, w, h, opaque)) {
         RefPtr<Texture> texture(new Texture);
         texture->width_ = w;
         texture->height_ = h;
         texture->path_ = path;
         texture->inFile_ = true;
+        texture->opaque_ = opaque;
         return texture;
     }
     SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -115,6 +144,8 @@ RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<uin
     texture->width_ = width;
     texture->height_ = height;
     texture->rgba_ = std::move(rgba);
+    texture->opaque_ = allOpaque(texture->rgba_);
+    texture->noteOpaqueRows(texture->rgba_.data(), width * 4);
     return texture;
 }
 
@@ -127,6 +158,23 @@ RefPtr<Texture> Texture::createRenderTarget(int width, int height) {
     return texture;
 }
 
+void Texture::noteOpaqueRows(const uint8_t* rgba, int pitchBytes) const {
+    auto rowOpaque = [&](int y) {
+        const uint8_t* row = rgba + static_cast<size_t>(y) * static_cast<size_t>(pitchBytes);
+        for (int x = 0; x < width_; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+        return true;
+    };
+    int top = 0;
+    while (top < height_ && rowOpaque(top))
+        ++top;
+    int bottom = 0;
+    while (bottom < height_ - top && rowOpaque(height_ - 1 - bottom))
+        ++bottom;
+    opaqueTop_ = top;
+    opaqueBottom_ = top == height_ ? height_ : bottom;
+}
+
 Texture::~Texture() {
     Renderer::textureDestroyed(this);
 }
@@ -136,6 +184,8 @@ void Texture::setPixels(const uint8_t* rgba) {
     inFile_ = false;
     rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
     std::memcpy(rgba_.data(), rgba, rgba_.size());
+    opaque_ = allOpaque(rgba_);
+    noteOpaqueRows(rgba_.data(), width_ * 4);
     ++version_;
 }
 
@@ -157,6 +207,7 @@ bool Texture::withPixels(
         SDL_FreeSurface(loaded);
         logOnce("picture-decode:" + path_,
                 "picture " + path_ + " changed size since it was loaded; drawn as nothing");
+        opaque_ = false;
         return false;
     }
     // Most pictures decode to RGBA already; others are converted for the call.
@@ -168,9 +219,11 @@ bool Texture::withPixels(
     if (!loaded) {
         logOnce("picture-decode:" + path_,
                 "picture " + path_ + " cannot be loaded: " + SDL_GetError() + "; drawn as nothing");
+        opaque_ = false;
         return false;
     }
     SDL_LockSurface(loaded);
+    noteOpaqueRows(static_cast<const uint8_t*>(loaded->pixels), loaded->pitch);
     upload(static_cast<const uint8_t*>(loaded->pixels), loaded->pitch);
     SDL_UnlockSurface(loaded);
     SDL_FreeSurface(loaded);
@@ -189,9 +242,12 @@ const std::vector<uint8_t>& Texture::getPixels() const {
         logOnce("picture-decode:" + path_,
                 "picture " + path_ + " changed size since it was loaded; drawn transparent");
     } else if (toRgba(loaded, path_, rgba_)) {
+        noteOpaqueRows(rgba_.data(), width_ * 4);
         return rgba_;
     }
     rgba_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    opaque_ = false;
+    opaqueTop_ = opaqueBottom_ = 0;
     return rgba_;
 }
 

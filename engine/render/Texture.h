@@ -82,6 +82,21 @@ class Texture : public Ref {
     void setFilter(Filter filter) { filter_ = filter; }
     Filter getFilter() const { return filter_; }
 
+    // True when every pixel is known to be opaque: a picture file with no
+    // alpha (a PNG without an alpha channel or a transparent colour), made
+    // pixels all at full alpha, or a render target that its renderer saw
+    // covered whole by such a picture since it was last made see-through.
+    // A file that fails to decode (drawn transparent) is not.
+    bool isOpaque() const { return opaque_; }
+    // For renderers: what a render target holds now.
+    void setTargetOpaque(bool opaque) {
+        if (renderTarget_) opaque_ = opaque;
+    }
+    // How many rows at the picture's top and at its bottom are wholly
+    // opaque, as last seen when its pixels were decoded or set (0 before).
+    int opaqueRowsAtTop() const { return opaqueTop_; }
+    int opaqueRowsAtBottom() const { return opaqueBottom_; }
+
   private:
     Texture() = default;
 
@@ -91,6 +106,9 @@ class Texture : public Ref {
     unsigned version_ = 0;
     float contentScale_ = 1;
     Filter filter_ = Filter::Linear;
+    mutable bool opaque_ = false;
+    mutable int opaqueTop_ = 0, opaqueBottom_ = 0;
+    void noteOpaqueRows(const uint8_t* rgba, int pitchBytes) const;
     std::string path_;
     mutable std::vector<uint8_t> rgba_;
     mutable bool inFile_ = false;

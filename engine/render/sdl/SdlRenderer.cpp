@@ -560,6 +560,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     currentMapping(scale, left, bottom);
 
     if (mode == BlendMode::Erase && !deviceErase_) {
+        if (!targets_.empty()) targets_.back().texture->setTargetOpaque(false);
         flush();
         std::vector<SDL_Vertex> mapped(static_cast<size_t>(vertexCount));
         for (int i = 0; i < vertexCount; ++i) {
@@ -590,6 +591,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         out[i].tex_coord.x = v.uv.x;
         out[i].tex_coord.y = v.uv.y;
     }
+    if (!targets_.empty()) noteTargetOpacity(texture, out, vertexCount, mode);
     if (software_ && sdlTexture && vertexCount == 4) {
         bool upright = false;
         if (!clipSoftwareQuad(out, upright)) {
@@ -618,6 +620,38 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         batchIndices_.push_back(base + index);
     }
     if (software_ && sdlTexture) splitTurnedRectangles(batchIndices_.size() - indexCount);
+}
+
+void SdlRenderer::noteTargetOpacity(const Texture* texture, const SDL_Vertex* v, int vertexCount,
+                                    BlendMode mode) {
+    Target& target = targets_.back();
+    bool opaqueDraw = texture && texture->isOpaque() && vertexCount == 4;
+    for (int i = 0; i < vertexCount && opaqueDraw; ++i)
+        opaqueDraw = v[i].color.a == 255;
+    if (!opaqueDraw) {
+        // Blending keeps an opaque pixel opaque; erasing and a see-through
+        // plain copy do not.
+        if (mode == BlendMode::Erase || mode == BlendMode::None)
+            target.texture->setTargetOpaque(false);
+        return;
+    }
+    if (mode != BlendMode::Alpha && mode != BlendMode::None) return;
+    if (!clips_.back().empty()) return;
+    // An upright quad over the whole target.
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!same(v[i].position.x, x0) && !same(v[i].position.x, x1)) return;
+        if (!same(v[i].position.y, y0) && !same(v[i].position.y, y1)) return;
+    }
+    if (x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(target.width) &&
+        y1 >= static_cast<float>(target.height))
+        target.texture->setTargetOpaque(true);
 }
 
 // SDL's software renderer scales a picture that reaches past the output's
@@ -1009,6 +1043,8 @@ void SdlRenderer::popClip() {
 
 void SdlRenderer::clear(Color4B colour) {
     flush();
+    // SDL clears a target whole, past any clip.
+    if (!targets_.empty()) targets_.back().texture->setTargetOpaque(colour.a == 255);
     SDL_SetRenderDrawColor(sdl_, colour.r, colour.g, colour.b, colour.a);
     if (limitedFrame_ && targets_.empty()) {
         // SDL clears past any clip; a partial frame keeps what lies outside.

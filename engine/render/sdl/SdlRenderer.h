@@ -135,6 +135,10 @@ class SdlRenderer : public Renderer {
     bool drawScaledCopy(Texture* texture, SDL_Texture* sdlTexture, const SDL_Vertex* quad,
                         const int* indices, int indexCount, BlendMode mode);
     void applyBlend(SDL_Texture* texture, BlendMode mode);
+    // Drawing into a render target: whether the draw leaves it opaque
+    // (Texture::setTargetOpaque). v: the draw's corners in target pixels.
+    void noteTargetOpacity(const Texture* texture, const SDL_Vertex* v, int vertexCount,
+                           BlendMode mode);
     void eraseOnCpu(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                     const int* indices, int indexCount);
     void currentTargetSize(int& w, int& h) const;

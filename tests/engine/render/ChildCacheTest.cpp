@@ -17,8 +17,23 @@
 namespace grove {
 namespace {
 
+// Top rows opaque, the rest see-through: a panel with a soft lower edge.
+RefPtr<Texture> panelTexture(int w, int h, int opaqueRows) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>(90 + y);
+            p[1] = static_cast<uint8_t>(40 + x % 50);
+            p[2] = 160;
+            p[3] = y < opaqueRows ? 255 : 100;
+        }
+    return Texture::createFromPixels(w, h, px.data());
+}
+
 // A board-like scene: an opaque background and floor pieces under the cut
-// (one with a translucent child), a piece above it.
+// (one with a translucent child), a piece above it, and above the cut a
+// top panel and a tool bar (mirrored) that hide rows of the floor.
 struct CachedScene {
     RefPtr<Scene> scene = makeRef<Scene>();
     RefPtr<Node> board = Node::create();
@@ -26,11 +41,18 @@ struct CachedScene {
     RefPtr<Sprite> inner;
     RefPtr<Sprite> ice;
     RefPtr<Sprite> fruit;
+    RefPtr<Sprite> panel;
+    RefPtr<Sprite> bar;
     RefPtr<Texture> other = testsupport::solidTexture(30, 20, {250, 250, 250, 255});
 
     CachedScene() {
         scene->addChild(board.get());
         board->setPosition(10, -20);
+        // An opaque picture past every edge makes the cached picture opaque.
+        auto ground =
+            Sprite::createWithTexture(testsupport::solidTexture(700, 1000, {60, 40, 30, 255}));
+        ground->setPosition(240, 400);
+        board->addChild(ground.get(), -6);
         board->addChild(LayerColor::create({30, 90, 60, 255}, 480, 800).get(), -5);
         tile = Sprite::createWithTexture(testsupport::solidTexture(58, 58, {200, 150, 90, 255}));
         tile->setPosition(140.5f, 300);
@@ -45,6 +67,15 @@ struct CachedScene {
         fruit = Sprite::createWithTexture(testsupport::solidTexture(40, 40, {230, 30, 30, 255}));
         fruit->setPosition(200, 360);
         board->addChild(fruit.get(), -1);
+        // Wider than the design, so they cross the whole output although the
+        // board sits off the origin.
+        panel = Sprite::createWithTexture(panelTexture(520, 120, 80));
+        panel->setPosition(240, 760);
+        board->addChild(panel.get(), -2);
+        bar = Sprite::createWithTexture(panelTexture(520, 100, 70));
+        bar->setFlippedY(true);
+        bar->setPosition(240, 70);
+        board->addChild(bar.get(), 0);
         board->cacheChildrenBelow(-2);
     }
     uint64_t redraws() const {
@@ -94,6 +125,17 @@ const Change kChanges[] = {
     {"add a piece above the cut",
      [](CachedScene& s) { s.board->addChild(Sprite::createWithTexture(s.other.get()).get(), 3); },
      false},
+    {"erase a hole in the floor",
+     [](CachedScene& s) {
+         auto hole = Sprite::createWithTexture(s.other.get());
+         hole->setBlendMode(BlendMode::Erase);
+         hole->setPosition(240, 300);
+         s.board->addChild(hole.get(), -4);
+     },
+     true},
+    {"move the top panel", [](CachedScene& s) { s.panel->setPositionY(700.5f); }, false},
+    {"fade the top panel", [](CachedScene& s) { s.panel->setOpacity(200); }, false},
+    {"narrow the tool bar", [](CachedScene& s) { s.bar->setScaleX(0.5f); }, false},
 };
 
 class ChildCacheTest : public ::testing::TestWithParam<int> {
@@ -119,6 +161,11 @@ TEST_P(ChildCacheTest, EveryChangeShowsAsIfDrawnDirectly) {
         ASSERT_EQ(s.redraws(), 1u);
         frame(director, *renderer_);
         EXPECT_EQ(s.redraws(), 1u) << "a still frame redrew the picture";
+        // The panel's and the bar's opaque rows hide the floor under them;
+        // with margins they do not cross the whole output.
+        if (GetParam() == 480) {
+            EXPECT_GT(s.board->getChildCache()->hiddenRowCount(), 100);
+        }
 
         change.apply(s);
         const Image cached = frame(director, *renderer_);

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <zlib.h>
+
 namespace grove {
 namespace {
 
@@ -183,6 +185,86 @@ TEST(TextureCache2xSet, TakesTheTwinWhenAskedAndKeepsTheSizeInPoints) {
     Content::setPictureScale(1);
     cache->removeAllTextures();
     Content::setRoot(savedRoot);
+}
+
+// A 4 x 3 PNG of the given colour type (2: RGB, 6: RGBA with the first row
+// see-through), optionally with a transparent colour (tRNS) before the data.
+std::string writeSmallPng(const ::testsupport::TempFolder& dir, const std::string& name,
+                          int colourType, bool transparentColour) {
+    const int w = 4, h = 3, bpp = colourType == 6 ? 4 : 3;
+    std::string raw;
+    for (int y = 0; y < h; ++y) {
+        raw.push_back('\0'); // no filter
+        for (int x = 0; x < w; ++x) {
+            raw += std::string{char(200), char(100), char(50)};
+            if (bpp == 4) raw.push_back(static_cast<char>(y == 0 ? 128 : 255));
+        }
+    }
+    std::string packed(compressBound(static_cast<uLong>(raw.size())), '\0');
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+             reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+    auto be32 = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& body) {
+        const std::string typed = type + body;
+        const uLong crc =
+            crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+        return be32(static_cast<uint32_t>(body.size())) + typed + be32(static_cast<uint32_t>(crc));
+    };
+    std::string png = "\x89PNG\r\n\x1a\n";
+    png += chunk("IHDR", be32(w) + be32(h) + std::string{char(8), char(colourType), 0, 0, 0});
+    if (transparentColour) png += chunk("tRNS", std::string{0, char(200), 0, char(100), 0, 50});
+    png += chunk("IDAT", packed) + chunk("IEND", "");
+    const std::string path = dir.file(name);
+    std::ofstream(path, std::ios::binary) << png;
+    return path;
+}
+
+// Whether a picture is known opaque (a cached floor covered by one is shown
+// without blending) and how many of its edge rows are (what may hide the
+// floor under it): from the file's header before decoding, from the pixels
+// once decoded.
+TEST(TextureOpacity, KnownFromTheFileAndThePixels) {
+    ::testsupport::TempFolder dir;
+    struct Case {
+        const char* name;
+        int colourType;
+        bool transparentColour;
+        bool opaque;
+        int topRows, bottomRows; // once decoded
+    };
+    for (const Case& c :
+         {Case{"rgb.png", 2, false, true, 3, 3}, Case{"rgb-keyed.png", 2, true, false, 0, 0},
+          Case{"rgba.png", 6, false, false, 0, 2}}) {
+        SCOPED_TRACE(c.name);
+        auto texture =
+            Texture::loadFile(writeSmallPng(dir, c.name, c.colourType, c.transparentColour));
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->isOpaque(), c.opaque);
+        texture->getPixels();
+        EXPECT_EQ(texture->opaqueRowsAtTop(), c.topRows);
+        EXPECT_EQ(texture->opaqueRowsAtBottom(), c.bottomRows);
+    }
+    // A file that no longer decodes draws transparent: not opaque any more.
+    const std::string broken = writeSmallPng(dir, "broken.png", 2, false);
+    auto texture = Texture::loadFile(broken);
+    ASSERT_TRUE(texture && texture->isOpaque());
+    std::string bytes;
+    {
+        std::ifstream in(broken, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes.resize(40); // the header stays, the data goes
+    std::ofstream(broken, std::ios::binary | std::ios::trunc) << bytes;
+    texture->getPixels();
+    EXPECT_FALSE(texture->isOpaque());
+    EXPECT_EQ(texture->opaqueRowsAtTop(), 0);
+    // Made pixels are looked at.
+    EXPECT_TRUE(solidTexture(3, 3, {1, 2, 3, 255})->isOpaque());
+    EXPECT_FALSE(solidTexture(3, 3, {1, 2, 3, 254})->isOpaque());
 }
 
 // A black and a white pixel drawn 200 points wide: 75 points in from the
