@@ -208,6 +208,7 @@ bool Texture::withPixels(
         logOnce("picture-decode:" + path_,
                 "picture " + path_ + " changed size since it was loaded; drawn as nothing");
         opaque_ = false;
+        opaqueTop_ = opaqueBottom_ = 0;
         return false;
     }
     // Most pictures decode to RGBA already; others are converted for the call.
@@ -220,6 +221,7 @@ bool Texture::withPixels(
         logOnce("picture-decode:" + path_,
                 "picture " + path_ + " cannot be loaded: " + SDL_GetError() + "; drawn as nothing");
         opaque_ = false;
+        opaqueTop_ = opaqueBottom_ = 0;
         return false;
     }
     SDL_LockSurface(loaded);

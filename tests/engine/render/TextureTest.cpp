@@ -248,20 +248,32 @@ TEST(TextureOpacity, KnownFromTheFileAndThePixels) {
         EXPECT_EQ(texture->opaqueRowsAtTop(), c.topRows);
         EXPECT_EQ(texture->opaqueRowsAtBottom(), c.bottomRows);
     }
-    // A file that no longer decodes draws transparent: not opaque any more.
-    const std::string broken = writeSmallPng(dir, "broken.png", 2, false);
-    auto texture = Texture::loadFile(broken);
-    ASSERT_TRUE(texture && texture->isOpaque());
-    std::string bytes;
-    {
-        std::ifstream in(broken, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    // A file that no longer decodes draws transparent: not opaque any more,
+    // whether it is decoded to be kept or for an upload.
+    for (bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept" : "uploaded");
+        const std::string broken = writeSmallPng(dir, "broken.png", 2, false);
+        auto texture = Texture::loadFile(broken);
+        ASSERT_TRUE(texture);
+        texture->getPixels();
+        texture->releasePixels();
+        ASSERT_TRUE(texture->isOpaque());
+        ASSERT_EQ(texture->opaqueRowsAtTop(), 3);
+        std::string bytes;
+        {
+            std::ifstream in(broken, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        bytes.resize(40); // the header stays, the data goes
+        std::ofstream(broken, std::ios::binary | std::ios::trunc) << bytes;
+        if (kept)
+            texture->getPixels();
+        else
+            EXPECT_FALSE(texture->withPixels([](const uint8_t*, int) {}));
+        EXPECT_FALSE(texture->isOpaque());
+        EXPECT_EQ(texture->opaqueRowsAtTop(), 0);
+        EXPECT_EQ(texture->opaqueRowsAtBottom(), 0);
     }
-    bytes.resize(40); // the header stays, the data goes
-    std::ofstream(broken, std::ios::binary | std::ios::trunc) << bytes;
-    texture->getPixels();
-    EXPECT_FALSE(texture->isOpaque());
-    EXPECT_EQ(texture->opaqueRowsAtTop(), 0);
     // Made pixels are looked at.
     EXPECT_TRUE(solidTexture(3, 3, {1, 2, 3, 255})->isOpaque());
     EXPECT_FALSE(solidTexture(3, 3, {1, 2, 3, 254})->isOpaque());
