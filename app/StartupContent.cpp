@@ -3,6 +3,7 @@
 #include "board/LevelFile.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/Plist.h"
+#include "engine/platform/PlistCache.h"
 #include "engine/render/BitmapFont.h"
 
 #include <filesystem>
@@ -12,23 +13,21 @@ using namespace grove;
 
 namespace {
 
-// The bytes of a content name, or the problem that stops it being read.
-std::optional<std::string> readContent(const std::string& name,
-                                       std::vector<StartupContent::Problem>& problems) {
+// Whether a content name can be used: named as missing or empty when it
+// cannot. Only looks at the file (no read): what is read is read once, by
+// the caches the game itself uses afterwards.
+bool present(const std::string& name, std::vector<StartupContent::Problem>& problems) {
     if (!Content::exists(name)) {
         problems.push_back({name, "missing"});
-        return std::nullopt;
+        return false;
     }
-    std::optional<std::string> bytes = Content::readFile(name);
-    if (!bytes) {
-        problems.push_back({name, "cannot be read"});
-        return std::nullopt;
-    }
-    if (bytes->empty()) {
+    std::error_code ec;
+    const std::optional<std::string> path = Content::resolve(name);
+    if (path && std::filesystem::file_size(*path, ec) == 0 && !ec) {
         problems.push_back({name, "empty"});
-        return std::nullopt;
+        return false;
     }
-    return bytes;
+    return true;
 }
 
 std::string folderOf(const std::string& name) {
@@ -38,10 +37,10 @@ std::string folderOf(const std::string& name) {
 
 void checkSheet(std::vector<StartupContent::Problem>& problems) {
     const std::string name = StartupContent::kMainSheet;
-    const std::optional<std::string> bytes = readContent(name, problems);
-    if (!bytes) return;
-    const PlistLoad sheet = parsePlist(*bytes, name);
-    const PlistValue* frames = sheet.ok ? sheet.root.find("frames") : nullptr;
+    if (!present(name, problems)) return;
+    // Parsed through the cache the sprite frame cache reads it from.
+    const auto sheet = PlistCache::load(*Content::resolve(name));
+    const PlistValue* frames = sheet->ok ? sheet->root.find("frames") : nullptr;
     if (!frames || !frames->isDict() || frames->asDict().empty()) {
         problems.push_back({name, "holds no sprite frames"});
         return;
@@ -49,19 +48,18 @@ void checkSheet(std::vector<StartupContent::Problem>& problems) {
     // The picture as the frame cache finds it: the metadata's name, else the
     // description's name with ".png".
     std::string picture = name.substr(0, name.size() - 6) + ".png";
-    if (const PlistValue* meta = sheet.root.find("metadata"); meta && meta->isDict()) {
+    if (const PlistValue* meta = sheet->root.find("metadata"); meta && meta->isDict()) {
         const PlistValue* file = meta->find("textureFileName");
         if (!file || !file->isString()) file = meta->find("realTextureFileName");
         if (file && file->isString()) picture = folderOf(name) + file->asString();
     }
-    readContent(picture, problems);
+    present(picture, problems);
 }
 
 void checkFont(const std::string& name, std::vector<StartupContent::Problem>& problems) {
-    const std::optional<std::string> bytes = readContent(name, problems);
-    if (!bytes) return;
-    std::string error;
-    const RefPtr<BitmapFont> font = BitmapFont::parse(*bytes, name, error);
+    if (!present(name, problems)) return;
+    // The font cache the labels use: parsed here once, for them too.
+    const BitmapFont* font = BitmapFont::get(name);
     if (!font) {
         problems.push_back({name, "cannot be read as a font"});
         return;
@@ -76,23 +74,22 @@ void checkFont(const std::string& name, std::vector<StartupContent::Problem>& pr
 
 void checkLevels(std::vector<StartupContent::Problem>& problems) {
     const std::string path = LevelFile::levelFilePath();
-    const std::optional<std::string> bytes = readWholeFile(path);
-    if (!bytes) {
-        std::error_code ec;
-        problems.push_back(
-            {path, std::filesystem::exists(path, ec) ? "cannot be read" : "missing"});
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        problems.push_back({path, "missing"});
         return;
     }
-    if (bytes->empty()) {
+    if (std::filesystem::file_size(path, ec) == 0 && !ec) {
         problems.push_back({path, "empty"});
         return;
     }
-    const PlistLoad levels = parsePlist(*bytes, path);
-    if (!levels.ok) {
+    // The cache the board reads its levels from.
+    const auto levels = PlistCache::load(path);
+    if (!levels->ok) {
         problems.push_back({path, "cannot be read as a level file"});
         return;
     }
-    if (LevelFile::levelCount(levels.root) == 0) problems.push_back({path, "holds no levels"});
+    if (LevelFile::levelCount(levels->root) == 0) problems.push_back({path, "holds no levels"});
 }
 
 } // namespace

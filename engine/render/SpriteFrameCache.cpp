@@ -3,9 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/Plist.h"
+#include "engine/platform/PlistCache.h"
 #include "engine/render/TextureCache.h"
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -163,7 +165,9 @@ int SpriteFrameCache::load(const std::string& plistName, const std::string* text
         logOnce("sheet:" + plistName, "sheet description \"" + plistName + "\" is missing");
         return 0;
     }
-    const PlistLoad plist = loadPlistFile(*path);
+    // Shared with whoever else reads it (the launch's content check).
+    const std::shared_ptr<const PlistLoad> loaded = PlistCache::load(*path);
+    const PlistLoad& plist = *loaded;
     if (!plist.ok) {
         logWarning("sheet description skipped: " + plist.error);
         return 0;
