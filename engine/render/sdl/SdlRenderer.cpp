@@ -35,6 +35,29 @@ bool same(float a, float b) {
     return std::fabs(a - b) < 1e-4f;
 }
 
+// The pixel box around a quad's four corners.
+struct Box {
+    float x0, x1, y0, y1;
+};
+Box boxOf(const SDL_Vertex* v) {
+    Box b{v[0].position.x, v[0].position.x, v[0].position.y, v[0].position.y};
+    for (int i = 1; i < 4; ++i) {
+        b.x0 = std::min(b.x0, v[i].position.x);
+        b.x1 = std::max(b.x1, v[i].position.x);
+        b.y0 = std::min(b.y0, v[i].position.y);
+        b.y1 = std::max(b.y1, v[i].position.y);
+    }
+    return b;
+}
+// Whether every corner lies on the box's corners: an upright quad.
+bool cornersOnBox(const SDL_Vertex* v, const Box& b) {
+    for (int i = 0; i < 4; ++i) {
+        if (!same(v[i].position.x, b.x0) && !same(v[i].position.x, b.x1)) return false;
+        if (!same(v[i].position.y, b.y0) && !same(v[i].position.y, b.y1)) return false;
+    }
+    return true;
+}
+
 SDL_BlendMode sdlBlend(BlendMode mode, int eraseBlend) {
     switch (mode) {
     case BlendMode::Alpha:
@@ -638,19 +661,9 @@ void SdlRenderer::noteTargetOpacity(const Texture* texture, const SDL_Vertex* v,
     if (mode != BlendMode::Alpha && mode != BlendMode::None) return;
     if (!clips_.back().empty()) return;
     // An upright quad over the whole target.
-    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, v[i].position.x);
-        x1 = std::max(x1, v[i].position.x);
-        y0 = std::min(y0, v[i].position.y);
-        y1 = std::max(y1, v[i].position.y);
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (!same(v[i].position.x, x0) && !same(v[i].position.x, x1)) return;
-        if (!same(v[i].position.y, y0) && !same(v[i].position.y, y1)) return;
-    }
-    if (x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(target.width) &&
-        y1 >= static_cast<float>(target.height))
+    const Box b = boxOf(v);
+    if (cornersOnBox(v, b) && b.x0 <= 0 && b.y0 <= 0 && b.x1 >= static_cast<float>(target.width) &&
+        b.y1 >= static_cast<float>(target.height))
         target.texture->setTargetOpaque(true);
 }
 
@@ -662,13 +675,8 @@ void SdlRenderer::noteTargetOpacity(const Texture* texture, const SDL_Vertex* v,
 // clip is dropped. False: nothing of it shows.
 bool SdlRenderer::clipSoftwareQuad(SDL_Vertex* v, bool& upright) const {
     upright = false;
-    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, v[i].position.x);
-        x1 = std::max(x1, v[i].position.x);
-        y0 = std::min(y0, v[i].position.y);
-        y1 = std::max(y1, v[i].position.y);
-    }
+    const Box box = boxOf(v);
+    const float x0 = box.x0, x1 = box.x1, y0 = box.y0, y1 = box.y1;
     if (!(x1 - x0 > 1e-3f) || !(y1 - y0 > 1e-3f)) return true;
     // Upright: every corner on the box, u following x alone and v y alone.
     float uAt[2] = {0, 0}, vAt[2] = {0, 0};
@@ -751,13 +759,8 @@ bool SdlRenderer::drawScaledCopy(Texture* texture, SDL_Texture* sdlTexture, cons
         const SDL_Color& o = q[i].color;
         if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return false;
     }
-    float x0 = q[0].position.x, x1 = x0, y0 = q[0].position.y, y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, q[i].position.x);
-        x1 = std::max(x1, q[i].position.x);
-        y0 = std::min(y0, q[i].position.y);
-        y1 = std::max(y1, q[i].position.y);
-    }
+    const Box box = boxOf(q);
+    const float x0 = box.x0, x1 = box.x1, y0 = box.y0, y1 = box.y1;
     // The picture coordinates at the left and right edge, the top and bottom.
     float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
     for (int i = 0; i < 4; ++i) {
