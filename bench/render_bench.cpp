@@ -4,6 +4,7 @@
 // SDL_RenderGeometry in one call (and in one call per quad). Each frame waits
 // for the device, so the figures are whole frames. The ratio engine / direct
 // is printed at the end.
+#include "bench/MedianReporter.h"
 #include "engine/core/Node.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,49 +170,19 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetiti
 BENCHMARK(BM_DirectOneCall)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(8);
 BENCHMARK(BM_DirectPerQuad)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(8);
 
-// Prints the usual table, then the engine / direct ratios of the medians:
-// wall time (the whole frame, device included) and the main thread's CPU
-// time (what the engine itself adds, steadier on a busy machine).
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                wallMs[r.run_name.function_name] = r.GetAdjustedRealTime();
-                cpuMs[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            }
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
+} // namespace
+
+int main(int argc, char** argv) {
+    // The engine / direct ratios of the medians.
+    bench::MedianReporter reporter([](const bench::MedianReporter& r) {
         for (const char* direct : {"BM_DirectOneCall", "BM_DirectPerQuad"}) {
-            const double we = wallMs["BM_EngineFrame"], wd = wallMs[direct];
-            const double ce = cpuMs["BM_EngineFrame"], cd = cpuMs[direct];
+            const double we = r.wallMs("BM_EngineFrame"), wd = r.wallMs(direct);
+            const double ce = r.cpuMs("BM_EngineFrame"), cd = r.cpuMs(direct);
             if (we <= 0 || wd <= 0 || cd <= 0) continue;
             std::printf("engine vs %s (medians): wall %.3f / %.3f ms = %.3f, cpu %.3f / %.3f ms = "
                         "%.3f\n",
                         direct, we, wd, we / wd, ce, cd, ce / cd);
         }
-    }
-    std::map<std::string, double> wallMs, cpuMs;
-};
-
-} // namespace
-
-int main(int argc, char** argv) {
-    // Interleave the repetitions unless told otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    args.push_back(interleave);
-    args.push_back(aggregatesOnly);
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    });
+    return bench::runInterleaved(argc, argv, reporter);
 }

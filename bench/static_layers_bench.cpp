@@ -5,6 +5,7 @@
 // background and floor cache turned off. Each frame waits for the device, so
 // the figures are whole frames. The ratio game / naive is printed at the end.
 #include "bench/BoardBenchSupport.h"
+#include "bench/MedianReporter.h"
 #include "engine/core/Director.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
@@ -12,10 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -85,43 +83,16 @@ void BM_NaiveFrame(benchmark::State& state) {
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(8);
 BENCHMARK(BM_NaiveFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(8);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                wallMs[r.run_name.function_name] = r.GetAdjustedRealTime();
-                cpuMs[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            }
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double wg = wallMs["BM_GameFrame"], wn = wallMs["BM_NaiveFrame"];
-        const double cg = cpuMs["BM_GameFrame"], cn = cpuMs["BM_NaiveFrame"];
+} // namespace
+
+int main(int argc, char** argv) {
+    bench::MedianReporter reporter([](const bench::MedianReporter& r) {
+        const double wg = r.wallMs("BM_GameFrame"), wn = r.wallMs("BM_NaiveFrame");
+        const double cg = r.cpuMs("BM_GameFrame"), cn = r.cpuMs("BM_NaiveFrame");
         if (wg <= 0 || wn <= 0 || cn <= 0) return;
         std::printf("busiest level, game vs naive (medians): wall %.3f / %.3f ms = %.3f, cpu %.3f "
                     "/ %.3f ms = %.3f\n",
                     wg, wn, wg / wn, cg, cn, cg / cn);
-    }
-    std::map<std::string, double> wallMs, cpuMs;
-};
-
-} // namespace
-
-int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    args.push_back(interleave);
-    args.push_back(aggregatesOnly);
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    });
+    return bench::runInterleaved(argc, argv, reporter);
 }
