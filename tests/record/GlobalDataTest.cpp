@@ -6,15 +6,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/KilledChild.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <csignal>
+#include <functional>
 #include <random>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -403,36 +403,23 @@ TEST_F(GlobalDataTest, AWinIsSavedWholeWhereverTheProcessIsKilled) {
     std::uniform_int_distribution<int> delayUs(500, 15000);
     int acknowledged = -1; // the last level the child saw saved
     for (int kill = 0; kill < 15 && acknowledged < GlobalData::kMaxLevels - 2; ++kill) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            grove::SettingsStore mine;
-            if (!mine.open(folder_.path.string())) ::_exit(3);
-            grove::SettingsStore::setInstance(&mine);
-            gd->setStarUpload(nullptr);
-            gd->LoadPlayerData();
-            for (int level = gd->GetLevelOfCurrent() - 1; level < GlobalData::kMaxLevels - 1;
-                 ++level) {
-                win(level, 1 + level % 3);
-                if (::write(fds[1], &level, sizeof level) != sizeof level) ::_exit(4);
-            }
-            ::_exit(0);
-        }
-        ::close(fds[1]);
         // The kill comes at a random moment after the first win of the round,
         // however slow the machine is to start the child.
-        int level;
-        if (::read(fds[0], &level, sizeof level) == sizeof level)
-            acknowledged = std::max(acknowledged, level);
-        ::usleep(static_cast<useconds_t>(delayUs(random)));
-        ::kill(child, SIGKILL);
-        while (::read(fds[0], &level, sizeof level) == sizeof level)
-            acknowledged = std::max(acknowledged, level);
-        ::close(fds[0]);
-        ::waitpid(child, nullptr, 0);
+        const testsupport::KilledChild killed = testsupport::forkAndKill(
+            [&](const std::function<void(int)>& report) {
+                grove::SettingsStore mine;
+                if (!mine.open(folder_.path.string())) ::_exit(3);
+                grove::SettingsStore::setInstance(&mine);
+                gd->setStarUpload(nullptr);
+                gd->LoadPlayerData();
+                for (int level = gd->GetLevelOfCurrent() - 1; level < GlobalData::kMaxLevels - 1;
+                     ++level) {
+                    win(level, 1 + level % 3);
+                    report(level);
+                }
+            },
+            [](int) { return true; }, delayUs(random));
+        acknowledged = std::max(acknowledged, killed.lastReport);
 
         grove::SettingsStore after;
         ASSERT_TRUE(after.open(folder_.path.string()));

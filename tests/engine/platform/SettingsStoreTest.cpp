@@ -1,12 +1,12 @@
 #include "engine/platform/SettingsStore.h"
 
+#include "tests/support/KilledChild.h"
 #include "tests/support/StoreFile.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +15,6 @@
 #include <optional>
 #include <random>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using grove::SettingsStore;
@@ -63,32 +62,18 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopeningAndDefaultsFillTheRest) {
 // A child writes keys one by one and reports each acknowledged write through a
 // pipe; it is killed mid-run. Every write it reported must be there.
 TEST_F(SettingsStoreTest, EveryAcknowledgedWriteSurvivesSigkill) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(fds[0]);
-        SettingsStore store;
-        if (!store.open(dir_.string())) ::_exit(3);
-        for (int i = 0;; ++i) {
-            store.setInteger("key" + std::to_string(i % 500), i);
-            if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(4);
-        }
-    }
-    ::close(fds[1]);
-    int last = -1;
-    int value;
-    while (last < 300 && ::read(fds[0], &value, sizeof value) == sizeof value)
-        last = value;
-    ::kill(child, SIGKILL);
-    // Writes acknowledged before the kill landed are still in the pipe.
-    while (::read(fds[0], &value, sizeof value) == sizeof value)
-        last = value;
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended with status " << status;
+    const testsupport::KilledChild killed = testsupport::forkAndKill(
+        [&](const std::function<void(int)>& report) {
+            SettingsStore store;
+            if (!store.open(dir_.string())) ::_exit(3);
+            for (int i = 0;; ++i) {
+                store.setInteger("key" + std::to_string(i % 500), i);
+                report(i);
+            }
+        },
+        [](int value) { return value >= 300; });
+    ASSERT_TRUE(killed.diedOfSignal) << "the child ended before the kill";
+    const int last = killed.lastReport;
     ASSERT_GE(last, 300);
 
     SettingsStore store;
@@ -247,39 +232,26 @@ TEST_F(SettingsStoreTest, GroupsAreAllOrNothingAcrossSigkills) {
     std::uniform_int_distribution<int> delayUs(200, 20000);
     int acknowledged = 0;
     for (int kill = 0; kill < 25; ++kill) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            SettingsStore store;
-            if (!store.open(dir_.string(), SettingsStore::Durability::Normal)) ::_exit(3);
-            for (int i = store.getInteger("stars", 0) + 1;; ++i) {
-                {
-                    SettingsStore::Group group(&store);
-                    store.setInteger("stars", i);
-                    store.setInteger("total", i * 3);
-                    store.setInteger("unlocked", i + 1);
-                    store.setInteger("level" + std::to_string(i % 50), i);
-                }
-                if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(4);
-            }
-        }
-        ::close(fds[1]);
         // The kill comes at a random moment after the round's first group,
         // however slow the machine is to start the child.
-        int value;
-        if (::read(fds[0], &value, sizeof value) == sizeof value)
-            acknowledged = std::max(acknowledged, value);
-        ::usleep(static_cast<useconds_t>(delayUs(random)));
-        ::kill(child, SIGKILL);
-        while (::read(fds[0], &value, sizeof value) == sizeof value)
-            acknowledged = std::max(acknowledged, value);
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << kill << ": status " << status;
+        const testsupport::KilledChild killed = testsupport::forkAndKill(
+            [&](const std::function<void(int)>& report) {
+                SettingsStore store;
+                if (!store.open(dir_.string(), SettingsStore::Durability::Normal)) ::_exit(3);
+                for (int i = store.getInteger("stars", 0) + 1;; ++i) {
+                    {
+                        SettingsStore::Group group(&store);
+                        store.setInteger("stars", i);
+                        store.setInteger("total", i * 3);
+                        store.setInteger("unlocked", i + 1);
+                        store.setInteger("level" + std::to_string(i % 50), i);
+                    }
+                    report(i);
+                }
+            },
+            [](int) { return true; }, delayUs(random));
+        acknowledged = std::max(acknowledged, killed.lastReport);
+        ASSERT_TRUE(killed.diedOfSignal) << "kill " << kill << ": the child ended first";
 
         SettingsStore store;
         ASSERT_TRUE(store.open(dir_.string()));
