@@ -42,12 +42,6 @@ RefPtr<Texture> fromSurface(SDL_Surface* loaded, const std::string& what) {
     return Texture::createFromPixels(w, h, std::move(pixels));
 }
 
-bool allOpaque(const std::vector<uint8_t>& rgba) {
-    for (size_t a = 3; a < rgba.size(); a += 4)
-        if (rgba[a] != 255) return false;
-    return !rgba.empty();
-}
-
 uint32_t be32(const unsigned char* p) {
     return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
            (static_cast<uint32_t>(p[2]) << 8) | p[3];
@@ -144,7 +138,6 @@ RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<uin
     texture->width_ = width;
     texture->height_ = height;
     texture->rgba_ = std::move(rgba);
-    texture->opaque_ = allOpaque(texture->rgba_);
     texture->noteOpaqueRows(texture->rgba_.data(), width * 4);
     return texture;
 }
@@ -173,6 +166,8 @@ void Texture::noteOpaqueRows(const uint8_t* rgba, int pitchBytes) const {
         ++bottom;
     opaqueTop_ = top;
     opaqueBottom_ = top == height_ ? height_ : bottom;
+    // The pixels themselves now say, whatever the file's header said.
+    opaque_ = top == height_;
 }
 
 Texture::~Texture() {
@@ -184,7 +179,6 @@ void Texture::setPixels(const uint8_t* rgba) {
     inFile_ = false;
     rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
     std::memcpy(rgba_.data(), rgba, rgba_.size());
-    opaque_ = allOpaque(rgba_);
     noteOpaqueRows(rgba_.data(), width_ * 4);
     ++version_;
 }

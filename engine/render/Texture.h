@@ -82,11 +82,11 @@ class Texture : public Ref {
     void setFilter(Filter filter) { filter_ = filter; }
     Filter getFilter() const { return filter_; }
 
-    // True when every pixel is known to be opaque: a picture file with no
-    // alpha (a PNG without an alpha channel or a transparent colour), made
-    // pixels all at full alpha, or a render target that its renderer saw
-    // covered whole by such a picture since it was last made see-through.
-    // A file that fails to decode (drawn transparent) is not.
+    // True when every pixel is known to be opaque: before decoding, a PNG
+    // whose header has no alpha (no alpha channel, no transparent colour);
+    // once decoded or set, pixels all at full alpha; a render target that its
+    // renderer saw covered whole by such a picture since it was last made
+    // see-through. A file that fails to decode (drawn transparent) is not.
     bool isOpaque() const { return opaque_; }
     // For renderers: what a render target holds now.
     void setTargetOpaque(bool opaque) {
