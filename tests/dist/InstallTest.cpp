@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 
 #include <sys/wait.h>
@@ -87,8 +89,9 @@ TEST_F(InstallTest, InstallsTheGameAndWhatADesktopNeeds) {
     }
     const fs::path svg = share / "icons/hicolor/scalable/apps" / (std::string(kAppId) + ".svg");
     EXPECT_NE(readAll(svg).find("<svg"), std::string::npos);
-    EXPECT_TRUE(fs::is_regular_file(share / "man/man6/orchard.6"));
+    EXPECT_TRUE(fs::is_regular_file(share / "man/man6/orchard.6.gz"));
     EXPECT_TRUE(fs::is_regular_file(share / "doc/orchard-glow/copyright"));
+    EXPECT_TRUE(fs::is_regular_file(share / "doc/orchard-glow/changelog.gz"));
 
     const fs::path desktop = share / "applications" / (std::string(kAppId) + ".desktop");
     ShellRun entry = shell(dir_, "desktop-file-validate '" + desktop.string() + "'");
@@ -118,6 +121,34 @@ TEST_F(InstallTest, TheInstalledGameFindsItsContentFromAnyFolderAndAfterAMove) {
     ASSERT_EQ(moved.status, 0) << moved.err;
     EXPECT_TRUE(fs::is_regular_file(dir_.path / "elsewhere/menu.png"));
     EXPECT_EQ(moved.err, "");
+}
+
+// The man page keeps up with the game: every option --help names is described
+// there, so a new option cannot ship undocumented.
+TEST_F(InstallTest, TheManPageDescribesEveryOption) {
+    const std::string game = (prefix_ / "bin/orchard").string();
+    const std::string manPage = (prefix_ / "share/man/man6/orchard.6.gz").string();
+    ShellRun help = shell(dir_, "'" + game + "' --help");
+    ASSERT_EQ(help.status, 0) << help.err;
+    ShellRun man = shell(dir_, "gzip -dc '" + manPage + "'");
+    ASSERT_EQ(man.status, 0) << man.err;
+    const size_t from = man.out.find(".SH OPTIONS");
+    ASSERT_NE(from, std::string::npos);
+    const std::string described = man.out.substr(from, man.out.find(".SH", from + 1) - from);
+    std::set<std::string> options;
+    const std::regex option("--[a-z][a-z-]*");
+    for (std::sregex_iterator it(help.out.begin(), help.out.end(), option), end; it != end; ++it)
+        options.insert(it->str());
+    EXPECT_GE(options.size(), 10u) << help.out;
+    for (const std::string& name : options) {
+        // roff writes each hyphen of an option as \-.
+        std::string roff;
+        for (char c : name) {
+            if (c == '-') roff += '\\';
+            roff += c;
+        }
+        EXPECT_NE(described.find(roff), std::string::npos) << name << " is not in orchard(6)";
+    }
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+# Run by CPack after it has installed the package's files into its staging
+# folder: moves the game from usr/bin to usr/games, where Debian keeps games.
+file(GLOB_RECURSE binaries "${CPACK_TEMPORARY_DIRECTORY}/*/bin/orchard")
+if(NOT binaries)
+  file(GLOB_RECURSE binaries "${CPACK_TEMPORARY_DIRECTORY}/bin/orchard")
+endif()
+foreach(binary IN LISTS binaries)
+  get_filename_component(bin_dir "${binary}" DIRECTORY)
+  get_filename_component(prefix "${bin_dir}" DIRECTORY)
+  file(MAKE_DIRECTORY "${prefix}/games")
+  file(RENAME "${binary}" "${prefix}/games/orchard")
+  file(GLOB left "${bin_dir}/*")
+  if(NOT left)
+    file(REMOVE_RECURSE "${bin_dir}")
+  endif()
+endforeach()
