@@ -23,9 +23,15 @@ AudioEngine::~AudioEngine() {
 
 std::unique_ptr<AudioEngine> AudioEngine::create(Backend backend) {
     if (backend == Backend::Null) return std::make_unique<NullAudioEngine>();
-    std::unique_ptr<AudioEngine> sdl = SdlAudioEngine::open();
-    if (sdl || backend == Backend::Sdl) return sdl;
-    logWarning("audio: no device opened; sound is off for this run");
+    std::string whyNot;
+    std::unique_ptr<AudioEngine> sdl = SdlAudioEngine::open(whyNot);
+    if (sdl) return sdl;
+    // One line for a missing device, however much the libraries under SDL had to say.
+    if (backend == Backend::Sdl) {
+        logWarning("audio: " + whyNot);
+        return nullptr;
+    }
+    logWarning("audio: " + whyNot + "; sound is off for this run");
     return std::make_unique<NullAudioEngine>();
 }
 

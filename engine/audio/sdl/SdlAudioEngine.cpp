@@ -1,5 +1,7 @@
 #include "engine/audio/sdl/SdlAudioEngine.h"
 
+#include "engine/audio/sdl/AlsaMessageCatcher.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/Content.h"
 
@@ -32,13 +34,22 @@ SDL_RWops* openContent(const std::string& name, const char* what) {
 
 } // namespace
 
-std::unique_ptr<SdlAudioEngine> SdlAudioEngine::open() {
+std::unique_ptr<SdlAudioEngine> SdlAudioEngine::open(std::string& whyNot) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logWarning(std::string("audio: SDL audio unavailable: ") + SDL_GetError());
+        whyNot = std::string("SDL audio unavailable: ") + SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logWarning(std::string("audio: no audio device: ") + Mix_GetError());
+    int opened;
+    std::string alsaSummary;
+    {
+        // Gone before the subsystem quits: SDL may unload the ALSA library then.
+        AlsaMessageCatcher alsaMessages;
+        opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
+        alsaSummary = alsaMessages.summary();
+    }
+    if (opened != 0) {
+        whyNot = std::string("no audio device (") + Mix_GetError() +
+                 (alsaSummary.empty() ? "" : "; " + alsaSummary) + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

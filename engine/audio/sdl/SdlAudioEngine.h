@@ -17,8 +17,9 @@ namespace grove {
 
 class SdlAudioEngine : public AudioEngine {
   public:
-    // nullptr when SDL audio or the mixer cannot open a device.
-    static std::unique_ptr<SdlAudioEngine> open();
+    // nullptr when SDL audio or the mixer cannot open a device; whyNot then
+    // says why in a few words, the sound library's own messages folded in.
+    static std::unique_ptr<SdlAudioEngine> open(std::string& whyNot);
     ~SdlAudioEngine() override;
 
     const char* backendName() const override { return "sdl"; }

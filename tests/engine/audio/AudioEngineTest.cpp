@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -229,3 +233,34 @@ TEST(AudioEngineInstance, FallsBackToSilenceAndUninstallsOnDestruction) {
 }
 
 } // namespace
+
+// A machine without a sound card: the ALSA library under SDL would print its
+// own lines for one failed open; the player's log gets one line saying sound
+// is off and why. (Where a card is there, the open works and nothing prints.)
+TEST(AudioDeviceMessages, AMissingDeviceIsReportedInOneLine) {
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::FILE* captured = std::tmpfile();
+    ASSERT_NE(captured, nullptr);
+    std::fflush(stderr);
+    const int savedStderr = ::dup(2);
+    ::dup2(::fileno(captured), 2);
+    std::unique_ptr<AudioEngine> audio = AudioEngine::create(AudioEngine::Backend::Auto);
+    std::fflush(stderr);
+    ::dup2(savedStderr, 2);
+    ::close(savedStderr);
+    ::unsetenv("SDL_AUDIODRIVER");
+
+    std::string text;
+    std::rewind(captured);
+    for (int c; (c = std::fgetc(captured)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(captured);
+    ASSERT_NE(audio, nullptr);
+    if (std::string(audio->backendName()) == "sdl") {
+        EXPECT_EQ(text, "");
+        return;
+    }
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("sound is off"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+}
