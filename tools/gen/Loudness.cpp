@@ -1,100 +1,48 @@
 #include "tools/gen/Loudness.h"
 
+#include <ebur128.h>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace orchard_sound {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-// The K-weighting pre-filter: a high shelf (+4 dB above about 1.7 kHz, the head's effect)
-// then a high pass at about 38 Hz, designed for our sample rate from the standard's analog
-// prototypes.
-struct KFilter {
-    double b[2][3], a[2][3];
-    double s[2][4] = {};
-
-    KFilter() {
-        const double fs = kSampleRate;
-        {
-            double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
-            double k = std::tan(kPi * f0 / fs);
-            double vh = std::pow(10.0, gainDb / 20.0), vb = std::pow(vh, 0.4996667741545416);
-            double a0 = 1.0 + k / q + k * k;
-            b[0][0] = (vh + vb * k / q + k * k) / a0;
-            b[0][1] = 2.0 * (k * k - vh) / a0;
-            b[0][2] = (vh - vb * k / q + k * k) / a0;
-            a[0][1] = 2.0 * (k * k - 1.0) / a0;
-            a[0][2] = (1.0 - k / q + k * k) / a0;
-        }
-        {
-            double f0 = 38.13547087602444, q = 0.5003270373238773;
-            double k = std::tan(kPi * f0 / fs);
-            double a0 = 1.0 + k / q + k * k;
-            b[1][0] = 1.0;
-            b[1][1] = -2.0;
-            b[1][2] = 1.0;
-            a[1][1] = 2.0 * (k * k - 1.0) / a0;
-            a[1][2] = (1.0 - k / q + k * k) / a0;
-        }
-    }
-    double process(double x) {
-        for (int st = 0; st < 2; ++st) {
-            double* z = s[st];
-            double y = b[st][0] * x + b[st][1] * z[0] + b[st][2] * z[1] - a[st][1] * z[2] -
-                       a[st][2] * z[3];
-            z[1] = z[0];
-            z[0] = x;
-            z[3] = z[2];
-            z[2] = y;
-            x = y;
-        }
-        return x;
-    }
-};
-
-double lufsOf(double meanSquare) {
-    return meanSquare <= 0 ? -100.0 : -0.691 + 10.0 * std::log10(meanSquare);
-}
+// Mono channels would count once, not twice: say explicitly that both are front channels.
+constexpr unsigned kChannels = 2;
 
 } // namespace
 
+// libebur128 does the measuring (K-weighting, 400 ms blocks, both gates). It has no blocks at
+// all for a sound under 400 ms; such a sound is measured over its own length instead, as a
+// window that long, so a short click is judged by what is there.
 double integratedLoudness(const StereoBuffer& sound) {
     const size_t n = sound.frames();
     if (n == 0) return -100.0;
-    // K-weighted power of both channels summed (left and right weigh 1.0 each).
-    std::vector<double> power(n);
-    KFilter kl, kr;
+    ebur128_state* meter = ebur128_init(kChannels, kSampleRate, EBUR128_MODE_I | EBUR128_MODE_M);
+    if (!meter) return -100.0;
+    std::vector<float> interleaved(2 * n);
     for (size_t i = 0; i < n; ++i) {
-        double l = kl.process(sound.left[i]), r = kr.process(sound.right[i]);
-        power[i] = l * l + r * r;
+        interleaved[2 * i] = sound.left[i];
+        interleaved[2 * i + 1] = sound.right[i];
     }
-    std::vector<double> prefix(n + 1, 0.0);
-    for (size_t i = 0; i < n; ++i)
-        prefix[i + 1] = prefix[i] + power[i];
-    const size_t block = secToFrames(0.4), step = secToFrames(0.1);
-    std::vector<double> blocks;
-    if (n < block) {
-        blocks.push_back(prefix[n] / static_cast<double>(n));
-    } else {
-        for (size_t at = 0; at + block <= n; at += step)
-            blocks.push_back((prefix[at + block] - prefix[at]) / static_cast<double>(block));
+    double lufs = -HUGE_VAL;
+    if (ebur128_add_frames_float(meter, interleaved.data(), n) == EBUR128_SUCCESS) {
+        const size_t block = secToFrames(0.4);
+        if (n < block) {
+            const auto windowMs = static_cast<unsigned long>(
+                std::max<size_t>(1, (n * 1000 + kSampleRate / 2) / kSampleRate));
+            if (ebur128_loudness_window(meter, windowMs, &lufs) != EBUR128_SUCCESS)
+                lufs = -HUGE_VAL;
+        } else if (ebur128_loudness_global(meter, &lufs) != EBUR128_SUCCESS) {
+            lufs = -HUGE_VAL;
+        }
     }
-    auto gatedMean = [&](double gateLufs) {
-        double sum = 0;
-        size_t count = 0;
-        for (double z : blocks)
-            if (lufsOf(z) > gateLufs) {
-                sum += z;
-                ++count;
-            }
-        return count ? sum / static_cast<double>(count) : 0.0;
-    };
-    double absolute = gatedMean(-70.0);
-    if (absolute <= 0) return -100.0;
-    return lufsOf(gatedMean(lufsOf(absolute) - 10.0));
+    ebur128_destroy(&meter);
+    // Silence (or everything under the gate) reads -inf; the rest of the generator wants -100.
+    return std::isfinite(lufs) && lufs > -100.0 ? lufs : -100.0;
 }
 
 double samplePeak(const StereoBuffer& sound) {

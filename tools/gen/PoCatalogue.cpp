@@ -1,56 +1,53 @@
 #include "tools/gen/PoCatalogue.h"
 
+#include <gettext-po.h>
+#include <unistd.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace orchard_content {
 
 namespace {
 
-// The quoted string at the start of `s` (after blanks); false when it is not
-// a whole C string with known escapes and nothing after it.
-bool unquote(const std::string& s, std::string* out, std::string* what) {
-    size_t i = s.find_first_not_of(" \t");
-    if (i == std::string::npos || s[i] != '"') {
-        *what = "expected a quoted string";
-        return false;
-    }
-    std::string value;
-    for (++i; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '"') {
-            if (s.find_first_not_of(" \t\r", i + 1) != std::string::npos) {
-                *what = "text after the closing quote";
-                return false;
-            }
-            *out += value;
-            return true;
-        }
-        if (c == '\\') {
-            if (++i == s.size()) break;
-            switch (s[i]) {
-            case 'n':
-                value += '\n';
-                break;
-            case 't':
-                value += '\t';
-                break;
-            case '"':
-                value += '"';
-                break;
-            case '\\':
-                value += '\\';
-                break;
-            default:
-                *what = std::string("unknown escape \\") + s[i];
-                return false;
-            }
-        } else {
-            value += c;
-        }
-    }
-    *what = "string not closed";
-    return false;
+// What gettext's reader reported first. Its handler is a plain C callback, so
+// the state it fills is plain too; one catalogue is read at a time.
+struct ReadErrors {
+    bool failed = false;
+    size_t line = 0;
+    char what[256] = {};
+};
+ReadErrors* gErrors = nullptr;
+std::jmp_buf gFatal;
+
+void noteError(int severity, const char* text, size_t line) {
+    if (severity == PO_SEVERITY_WARNING || gErrors->failed) return;
+    gErrors->failed = true;
+    gErrors->line = line;
+    std::snprintf(gErrors->what, sizeof gErrors->what, "%s", text ? text : "malformed");
+}
+
+void onError(int severity, po_message_t, const char*, size_t line, size_t, int, const char* text) {
+    noteError(severity, text, line);
+    // The library asks never to return from a fatal error.
+    if (severity == PO_SEVERITY_FATAL_ERROR) std::longjmp(gFatal, 1);
+}
+
+void onError2(int severity, po_message_t, const char*, size_t line, size_t, int, const char* text,
+              po_message_t, const char*, size_t, size_t, int, const char*) {
+    onError(severity, nullptr, nullptr, line, 0, 0, text);
+}
+
+// Only plain locals here: a fatal error jumps back into this frame.
+po_file_t readCatalogue(const char* path, ReadErrors* errors) {
+    static const po_xerror_handler handler = {onError, onError2};
+    gErrors = errors;
+    po_file_t file = nullptr;
+    if (setjmp(gFatal) == 0) file = po_file_read(path, &handler);
+    gErrors = nullptr;
+    return file;
 }
 
 std::string quote(const std::string& s) {
@@ -71,82 +68,49 @@ std::string quote(const std::string& s) {
 } // namespace
 
 bool PoCatalogue::parse(const std::string& text, const std::string& where, std::string* error) {
-    entries_.clear();
-    // The entry being read: which part a continued string belongs to.
-    enum class Part { None, Context, Id, Plural, Str, OtherStr } part = Part::None;
-    std::string msgid, msgstr;
-    bool fuzzy = false, nextFuzzy = false, haveId = false;
-    auto finish = [&] {
-        if (haveId && !msgid.empty()) entries_[msgid] = {msgstr, fuzzy};
-        msgid.clear(), msgstr.clear();
-        haveId = false, fuzzy = false, part = Part::None;
-    };
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    auto fail = [&](const std::string& what) {
-        *error = where + ":" + std::to_string(number) + ": " + what;
+    // gettext reads files only: the text goes through a temporary one.
+    std::string path = (std::filesystem::temp_directory_path() / "orchard-po-XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) {
+        *error = where + ": cannot make a temporary file to read it";
         return false;
-    };
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos) continue;
-        const std::string body = line.substr(start);
-        if (body[0] == '#') {
-            if (body.rfind("#,", 0) == 0 && body.find("fuzzy") != std::string::npos)
-                nextFuzzy = true;
-            continue;
-        }
-        std::string what;
-        if (body[0] == '"') {
-            std::string* target = part == Part::Id ? &msgid : part == Part::Str ? &msgstr : nullptr;
-            std::string ignored;
-            if (part == Part::None) return fail("string outside an entry");
-            if (!unquote(body, target ? target : &ignored, &what)) return fail(what);
-            continue;
-        }
-        const size_t space = body.find_first_of(" \t");
-        const std::string keyword = body.substr(0, space);
-        const std::string rest = space == std::string::npos ? "" : body.substr(space);
-        std::string value;
-        if (!unquote(rest, &value, &what)) return fail(keyword + ": " + what);
-        if (keyword == "msgctxt" || (keyword == "msgid" && part != Part::Context)) {
-            finish();
-            fuzzy = nextFuzzy;
-            nextFuzzy = false;
-        }
-        if (keyword == "msgctxt") {
-            part = Part::Context;
-        } else if (keyword == "msgid") {
-            fuzzy = fuzzy || nextFuzzy;
-            nextFuzzy = false;
-            msgid = value, haveId = true, part = Part::Id;
-        } else if (keyword == "msgid_plural") {
-            part = Part::Plural;
-        } else if (keyword == "msgstr" || keyword == "msgstr[0]") {
-            if (!haveId) return fail("msgstr without a msgid");
-            msgstr = value, part = Part::Str;
-        } else if (keyword.rfind("msgstr[", 0) == 0) {
-            part = Part::OtherStr;
-        } else {
-            return fail("unknown keyword '" + keyword + "'");
-        }
     }
-    finish();
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    const bool read = written && readFile(path, where, error);
+    if (!written) *error = where + ": cannot write a temporary file to read it";
+    std::filesystem::remove(path);
+    return read;
+}
+
+bool PoCatalogue::readFile(const std::string& path, const std::string& where, std::string* error) {
+    entries_.clear();
+    ReadErrors errors;
+    po_file_t file = readCatalogue(path.c_str(), &errors);
+    if (errors.failed || !file) {
+        *error = where + ":" + std::to_string(errors.line) + ": " +
+                 (errors.failed ? errors.what : "cannot be read");
+        if (file) po_file_free(file);
+        return false;
+    }
+    po_message_iterator_t messages = po_message_iterator(file, nullptr);
+    for (po_message_t m; (m = po_next_message(messages)) != nullptr;) {
+        const std::string msgid = po_message_msgid(m);
+        // The header (empty msgid) and obsolete entries are no translations, as for msgfmt.
+        if (msgid.empty() || po_message_is_obsolete(m)) continue;
+        entries_[msgid] = {po_message_msgstr(m), po_message_is_fuzzy(m) != 0};
+    }
+    po_message_iterator_free(messages);
+    po_file_free(file);
     return true;
 }
 
 bool PoCatalogue::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!std::ifstream(path, std::ios::binary)) {
         *error = path + ": cannot read the catalogue";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, error);
+    return readFile(path, path, error);
 }
 
 const std::string* PoCatalogue::find(const std::string& msgid) const {

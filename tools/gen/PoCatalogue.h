@@ -1,13 +1,12 @@
 #pragma once
 // PoCatalogue: the translations of one language as a gettext catalogue
-// (content/po/<language>.po) holds them, read without the gettext library:
-// the generator needs only msgid -> msgstr. A translator edits the .po file
-// with any gettext tool; the generator draws what it finds there.
+// (content/po/<language>.po) holds them, read by gettext's own reader
+// (libgettextpo): the generator needs only msgid -> msgstr. A translator edits
+// the .po file with any gettext tool; the generator draws what it finds there.
 //
-// Read: comments, the "fuzzy" flag, msgctxt, msgid, msgid_plural, msgstr and
-// msgstr[N], strings continued on following lines, the C escapes gettext
-// writes (\n \t \" \\). A fuzzy or empty msgstr counts as untranslated, as
-// msgfmt treats it. Also writes the template (.pot) of a set of strings.
+// A fuzzy or empty msgstr counts as untranslated, as msgfmt treats it; a
+// message's context is not part of its key. Also writes the template (.pot)
+// of a set of strings.
 
 #include <map>
 #include <set>
@@ -33,6 +32,9 @@ class PoCatalogue {
     static std::string templateText(const std::set<std::string>& msgids);
 
   private:
+    // Reads the file at path; errors name it as `where`.
+    bool readFile(const std::string& path, const std::string& where, std::string* error);
+
     struct Entry {
         std::string msgstr;
         bool fuzzy = false;

@@ -57,20 +57,26 @@ TEST(PoCatalogue, ReadsTranslationsAndLeavesFuzzyAndEmptyOnesOut) {
 }
 
 TEST(PoCatalogue, MalformedLinesAreNamed) {
+    // gettext's reader says what is wrong in its own words; the error names the file and a line.
     struct Case {
         const char* text;
         const char* says;
     };
-    for (Case c : {Case{"msgid \"a\"\nmsgstr \"b\n", "de.po:2: msgstr: string not closed"},
-                   Case{"msgid \"a\"\nmsgstr \"\\q\"\n", "de.po:2: msgstr: unknown escape \\q"},
-                   Case{"msgid \"a\"\nmsgtxt \"b\"\n", "de.po:2: unknown keyword 'msgtxt'"},
-                   Case{"\"stray\"\n", "de.po:1: string outside an entry"},
-                   Case{"msgstr \"b\"\n", "de.po:1: msgstr without a msgid"}}) {
+    for (Case c : {Case{"msgid \"a\"\nmsgstr \"b\n", "end-of-line within string"},
+                   Case{"msgid \"a\"\nmsgstr \"\\q\"\n", "de.po:2: invalid control sequence"},
+                   Case{"msgid \"a\"\nmsgtxt \"b\"\n", "de.po:2: keyword \"msgtxt\" unknown"},
+                   Case{"\"stray\"\n", "de.po:1: syntax error"},
+                   Case{"msgstr \"b\"\n", "de.po:1: syntax error"}}) {
         PoCatalogue po;
         std::string error;
         EXPECT_FALSE(po.parse(c.text, "de.po", &error)) << c.text;
-        EXPECT_EQ(error, c.says);
+        EXPECT_EQ(error.rfind("de.po:", 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+    PoCatalogue missing;
+    std::string error;
+    EXPECT_FALSE(missing.load("/nonexistent/de.po", &error));
+    EXPECT_NE(error.find("/nonexistent/de.po"), std::string::npos) << error;
 }
 
 } // namespace
