@@ -1,5 +1,7 @@
 #include "tools/gen/Draw.h"
 
+#include "tools/gen/PangoText.h"
+
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -261,31 +263,11 @@ cairo_font_face_t* fontFace(Font font) {
     return cf;
 }
 
-namespace {
-void useFont(cairo_t* cr, Font font, double size) {
-    cairo_set_font_face(cr, fontFace(font));
-    cairo_set_font_size(cr, size);
-    cairo_font_options_t* o = cairo_font_options_create();
-    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, o);
-    cairo_font_options_destroy(o);
-}
-} // namespace
-
 double drawText(cairo_t* cr, const std::string& text, double cx, double cy, double fs, Color fill,
                 Color outline, double ow, Font font) {
     cairo_save(cr);
-    useFont(cr, font, fs);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr, &fe);
-    double x = cx - ext.x_advance / 2;
-    double y = cy + (fe.ascent * 0.72) / 2;
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, text.c_str());
+    const double width = textWidth(text, font, fs);
+    addTextPath(cr, text, font, fs, cx - width / 2, cy + (fontAscent(font, fs) * 0.72) / 2);
     if (ow > 0) {
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         setColor(cr, outline);
@@ -295,17 +277,12 @@ double drawText(cairo_t* cr, const std::string& text, double cx, double cy, doub
     setColor(cr, fill);
     cairo_fill(cr);
     cairo_restore(cr);
-    return ext.x_advance;
+    return width;
 }
 
 double drawTextFit(cairo_t* cr, const std::string& text, double cx, double cy, double fs,
                    double maxWidth, Color fill, Color outline, double ow, Font font) {
-    cairo_save(cr);
-    useFont(cr, font, fs);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    cairo_restore(cr);
-    double w = ext.x_advance + 2 * ow;
+    double w = textWidth(text, font, fs) + 2 * ow;
     if (w > maxWidth && w > 0) {
         double k = maxWidth / w;
         fs *= k;
@@ -317,34 +294,28 @@ double drawTextFit(cairo_t* cr, const std::string& text, double cx, double cy, d
 void drawTitle(cairo_t* cr, const std::string& text, double cx, double cy, double fs,
                double maxWidth, Color top, Color bottom, Color outline) {
     cairo_save(cr);
-    useFont(cr, Font::Bold, fs);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    if (ext.x_advance + fs * 0.3 > maxWidth) {
-        fs *= maxWidth / (ext.x_advance + fs * 0.3);
-        useFont(cr, Font::Bold, fs);
-        cairo_text_extents(cr, text.c_str(), &ext);
+    double width = textWidth(text, Font::Bold, fs);
+    if (width + fs * 0.3 > maxWidth) {
+        fs *= maxWidth / (width + fs * 0.3);
+        width = textWidth(text, Font::Bold, fs);
     }
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr, &fe);
-    double x = cx - ext.x_advance / 2, y = cy + fe.ascent * 0.36;
+    const double ascent = fontAscent(Font::Bold, fs);
+    double x = cx - width / 2, y = cy + ascent * 0.36;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // drop shadow
-    cairo_move_to(cr, x, y + fs * 0.08);
-    cairo_text_path(cr, text.c_str());
+    addTextPath(cr, text, Font::Bold, fs, x, y + fs * 0.08);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_set_line_width(cr, fs * 0.22);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, text.c_str());
+    addTextPath(cr, text, Font::Bold, fs, x, y);
     setColor(cr, outline);
     cairo_set_line_width(cr, fs * 0.2);
     cairo_stroke_preserve(cr);
     setColor(cr, hex(0xFFFFFF));
     cairo_set_line_width(cr, fs * 0.07);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y - fe.ascent * 0.75, 0, y);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y - ascent * 0.75, 0, y);
     cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
     cairo_set_source(cr, g);

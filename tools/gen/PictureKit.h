@@ -5,6 +5,7 @@
 // file that registers its drawers (the functions declared at the end); a new
 // dialog's art goes into a file of its own.
 
+#include "tools/gen/PangoText.h"
 #include "tools/gen/Pictures.h"
 #include "tools/gen/TextBox.h"
 
@@ -75,39 +76,7 @@ inline Image board(int w, int h, Color body, const std::string& title) {
 // Multi-line text, centred: lines split at '\n' and wrapped to maxW.
 inline void textLines(cairo_t* cr, const std::string& text, double cx, double cy, double fs,
                       double maxW, Color fill, Color outline) {
-    std::vector<std::string> lines;
-    cairo_save(cr);
-    cairo_set_font_face(cr, fontFace(Font::Bold));
-    cairo_set_font_size(cr, fs);
-    auto width = [&](const std::string& t) {
-        cairo_text_extents_t e;
-        cairo_text_extents(cr, t.c_str(), &e);
-        return e.x_advance;
-    };
-    size_t s = 0;
-    while (true) {
-        size_t e = text.find('\n', s);
-        std::string para = text.substr(s, e == std::string::npos ? std::string::npos : e - s);
-        std::string cur;
-        size_t p = 0;
-        while (p <= para.size()) {
-            size_t q = para.find(' ', p);
-            std::string w = para.substr(p, q == std::string::npos ? std::string::npos : q - p);
-            std::string trial = cur.empty() ? w : cur + " " + w;
-            if (!cur.empty() && width(trial) > maxW) {
-                lines.push_back(cur);
-                cur = w;
-            } else {
-                cur = trial;
-            }
-            if (q == std::string::npos) break;
-            p = q + 1;
-        }
-        lines.push_back(cur);
-        if (e == std::string::npos) break;
-        s = e + 1;
-    }
-    cairo_restore(cr);
+    const std::vector<std::string> lines = wrapLines(text, Font::Bold, fs, maxW);
     double lh = fs * 1.25;
     double y0 = cy - lh * (lines.size() - 1) / 2.0;
     for (size_t i = 0; i < lines.size(); ++i)

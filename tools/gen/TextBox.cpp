@@ -1,28 +1,13 @@
 #include "tools/gen/TextBox.h"
 
+#include "tools/gen/PangoText.h"
+
 #include <cmath>
 #include <sstream>
 
 namespace orchard_content {
 
 namespace {
-
-double advance(cairo_t* cr, const std::string& text) {
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    return e.x_advance;
-}
-
-// The font as drawText sets it (no hinting), so the widths measured here are the ones drawn.
-void useBold(cairo_t* cr, double size) {
-    cairo_set_font_face(cr, fontFace(Font::Bold));
-    cairo_set_font_size(cr, size);
-    cairo_font_options_t* o = cairo_font_options_create();
-    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, o);
-    cairo_font_options_destroy(o);
-}
 
 std::string describe(const std::string& text, const TextBox& box) {
     std::ostringstream out;
@@ -36,30 +21,16 @@ std::string describe(const std::string& text, const TextBox& box) {
 
 } // namespace
 
-std::vector<std::string> layoutLines(cairo_t* cr, const std::string& text, const TextBox& box) {
-    cairo_save(cr);
-    useBold(cr, box.fontSize);
+std::vector<std::string> layoutLines(cairo_t*, const std::string& text, const TextBox& box) {
     const double room = box.width - 2 * box.outline;
-    std::vector<std::string> lines;
+    const std::vector<std::string> lines = wrapLines(text, Font::Bold, box.fontSize, room);
+    // Pango keeps a word that cannot fit on a line of its own: that is the overflow to report.
     std::string tooWide;
-    std::istringstream paragraphs(text);
-    std::string paragraph;
-    while (std::getline(paragraphs, paragraph)) {
-        std::istringstream words(paragraph);
-        std::string word, line;
-        while (words >> word) {
-            if (advance(cr, word) > room && tooWide.empty()) tooWide = word;
-            const std::string trial = line.empty() ? word : line + " " + word;
-            if (!line.empty() && advance(cr, trial) > room) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = trial;
-            }
+    for (const std::string& line : lines)
+        if (textWidth(line, Font::Bold, box.fontSize) > room) {
+            tooWide = line;
+            break;
         }
-        lines.push_back(line);
-    }
-    cairo_restore(cr);
     if (!tooWide.empty())
         throw TextOverflow(describe(text, box) + ": the word \"" + tooWide + "\" is too wide");
     const double linesHeight = box.fontSize * (1.25 * (lines.size() - 1) + 1);
@@ -81,11 +52,8 @@ void drawTextBox(cairo_t* cr, const std::string& text, const TextBox& box, Color
 
 void drawTitleBox(cairo_t* cr, const std::string& text, const TextBox& box, Color top, Color bottom,
                   Color outline) {
-    cairo_save(cr);
-    useBold(cr, box.fontSize);
     // drawTitle keeps 0.3 font sizes for its outline and shadow.
-    const double need = advance(cr, text) + box.fontSize * 0.3;
-    cairo_restore(cr);
+    const double need = textWidth(text, Font::Bold, box.fontSize) + box.fontSize * 0.3;
     if (text.find('\n') != std::string::npos || need > box.width)
         throw TextOverflow(describe(text, box) + ": a title is one line");
     drawTitle(cr, text, box.cx, box.cy, box.fontSize, box.width, top, bottom, outline);

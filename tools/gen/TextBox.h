@@ -1,6 +1,7 @@
 #pragma once
 // Text in a box of its own, as the localised pictures draw their words: wrapped
-// at spaces (and at "\n") into lines no wider than the box, never shrunk. A
+// by Pango where Unicode allows a break (and at "\n") into lines no wider than
+// the box, never shrunk. A
 // word wider than the box, or more lines than its height holds, throws
 // TextOverflow naming the text and the box, so a translation that is too long
 // fails the build instead of being drawn unreadably small.
