@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/SdlCpuEraser.h"
 #include "engine/render/sdl/SdlDeviceProbe.h"
 #include "engine/render/sdl/SoftwareQuad.h"
 
@@ -170,8 +171,7 @@ SdlRenderer::~SdlRenderer() {
     scaledCopies_.clear(); // before the renderer they belong to
     if (canvas_) SDL_DestroyTexture(canvas_);
     textures_.clear();
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    if (patch_) SDL_DestroyTexture(patch_);
+    eraser_.release();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -247,9 +247,7 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
         if (ww > 0 && wh > 0 && (ww != surface_->w || wh != surface_->h)) {
             scaledCopies_.clear();
             textures_.clear();
-            if (scratch_) SDL_DestroyTexture(scratch_);
-            if (patch_) SDL_DestroyTexture(patch_);
-            scratch_ = patch_ = nullptr;
+            eraser_.release();
             SDL_DestroyRenderer(sdl_);
             SDL_FreeSurface(surface_);
             surface_ = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, kTargetFormat);
@@ -619,78 +617,15 @@ void SdlRenderer::splitTurnedRectangles(size_t firstIndex) {
                                             {c.uv.x, c.uv.y}});
 }
 
-// The software renderer has no custom blend, so an erase draw is done by
-// hand: the source is drawn alone into a scratch target to get its coverage,
-// and the affected pixels of the current target are scaled by 1 - coverage.
+// The software renderer has no custom blend (SdlCpuEraser).
 void SdlRenderer::eraseOnCpu(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                              const int* indices, int indexCount) {
-    for (int i = 0; i < indexCount; ++i) {
-        if (indices[i] < 0 || indices[i] >= vertexCount) return;
-    }
     int tw = 0, th = 0;
     currentTargetSize(tw, th);
-    float minX = vertices[0].position.x, maxX = minX;
-    float minY = vertices[0].position.y, maxY = minY;
-    for (int i = 1; i < vertexCount; ++i) {
-        minX = std::min(minX, vertices[i].position.x);
-        maxX = std::max(maxX, vertices[i].position.x);
-        minY = std::min(minY, vertices[i].position.y);
-        maxY = std::max(maxY, vertices[i].position.y);
-    }
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int x1 = std::min(tw, static_cast<int>(std::ceil(maxX)));
-    const int y1 = std::min(th, static_cast<int>(std::ceil(maxY)));
-    if (x1 <= x0 || y1 <= y0) return;
-    const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
-
-    if (!scratch_ || scratchW_ < tw || scratchH_ < th) {
-        if (scratch_) SDL_DestroyTexture(scratch_);
-        scratchW_ = std::max(tw, scratchW_);
-        scratchH_ = std::max(th, scratchH_);
-        scratch_ =
-            SDL_CreateTexture(sdl_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, scratchW_, scratchH_);
-        if (!scratch_) return;
-    }
-    if (!patch_ || patchW_ < box.w || patchH_ < box.h) {
-        if (patch_) SDL_DestroyTexture(patch_);
-        patchW_ = std::max(box.w, patchW_);
-        patchH_ = std::max(box.h, patchH_);
-        patch_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                   patchW_, patchH_);
-        if (!patch_) return;
-    }
     SDL_Texture* target = targets_.empty() ? outputTarget() : targets_.back().sdlTexture;
-
-    // Coverage of the source alone.
-    SDL_SetRenderTarget(sdl_, scratch_);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-    SDL_RenderFillRect(sdl_, &box);
-    if (texture)
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    else
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(sdl_, texture, vertices, vertexCount, indices, indexCount);
-    const size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
-    srcPixels_.resize(bytes);
-    dstPixels_.resize(bytes);
-    SDL_RenderReadPixels(sdl_, &box, SDL_PIXELFORMAT_RGBA32, srcPixels_.data(), box.w * 4);
-
-    SDL_SetRenderTarget(sdl_, target);
-    applyClip();
-    SDL_RenderReadPixels(sdl_, &box, SDL_PIXELFORMAT_RGBA32, dstPixels_.data(), box.w * 4);
-    for (size_t p = 0; p < bytes; p += 4) {
-        const unsigned keep = 255u - srcPixels_[p + 3];
-        for (size_t c = 0; c < 4; ++c) {
-            dstPixels_[p + c] = static_cast<uint8_t>((dstPixels_[p + c] * keep + 127u) / 255u);
-        }
-    }
-    const SDL_Rect patchRect{0, 0, box.w, box.h};
-    SDL_UpdateTexture(patch_, &patchRect, dstPixels_.data(), box.w * 4);
-    SDL_SetTextureBlendMode(patch_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdl_, patch_, &patchRect, &box);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    eraser_.erase(
+        sdl_, target, tw, th, [this] { applyClip(); }, texture, vertices, vertexCount, indices,
+        indexCount);
 }
 
 bool SdlRenderer::pushTarget(Texture* target) {

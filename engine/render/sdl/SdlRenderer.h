@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/sdl/ScaledPictureCache.h"
+#include "engine/render/sdl/SdlCpuEraser.h"
 #include "engine/render/sdl/SdlTextureStore.h"
 
 #include <memory>
@@ -179,12 +180,8 @@ class SdlRenderer : public Renderer {
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchMode_ = BlendMode::Alpha;
 
-    // CPU erase scratch space.
-    SDL_Texture* scratch_ = nullptr;
-    int scratchW_ = 0, scratchH_ = 0;
-    SDL_Texture* patch_ = nullptr;
-    int patchW_ = 0, patchH_ = 0;
-    std::vector<uint8_t> srcPixels_, dstPixels_;
+    // Erasing where the SDL renderer refuses the erase blend.
+    SdlCpuEraser eraser_;
 };
 
 } // namespace grove
