@@ -151,13 +151,6 @@ void LevelChooseLayer::DailyRewardCheck(float) {
     // wheel opened now would take the day and never be seen. The next visit
     // checks again.
     if (running() != this) return;
-    // A dialog the player opened first (the shop, free coins) keeps the map
-    // until it closes: a wheel opened over it was drawn on top while the
-    // dialog below, and what it opened later, still took the taps.
-    if (!grove::DialogLayer::openDialogs(this).empty()) {
-        scheduleOnce([this](float dt) { DailyRewardCheck(dt); }, 0.7f, "DailyRewardCheck");
-        return;
-    }
     const CalendarDate today = GetTimeDay();
     GlobalData* gd = record();
     if (today.month == gd->GetTimeRecordMonth() && today.day == gd->GetTimeRecordDay()) return;
