@@ -3,7 +3,6 @@
 #include "board/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/DialogLayer.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "record/GlobalData.h"
@@ -63,25 +62,6 @@ bool ToolNumShowLayer::init() {
     addChild(menu.get(), 1);
     menu_ = menu.get();
     return true;
-}
-
-void ToolNumShowLayer::onEnter() {
-    Layer::onEnter();
-    // A reward can land on the map while the player has a dialog open over it.
-    // Newer than that dialog, the bar's menu would be asked first and keep
-    // taps from the dialog's own buttons (the wheel's spin button overlaps
-    // the middle slot), though it lies under the dialog.
-    Node* root = this;
-    while (root->getParent())
-        root = root->getParent();
-    bool underDialog = false;
-    for (DialogLayer* dialog : DialogLayer::openDialogs(root)) {
-        bool ancestor = false;
-        for (const Node* n = getParent(); n && !ancestor; n = n->getParent())
-            ancestor = n == dialog;
-        underDialog = underDialog || !ancestor;
-    }
-    menu_->setEnabled(!underDialog);
 }
 
 Vec2 ToolNumShowLayer::GetTheToolPosition(int booster) const {

@@ -4,9 +4,8 @@
 // the three booster buttons (1 lollipop, 2 rainbow bomb, 3 reorder; tags 1 to
 // 3) on their background, each with its count badge, and the player record's
 // counts beside them. Tapping the buttons does nothing. The counts start as
-// the record's and change only through UpdateToolUsedNum. A bar that enters
-// the stage under a dialog it is not part of takes no taps at all (it would
-// be asked before that dialog and keep taps from it).
+// the record's and change only through UpdateToolUsedNum. A bar under a
+// dialog it is not part of is covered by it like everything else there.
 //
 // Rests at (0, 0): slot positions are in the layer's own space, which is the
 // screen's while it rests there.
@@ -27,7 +26,6 @@ class ToolNumShowLayer : public grove::Layer {
     ToolNumShowLayer() = default;
     ~ToolNumShowLayer() override;
     bool init();
-    void onEnter() override;
     // Centre of the booster's button in the layer's space; (0, 0) for numbers
     // other than 1..3.
     grove::Vec2 GetTheToolPosition(int booster) const;

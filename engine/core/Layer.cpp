@@ -17,8 +17,8 @@ Layer::Layer() {
 Layer::~Layer() = default;
 
 void Layer::onEnter() {
-    // Register before the children do, so their handlers are newer and asked
-    // first at equal priority.
+    // Register before the children do (their order among touch handlers
+    // comes from the node tree, not from this).
     registerInput();
     Node::onEnter();
 }

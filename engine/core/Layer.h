@@ -14,7 +14,8 @@
 // back-key filter (setBackKeyFilter), asked before every plain handler.
 //
 // Changing any of these settings while on stage re-registers the layer at
-// once (it then counts as the most recent registration).
+// once. Where it stands among handlers of equal priority follows its place in
+// the drawing order, not when it registered (TouchDispatcher).
 
 #include "engine/core/Node.h"
 #include "engine/core/Touch.h"

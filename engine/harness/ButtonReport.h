@@ -4,7 +4,8 @@
 // screen or dialog lists its own.
 //
 // Order and reach: the targeted touch handlers in the order a touch asks them
-// (lowest priority number first, newest first among equals). A Menu that is
+// (lowest priority number first, top-most in the drawing order first among
+// equals). A Menu that is
 // enabled and shown (it and every ancestor visible) gives its visible items,
 // top-most first; a WidgetLayer with widget touches on, or a widget tree with
 // its own handler, gives its visible, touch-enabled Buttons, top-most first,

@@ -101,9 +101,64 @@ bool TouchDispatcher::hasHandlersOf(const Node* owner) const {
 
 std::vector<Node*> TouchDispatcher::targetedOwners() const {
     std::vector<Node*> owners;
-    for (const auto& h : handlers_)
-        if (h->kind == Kind::Targeted && !h->removed) owners.push_back(h->owner.get());
+    for (const auto& h : targetedInTouchOrder())
+        owners.push_back(h->owner.get());
     return owners;
+}
+
+namespace {
+
+// A node's place in its tree's drawing order: its root and the index of each
+// node on the way down among its parent's children (which are kept in drawing
+// order). Compared index by index, a later place is drawn above an earlier
+// one, and a node inside another lies above it.
+struct DrawPlace {
+    const Node* root = nullptr;
+    std::vector<size_t> path;
+};
+
+DrawPlace drawPlaceOf(const Node* node) {
+    DrawPlace place;
+    const Node* n = node;
+    for (; n && n->getParent(); n = n->getParent()) {
+        const auto& siblings = n->getParent()->getChildren();
+        size_t i = 0;
+        while (i < siblings.size() && siblings[i].get() != n)
+            ++i;
+        place.path.push_back(i);
+    }
+    place.root = n;
+    std::reverse(place.path.begin(), place.path.end());
+    return place;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<TouchDispatcher::Entry>> TouchDispatcher::targetedInTouchOrder() const {
+    struct Ranked {
+        std::shared_ptr<Entry> entry;
+        DrawPlace place;
+        HandlerId rootNewest = 0; // the newest handler in the same tree
+    };
+    std::vector<Ranked> ranked;
+    for (const auto& h : handlers_)
+        if (h->kind == Kind::Targeted && !h->removed)
+            ranked.push_back({h, drawPlaceOf(h->owner.get()), 0});
+    for (Ranked& r : ranked)
+        for (const Ranked& other : ranked)
+            if (other.place.root == r.place.root)
+                r.rootNewest = std::max(r.rootNewest, other.entry->id);
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.entry->priority != b.entry->priority) return a.entry->priority < b.entry->priority;
+        if (a.rootNewest != b.rootNewest) return a.rootNewest > b.rootNewest;
+        if (a.place.path != b.place.path) return a.place.path > b.place.path;
+        return a.entry->id > b.entry->id;
+    });
+    std::vector<std::shared_ptr<Entry>> order;
+    order.reserve(ranked.size());
+    for (Ranked& r : ranked)
+        order.push_back(std::move(r.entry));
+    return order;
 }
 
 Vec2 TouchDispatcher::clampLocation(Vec2 location) {
@@ -201,11 +256,12 @@ void TouchDispatcher::deliverTouches(Phase phase, std::vector<Touch>& touches) {
     if (valid.empty()) return;
 
     auto snapshot = handlers_;
+    const auto targeted = targetedInTouchOrder();
     std::vector<Touch> rest;
     for (Touch& t : valid) {
         bool swallowed = false;
-        for (auto& h : snapshot) {
-            if (h->removed || h->kind != Kind::Targeted) continue;
+        for (auto& h : targeted) {
+            if (h->removed) continue;
             if (phase == Phase::Began) {
                 bool claimed = h->targeted.began && h->targeted.began(t);
                 if (!claimed || h->removed) continue;

@@ -1,17 +1,26 @@
 #pragma once
 // TouchDispatcher: hands touches and the back key to whoever registered.
 //
-// Order: targeted handlers are asked first, lowest priority number first; among
-// equal priorities the most recently registered is asked first. A handler that
-// claims a touch (began returns true) gets that touch's moved and ended; if it
-// swallows, the touch is hidden from every later handler. Touches nobody
-// swallowed go, as one set per event, to the multi-touch handlers (same
-// ordering, none can swallow). The back key goes to every back-key handler,
-// most recent first, unless a back-key filter takes it first: filters are
-// asked before any handler, lowest priority number first and among equal
-// priorities most recent first, and one that answers true
-// hides the key from the rest (something modal over the whole game, such as a
-// platform service's own screen).
+// Order: targeted handlers are asked first, lowest priority number first;
+// among equal priorities the one whose owner is drawn on top is asked first,
+// as a player sees it: the owners' places in the node tree's drawing order,
+// top-most first, where a node inside another counts as above it (a dialog's
+// own menu is asked before the dialog, and both before what lies under the
+// dialog). The order is taken afresh for every touch event, so a dialog opened
+// later underneath another never takes its taps. Owners in separate trees go
+// tree by tree, the tree with the newest handler first; two handlers of one
+// owner go newest first.
+//
+// A handler that claims a touch (began returns true) gets that touch's moved
+// and ended; if it swallows, the touch is hidden from every later handler.
+// Touches nobody swallowed go, as one set per event, to the multi-touch
+// handlers (lowest priority number first, newest first among equals; none can
+// swallow). The back key goes to every back-key handler, most recent first,
+// unless a back-key filter takes it first: filters are asked before any
+// handler, lowest priority number first and among equal priorities most
+// recent first, and one that answers true hides the key from the rest
+// (something modal over the whole game, such as a platform service's own
+// screen).
 //
 // Nodes register when they enter the stage and unregister when they leave
 // (Layer does this itself); a registered owner is held until it unregisters.
@@ -75,7 +84,7 @@ class TouchDispatcher {
     void removeHandlersOf(Node* owner);
     void removeAllHandlers();
     bool hasHandlersOf(const Node* owner) const;
-    // Owners of the targeted handlers in the order a touch asks them (the
+    // Owners of the targeted handlers in the order a touch asks them now (the
     // harness's list of reachable buttons walks them).
     std::vector<Node*> targetedOwners() const;
 
@@ -127,6 +136,8 @@ class TouchDispatcher {
     };
 
     HandlerId insert(std::shared_ptr<Entry> e);
+    // The targeted handlers in the order a touch asks them now.
+    std::vector<std::shared_ptr<Entry>> targetedInTouchOrder() const;
     void deliver(Event& ev);
     void deliverTouches(Phase phase, std::vector<Touch>& touches);
     void markRemoved(const std::shared_ptr<Entry>& e);

@@ -3,10 +3,11 @@
 // a screen (or over another dialog) that removes itself when it closes.
 //
 // Touches: a single-touch layer at priority -128 that claims and swallows
-// every touch, so nothing below it reacts. Its own menus register after it
-// (children enter the stage after their parent) and are therefore still asked
-// first; widgets inside a dialog need a WidgetLayer at the same priority
-// (addWidgetLayer) to be asked before the dialog swallows the touch.
+// every touch, so nothing below it reacts. Touches follow the drawing order:
+// the top-most dialog is asked first, whenever it opened, and its own menus,
+// being inside it, are asked before it; widgets inside a dialog need a
+// WidgetLayer at the same priority (addWidgetLayer) to be asked before the
+// dialog swallows the touch.
 //
 // Back key: routed to the top-most open dialog of the running scene only
 // (last in drawing order, not closing), through onBack(); the screen and the

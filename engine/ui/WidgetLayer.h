@@ -2,8 +2,9 @@
 // WidgetLayer: the container that holds widgets on a screen or dialog. It is
 // a full-screen Layer whose one touch handler serves every widget under it
 // (see Widget for the rules); plain nodes may be added to it too. It
-// registers while on stage, at its touch priority (default 0), before its
-// children, so a layer's own handler registered earlier is asked after it.
+// registers while on stage, at its touch priority (default 0); being inside
+// the layer that holds it, it is asked before that layer's own handler at
+// equal priority.
 
 #include "engine/core/Layer.h"
 #include "engine/ui/Widget.h"

@@ -485,7 +485,7 @@ TEST(ResultScreen, ScriptedRunKilledAtTheResultScreenKeepsItsProgress) {
     waitpid(run, &status, 0);
     free(line);
     fclose(lines);
-    if (!opened) GTEST_SKIP() << "the level did not end: no end check on this branch yet";
+    ASSERT_TRUE(opened) << "the level did not end: the result screen never showed";
     ASSERT_TRUE(WIFSIGNALED(status));
 
     auto again = harness_test::runOrchard(dir, "--headless --data '" + data + "' --levels '" +

@@ -77,8 +77,8 @@ TEST_F(ToolNumShowLayerTest, ButtonsCarryBadgesAndIgnoreTaps) {
 }
 
 // A bar that lands under an open dialog (a reward arriving while the wheel is
-// open over the map) leaves the taps to the dialog; one inside a dialog keeps
-// its buttons.
+// open over the map) leaves the taps to the dialog, though it entered the
+// stage after it; one inside a dialog keeps its buttons.
 TEST_F(ToolNumShowLayerTest, UnderAnOpenDialogItTakesNoTaps) {
     grove::Scene* scene = runner_.director().getRunningScene();
     auto wheel = grove::makeRef<grove::DialogLayer>("LuckyWheelLayer");

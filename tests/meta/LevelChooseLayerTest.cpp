@@ -463,9 +463,9 @@ TEST_F(LevelChooseLayerTest, BadUnlockedValueOpensASensiblePage) {
     }
 }
 
-// The shop tapped before the daily check: the wheel waits until the map is
-// clear instead of covering a dialog that would still take the taps.
-TEST_F(LevelChooseLayerTest, TheDailyWheelWaitsForADialogOpenedBeforeIt) {
+// The shop tapped before the daily check: the wheel opens over it and, drawn
+// on top, takes the taps and the back key while the shop waits under it.
+TEST_F(LevelChooseLayerTest, TheDailyWheelOpensOverADialogOpenedBeforeIt) {
     game().runner().setDate(2026, 5, 1);
     ASSERT_EQ(game().runner().storeInteger("Mode1_Level", 8), "");
     game().launchToMenu();
@@ -473,14 +473,18 @@ TEST_F(LevelChooseLayerTest, TheDailyWheelWaitsForADialogOpenedBeforeIt) {
     game().runner().advanceSeconds(0.2);
     game().tapButton("CoinShop_Open_0.png");
     game().runner().advanceSeconds(2.0);
-    EXPECT_EQ(dialogs(), nlohmann::json::array({"ShopBuyLayer"}));
-    EXPECT_FALSE(game().runner().dump()["store"].contains("m_iRecordMonth"))
-        << "the day is not taken before the wheel shows";
+    EXPECT_EQ(dialogs(), nlohmann::json::array({"ShopBuyLayer", "LuckyWheelLayer"}));
+    EXPECT_EQ(game().runner().dump()["store"]["m_iRecordMonth"], 5);
+    const nlohmann::json buttons = game().runner().dump()["buttons"];
+    ASSERT_FALSE(buttons.empty());
+    for (const auto& b : buttons)
+        EXPECT_EQ(b["owner"], "LuckyWheelLayer") << b.dump();
 
+    // The back key closes the wheel (which then offers the special offer),
+    // not the shop.
     game().runner().backKey();
     game().runner().advanceSeconds(1.5);
-    EXPECT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer"}));
-    EXPECT_EQ(game().runner().dump()["store"]["m_iRecordMonth"], 5);
+    EXPECT_EQ(dialogs(), nlohmann::json::array({"ShopBuyLayer", "GiftSpecialOfferLayer"}));
 }
 
 // A level chosen before the daily check: the leaving map opens no wheel and

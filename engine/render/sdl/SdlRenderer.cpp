@@ -2,20 +2,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/SdlCpuEraser.h"
+#include "engine/render/sdl/SdlDeviceProbe.h"
+#include "engine/render/sdl/SoftwareQuad.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <filesystem>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
 
 namespace grove {
 
@@ -30,33 +26,6 @@ constexpr size_t kMaxBatchVertices = 1 << 16;
 
 // Target textures use the format both the GL and the software renderer keep.
 constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
-
-bool same(float a, float b) {
-    return std::fabs(a - b) < 1e-4f;
-}
-
-// The pixel box around a quad's four corners.
-struct Box {
-    float x0, x1, y0, y1;
-};
-Box boxOf(const SDL_Vertex* v) {
-    Box b{v[0].position.x, v[0].position.x, v[0].position.y, v[0].position.y};
-    for (int i = 1; i < 4; ++i) {
-        b.x0 = std::min(b.x0, v[i].position.x);
-        b.x1 = std::max(b.x1, v[i].position.x);
-        b.y0 = std::min(b.y0, v[i].position.y);
-        b.y1 = std::max(b.y1, v[i].position.y);
-    }
-    return b;
-}
-// Whether every corner lies on the box's corners: an upright quad.
-bool cornersOnBox(const SDL_Vertex* v, const Box& b) {
-    for (int i = 0; i < 4; ++i) {
-        if (!same(v[i].position.x, b.x0) && !same(v[i].position.x, b.x1)) return false;
-        if (!same(v[i].position.y, b.y0) && !same(v[i].position.y, b.y1)) return false;
-    }
-    return true;
-}
 
 SDL_BlendMode sdlBlend(BlendMode mode, int eraseBlend) {
     switch (mode) {
@@ -74,52 +43,13 @@ SDL_BlendMode sdlBlend(BlendMode mode, int eraseBlend) {
     return SDL_BLENDMODE_BLEND;
 }
 
-// Sanitizer builds only: the OpenGL driver keeps its allocations in its own
-// globals, and once SDL unloads it the leak checker reports them as leaks of
-// ours with no stack to tell. Pinning every library loaded so far keeps the
-// driver's memory reachable, so the checker still catches our real leaks.
-void pinDriverLibraries() {
-#if defined(__SANITIZE_ADDRESS__)
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) -> int {
-            if (info->dlpi_name && info->dlpi_name[0]) {
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-#endif
+// SoftwareQuad reads and cuts the batch's vertices in the engine's layout,
+// which the asserts above hold the same as SDL's.
+Vertex* asVertices(SDL_Vertex* v) {
+    return reinterpret_cast<Vertex*>(v);
 }
-
-// Whether the machine has a graphics device OpenGL could draw with. Without
-// one, Mesa's OpenGL rasterises on the CPU, and making its context alone
-// takes a good part of the start-up.
-bool hasGraphicsDevice() {
-#if defined(__linux__)
-    std::error_code ec;
-    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
-#else
-    return true;
-#endif
-}
-
-// Whether the current OpenGL context is drawn by a CPU rasteriser (a display
-// without a graphics device, such as a virtual X server). Such an OpenGL
-// copies and presents the whole window for every frame, which costs far more
-// than SDL's software renderer showing only the rectangle that changed.
-bool openGlDrawsOnCpu() {
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!getString) return false;
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    const auto* raw = reinterpret_cast<const char*>(getString(kGlRenderer));
-    if (!raw) return false;
-    std::string name(raw);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name.find("llvmpipe") != std::string::npos ||
-           name.find("softpipe") != std::string::npos ||
-           name.find("software rasterizer") != std::string::npos;
+const Vertex* asVertices(const SDL_Vertex* v) {
+    return reinterpret_cast<const Vertex*>(v);
 }
 
 } // namespace
@@ -152,8 +82,8 @@ bool SdlRenderer::open(const Options& options) {
         // A window on a machine without a graphics device draws in software
         // from the start (see hasGraphicsDevice).
         const bool accelerated =
-            options.accelerated &&
-            !(mode_ == Mode::Window && options.softwareWhenGlOnCpu && !hasGraphicsDevice());
+            options.accelerated && !(mode_ == Mode::Window && options.softwareWhenGlOnCpu &&
+                                     !SdlDeviceProbe::hasGraphicsDevice());
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
         if (mode_ == Mode::Offscreen)
             flags |= SDL_WINDOW_HIDDEN;
@@ -176,10 +106,11 @@ bool SdlRenderer::open(const Options& options) {
             Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
             if (options.vsync && mode_ == Mode::Window) rflags |= SDL_RENDERER_PRESENTVSYNC;
             sdl_ = SDL_CreateRenderer(window_, -1, rflags);
-            if (sdl_) pinDriverLibraries();
+            if (sdl_) SdlDeviceProbe::pinDriverLibraries();
             if (!sdl_) {
                 logInfo(std::string("no accelerated renderer, using software: ") + SDL_GetError());
-            } else if (mode_ == Mode::Window && options.softwareWhenGlOnCpu && openGlDrawsOnCpu()) {
+            } else if (mode_ == Mode::Window && options.softwareWhenGlOnCpu &&
+                       SdlDeviceProbe::openGlDrawsOnCpu()) {
                 logInfo("OpenGL draws on the CPU here, using the software renderer");
                 SDL_DestroyRenderer(sdl_);
                 sdl_ = nullptr;
@@ -230,18 +161,17 @@ bool SdlRenderer::open(const Options& options) {
     // Only a window: shots and tests of the offscreen modes keep SDL's own
     // drawing, pixel for pixel.
     useScaledCopies_ = software_ && mode_ == Mode::Window;
+    textures_.attach(sdl_, mode_ == Mode::Window, useScaledCopies_, [this](SDL_Texture* t) {
+        if (batchTexture_ == t) flush();
+    });
     return true;
 }
 
 SdlRenderer::~SdlRenderer() {
     scaledCopies_.clear(); // before the renderer they belong to
     if (canvas_) SDL_DestroyTexture(canvas_);
-    for (auto& [texture, up] : uploaded_) {
-        if (up.sdlTexture) SDL_DestroyTexture(up.sdlTexture);
-    }
-    uploaded_.clear();
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    if (patch_) SDL_DestroyTexture(patch_);
+    textures_.clear();
+    eraser_.release();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -316,17 +246,16 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
         SDL_GetWindowSizeInPixels(window_, &ww, &wh);
         if (ww > 0 && wh > 0 && (ww != surface_->w || wh != surface_->h)) {
             scaledCopies_.clear();
-            for (auto& [texture, up] : uploaded_)
-                SDL_DestroyTexture(up.sdlTexture);
-            uploaded_.clear();
-            if (scratch_) SDL_DestroyTexture(scratch_);
-            if (patch_) SDL_DestroyTexture(patch_);
-            scratch_ = patch_ = nullptr;
+            textures_.clear();
+            eraser_.release();
             SDL_DestroyRenderer(sdl_);
             SDL_FreeSurface(surface_);
             surface_ = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, kTargetFormat);
             SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
             sdl_ = SDL_CreateSoftwareRenderer(surface_);
+            textures_.attach(sdl_, mode_ == Mode::Window, useScaledCopies_, [this](SDL_Texture* t) {
+                if (batchTexture_ == t) flush();
+            });
             freshOutput = true;
         }
     }
@@ -433,114 +362,23 @@ void SdlRenderer::presentSoftwareWindow() {
     SDL_UpdateWindowSurface(window_);
 }
 
-namespace {
-SDL_ScaleMode sdlScaleMode(Texture::Filter filter) {
-    return filter == Texture::Filter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
-}
-} // namespace
-
 SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
-    if (!texture) return nullptr;
-    auto it = uploaded_.find(texture);
-    if (it != uploaded_.end() && it->second.filter != texture->getFilter()) {
-        if (batchTexture_ == it->second.sdlTexture) flush();
-        it->second.filter = texture->getFilter();
-        SDL_SetTextureScaleMode(it->second.sdlTexture, sdlScaleMode(it->second.filter));
-    }
-    if (texture->isRenderTarget()) {
-        if (it != uploaded_.end()) return it->second.sdlTexture;
-        SDL_Texture* t = SDL_CreateTexture(sdl_, kTargetFormat, SDL_TEXTUREACCESS_TARGET,
-                                           texture->getPixelsWide(), texture->getPixelsHigh());
-        if (!t) {
-            logOnce("render.target-create",
-                    std::string("render target cannot be made: ") + SDL_GetError());
-            return nullptr;
-        }
-        SDL_SetTextureScaleMode(t, sdlScaleMode(texture->getFilter()));
-        // A new target starts transparent.
-        SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-        SDL_SetRenderTarget(sdl_, t);
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-        SDL_RenderClear(sdl_);
-        SDL_SetRenderTarget(sdl_, previous);
-        uploaded_[texture] = {t, 0, frameIndex_, texture->getFilter()};
-        return t;
-    }
-    if (it != uploaded_.end() && it->second.version == texture->getVersion()) {
-        it->second.lastDrawnFrame = frameIndex_;
-        return it->second.sdlTexture;
-    }
-    SDL_Texture* t = it != uploaded_.end() ? it->second.sdlTexture : nullptr;
-    if (t) scaledCopies_.forget(t); // the picture changed
-    if (!t) {
-        t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32,
-                              useScaledCopies_ ? SDL_TEXTUREACCESS_STREAMING
-                                               : SDL_TEXTUREACCESS_STATIC,
-                              texture->getPixelsWide(), texture->getPixelsHigh());
-        if (!t) {
-            logOnce("render.upload:" + texture->getPath(),
-                    "picture " + texture->getPath() + " cannot be uploaded: " + SDL_GetError());
-            return nullptr;
-        }
-        SDL_SetTextureScaleMode(t, sdlScaleMode(texture->getFilter()));
-    }
-    if (mode_ == Mode::Window) {
-        // A window keeps its pictures on the device; a copy in memory would
-        // only wait for a device reset, so none is kept (a picture not yet
-        // decoded goes from its file straight to the device).
-        const bool decoded = texture->withPixels(
-            [t](const uint8_t* rgba, int pitch) { SDL_UpdateTexture(t, nullptr, rgba, pitch); });
-        // A file that no longer decodes (logged) is drawn transparent, not as
-        // whatever the new device texture held.
-        if (!decoded)
-            SDL_UpdateTexture(t, nullptr, texture->getPixels().data(),
-                              texture->getPixelsWide() * 4);
-        texture->releasePixels();
-    } else {
-        // Offscreen (the harness) keeps them, for shots and tests.
-        SDL_UpdateTexture(t, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
-    }
-    uploaded_[texture] = {t, texture->getVersion(), frameIndex_, texture->getFilter()};
-    return t;
+    return textures_.textureFor(texture, frameIndex_);
 }
 
 void SdlRenderer::dropUnusedPictures() {
-    // Once every two seconds or so at 60 frames a second; a picture must
-    // have gone undrawn that long too, so one drawn straight from the cache
-    // each frame (a backdrop) stays.
-    constexpr uint64_t kIdleFrames = 120;
-    if (mode_ != Mode::Window || frameIndex_ % kIdleFrames != 0) return;
-    for (auto it = uploaded_.begin(); it != uploaded_.end();) {
-        const Texture* texture = it->first;
-        // Only the cache holds it (no sprite, frame or font can draw it without
-        // asking the cache again) and its file can give it back.
-        const bool unused = !texture->isRenderTarget() && texture->getReferenceCount() == 1 &&
-                            texture->pixelsInFile() &&
-                            frameIndex_ - it->second.lastDrawnFrame >= kIdleFrames;
-        if (unused) {
-            if (batchTexture_ == it->second.sdlTexture) flush();
-            scaledCopies_.forget(it->second.sdlTexture);
-            SDL_DestroyTexture(it->second.sdlTexture);
-            it = uploaded_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    textures_.dropUnused(frameIndex_);
 }
 
 void SdlRenderer::forgetTexture(const Texture* texture) {
-    auto it = uploaded_.find(texture);
-    if (it == uploaded_.end()) return;
-    if (batchTexture_ == it->second.sdlTexture) flush();
+    if (!textures_.holds(texture)) return;
     for (const Target& target : targets_) {
         if (target.texture == texture) {
             // Drawing into a dying target: drop the draws from here on.
             logOnce("render.target-died", "a render target was destroyed while pushed");
         }
     }
-    scaledCopies_.forget(it->second.sdlTexture);
-    SDL_DestroyTexture(it->second.sdlTexture);
-    uploaded_.erase(it);
+    textures_.forget(texture);
 }
 
 void SdlRenderer::applyBlend(SDL_Texture* texture, BlendMode mode) {
@@ -661,72 +499,32 @@ void SdlRenderer::noteTargetOpacity(const Texture* texture, const SDL_Vertex* v,
     if (mode != BlendMode::Alpha && mode != BlendMode::None) return;
     if (!clips_.back().empty()) return;
     // An upright quad over the whole target.
-    const Box b = boxOf(v);
-    if (cornersOnBox(v, b) && b.x0 <= 0 && b.y0 <= 0 && b.x1 >= static_cast<float>(target.width) &&
-        b.y1 >= static_cast<float>(target.height))
+    const QuadBox b = SoftwareQuad::boxOf(asVertices(v));
+    if (SoftwareQuad::cornersOnBox(asVertices(v), b) && b.x0 <= 0 && b.y0 <= 0 &&
+        b.x1 >= static_cast<float>(target.width) && b.y1 >= static_cast<float>(target.height))
         target.texture->setTargetOpaque(true);
 }
 
 // SDL's software renderer scales a picture that reaches past the output's
 // edge whole into a temporary picture first, and still works through one
 // that lies outside the clip: for a large background that is most of a
-// frame's cost. An upright quad is cut to the output here (the same cut in
-// every frame, so a partial frame matches a whole one), and one outside the
-// clip is dropped. False: nothing of it shows.
+// frame's cost (see SoftwareQuad::clipToOutput).
 bool SdlRenderer::clipSoftwareQuad(SDL_Vertex* v, bool& upright) const {
-    upright = false;
-    const Box box = boxOf(v);
-    const float x0 = box.x0, x1 = box.x1, y0 = box.y0, y1 = box.y1;
-    if (!(x1 - x0 > 1e-3f) || !(y1 - y0 > 1e-3f)) return true;
-    // Upright: every corner on the box, u following x alone and v y alone.
-    float uAt[2] = {0, 0}, vAt[2] = {0, 0};
-    bool seenU[2] = {false, false}, seenV[2] = {false, false};
-    for (int i = 0; i < 4; ++i) {
-        const bool left = same(v[i].position.x, x0), top = same(v[i].position.y, y0);
-        if (!left && !same(v[i].position.x, x1)) return true;
-        if (!top && !same(v[i].position.y, y1)) return true;
-        const int cu = left ? 0 : 1, cv = top ? 0 : 1;
-        if (seenU[cu] && !same(uAt[cu], v[i].tex_coord.x)) return true;
-        if (seenV[cv] && !same(vAt[cv], v[i].tex_coord.y)) return true;
-        uAt[cu] = v[i].tex_coord.x;
-        vAt[cv] = v[i].tex_coord.y;
-        seenU[cu] = seenV[cv] = true;
-    }
-    upright = true;
     int tw = 0, th = 0;
     currentTargetSize(tw, th);
     // The clip in force (as applyClip sets it); outside it nothing is drawn.
-    int cx0 = 0, cy0 = 0, cx1 = tw, cy1 = th;
+    PixelBounds clip{0, 0, tw, th};
     if (!clips_.back().empty()) {
         const ClipRect& c = clips_.back().back();
-        cx0 = c.x, cy0 = c.y, cx1 = c.x + c.w, cy1 = c.y + c.h;
+        clip = {c.x, c.y, c.x + c.w, c.y + c.h};
     }
     if (limitedFrame_ && targets_.empty()) {
-        cx0 = std::max(cx0, frameLimit_.x);
-        cy0 = std::max(cy0, frameLimit_.y);
-        cx1 = std::min(cx1, frameLimit_.x + frameLimit_.w);
-        cy1 = std::min(cy1, frameLimit_.y + frameLimit_.h);
+        clip.x0 = std::max(clip.x0, frameLimit_.x);
+        clip.y0 = std::max(clip.y0, frameLimit_.y);
+        clip.x1 = std::min(clip.x1, frameLimit_.x + frameLimit_.w);
+        clip.y1 = std::min(clip.y1, frameLimit_.y + frameLimit_.h);
     }
-    if (x1 <= static_cast<float>(cx0) || x0 >= static_cast<float>(cx1) ||
-        y1 <= static_cast<float>(cy0) || y0 >= static_cast<float>(cy1))
-        return false;
-    const float nx0 = std::max(x0, 0.0f), nx1 = std::min(x1, static_cast<float>(tw));
-    const float ny0 = std::max(y0, 0.0f), ny1 = std::min(y1, static_cast<float>(th));
-    if (nx0 >= nx1 || ny0 >= ny1) return false;
-    if (nx0 == x0 && nx1 == x1 && ny0 == y0 && ny1 == y1) return true;
-    auto along = [](float a, float b, float t) { return a + (b - a) * t; };
-    const float nu0 = along(uAt[0], uAt[1], (nx0 - x0) / (x1 - x0));
-    const float nu1 = along(uAt[0], uAt[1], (nx1 - x0) / (x1 - x0));
-    const float nv0 = along(vAt[0], vAt[1], (ny0 - y0) / (y1 - y0));
-    const float nv1 = along(vAt[0], vAt[1], (ny1 - y0) / (y1 - y0));
-    for (int i = 0; i < 4; ++i) {
-        const bool left = same(v[i].position.x, x0), top = same(v[i].position.y, y0);
-        v[i].position.x = left ? nx0 : nx1;
-        v[i].tex_coord.x = left ? nu0 : nu1;
-        v[i].position.y = top ? ny0 : ny1;
-        v[i].tex_coord.y = top ? nv0 : nv1;
-    }
-    return true;
+    return SoftwareQuad::clipToOutput(asVertices(v), tw, th, clip, upright);
 }
 
 // SDL's software renderer fills a pair of triangles pixel by pixel, and a
@@ -759,13 +557,13 @@ bool SdlRenderer::drawScaledCopy(Texture* texture, SDL_Texture* sdlTexture, cons
         const SDL_Color& o = q[i].color;
         if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return false;
     }
-    const Box box = boxOf(q);
+    const QuadBox box = SoftwareQuad::boxOf(asVertices(q));
     const float x0 = box.x0, x1 = box.x1, y0 = box.y0, y1 = box.y1;
     // The picture coordinates at the left and right edge, the top and bottom.
     float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
     for (int i = 0; i < 4; ++i) {
-        (same(q[i].position.x, x0) ? uLeft : uRight) = q[i].tex_coord.x;
-        (same(q[i].position.y, y0) ? vTop : vBottom) = q[i].tex_coord.y;
+        (SoftwareQuad::same(q[i].position.x, x0) ? uLeft : uRight) = q[i].tex_coord.x;
+        (SoftwareQuad::same(q[i].position.y, y0) ? vTop : vBottom) = q[i].tex_coord.y;
     }
     const int dx0 = static_cast<int>(std::lround(x0)), dx1 = static_cast<int>(std::lround(x1));
     const int dy0 = static_cast<int>(std::lround(y0)), dy1 = static_cast<int>(std::lround(y1));
@@ -810,163 +608,24 @@ bool SdlRenderer::drawScaledCopy(Texture* texture, SDL_Texture* sdlTexture, cons
 // (a sprite rotated a quarter turn, or a frame stored turned). Such pairs
 // get a centre vertex so they are drawn as real triangles.
 void SdlRenderer::splitTurnedRectangles(size_t firstIndex) {
-    std::vector<int> out;
-    bool changed = false;
-    size_t i = firstIndex;
-    for (; i + 6 <= batchIndices_.size(); i += 6) {
-        const int* t = &batchIndices_[i];
-        // The four distinct corners of the pair, if it is one quad.
-        int corners[4];
-        int n = 0;
-        for (int k = 0; k < 6 && n <= 4; ++k) {
-            bool seen = false;
-            for (int m = 0; m < n; ++m)
-                seen = seen || corners[m] == t[k];
-            if (!seen) {
-                if (n == 4) {
-                    n = 5;
-                    break;
-                }
-                corners[n++] = t[k];
-            }
-        }
-        bool turned = false;
-        if (n == 4) {
-            // Any two corners on one horizontal screen line: if u stays the
-            // same along it while v changes, the texture runs sideways.
-            for (int a = 0; a < 4 && !turned; ++a) {
-                for (int b = a + 1; b < 4 && !turned; ++b) {
-                    const SDL_Vertex& va = batchVertices_[corners[a]];
-                    const SDL_Vertex& vb = batchVertices_[corners[b]];
-                    if (same(va.position.y, vb.position.y) && !same(va.position.x, vb.position.x) &&
-                        same(va.tex_coord.x, vb.tex_coord.x) &&
-                        !same(va.tex_coord.y, vb.tex_coord.y)) {
-                        turned = true;
-                    }
-                }
-            }
-        }
-        if (!turned) {
-            out.insert(out.end(), t, t + 6);
-            continue;
-        }
-        changed = true;
-        SDL_Vertex centre{};
-        float cx = 0, cy = 0, cu = 0, cv = 0;
-        int r = 0, g = 0, bl = 0, al = 0;
-        for (int c : corners) {
-            const SDL_Vertex& v = batchVertices_[c];
-            cx += v.position.x / 4;
-            cy += v.position.y / 4;
-            cu += v.tex_coord.x / 4;
-            cv += v.tex_coord.y / 4;
-            r += v.color.r;
-            g += v.color.g;
-            bl += v.color.b;
-            al += v.color.a;
-        }
-        centre.position = {cx, cy};
-        centre.tex_coord = {cu, cv};
-        centre.color = {static_cast<Uint8>(r / 4), static_cast<Uint8>(g / 4),
-                        static_cast<Uint8>(bl / 4), static_cast<Uint8>(al / 4)};
-        const int ci = static_cast<int>(batchVertices_.size());
-        batchVertices_.push_back(centre);
-        // Each triangle of the pair becomes two around the centre; the
-        // triangle's edge that is the quad's diagonal is left out.
-        for (int tri = 0; tri < 2; ++tri) {
-            for (int e = 0; e < 3; ++e) {
-                const int p = t[tri * 3 + e];
-                const int q = t[tri * 3 + (e + 1) % 3];
-                // The diagonal is the edge shared with the other triangle.
-                const int* u = &t[(1 - tri) * 3];
-                const bool shared =
-                    (p == u[0] || p == u[1] || p == u[2]) && (q == u[0] || q == u[1] || q == u[2]);
-                if (shared) continue;
-                out.push_back(p);
-                out.push_back(q);
-                out.push_back(ci);
-            }
-        }
-    }
-    if (!changed) return;
-    out.insert(out.end(), batchIndices_.begin() + static_cast<std::ptrdiff_t>(i),
-               batchIndices_.end());
-    batchIndices_.resize(firstIndex);
-    batchIndices_.insert(batchIndices_.end(), out.begin(), out.end());
+    std::vector<Vertex> centres;
+    SoftwareQuad::splitTurnedRectangles(asVertices(batchVertices_.data()), batchVertices_.size(),
+                                        batchIndices_, firstIndex, centres);
+    for (const Vertex& c : centres)
+        batchVertices_.push_back(SDL_Vertex{{c.position.x, c.position.y},
+                                            {c.color.r, c.color.g, c.color.b, c.color.a},
+                                            {c.uv.x, c.uv.y}});
 }
 
-// The software renderer has no custom blend, so an erase draw is done by
-// hand: the source is drawn alone into a scratch target to get its coverage,
-// and the affected pixels of the current target are scaled by 1 - coverage.
+// The software renderer has no custom blend (SdlCpuEraser).
 void SdlRenderer::eraseOnCpu(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                              const int* indices, int indexCount) {
-    for (int i = 0; i < indexCount; ++i) {
-        if (indices[i] < 0 || indices[i] >= vertexCount) return;
-    }
     int tw = 0, th = 0;
     currentTargetSize(tw, th);
-    float minX = vertices[0].position.x, maxX = minX;
-    float minY = vertices[0].position.y, maxY = minY;
-    for (int i = 1; i < vertexCount; ++i) {
-        minX = std::min(minX, vertices[i].position.x);
-        maxX = std::max(maxX, vertices[i].position.x);
-        minY = std::min(minY, vertices[i].position.y);
-        maxY = std::max(maxY, vertices[i].position.y);
-    }
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int x1 = std::min(tw, static_cast<int>(std::ceil(maxX)));
-    const int y1 = std::min(th, static_cast<int>(std::ceil(maxY)));
-    if (x1 <= x0 || y1 <= y0) return;
-    const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
-
-    if (!scratch_ || scratchW_ < tw || scratchH_ < th) {
-        if (scratch_) SDL_DestroyTexture(scratch_);
-        scratchW_ = std::max(tw, scratchW_);
-        scratchH_ = std::max(th, scratchH_);
-        scratch_ =
-            SDL_CreateTexture(sdl_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, scratchW_, scratchH_);
-        if (!scratch_) return;
-    }
-    if (!patch_ || patchW_ < box.w || patchH_ < box.h) {
-        if (patch_) SDL_DestroyTexture(patch_);
-        patchW_ = std::max(box.w, patchW_);
-        patchH_ = std::max(box.h, patchH_);
-        patch_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                   patchW_, patchH_);
-        if (!patch_) return;
-    }
     SDL_Texture* target = targets_.empty() ? outputTarget() : targets_.back().sdlTexture;
-
-    // Coverage of the source alone.
-    SDL_SetRenderTarget(sdl_, scratch_);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-    SDL_RenderFillRect(sdl_, &box);
-    if (texture)
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    else
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(sdl_, texture, vertices, vertexCount, indices, indexCount);
-    const size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
-    srcPixels_.resize(bytes);
-    dstPixels_.resize(bytes);
-    SDL_RenderReadPixels(sdl_, &box, SDL_PIXELFORMAT_RGBA32, srcPixels_.data(), box.w * 4);
-
-    SDL_SetRenderTarget(sdl_, target);
-    applyClip();
-    SDL_RenderReadPixels(sdl_, &box, SDL_PIXELFORMAT_RGBA32, dstPixels_.data(), box.w * 4);
-    for (size_t p = 0; p < bytes; p += 4) {
-        const unsigned keep = 255u - srcPixels_[p + 3];
-        for (size_t c = 0; c < 4; ++c) {
-            dstPixels_[p + c] = static_cast<uint8_t>((dstPixels_[p + c] * keep + 127u) / 255u);
-        }
-    }
-    const SDL_Rect patchRect{0, 0, box.w, box.h};
-    SDL_UpdateTexture(patch_, &patchRect, dstPixels_.data(), box.w * 4);
-    SDL_SetTextureBlendMode(patch_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdl_, patch_, &patchRect, &box);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    eraser_.erase(
+        sdl_, target, tw, th, [this] { applyClip(); }, texture, vertices, vertexCount, indices,
+        indexCount);
 }
 
 bool SdlRenderer::pushTarget(Texture* target) {

@@ -18,11 +18,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/sdl/ScaledPictureCache.h"
+#include "engine/render/sdl/SdlCpuEraser.h"
+#include "engine/render/sdl/SdlTextureStore.h"
 
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 struct SDL_Window;
@@ -75,7 +76,7 @@ class SdlRenderer : public Renderer {
     // toggle and remembered geometry.
     SDL_Window* window() const { return window_; }
     // Pictures and targets with a copy on the device now (tests, benchmarks).
-    size_t uploadedTextureCount() const { return uploaded_.size(); }
+    size_t uploadedTextureCount() const { return textures_.size(); }
     // A software window: pictures kept scaled to the size they are drawn at.
     size_t scaledCopyCount() const { return scaledCopies_.size(); }
 
@@ -111,12 +112,6 @@ class SdlRenderer : public Renderer {
         Texture* texture;
         SDL_Texture* sdlTexture;
         int width, height;
-    };
-    struct Uploaded {
-        SDL_Texture* sdlTexture = nullptr;
-        unsigned version = 0;
-        uint64_t lastDrawnFrame = 0;
-        Texture::Filter filter = Texture::Filter::Linear;
     };
     // Window: drops the device copies of pictures that only the texture cache
     // still holds (their screen is gone) and that went undrawn for a while.
@@ -173,11 +168,11 @@ class SdlRenderer : public Renderer {
     bool limitedFrame_ = false;
     bool lastFramePartial_ = false;
     ClipRect frameLimit_{};
-    std::unordered_map<const Texture*, Uploaded> uploaded_;
     // A software window's scaled pictures; their sources are uploaded
     // streaming, so their pixels can be read.
     bool useScaledCopies_ = false;
     ScaledPictureCache scaledCopies_;
+    SdlTextureStore textures_{scaledCopies_};
 
     // Batch of pending geometry with its state.
     std::vector<SDL_Vertex> batchVertices_;
@@ -185,12 +180,8 @@ class SdlRenderer : public Renderer {
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchMode_ = BlendMode::Alpha;
 
-    // CPU erase scratch space.
-    SDL_Texture* scratch_ = nullptr;
-    int scratchW_ = 0, scratchH_ = 0;
-    SDL_Texture* patch_ = nullptr;
-    int patchW_ = 0, patchH_ = 0;
-    std::vector<uint8_t> srcPixels_, dstPixels_;
+    // Erasing where the SDL renderer refuses the erase blend.
+    SdlCpuEraser eraser_;
 };
 
 } // namespace grove

@@ -147,6 +147,27 @@ TEST(ButtonReport, TheTopDialogComesFirstAndCoversEverythingBelow) {
     EXPECT_EQ(listed(stage.runner), (std::vector<std::string>{"Play.png TestScreen 240 300"}));
 }
 
+// Opened later but underneath: the one drawn on top is the one a tap reaches.
+TEST(ButtonReport, ADialogOpenedLaterUnderneathAnotherIsCovered) {
+    ButtonStage stage;
+    stage.run();
+    auto wheel = makeRef<DialogLayer>("LuckyWheelLayer");
+    wheel->addChild(Menu::create({item("Close.png", {430, 700}).get()}).get(), 1);
+    wheel->openIn(stage.screen.get(), 4);
+    stage.runner.advanceFrames(1);
+    auto doubling = makeRef<DialogLayer>("WatchVideoDoubleLayer");
+    doubling->addChild(Menu::create({item("Play.png", {240, 300}).get()}).get(), 1);
+    doubling->openIn(stage.screen.get(), 2);
+    stage.runner.advanceFrames(1);
+    EXPECT_EQ(listed(stage.runner),
+              (std::vector<std::string>{"Close.png LuckyWheelLayer 430 700"}));
+
+    wheel->close();
+    stage.runner.advanceFrames(2);
+    EXPECT_EQ(listed(stage.runner),
+              (std::vector<std::string>{"Play.png WatchVideoDoubleLayer 240 300"}));
+}
+
 TEST(ButtonReport, PagesOutOfAClippingViewAreNotReached) {
     ButtonStage stage;
     auto widgets = WidgetLayer::create();

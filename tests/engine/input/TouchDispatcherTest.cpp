@@ -67,11 +67,12 @@ struct TouchFixture : ::testing::Test {
         return log;
     }
     // A modal dialog: full-screen swallowing layer at -128 with a button
-    // (its menu, also -128, registered after it as its child).
-    RefPtr<Claimer> addDialog(const std::string& id, Rect button) {
+    // (its menu, also -128, a child of the dialog at menuZ), over parent at z.
+    RefPtr<Claimer> addDialog(const std::string& id, Rect button, Node* parent = nullptr, int z = 0,
+                              int menuZ = 0) {
         auto dialog = makeRef<Claimer>(&log, id, kEverywhere, -128, true);
-        dialog->addChild(makeRef<Claimer>(&log, id + ".menu", button, -128, true));
-        scene->addChild(dialog);
+        dialog->addChild(makeRef<Claimer>(&log, id + ".menu", button, -128, true), menuZ);
+        (parent ? parent : scene.get())->addChild(dialog, z);
         return dialog;
     }
 };
@@ -104,6 +105,55 @@ TEST_F(TouchFixture, DialogOverDialogOverBoard) {
          {Case{{240, 750}, {"claim panel", "began board 1", "ended panel", "ended board 1"}},
           Case{{240, 400}, {"ask panel", "began board 1", "ended board 1"}}})
         EXPECT_EQ(tap(c.at), c.expected) << c.at.x << "," << c.at.y;
+}
+
+// Among equal priorities the one drawn on top is asked first, whatever the
+// order the handlers registered in.
+TEST_F(TouchFixture, ADialogOpenedLaterUnderneathAnotherTakesNoTaps) {
+    auto top = addDialog("top", {300, 300, 50, 50}, nullptr, 4);
+    step();
+    auto under = addDialog("under", {100, 100, 50, 50}, nullptr, 2);
+    step();
+    EXPECT_EQ(tap({120, 120}), (Log{"ask top.menu", "claim top", "ended top"}));
+    EXPECT_EQ(tap({320, 320}), (Log{"claim top.menu", "ended top.menu"}));
+
+    // Moved on top: it takes the taps from then on.
+    scene->reorderChild(under.get(), 6);
+    EXPECT_EQ(tap({120, 120}), (Log{"claim under.menu", "ended under.menu"}));
+
+    top->removeFromParent();
+    under->removeFromParent();
+    // A dialog opened by a dialog (its child) lies over it, and a later one
+    // opened inside the lower dialog stays under the upper one.
+    auto lower = addDialog("lower", {100, 100, 50, 50}, nullptr, 4);
+    auto upper = addDialog("upper", {300, 300, 50, 50}, nullptr, 4);
+    auto inner = addDialog("inner", {200, 200, 50, 50}, lower.get(), 9);
+    step();
+    EXPECT_EQ(tap({220, 220}), (Log{"ask upper.menu", "claim upper", "ended upper"}));
+    upper->removeFromParent();
+    EXPECT_EQ(tap({220, 220}), (Log{"claim inner.menu", "ended inner.menu"}));
+    EXPECT_EQ(tap({120, 120}), (Log{"ask inner.menu", "claim inner", "ended inner"}));
+}
+
+// A node inside another is asked before it, even when drawn under it (a menu
+// at a negative z in its dialog).
+TEST_F(TouchFixture, ADialogsOwnMenuIsAskedBeforeTheDialogWhateverItsZ) {
+    addDialog("d", {100, 100, 50, 50}, nullptr, 0, -1);
+    EXPECT_EQ(tap({120, 120}), (Log{"claim d.menu", "ended d.menu"}));
+}
+
+// The harness lists reachable buttons by walking the owners in this order.
+TEST_F(TouchFixture, TargetedOwnersComeInTheOrderATouchAsksThem) {
+    auto top = addDialog("top", {300, 300, 50, 50}, nullptr, 4);
+    step();
+    auto under = addDialog("under", {100, 100, 50, 50}, nullptr, 2);
+    step();
+    const std::vector<Node*> owners = td.targetedOwners();
+    ASSERT_EQ(owners.size(), 4u);
+    EXPECT_EQ(owners[0], top->getChildren()[0].get());
+    EXPECT_EQ(owners[1], top.get());
+    EXPECT_EQ(owners[2], under->getChildren()[0].get());
+    EXPECT_EQ(owners[3], under.get());
 }
 
 TEST_F(TouchFixture, LowerPriorityNumbersAreAskedFirstWhateverTheOrder) {

@@ -1,0 +1,164 @@
+// The map's buttons and the dialogs they open, and its timers: the
+// free-coins button check and the daily free spin of the wheel.
+#include "meta/LevelChooseLayer.h"
+
+#include "app/OrchardGlow_NewSdk.h"
+#include "app/SceneFlow.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DialogLayer.h"
+#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/PageView.h"
+#include "level/LevelRefusedNotice.h"
+#include "meta/GiftSpecialOfferLayer.h"
+#include "meta/LevelChooseLayerShared.h"
+#include "meta/LuckyWheelLayer.h"
+#include "meta/ShopBuyLayer.h"
+#include "meta/WatchCoinLayer.h"
+#include "meta/WatchVideoDoubleLayer.h"
+
+using namespace grove;
+using namespace level_map;
+
+// --- buttons ------------------------------------------------------------------
+
+void LevelChooseLayer::chooseCallback(Widget* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    if (record()->GetBacakMusicFlagOfGame()) audio()->StopCurrentBgMusic(true);
+    audio()->PlaySoundEffect(kButtonSound);
+    OrchardGlow_NewSdk::GoogleHideIcon();
+    record()->setCurrentLevel(sender->getActionTag());
+    // A refused level has logged why; the player stays on the map and is told.
+    if (!SceneFlow::goToBoard(SceneFlow::kFadeSec)) showLevelRefused();
+}
+
+void LevelChooseLayer::showLevelRefused() {
+    LevelRefusedNotice::open(this, kDialogZ, tag(Tag::Dialog));
+}
+
+void LevelChooseLayer::ExitToMainScreen(Node*) {
+    audio()->PlaySoundEffect(kButtonSound);
+    OrchardGlow_NewSdk::GoogleHideIcon();
+    SceneFlow::goToMainMenu(SceneFlow::kFadeLongSec);
+}
+
+void LevelChooseLayer::LeftToPage(Node*) {
+    pageView_->scrollToPage(currentGroup_ * kPagesPerGroup - kPagesPerGroup);
+}
+
+void LevelChooseLayer::RightToPage(Node*) {
+    pageView_->scrollToPage(currentGroup_ * kPagesPerGroup + kPagesPerGroup);
+}
+
+void LevelChooseLayer::BuyCoinButtonCall(Node*) {
+    openDialog("ShopBuyLayer", 0, kDialogZ, Click::Yes);
+}
+
+void LevelChooseLayer::GetCoinButtonCall(Node*) {
+    openDialog("WatchCoinLayer", 0, kDialogZ, Click::Yes);
+}
+
+void LevelChooseLayer::GetLuckyWheelCall(Node*) {
+    openDialog("LuckyWheelLayer", 0, kDialogZ, Click::Yes);
+}
+
+void LevelChooseLayer::GetGiftButtonCall(Node*) {
+    openDialog("GiftSpecialOfferLayer", 0, kDialogZ, Click::Yes);
+}
+
+void LevelChooseLayer::SetGoToTheSuperDeal() {
+    if (record()->getGiftPackShow() == 0) return;
+    openDialog("GiftSpecialOfferLayer", 0, kDialogZ, Click::No);
+}
+
+void LevelChooseLayer::openDialog(const std::string& className, int windowType, int zOrder,
+                                  Click click) {
+    // The daily wheel and the wheel button can fire in the same frame, before
+    // the first wheel takes touches: one of a kind is enough.
+    for (grove::DialogLayer* open : grove::DialogLayer::openDialogs(this))
+        if (open->getClassName() == className && !open->isClosing()) return;
+    if (click == Click::Yes) audio()->PlaySoundEffect(kButtonSound);
+    // The dialog reads the opener code back to know whom to call when it closes.
+    record()->setWindowType(windowType);
+    static_assert(tag(Tag::Dialog) == grove::DialogLayer::kDefaultTag);
+    if (auto dialog = makeDialog(className)) dialog->openIn(this, zOrder, tag(Tag::Dialog));
+}
+
+// The one place that knows which class stands behind a dialog's name and
+// how it calls the map back.
+grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string& className) {
+    if (className == "ShopBuyLayer") {
+        auto shop = ShopBuyLayer::create();
+        shop->setOnCoinsChanged([this] { RebackWindowCoin(); });
+        return shop;
+    }
+    if (className == "WatchCoinLayer") {
+        auto offer = WatchCoinLayer::create();
+        offer->setOnClose([this](int result) {
+            if (result == WatchCoinLayer::kWatched) GetCoinContinuePlayGame();
+        });
+        return offer;
+    }
+    if (className == "GiftSpecialOfferLayer") {
+        auto offer = GiftSpecialOfferLayer::create();
+        offer->setOnPaid([] { GiftRewardsPay(); });
+        offer->setOnBought([this] { GiftRewardsCallBack(); });
+        return offer;
+    }
+    if (className == "LuckyWheelLayer") {
+        auto wheel = LuckyWheelLayer::create();
+        wheel->setOnCoinsChanged([this] { SetCoinNewNum(); });
+        wheel->setDialogMaker([this](const std::string& name) { return makeDialog(name); });
+        wheel->setOnClose([this](int result) {
+            if (result == LuckyWheelLayer::kAskForSpecialOffer) SetGoToTheSuperDeal();
+        });
+        return wheel;
+    }
+    if (className == "WatchVideoDoubleLayer") {
+        auto doubling = WatchVideoDoubleLayer::create();
+        doubling->setOnReward([this](int taken) {
+            RewardCoinContinueGame(taken == WatchVideoDoubleLayer::kTakeDouble ? 2 : 1);
+        });
+        return doubling;
+    }
+    logWarning("level map: no dialog named \"" + className + "\"");
+    return nullptr;
+}
+
+// --- timers -------------------------------------------------------------------
+
+void LevelChooseLayer::CheckTheWatchButton(float) {
+    if (!bonusButton_) return;
+    if (OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
+        if (bonusButton_->getPositionX() > 480) {
+            bonusButton_->setEnabled(true);
+            bonusButton_->runAction(MoveTo::create(0.3f, {kBonusShownX, kBonusY}));
+        }
+    } else {
+        bonusButton_->runAction(MoveTo::create(0.3f, {kBonusHiddenX, kBonusY}));
+    }
+}
+
+CalendarDate LevelChooseLayer::GetTimeDay() {
+    return Clock::today();
+}
+
+void LevelChooseLayer::DailyRewardCheck(float) {
+    if (unlocked_ < 5) return;
+    // A level chosen within the first moments: the map is fading out, and a
+    // wheel opened now would take the day and never be seen. The next visit
+    // checks again.
+    if (running() != this) return;
+    const CalendarDate today = GetTimeDay();
+    GlobalData* gd = record();
+    if (today.month == gd->GetTimeRecordMonth() && today.day == gd->GetTimeRecordDay()) return;
+    {
+        // The new day and its free spin are one save.
+        GlobalData::SaveStep step;
+        gd->setTimeRecord(today.month, today.day);
+        gd->setLuckyWheelFree(1);
+    }
+    openDialog("LuckyWheelLayer", 1, kDialogZ, Click::No);
+}
