@@ -7,6 +7,8 @@
 #include "engine/render/BmfontXmlReader.h"
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <vector>
@@ -23,6 +25,32 @@ std::unordered_map<std::string, RefPtr<BitmapFont>>& fontCache() {
 std::string folderOf(const std::string& name) {
     const size_t slash = name.rfind('/');
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// A glyph as a reader of the log knows it: 'A' (65), or U+0007 (7).
+std::string glyphName(uint32_t id) {
+    std::string utf8;
+    if (id < 0x20 || id == 0x7F || (id >= 0xD800 && id <= 0xDFFF) || id > 0x10FFFF) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(id));
+        return std::string(hex) + " (" + std::to_string(id) + ")";
+    }
+    if (id < 0x80) {
+        utf8 += static_cast<char>(id);
+    } else if (id < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (id >> 6));
+        utf8 += static_cast<char>(0x80 | (id & 0x3F));
+    } else if (id < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (id >> 12));
+        utf8 += static_cast<char>(0x80 | ((id >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (id & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (id >> 18));
+        utf8 += static_cast<char>(0x80 | ((id >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((id >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (id & 0x3F));
+    }
+    return "'" + utf8 + "' (" + std::to_string(id) + ")";
 }
 
 } // namespace
@@ -97,14 +125,56 @@ RefPtr<BitmapFont> BitmapFont::fromDescription(const BitmapFontDescription& desc
         error = fileName + ": no usable \"page\" line";
         return nullptr;
     }
-    for (const auto& [id, g] : font->glyphs_) {
-        if (!font->getPage(g.page)) {
-            logOnce("font-page:" + fileName + ":" + std::to_string(g.page),
-                    "font " + fileName + ": glyphs on page " + std::to_string(g.page) +
-                        " have no picture and draw nothing");
-        }
-    }
+    std::vector<std::string> pageFiles(font->pages_.size());
+    for (const BitmapFontDescription::Page& p : description.pages)
+        if (p.id >= 0 && static_cast<size_t>(p.id) < pageFiles.size() && !p.file.empty())
+            pageFiles[p.id] = p.file;
+    font->cutGlyphsToPages(fileName, pageFiles);
     return font;
+}
+
+void BitmapFont::cutGlyphsToPages(const std::string& fileName,
+                                  const std::vector<std::string>& pageFiles) {
+    // Glyphs by page, in code order so the warnings read the same every run.
+    std::map<int, std::vector<uint32_t>> pastEdge;
+    std::set<int> pictureless;
+    for (auto& [id, g] : glyphs_) {
+        Texture* page = getPage(g.page);
+        if (!page) {
+            pictureless.insert(g.page);
+            continue;
+        }
+        // A rectangle past the page would sample outside the picture; the
+        // renderers refuse such coordinates, so the glyph keeps what lies on
+        // the page and the rest of the text draws.
+        const Size pagePt = page->getContentSize();
+        Rect& r = g.rectPx;
+        if (r.size.width <= 0 || r.size.height <= 0) continue; // draws nothing anyway
+        if (r.maxX() <= pagePt.width && r.maxY() <= pagePt.height) continue;
+        r.size.width = std::max(0.f, std::min(r.maxX(), pagePt.width) - r.origin.x);
+        r.size.height = std::max(0.f, std::min(r.maxY(), pagePt.height) - r.origin.y);
+        pastEdge[g.page].push_back(id);
+    }
+    for (int page : pictureless)
+        logOnce("font-page:" + fileName + ":" + std::to_string(page),
+                "font " + fileName + ": glyphs on page " + std::to_string(page) +
+                    " have no picture and draw nothing");
+    constexpr size_t kNamedGlyphs = 8;
+    for (auto& [page, ids] : pastEdge) {
+        std::sort(ids.begin(), ids.end());
+        std::string names;
+        for (size_t i = 0; i < ids.size() && i < kNamedGlyphs; ++i)
+            names += (i ? ", " : "") + glyphName(ids[i]);
+        if (ids.size() > kNamedGlyphs)
+            names += " and " + std::to_string(ids.size() - kNamedGlyphs) + " more";
+        const Texture* texture = getPage(page);
+        const Size pagePt = texture->getContentSize();
+        logWarning("font " + fileName + ": " + (ids.size() == 1 ? "glyph " : "glyphs ") + names +
+                   (ids.size() == 1 ? " reaches" : " reach") + " past page " +
+                   std::to_string(page) + " (" + pageFiles[static_cast<size_t>(page)] + ", " +
+                   std::to_string(static_cast<int>(pagePt.width)) + " x " +
+                   std::to_string(static_cast<int>(pagePt.height)) + "); cut to the page");
+    }
 }
 
 BitmapFont* BitmapFont::get(const std::string& fntName) {

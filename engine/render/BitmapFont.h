@@ -7,8 +7,9 @@
 // (BmfontTextReader, BmfontXmlReader, BmfontBinaryReader, picked by the
 // file's first bytes), and all are judged here by the same rules. Glyphs may
 // sit on several pages. An entry that is malformed or out of range is skipped
-// with a warning naming the file and place; only a font with no usable
-// "common" or "page" is refused.
+// with a warning naming the file and place; a glyph whose rectangle reaches
+// past its page is cut to the page, the glyphs of each page named in one
+// warning; only a font with no usable "common" or "page" is refused.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -26,7 +27,7 @@ namespace grove {
 class BitmapFont : public Ref {
   public:
     struct Glyph {
-        Rect rectPx;        // in its page, from the page's top left
+        Rect rectPx;        // in its page, from the page's top left; cut to the page
         float xOffset = 0;  // from the pen to the glyph's left edge
         float yOffset = 0;  // from the line's top down to the glyph's top edge
         float xAdvance = 0; // pen movement after the glyph
@@ -57,6 +58,9 @@ class BitmapFont : public Ref {
 
   private:
     BitmapFont() = default;
+    // Cuts each glyph to its page's picture, with one warning per page;
+    // pageFiles names the pages for it.
+    void cutGlyphsToPages(const std::string& fileName, const std::vector<std::string>& pageFiles);
 
     float lineHeight_ = 0;
     float base_ = 0;
