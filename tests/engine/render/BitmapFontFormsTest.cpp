@@ -28,11 +28,11 @@ std::string readAll(const std::string& path) {
 }
 
 // A font folder holding one font as "text.fnt", "xml.fnt" and "binary.fnt"
-// (the XML given, or written from the text form) beside its pages.
+// (the files given, or written from the text form) beside its pages.
 struct ThreeForms {
     ::testsupport::TempFolder folder;
     ThreeForms(const std::string& fromDir, const std::string& textName,
-               const std::string& xmlName = "") {
+               const std::string& xmlName = "", const std::string& binaryName = "") {
         const std::string text = readAll(fromDir + "/" + textName);
         BitmapFontDescription d;
         BmfontTextReader::read(text, textName, d);
@@ -41,7 +41,8 @@ struct ThreeForms {
         folder.write("text.fnt", text);
         folder.write("xml.fnt", xmlName.empty() ? testsupport::bmfontXml(d, "From Text")
                                                 : readAll(fromDir + "/" + xmlName));
-        folder.write("binary.fnt", testsupport::bmfontBinary(d, "From Text"));
+        folder.write("binary.fnt", binaryName.empty() ? testsupport::bmfontBinary(d, "From Text")
+                                                      : readAll(fromDir + "/" + binaryName));
     }
 };
 
@@ -100,21 +101,22 @@ bool differsFromBlack(const Image& image) {
 
 TEST_P(FontFormsDraw, EachFormDrawsTheSameLabelPixelForPixel) {
     struct Case {
-        std::string dir, textName, xmlName, text;
+        std::string dir, textName, xmlName, binaryName, text;
         float scale;
     } cases[] = {
         // One of the game's own fonts, with the XML and binary forms written from it.
-        {std::string(ORCHARD_BUILD_DIR) + "/content", "Select_Font_LevelBtnNum.fnt", "",
+        {std::string(ORCHARD_BUILD_DIR) + "/content", "Select_Font_LevelBtnNum.fnt", "", "",
          "Level 12\n\"x\" 0123456789", 1},
-        // Quirks: unquoted face, letter="""/&quot;, -0 offsets, two pages, kerning.
-        {kFixtures, "quirks.fnt", "quirks_xml.fnt", "\"AB A\"B", 10},
+        // Quirks: unquoted face, letter="""/&quot;, -0 offsets, two pages, kerning
+        // (the binary fixture was written from the text one by BmfontForms.h).
+        {kFixtures, "quirks.fnt", "quirks_xml.fnt", "quirks_binary.fnt", "\"AB A\"B", 10},
     };
     for (const Case& c : cases) {
         if (!fs::exists(c.dir + "/" + c.textName)) {
             ADD_FAILURE() << "no " << c.dir << "/" << c.textName;
             continue;
         }
-        ThreeForms forms(c.dir, c.textName, c.xmlName);
+        ThreeForms forms(c.dir, c.textName, c.xmlName, c.binaryName);
         use(forms.folder.path.string());
         const Image text = drawLabel("text.fnt", c.text, c.scale);
         EXPECT_TRUE(differsFromBlack(text)) << c.textName;
@@ -133,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, FontFormsDraw,
                          [](const auto& info) { return testsupport::modeName(info.param); });
 
 TEST_F(FontFormsParse, QuirksReadAlikeInEveryFormWithoutAWarning) {
-    ThreeForms forms(kFixtures, "quirks.fnt", "quirks_xml.fnt");
+    ThreeForms forms(kFixtures, "quirks.fnt", "quirks_xml.fnt", "quirks_binary.fnt");
     use(forms.folder.path.string());
     for (const char* name : {"text.fnt", "xml.fnt", "binary.fnt"}) {
         testing::internal::CaptureStderr();
