@@ -2,9 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Content.h"
+#include "engine/render/BmfontBinaryReader.h"
+#include "engine/render/BmfontTextReader.h"
+#include "engine/render/BmfontXmlReader.h"
 #include "engine/render/TextureCache.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <vector>
@@ -18,233 +22,101 @@ std::unordered_map<std::string, RefPtr<BitmapFont>>& fontCache() {
     return cache;
 }
 
-// One "key=value" field of a line, as the exporters write it.
-struct Field {
-    std::string key;
-    std::string value;
-};
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-// Splits `tag key=value key="quoted value" ...`. A quoted value ends at the
-// quote that is followed by a blank or the end of the line, so exporters'
-// `letter="""` (the double-quote glyph) reads as one quote. A piece that is
-// not key=value is reported in `bad` and skipped; the rest of the line is kept.
-void splitLine(std::string_view line, std::string& tag, std::vector<Field>& fields,
-               std::vector<std::string>& bad) {
-    fields.clear();
-    bad.clear();
-    size_t i = 0;
-    auto skipBlanks = [&] {
-        while (i < line.size() && isBlank(line[i]))
-            ++i;
-    };
-    skipBlanks();
-    const size_t tagStart = i;
-    while (i < line.size() && !isBlank(line[i]))
-        ++i;
-    tag = std::string(line.substr(tagStart, i - tagStart));
-    while (true) {
-        skipBlanks();
-        if (i >= line.size()) return;
-        const size_t keyStart = i;
-        while (i < line.size() && line[i] != '=' && !isBlank(line[i]))
-            ++i;
-        if (i >= line.size() || line[i] != '=' || i == keyStart) {
-            // A stray word: skip it up to the next blank.
-            while (i < line.size() && !isBlank(line[i]))
-                ++i;
-            bad.push_back("\"" + std::string(line.substr(keyStart, i - keyStart)) +
-                          "\" is not key=value");
-            continue;
-        }
-        Field field{std::string(line.substr(keyStart, i - keyStart)), {}};
-        ++i;
-        if (i < line.size() && line[i] == '"') {
-            size_t close = std::string_view::npos;
-            for (size_t q = i + 1; q < line.size(); ++q) {
-                if (line[q] == '"' && (q + 1 == line.size() || isBlank(line[q + 1]))) {
-                    close = q;
-                    break;
-                }
-            }
-            if (close == std::string_view::npos) {
-                // No closing quote: nothing after it can be told apart.
-                bad.push_back("\"" + field.key + "\" has no closing quote");
-                return;
-            }
-            field.value = std::string(line.substr(i + 1, close - i - 1));
-            i = close + 1;
-        } else {
-            const size_t valueStart = i;
-            while (i < line.size() && !isBlank(line[i]))
-                ++i;
-            field.value = std::string(line.substr(valueStart, i - valueStart));
-        }
-        fields.push_back(std::move(field));
-    }
-}
-
-// The fields each line kind may carry; anything else is reported and skipped.
-bool isKnownField(const std::string& tag, const std::string& key) {
-    static const std::map<std::string, std::set<std::string>> known = {
-        {"info",
-         {"face", "size", "bold", "italic", "charset", "unicode", "stretchH", "smooth", "aa",
-          "padding", "spacing", "outline"}},
-        {"common",
-         {"lineHeight", "base", "scaleW", "scaleH", "pages", "packed", "alphaChnl", "redChnl",
-          "greenChnl", "blueChnl"}},
-        {"page", {"id", "file"}},
-        {"chars", {"count"}},
-        {"char",
-         {"id", "x", "y", "width", "height", "xoffset", "yoffset", "xadvance", "page", "chnl",
-          "letter"}},
-        {"kernings", {"count"}},
-        {"kerning", {"first", "second", "amount"}},
-    };
-    auto it = known.find(tag);
-    return it != known.end() && it->second.count(key) > 0;
-}
-
-bool isIntegerField(const std::string& tag, const std::string& key) {
-    // "info" is descriptive only; exporters leave some of its values empty.
-    if (tag == "info") return false;
-    if (tag == "page") return key == "id";
-    if (tag == "char") return key != "letter";
-    return tag == "common" || tag == "chars" || tag == "kernings" || tag == "kerning";
-}
-
-bool parseInteger(const std::string& text, long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    out = std::strtol(text.c_str(), &end, 10);
-    return end && *end == '\0';
-}
-
 std::string folderOf(const std::string& name) {
     const size_t slash = name.rfind('/');
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
+// A glyph as a reader of the log knows it: 'A' (65), or U+0007 (7).
+std::string glyphName(uint32_t id) {
+    std::string utf8;
+    if (id < 0x20 || id == 0x7F || (id >= 0xD800 && id <= 0xDFFF) || id > 0x10FFFF) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(id));
+        return std::string(hex) + " (" + std::to_string(id) + ")";
+    }
+    if (id < 0x80) {
+        utf8 += static_cast<char>(id);
+    } else if (id < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (id >> 6));
+        utf8 += static_cast<char>(0x80 | (id & 0x3F));
+    } else if (id < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (id >> 12));
+        utf8 += static_cast<char>(0x80 | ((id >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (id & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (id >> 18));
+        utf8 += static_cast<char>(0x80 | ((id >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((id >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (id & 0x3F));
+    }
+    return "'" + utf8 + "' (" + std::to_string(id) + ")";
+}
+
 } // namespace
 
-RefPtr<BitmapFont> BitmapFont::parse(std::string_view text, const std::string& fileName,
+RefPtr<BitmapFont> BitmapFont::parse(std::string_view bytes, const std::string& fileName,
                                      std::string& error) {
+    BitmapFontDescription description;
+    if (BmfontBinaryReader::looksLikeBinary(bytes)) {
+        if (!BmfontBinaryReader::read(bytes, fileName, description, error)) return nullptr;
+    } else if (BmfontXmlReader::looksLikeXml(bytes)) {
+        if (!BmfontXmlReader::read(bytes, fileName, description, error)) return nullptr;
+    } else {
+        BmfontTextReader::read(bytes, fileName, description);
+    }
+    return fromDescription(description, fileName, error);
+}
+
+RefPtr<BitmapFont> BitmapFont::fromDescription(const BitmapFontDescription& description,
+                                               const std::string& fileName, std::string& error) {
     RefPtr<BitmapFont> font(new BitmapFont);
-    std::string tag;
-    std::vector<Field> fields;
-    std::vector<std::string> bad;
-    std::map<std::string, long> ints;
-    std::map<std::string, std::string> strings;
-    bool sawCommon = false;
-    int lineNo = 0;
-    size_t pos = 0;
-    // A bad line or field costs only itself: the rest of the font still draws.
-    auto warn = [&](const std::string& what) {
-        logWarning("font " + fileName + ":" + std::to_string(lineNo) + ": " + what);
+    // A bad entry costs only itself: the rest of the font still draws.
+    auto warn = [](const std::string& where, const std::string& what) {
+        logWarning("font " + where + ": " + what);
     };
-    std::set<std::string> unknownTags;
-    while (pos <= text.size()) {
-        size_t eol = text.find('\n', pos);
-        if (eol == std::string_view::npos) eol = text.size();
-        const std::string_view line = text.substr(pos, eol - pos);
-        pos = eol + 1;
-        ++lineNo;
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
-        splitLine(line, tag, fields, bad);
-        for (const std::string& b : bad)
-            warn(b + ", skipped");
-        const bool knownTag = tag == "info" || tag == "common" || tag == "page" || tag == "chars" ||
-                              tag == "char" || tag == "kernings" || tag == "kerning";
-        if (!knownTag) {
-            if (unknownTags.insert(tag).second) warn("unknown line \"" + tag + "\", skipped");
+    bool sawCommon = false;
+    for (const BitmapFontDescription::Common& c : description.commons) {
+        if (c.lineHeight <= 0) {
+            warn(c.where, "\"common\" needs a positive lineHeight, line skipped");
             continue;
         }
-        ints.clear();
-        strings.clear();
-        for (const Field& f : fields) {
-            if (!isKnownField(tag, f.key)) {
-                warn("unknown field \"" + f.key + "\" on \"" + tag + "\", skipped");
-                continue;
-            }
-            if (isIntegerField(tag, f.key)) {
-                long v = 0;
-                if (!parseInteger(f.value, v)) {
-                    warn("\"" + f.key + "=" + f.value + "\" is not an integer, skipped");
-                    continue;
-                }
-                ints[f.key] = v;
-            } else {
-                strings[f.key] = f.value;
-            }
-        }
-        auto has = [&ints](std::initializer_list<const char*> keys) {
-            for (const char* k : keys)
-                if (!ints.count(k)) return false;
-            return true;
-        };
-        auto get = [&ints](const char* key) {
-            auto it = ints.find(key);
-            return it == ints.end() ? 0L : it->second;
-        };
-        if (tag == "common") {
-            if (!has({"lineHeight"}) || get("lineHeight") <= 0) {
-                warn("\"common\" needs a positive lineHeight, line skipped");
-                continue;
-            }
-            font->lineHeight_ = static_cast<float>(get("lineHeight"));
-            font->base_ = static_cast<float>(get("base"));
-            sawCommon = true;
-        } else if (tag == "page") {
-            auto file = strings.find("file");
-            const long id = get("id");
-            if (!has({"id"}) || id < 0 || id > 255 || file == strings.end() ||
-                file->second.empty()) {
-                warn("\"page\" needs an id 0..255 and a file, line skipped");
-                continue;
-            }
-            if (font->pages_.size() <= static_cast<size_t>(id)) font->pages_.resize(id + 1);
-            font->pages_[id] =
-                TextureCache::getInstance()->addImage(folderOf(fileName) + file->second);
-        } else if (tag == "char") {
-            if (!has({"id", "x", "y", "width", "height", "xadvance"})) {
-                warn("\"char\" needs id, x, y, width, height and xadvance as integers, glyph "
-                     "skipped");
-                continue;
-            }
-            if (get("id") < 0 || get("width") < 0 || get("height") < 0 || get("x") < 0 ||
-                get("y") < 0 || get("page") < 0) {
-                warn("\"char\" has a negative value, glyph skipped");
-                continue;
-            }
-            // Pages are numbered 0..255 (see "page"); a larger number would not
-            // survive the narrowing to int below.
-            if (get("page") > 255) {
-                warn("\"char\" is on page " + std::to_string(get("page")) +
-                     ", beyond 255, glyph skipped");
-                continue;
-            }
-            Glyph g;
-            g.rectPx = {static_cast<float>(get("x")), static_cast<float>(get("y")),
-                        static_cast<float>(get("width")), static_cast<float>(get("height"))};
-            g.xOffset = static_cast<float>(get("xoffset"));
-            g.yOffset = static_cast<float>(get("yoffset"));
-            g.xAdvance = static_cast<float>(get("xadvance"));
-            g.page = static_cast<int>(get("page"));
-            font->glyphs_[static_cast<uint32_t>(get("id"))] = g;
-        } else if (tag == "kerning") {
-            if (!has({"first", "second", "amount"})) {
-                warn("\"kerning\" needs first, second and amount, line skipped");
-                continue;
-            }
-            font->kerning_[(static_cast<uint64_t>(get("first")) << 32) |
-                           static_cast<uint32_t>(get("second"))] =
-                static_cast<float>(get("amount"));
-        }
-        // "info", "chars" and "kernings" carry nothing we use.
+        font->lineHeight_ = static_cast<float>(c.lineHeight);
+        font->base_ = static_cast<float>(c.base);
+        sawCommon = true;
     }
+    for (const BitmapFontDescription::Page& p : description.pages) {
+        if (p.id < 0 || p.id > 255 || p.file.empty()) {
+            warn(p.where, "\"page\" needs an id 0..255 and a file, line skipped");
+            continue;
+        }
+        if (font->pages_.size() <= static_cast<size_t>(p.id)) font->pages_.resize(p.id + 1);
+        font->pages_[p.id] = TextureCache::getInstance()->addImage(folderOf(fileName) + p.file);
+    }
+    for (const BitmapFontDescription::Char& c : description.chars) {
+        if (c.id < 0 || c.width < 0 || c.height < 0 || c.x < 0 || c.y < 0 || c.page < 0) {
+            warn(c.where, "\"char\" has a negative value, glyph skipped");
+            continue;
+        }
+        // Pages are numbered 0..255 (see "page"); a larger number would not
+        // survive the narrowing to int below.
+        if (c.page > 255) {
+            warn(c.where,
+                 "\"char\" is on page " + std::to_string(c.page) + ", beyond 255, glyph skipped");
+            continue;
+        }
+        Glyph g;
+        g.rectPx = {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.width),
+                    static_cast<float>(c.height)};
+        g.xOffset = static_cast<float>(c.xOffset);
+        g.yOffset = static_cast<float>(c.yOffset);
+        g.xAdvance = static_cast<float>(c.xAdvance);
+        g.page = static_cast<int>(c.page);
+        font->glyphs_[static_cast<uint32_t>(c.id)] = g;
+    }
+    for (const BitmapFontDescription::Kerning& k : description.kernings)
+        font->kerning_[(static_cast<uint64_t>(static_cast<uint32_t>(k.first)) << 32) |
+                       static_cast<uint32_t>(k.second)] = static_cast<float>(k.amount);
     if (!sawCommon) {
         error = fileName + ": no usable \"common\" line";
         return nullptr;
@@ -253,14 +125,56 @@ RefPtr<BitmapFont> BitmapFont::parse(std::string_view text, const std::string& f
         error = fileName + ": no usable \"page\" line";
         return nullptr;
     }
-    for (const auto& [id, g] : font->glyphs_) {
-        if (g.page >= static_cast<int>(font->pages_.size()) || !font->pages_[g.page]) {
-            logOnce("font-page:" + fileName + ":" + std::to_string(g.page),
-                    "font " + fileName + ": glyphs on page " + std::to_string(g.page) +
-                        " have no picture and draw nothing");
-        }
-    }
+    std::vector<std::string> pageFiles(font->pages_.size());
+    for (const BitmapFontDescription::Page& p : description.pages)
+        if (p.id >= 0 && static_cast<size_t>(p.id) < pageFiles.size() && !p.file.empty())
+            pageFiles[p.id] = p.file;
+    font->cutGlyphsToPages(fileName, pageFiles);
     return font;
+}
+
+void BitmapFont::cutGlyphsToPages(const std::string& fileName,
+                                  const std::vector<std::string>& pageFiles) {
+    // Glyphs by page, in code order so the warnings read the same every run.
+    std::map<int, std::vector<uint32_t>> pastEdge;
+    std::set<int> pictureless;
+    for (auto& [id, g] : glyphs_) {
+        Texture* page = getPage(g.page);
+        if (!page) {
+            pictureless.insert(g.page);
+            continue;
+        }
+        // A rectangle past the page would sample outside the picture; the
+        // renderers refuse such coordinates, so the glyph keeps what lies on
+        // the page and the rest of the text draws.
+        const Size pagePt = page->getContentSize();
+        Rect& r = g.rectPx;
+        if (r.size.width <= 0 || r.size.height <= 0) continue; // draws nothing anyway
+        if (r.maxX() <= pagePt.width && r.maxY() <= pagePt.height) continue;
+        r.size.width = std::max(0.f, std::min(r.maxX(), pagePt.width) - r.origin.x);
+        r.size.height = std::max(0.f, std::min(r.maxY(), pagePt.height) - r.origin.y);
+        pastEdge[g.page].push_back(id);
+    }
+    for (int page : pictureless)
+        logOnce("font-page:" + fileName + ":" + std::to_string(page),
+                "font " + fileName + ": glyphs on page " + std::to_string(page) +
+                    " have no picture and draw nothing");
+    constexpr size_t kNamedGlyphs = 8;
+    for (auto& [page, ids] : pastEdge) {
+        std::sort(ids.begin(), ids.end());
+        std::string names;
+        for (size_t i = 0; i < ids.size() && i < kNamedGlyphs; ++i)
+            names += (i ? ", " : "") + glyphName(ids[i]);
+        if (ids.size() > kNamedGlyphs)
+            names += " and " + std::to_string(ids.size() - kNamedGlyphs) + " more";
+        const Texture* texture = getPage(page);
+        const Size pagePt = texture->getContentSize();
+        logWarning("font " + fileName + ": " + (ids.size() == 1 ? "glyph " : "glyphs ") + names +
+                   (ids.size() == 1 ? " reaches" : " reach") + " past page " +
+                   std::to_string(page) + " (" + pageFiles[static_cast<size_t>(page)] + ", " +
+                   std::to_string(static_cast<int>(pagePt.width)) + " x " +
+                   std::to_string(static_cast<int>(pagePt.height)) + "); cut to the page");
+    }
 }
 
 BitmapFont* BitmapFont::get(const std::string& fntName) {

@@ -1,18 +1,19 @@
 #pragma once
-// BitmapFont: a font in the BMFont text format (".fnt": "info", "common",
-// "page", "char" and "kerning" lines of key=value pairs) with its PNG pages,
-// which are named relative to the .fnt file's folder. Fonts are loaded once by
-// content name and kept for the process.
+// BitmapFont: a BMFont font with its pictures ("pages"), which are named
+// relative to the font file's folder. Fonts are loaded once by content name
+// and kept for the process.
 //
-// Read as the common exporters write it: quoted values may hold blanks and
-// quotes (`letter="""` is the double-quote glyph), glyphs may sit on several
-// pages (`page id=1 ...`, `char ... page=1`). An unknown or malformed field,
-// or a line that lacks what it needs, is skipped with a warning naming the
-// file and line; only a font with no usable "common" or "page" line is
-// refused.
+// BMFont writes three forms, all usually named ".fnt"; each has its reader
+// (BmfontTextReader, BmfontXmlReader, BmfontBinaryReader, picked by the
+// file's first bytes), and all are judged here by the same rules. Glyphs may
+// sit on several pages. An entry that is malformed or out of range is skipped
+// with a warning naming the file and place; a glyph whose rectangle reaches
+// past its page is cut to the page, the glyphs of each page named in one
+// warning; only a font with no usable "common" or "page" is refused.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/render/BitmapFontDescription.h"
 #include "engine/render/Texture.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ namespace grove {
 class BitmapFont : public Ref {
   public:
     struct Glyph {
-        Rect rectPx;        // in its page, from the page's top left
+        Rect rectPx;        // in its page, from the page's top left; cut to the page
         float xOffset = 0;  // from the pen to the glyph's left edge
         float yOffset = 0;  // from the line's top down to the glyph's top edge
         float xAdvance = 0; // pen movement after the glyph
@@ -36,12 +37,15 @@ class BitmapFont : public Ref {
     // The font of that content name, loaded on first use; nullptr when it is
     // missing or malformed (logged once, naming the file and line).
     static BitmapFont* get(const std::string& fntName);
-    // Parses .fnt text; pages are loaded through the TextureCache (content
-    // names beside fileName). Skipped fields and lines are logged as
-    // warnings; nullptr with `error` set ("FILE: ...") when the font is
-    // refused.
-    static RefPtr<BitmapFont> parse(std::string_view text, const std::string& fileName,
+    // Reads a font file's bytes in whichever of the three forms they are;
+    // pages are loaded through the TextureCache (content names beside
+    // fileName). Skipped entries are logged as warnings; nullptr with `error`
+    // set ("FILE: ...") when the font is refused.
+    static RefPtr<BitmapFont> parse(std::string_view bytes, const std::string& fileName,
                                     std::string& error);
+    // The font a reader's description gives, by the rules above.
+    static RefPtr<BitmapFont> fromDescription(const BitmapFontDescription& description,
+                                              const std::string& fileName, std::string& error);
     static void clearCache();
 
     float getLineHeight() const { return lineHeight_; }
@@ -54,6 +58,9 @@ class BitmapFont : public Ref {
 
   private:
     BitmapFont() = default;
+    // Cuts each glyph to its page's picture, with one warning per page;
+    // pageFiles names the pages for it.
+    void cutGlyphsToPages(const std::string& fileName, const std::vector<std::string>& pageFiles);
 
     float lineHeight_ = 0;
     float base_ = 0;

@@ -1,5 +1,6 @@
 // The content check: a small folder with one fault of each kind is reported
-// file by file with the place each loader named, and nothing else is.
+// file by file with the place each loader named, as an error when the game
+// cannot use the file and as a warning when it can, and nothing else is.
 #include "tools/content-check/ContentCheck.h"
 
 #include "engine/platform/Content.h"
@@ -37,29 +38,46 @@ TEST(ContentCheck, ReportsEachFaultWithItsFileAndPlace) {
     std::string all;
     for (const auto& p : problems)
         all += ContentCheck::format(p) + "\n";
-    EXPECT_EQ(checked, 5);
+    EXPECT_EQ(checked, 9);
+    // Errors: the game cannot use the file. Warnings: it can.
     const struct {
         const char* file;
         const char* what;
+        bool warning;
     } expected[] = {
-        {"gone.png", "missing"},
-        {"bad.fnt", "bad.fnt:3: \"height=four\" is not an integer"},
-        {"cut.plist", "cut.plist: textureImageData compressed data is cut short"},
-        {"Export/Half0.png", "missing"},
-        {"Export/Half.ExportJson", "Half0.plist:9: expected <key>"},
-        {"Export/Half.ExportJson", "armature Half has no animation 5"},
+        {"gone.png", "missing", false},
+        {"bad.fnt", "bad.fnt:3: \"height=four\" is not an integer", true}, // '1' still draws
+        {"cut.plist", "cut.plist: textureImageData compressed data is cut short", false},
+        {"declared3.plist", "declares format 3 but frame \"square.png\" has the keys of format 2",
+         true},
+        {"pvr.plist", "Unsupported image format", false},
+        {"pvr.plist", "its picture cannot be loaded", false},
+        {"Export/Half0.png", "missing", false},
+        {"Export/Half.ExportJson", "Half0.plist:9: expected <key>", false},
+        {"Export/Half.ExportJson", "armature Half has no animation 5", false},
     };
     for (const auto& e : expected) {
         bool found = false;
         for (const auto& p : problems)
-            found = found || (p.file == e.file && p.what.find(e.what) != std::string::npos);
-        EXPECT_TRUE(found) << e.file << ": " << e.what << "\n" << all;
+            found = found || (p.file == e.file && p.what.find(e.what) != std::string::npos &&
+                              p.warning == e.warning);
+        EXPECT_TRUE(found) << e.file << ": " << e.what << (e.warning ? " (warning)" : " (error)")
+                           << "\n"
+                           << all;
     }
     for (const auto& p : problems) {
-        EXPECT_NE(p.file, "good.png") << all; // the good picture is not reported
-        EXPECT_FALSE(p.note) << all;
+        // Clean files: the good picture, a face of several words left unquoted,
+        // an additive red effect (over a background it can brighten).
+        for (const char* clean : {"good.png", "press.fnt", "glow.plist"})
+            EXPECT_NE(p.file, clean) << all;
     }
-    EXPECT_EQ(errors, static_cast<int>(problems.size()));
+    // Only what the game can use is a warning alone.
+    for (const auto& p : problems) {
+        if (p.file == "bad.fnt" || p.file == "declared3.plist") {
+            EXPECT_TRUE(p.warning) << all;
+        }
+    }
+    EXPECT_GT(errors, 0);
     // The broken sheet is loaded twice (the triple and the file's own list),
     // reported once.
     size_t sheetLines = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Content.h"
+#include "engine/platform/PlistCache.h"
 #include "engine/render/Armature.h"
 #include "engine/render/ArmatureDataManager.h"
 #include "engine/render/BitmapFont.h"
@@ -18,7 +19,8 @@ using namespace grove;
 
 namespace {
 
-constexpr Color4B kClear{255, 0, 255, 255};
+// Additive light shows over black, darkening blends over white.
+constexpr Color4B kClears[] = {{0, 0, 0, 255}, {255, 255, 255, 255}};
 constexpr float kFrameSec = 1 / 60.f;
 
 } // namespace
@@ -31,7 +33,7 @@ ContentCheck::ContentCheck(const std::string& contentDir) : dir_(contentDir) {
     renderer_ = createRenderer(options);
     Content::setRoot(dir_);
     setWarningObserver([this](const std::string& message) {
-        add(current_.empty() ? std::string("(content)") : current_, message);
+        add(current_.empty() ? std::string("(content)") : current_, message, true);
     });
 }
 
@@ -40,34 +42,54 @@ ContentCheck::~ContentCheck() {
 }
 
 std::string ContentCheck::format(const Problem& problem) {
-    return problem.file + (problem.note ? ": note: " : ": ") + problem.what;
+    return problem.file + (problem.warning ? ": warning: " : ": ") + problem.what;
 }
 
-void ContentCheck::add(const std::string& file, const std::string& what, bool note) {
+void ContentCheck::add(const std::string& file, const std::string& what, bool warning) {
     // A sheet shared by two loads fails twice with the same words: once is enough.
-    for (const Problem& p : problems_)
-        if (p.file == file && p.what == what) return;
-    problems_.push_back({file, what, note});
+    for (Problem& p : problems_) {
+        if (p.file == file && p.what == what) {
+            p.warning = p.warning && warning;
+            return;
+        }
+    }
+    problems_.push_back({file, what, warning});
+}
+
+void ContentCheck::unusable(size_t first, const std::string& file, const std::string& what) {
+    for (size_t i = first; i < problems_.size(); ++i)
+        problems_[i].warning = false;
+    add(file, what);
 }
 
 int ContentCheck::errorCount() const {
     int n = 0;
     for (const Problem& p : problems_)
-        n += p.note ? 0 : 1;
+        n += p.warning ? 0 : 1;
     return n;
+}
+
+int ContentCheck::warningCount() const {
+    return static_cast<int>(problems_.size()) - errorCount();
 }
 
 bool ContentCheck::drawsSomething(Node* node) {
     if (!renderer_ || !renderer_->drawsPixels()) return true; // cannot tell; not a fault
-    renderer_->beginFrame(kClear);
+    for (const Color4B& clear : kClears)
+        if (drawsOver(node, clear)) return true;
+    return false;
+}
+
+bool ContentCheck::drawsOver(Node* node, Color4B clear) {
+    renderer_->beginFrame(clear);
     node->visit(*renderer_, Affine::identity(), 255);
     Image frame;
     const bool read = renderer_->readPixels(frame);
     renderer_->endFrame();
     if (!read) return true;
     for (size_t i = 0; i + 3 < frame.rgba.size(); i += 4) {
-        if (frame.rgba[i] != kClear.r || frame.rgba[i + 1] != kClear.g ||
-            frame.rgba[i + 2] != kClear.b)
+        if (frame.rgba[i] != clear.r || frame.rgba[i + 1] != clear.g ||
+            frame.rgba[i + 2] != clear.b)
             return true;
     }
     return false;
@@ -99,9 +121,14 @@ void ContentCheck::checkPicture(const std::string& name) {
         add(name, "missing");
         return;
     }
+    const size_t first = problems_.size();
     checkDoubleTwin(name);
     Texture* texture = TextureCache::getInstance()->addImage(name);
-    if (!texture) return; // the cache logged why
+    // A PNG is only measured when loaded: decoding is what proves it.
+    if (!texture || !texture->withPixels([](const uint8_t*, int) {})) {
+        unusable(first, name, "cannot be loaded");
+        return;
+    }
     RefPtr<Sprite> sprite = Sprite::createWithTexture(texture);
     sprite->setPosition(240, 400);
     // Blank pictures exist on purpose (the last frame of a fading animation).
@@ -136,6 +163,10 @@ void ContentCheck::checkFrame(const std::string& name) {
         add(name, "no sheet loaded from this folder has this frame");
         return;
     }
+    if (!frame->getTexture()) {
+        add(name, "its sheet's picture cannot be loaded");
+        return;
+    }
     RefPtr<Sprite> sprite = Sprite::createWithSpriteFrame(frame);
     sprite->setPosition(240, 400);
     if (!drawsSomething(sprite.get())) add(name, "its sheet frame is transparent", true);
@@ -148,8 +179,24 @@ void ContentCheck::checkSheet(const std::string& name) {
         add(name, "missing");
         return;
     }
-    if (SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name) == 0)
-        add(name, "no frame could be read");
+    const size_t first = problems_.size();
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    if (cache->addSpriteFramesWithFile(name) == 0) {
+        unusable(first, name, "no frame could be read");
+        return;
+    }
+    // The frames share the sheet's picture: one of them tells whether it loaded.
+    const std::string described = Content::isSafeName(name) ? Content::scaledName(name) : name;
+    const std::optional<std::string> path = Content::resolve(described);
+    const std::shared_ptr<const PlistLoad> plist = PlistCache::load(path ? *path : described);
+    const PlistValue* frames = plist->ok ? plist->root.find("frames") : nullptr;
+    if (!frames) return;
+    for (const auto& [frameName, entry] : frames->asDict()) {
+        const SpriteFrame* frame = cache->getSpriteFrameByName(frameName);
+        if (!frame) continue;
+        if (!frame->getTexture()) unusable(first, name, "its picture cannot be loaded");
+        return;
+    }
 }
 
 void ContentCheck::checkFont(const std::string& name) {
@@ -159,15 +206,19 @@ void ContentCheck::checkFont(const std::string& name) {
         add(name, "missing");
         return;
     }
+    const size_t first = problems_.size();
     BitmapFont* font = BitmapFont::get(name);
-    if (!font) return; // logged with the reason
+    if (!font) {
+        unusable(first, name, "cannot be read");
+        return;
+    }
     // Numbers are what every font of the game shows.
     RefPtr<Label> label = Label::createWithBMFont(name, "0123456789");
     label->setPosition(240, 400);
     if (label->getGlyphCount() == 0)
-        add(name, "has none of the digits 0-9");
+        unusable(first, name, "has none of the digits 0-9");
     else if (!drawsSomething(label.get()))
-        add(name, "draws nothing");
+        unusable(first, name, "draws nothing");
 }
 
 void ContentCheck::checkParticle(const std::string& name) {
@@ -177,13 +228,19 @@ void ContentCheck::checkParticle(const std::string& name) {
         add(name, "missing");
         return;
     }
+    const size_t first = problems_.size();
     ParticleSystem::seedRandom(1);
     RefPtr<ParticleSystem> ps = ParticleSystem::create(name);
     if (!ps->isActive()) {
-        if (ps->getConfig().maxParticles <= 0) add(name, "emits nothing (maxParticles 0)");
-        return; // a refused description is logged with the reason
+        unusable(first, name,
+                 ps->getConfig().maxParticles <= 0 ? "emits nothing (maxParticles 0)"
+                                                   : "cannot be read");
+        return;
     }
-    if (!ps->getTexture()) return; // logged
+    if (!ps->getTexture()) {
+        unusable(first, name, "has no picture");
+        return;
+    }
     ps->setPosition(240, 400);
     bool drawn = false;
     // Effects may start faint or small: a few looks over their first second.
@@ -192,13 +249,14 @@ void ContentCheck::checkParticle(const std::string& name) {
             ps->update(kFrameSec);
         drawn = ps->getParticleCount() > 0 && drawsSomething(ps.get());
     }
-    if (!drawn) add(name, "draws nothing in its first second");
+    if (!drawn) unusable(first, name, "draws nothing in its first second");
 }
 
 void ContentCheck::checkArmature(const std::string& name, const std::vector<int>& indices) {
     const std::string json = "Export/" + name + ".ExportJson";
     current_ = json;
     ++checked_;
+    const size_t first = problems_.size();
     for (const std::string& part :
          {"Export/" + name + "0.png", "Export/" + name + "0.plist", json}) {
         if (!Content::exists(part)) add(part, "missing (part of the animation set " + name + ")");
@@ -206,7 +264,7 @@ void ContentCheck::checkArmature(const std::string& name, const std::vector<int>
     ArmatureDataManager* manager = ArmatureDataManager::getInstance();
     manager->addArmatureFileInfo(name);
     if (!manager->getArmatureData(name)) {
-        add(json, "defines no armature named " + name);
+        unusable(first, json, "defines no armature named " + name);
         return;
     }
     RefPtr<Armature> armature = Armature::create(name);
@@ -214,7 +272,8 @@ void ContentCheck::checkArmature(const std::string& name, const std::vector<int>
     for (int index : indices) {
         armature->getAnimation()->playWithIndex(index);
         if (!armature->getAnimation()->isPlaying()) {
-            add(json, "armature " + name + " has no animation " + std::to_string(index));
+            unusable(first, json,
+                     "armature " + name + " has no animation " + std::to_string(index));
             continue;
         }
         // Shown at a few times: a one-shot effect may be transparent at its end.
@@ -225,7 +284,7 @@ void ContentCheck::checkArmature(const std::string& name, const std::vector<int>
                 armature->getAnimation()->update(kFrameSec);
         }
         if (!drawn)
-            add(json,
-                "armature " + name + " animation " + std::to_string(index) + " draws nothing");
+            unusable(first, json,
+                     "armature " + name + " animation " + std::to_string(index) + " draws nothing");
     }
 }

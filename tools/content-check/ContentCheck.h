@@ -5,6 +5,14 @@
 // loaders log while a file is loaded and drawn are that file's problems, so a
 // message keeps the place the loader named (a line, a frame, a bone).
 //
+// A problem is an error when the game cannot use the file (missing, refused,
+// a picture that cannot be decoded, a font or effect that draws nothing);
+// then the loader's warnings for it are errors too, as they say why. When
+// the game can use the file they stay warnings (a skipped glyph or field, a
+// sheet whose declared format disagrees with its keys, a blank picture).
+// Whether a node draws is judged over black and over white, so additive
+// light and darkening blends count as drawn.
+//
 // It reads only; the process's content root, caches and log observer are
 // set for the check and belong to it (a tool, not the game).
 
@@ -13,6 +21,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Geometry.h"
 
 namespace grove {
 class Renderer;
@@ -24,7 +34,7 @@ class ContentCheck {
     struct Problem {
         std::string file; // content name
         std::string what;
-        bool note = false; // worth a look but not an error (a blank picture)
+        bool warning = false; // the game can use the file; worth a look
     };
 
     explicit ContentCheck(const std::string& contentDir);
@@ -38,8 +48,9 @@ class ContentCheck {
 
     const std::vector<Problem>& problems() const { return problems_; }
     int errorCount() const;
+    int warningCount() const;
     int checkedCount() const { return checked_; }
-    // "FILE: what" per problem ("FILE: note: what" for a note).
+    // "FILE: what" per error, "FILE: warning: what" per warning.
     static std::string format(const Problem& problem);
 
   private:
@@ -51,9 +62,15 @@ class ContentCheck {
     void checkFont(const std::string& name);
     void checkParticle(const std::string& name);
     void checkArmature(const std::string& name, const std::vector<int>& indices);
-    // Draws node on a fresh frame; true when some pixel differs from the clear.
+    // Draws node on fresh frames cleared black and white; true when some
+    // pixel of either differs from its clear.
     bool drawsSomething(grove::Node* node);
-    void add(const std::string& file, const std::string& what, bool note = false);
+    bool drawsOver(grove::Node* node, grove::Color4B clear);
+    void add(const std::string& file, const std::string& what, bool warning = false);
+    // The file checked since problem `first` cannot be used: the warnings
+    // logged since then become errors, and `what` is added as one when no
+    // warning said why.
+    void unusable(size_t first, const std::string& file, const std::string& what);
 
     std::string dir_;
     std::unique_ptr<grove::Renderer> renderer_;

@@ -3,7 +3,9 @@
 //       loads every sheet, font, particle description, skeletal-animation set
 //       and picture the catalogue names from DIR, draws each offscreen once,
 //       and prints what is missing, refused or malformed, one a line with the
-//       file and place; exit 1 when there is any, 2 on a usage error. With
+//       file and place: errors (the game cannot use the file) and warnings
+//       (it can, with a note). Exit 1 when there is an error, 0 with only
+//       warnings, 2 on a usage error. With
 //       --2x, pictures and sheets are taken from the 2x set (DIR/@2x) as a
 //       large window takes them, and each 2x picture must be exactly twice
 //       its normal twin.
@@ -63,6 +65,6 @@ int main(int argc, char** argv) {
     for (const ContentCheck::Problem& p : check.problems())
         std::cout << ContentCheck::format(p) << "\n";
     std::cout << "check-content: " << check.checkedCount() << " files checked, "
-              << check.errorCount() << " errors\n";
+              << check.errorCount() << " errors, " << check.warningCount() << " warnings\n";
     return check.errorCount() == 0 ? 0 : 1;
 }

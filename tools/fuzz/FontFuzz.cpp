@@ -1,4 +1,5 @@
-// Bitmap fonts: loaded by name as labels load them, then text laid out and
+// Bitmap fonts in any of BMFont's three forms (text, XML, binary; the reader is
+// picked by the first bytes): loaded by name as labels load them, then text laid out and
 // drawn with the glyphs and kerning the font gave.
 
 #include "tools/fuzz/FuzzSupport.h"

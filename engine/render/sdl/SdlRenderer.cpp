@@ -27,6 +27,11 @@ constexpr size_t kMaxBatchVertices = 1 << 16;
 // Target textures use the format both the GL and the software renderer keep.
 constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
 
+// What SDL_RenderGeometry accepts of a textured vertex (NaN fails too).
+bool pictureCoordinateOk(const SDL_Vertex& v) {
+    return v.tex_coord.x >= 0 && v.tex_coord.x <= 1 && v.tex_coord.y >= 0 && v.tex_coord.y <= 1;
+}
+
 SDL_BlendMode sdlBlend(BlendMode mode, int eraseBlend) {
     switch (mode) {
     case BlendMode::Alpha:
@@ -453,7 +458,13 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         out[i].tex_coord.y = v.uv.y;
     }
     if (!targets_.empty()) noteTargetOpacity(texture, out, vertexCount, mode);
-    if (software_ && sdlTexture && vertexCount == 4) {
+    // SDL refuses a whole geometry call, the batch it joins included, when
+    // one picture coordinate lies outside 0..1: such triangles are left out
+    // alone (below), and a quad with one is not copied whole.
+    bool uvInRange = true;
+    for (int i = 0; i < vertexCount && sdlTexture && uvInRange; ++i)
+        uvInRange = pictureCoordinateOk(out[i]);
+    if (software_ && sdlTexture && vertexCount == 4 && uvInRange) {
         bool upright = false;
         if (!clipSoftwareQuad(out, upright)) {
             batchVertices_.resize(static_cast<size_t>(base));
@@ -469,18 +480,36 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
             out = batchVertices_.data() + base;
         }
     }
-    for (int i = 0; i < indexCount; ++i) {
-        const int index = indices[i];
-        if (index < 0 || index >= vertexCount) {
-            // Drop the whole call rather than read out of bounds.
-            batchVertices_.resize(static_cast<size_t>(base));
-            batchIndices_.resize(batchIndices_.size() - static_cast<size_t>(i));
-            logOnce("render.bad-index", "a draw call had an index out of range; dropped");
-            return;
+    // Whole triangles only, each checked: one bad corner costs its triangle,
+    // not the call or the batch.
+    const size_t firstIndex = batchIndices_.size();
+    bool dropped = false;
+    for (int t = 0; t + 2 < indexCount; t += 3) {
+        bool ok = true;
+        for (int k = 0; k < 3 && ok; ++k) {
+            const int index = indices[t + k];
+            ok = index >= 0 && index < vertexCount &&
+                 (uvInRange || !sdlTexture || pictureCoordinateOk(out[index]));
         }
-        batchIndices_.push_back(base + index);
+        if (!ok) {
+            dropped = true;
+            continue;
+        }
+        for (int k = 0; k < 3; ++k)
+            batchIndices_.push_back(base + indices[t + k]);
     }
-    if (software_ && sdlTexture) splitTurnedRectangles(batchIndices_.size() - indexCount);
+    // SDL checks every vertex of a call, used or not: the left-out corners
+    // get harmless coordinates.
+    for (int i = 0; i < vertexCount && sdlTexture && !uvInRange; ++i) {
+        if (pictureCoordinateOk(out[i])) continue;
+        SDL_FPoint& uv = out[i].tex_coord;
+        uv.x = uv.x > 1 ? 1.f : (uv.x >= 0 ? uv.x : 0.f);
+        uv.y = uv.y > 1 ? 1.f : (uv.y >= 0 ? uv.y : 0.f);
+    }
+    if (dropped || indexCount % 3 != 0)
+        logOnce("render.bad-triangle", "a draw call had triangles with an index out of range or "
+                                       "a picture coordinate outside 0..1; those were left out");
+    if (software_ && sdlTexture) splitTurnedRectangles(firstIndex);
 }
 
 void SdlRenderer::noteTargetOpacity(const Texture* texture, const SDL_Vertex* v, int vertexCount,
