@@ -1,8 +1,8 @@
 #include "board/BoardEffects.h"
 
-#include "app/ArmatureSets.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/ParticleSystem.h"
+#include "services/ArmatureSets.h"
 
 #include <algorithm>
 

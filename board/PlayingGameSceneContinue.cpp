@@ -2,8 +2,6 @@
 // failure hand-over, the hand-over to the result screen, and the resume hooks
 // of the dialogs opened over the board.
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
@@ -17,6 +15,8 @@
 #include "level/ShowLevelTime.h"
 #include "level/WatchAdLayer.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <algorithm>
 

@@ -2,8 +2,6 @@
 // warning, the win banner and the bonus phase that turns the moves left into
 // line fruits, the win hand-over and the out-of-moves banner.
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
@@ -13,6 +11,8 @@
 #include "level/ShowLevelTime.h"
 #include "level/TargetShowLayer.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <algorithm>
 #include <cmath>

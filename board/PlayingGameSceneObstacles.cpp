@@ -1,7 +1,6 @@
 // Obstacles and creatures: layered blocks and their damage, spreading cubes,
 // blue monsters under ground and ice, and the bees of bee fruits.
 
-#include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
@@ -9,6 +8,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "services/MusicPlayManager.h"
 
 #include <vector>
 

@@ -2,7 +2,6 @@
 // one burst, the listed line blasts, the 0.08 s tick (previews, light
 // markers, fairies) and the end-of-move step.
 
-#include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
@@ -11,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "level/ShowLevelTime.h"
+#include "services/MusicPlayManager.h"
 
 #include <algorithm>
 #include <cstdio>

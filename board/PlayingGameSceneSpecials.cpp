@@ -1,7 +1,6 @@
 // Special fruits: line blasts, the preview, fairies' targets, the red circle,
 // the rocket volley and the countdown bombs.
 
-#include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
@@ -12,6 +11,7 @@
 #include "engine/render/Animation.h"
 #include "engine/render/Sprite.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,6 @@
 // Level targets and progress: target counts and icons, the counters'
 // positions, the top board with the energy meter, and the score bar.
 
-#include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Menu.h"
 #include "level/ShowLevelTime.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,6 @@
 // The booster bar and the pause button, and boosters in play: arming with the
 // dark overlay, the three effects, the purchase way out and the reward flight.
 
-#include "app/ArmatureSets.h"
-#include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
@@ -19,6 +17,8 @@
 #include "meta/ShopBuyLayer.h"
 #include "meta/ToolBuyLayer.h"
 #include "record/GlobalData.h"
+#include "services/ArmatureSets.h"
+#include "services/MusicPlayManager.h"
 
 #include <cstdio>
 

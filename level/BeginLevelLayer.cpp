@@ -1,7 +1,5 @@
 #include "level/BeginLevelLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
 #include "board/BoardEffects.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -11,6 +9,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <cstdio>
 #include <string>

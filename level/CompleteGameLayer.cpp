@@ -1,8 +1,5 @@
 #include "level/CompleteGameLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
-#include "app/SceneFlow.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
 #include "engine/actions/Actions.h"
@@ -20,6 +17,9 @@
 #include "meta/RateStarsLayer.h"
 #include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
+#include "services/SceneFlow.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,5 @@
 #include "level/PausePlayLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
-#include "app/SceneFlow.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
@@ -11,6 +8,9 @@
 #include "engine/ui/MenuItemImage.h"
 #include "level/LevelRefusedNotice.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
+#include "services/SceneFlow.h"
 
 using namespace grove;
 

@@ -1,6 +1,5 @@
 #include "level/RelifeTimeLayer.h"
 
-#include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
 #include "engine/actions/Actions.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "meta/ShopBuyLayer.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
 
 #include <string>
 

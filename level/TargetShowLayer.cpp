@@ -1,12 +1,12 @@
 #include "level/TargetShowLayer.h"
 
-#include "app/MusicPlayManager.h"
 #include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
 
 #include <algorithm>
 #include <cstdio>

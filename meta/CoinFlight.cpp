@@ -1,11 +1,11 @@
 #include "meta/CoinFlight.h"
 
-#include "app/MusicPlayManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Armature.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,5 @@
 #include "meta/GiftSpecialOfferLayer.h"
 
-#include "app/MusicPlayManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Armature.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "meta/PurchasePoll.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
 
 #include <string>
 

@@ -1,8 +1,5 @@
 #include "meta/LevelChooseLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
-#include "app/SceneFlow.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -30,6 +27,9 @@
 #include "meta/WatchCoinLayer.h"
 #include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
+#include "services/SceneFlow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,5 @@
 #include "meta/LuckyWheelLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -17,6 +15,8 @@
 #include "meta/MapToolPanel.h"
 #include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "meta/PurchasePoll.h"
 
-#include "app/OrchardGlow_NewSdk.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <string>
 

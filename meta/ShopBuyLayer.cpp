@@ -1,7 +1,5 @@
 #include "meta/ShopBuyLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Random.h"
@@ -14,6 +12,8 @@
 #include "meta/PurchasePoll.h"
 #include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <string>
 

@@ -1,7 +1,5 @@
 #include "meta/ToolBuyLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
@@ -10,6 +8,8 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Widget.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <string>
 

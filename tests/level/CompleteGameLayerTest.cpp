@@ -2,10 +2,10 @@
 // 0-star win and a loss, where each button leads, the free coins and the
 // leaderboard, the interstitials and the rating prompt.
 
-#include "app/SceneFlow.h"
 #include "board/LevelFile.h"
 #include "engine/core/Scene.h"
 #include "level/LevelRefusedNotice.h"
+#include "services/SceneFlow.h"
 #include "tests/engine/harness/GameBinary.h"
 #include "tests/level/LevelDialogTestSupport.h"
 

@@ -4,7 +4,6 @@
 // coin and booster flights it pays rewards with.
 
 #include "meta/LevelChooseLayer.h"
-#include "app/OrchardGlow_NewSdk.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/ServiceBridge.h"
 #include "engine/ui/PageView.h"
 #include "record/GlobalData.h"
+#include "services/OrchardGlow_NewSdk.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/SceneFlow.h"
+#include "services/SceneFlow.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "app/OrchardGlow_NewSdk.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include "engine/platform/ServiceBridge.h"
 

@@ -1,4 +1,4 @@
-#include "app/MusicPlayManager.h"
+#include "services/MusicPlayManager.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"

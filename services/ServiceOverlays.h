@@ -20,9 +20,9 @@
 // after the window opens, hand it to DesktopServices::setPresenter, and
 // destroy it before the director. Main thread only.
 
-#include "app/services/ServicePresenter.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "services/ServicePresenter.h"
 
 #include <cstdint>
 #include <functional>

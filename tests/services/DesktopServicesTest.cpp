@@ -1,7 +1,7 @@
-#include "app/services/DesktopServices.h"
-#include "app/OrchardGlow_NewSdk.h"
-#include "app/services/ServicePresenter.h"
+#include "services/DesktopServices.h"
 #include "engine/platform/ServiceBridge.h"
+#include "services/OrchardGlow_NewSdk.h"
+#include "services/ServicePresenter.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

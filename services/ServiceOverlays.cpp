@@ -1,4 +1,4 @@
-#include "app/services/ServiceOverlays.h"
+#include "services/ServiceOverlays.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"

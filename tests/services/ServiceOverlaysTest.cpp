@@ -1,12 +1,12 @@
-#include "app/services/ServiceOverlays.h"
-#include "app/OrchardGlow_NewSdk.h"
-#include "app/services/DesktopServices.h"
+#include "services/ServiceOverlays.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/ServiceBridge.h"
 #include "engine/ui/DialogLayer.h"
+#include "services/DesktopServices.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <gtest/gtest.h>
 

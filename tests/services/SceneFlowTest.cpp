@@ -1,7 +1,7 @@
 // Screen changes: each helper shows its screen through a fade of the given
 // length, and a board whose level cannot be read leaves the player in place.
 
-#include "app/SceneFlow.h"
+#include "services/SceneFlow.h"
 
 #include "app/AppDelegate.h"
 #include "engine/core/Scene.h"

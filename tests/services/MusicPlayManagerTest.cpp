@@ -1,7 +1,7 @@
 // The audio facade: the switch rule, the chain-step tones, the burst sound and the volume
 // settings.
 
-#include "app/MusicPlayManager.h"
+#include "services/MusicPlayManager.h"
 
 #include "app/HarnessGlue.h"
 #include "engine/audio/null/NullAudioEngine.h"

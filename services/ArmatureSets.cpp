@@ -1,4 +1,4 @@
-#include "app/ArmatureSets.h"
+#include "services/ArmatureSets.h"
 
 #include "engine/render/ArmatureDataManager.h"
 

@@ -2,7 +2,7 @@
 // path with the right signature and arguments, and a failed lookup skips the
 // call and answers 0.
 
-#include "app/OrchardGlow_NewSdk.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include "engine/platform/ServiceBridge.h"
 

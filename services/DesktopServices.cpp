@@ -1,9 +1,9 @@
-#include "app/services/DesktopServices.h"
+#include "services/DesktopServices.h"
 
-#include "app/OrchardGlow_NewSdk.h"
-#include "app/services/ServicePresenter.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ServiceBridge.h"
+#include "services/OrchardGlow_NewSdk.h"
+#include "services/ServicePresenter.h"
 
 #include <nlohmann/json.hpp>
 
