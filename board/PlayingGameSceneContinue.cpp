@@ -2,9 +2,9 @@
 // failure hand-over, the hand-over to the result screen, and the resume hooks
 // of the dialogs opened over the board.
 
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"

@@ -2,9 +2,9 @@
 // warning, the win banner and the bonus phase that turns the moves left into
 // line fruits, the win hand-over and the out-of-moves banner.
 
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"

@@ -1,9 +1,9 @@
 // Obstacles and creatures: layered blocks and their damage, spreading cubes,
 // blue monsters under ground and ice, and the bees of bee fruits.
 
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"

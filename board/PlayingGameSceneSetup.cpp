@@ -1,9 +1,9 @@
 // Reading the level and laying the board.
 
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/LevelFile.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"

@@ -1,10 +1,10 @@
 // Special fruits: line blasts, the preview, fairies' targets, the red circle,
 // the rocket volley and the countdown bombs.
 
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
-#include "effects/CCShakeAction.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
+#include "common/CCShakeAction.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Animate.h"

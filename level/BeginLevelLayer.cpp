@@ -1,6 +1,6 @@
 #include "level/BeginLevelLayer.h"
 
-#include "board/BoardEffects.h"
+#include "common/BoardEffects.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Random.h"

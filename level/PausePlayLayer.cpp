@@ -1,12 +1,12 @@
 #include "level/PausePlayLayer.h"
 
+#include "common/LevelRefusedNotice.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
-#include "level/LevelRefusedNotice.h"
 #include "record/GlobalData.h"
 #include "services/MusicPlayManager.h"
 #include "services/OrchardGlow_NewSdk.h"

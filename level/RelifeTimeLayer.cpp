@@ -1,13 +1,13 @@
 #include "level/RelifeTimeLayer.h"
 
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
+#include "common/ShopBuyLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
-#include "meta/ShopBuyLayer.h"
 #include "record/GlobalData.h"
 #include "services/MusicPlayManager.h"
 

@@ -1,5 +1,6 @@
 #include "meta/GiftSpecialOfferLayer.h"
 
+#include "common/PurchasePoll.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Armature.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Widget.h"
-#include "meta/PurchasePoll.h"
 #include "record/GlobalData.h"
 #include "services/MusicPlayManager.h"
 

@@ -1,5 +1,8 @@
 #include "meta/LuckyWheelLayer.h"
 
+#include "common/CoinFlight.h"
+#include "common/MapToolPanel.h"
+#include "common/WatchVideoDoubleLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -11,9 +14,6 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Widget.h"
-#include "meta/CoinFlight.h"
-#include "meta/MapToolPanel.h"
-#include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
 #include "services/MusicPlayManager.h"
 #include "services/OrchardGlow_NewSdk.h"

@@ -3,8 +3,8 @@
 // leaderboard, the interstitials and the rating prompt.
 
 #include "board/LevelFile.h"
+#include "common/LevelRefusedNotice.h"
 #include "engine/core/Scene.h"
-#include "level/LevelRefusedNotice.h"
 #include "services/SceneFlow.h"
 #include "tests/engine/harness/GameBinary.h"
 #include "tests/level/LevelDialogTestSupport.h"

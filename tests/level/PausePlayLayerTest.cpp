@@ -6,7 +6,7 @@
 #include "level/PausePlayLayer.h"
 
 #include "board/LevelFile.h"
-#include "level/LevelRefusedNotice.h"
+#include "common/LevelRefusedNotice.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"

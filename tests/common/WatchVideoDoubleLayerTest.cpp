@@ -4,7 +4,7 @@
 // or with one that never ends, taking still works; the map pays what the
 // doubling hands back.
 
-#include "meta/WatchVideoDoubleLayer.h"
+#include "common/WatchVideoDoubleLayer.h"
 #include "meta/LevelChooseLayer.h"
 #include "record/GlobalData.h"
 #include "tests/meta/DialogTestSupport.h"

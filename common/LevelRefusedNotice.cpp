@@ -1,4 +1,4 @@
-#include "level/LevelRefusedNotice.h"
+#include "common/LevelRefusedNotice.h"
 
 #include "engine/render/Label.h"
 

@@ -1,4 +1,4 @@
-#include "meta/MapToolPanel.h"
+#include "common/MapToolPanel.h"
 
 using namespace grove;
 

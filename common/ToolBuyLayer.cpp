@@ -1,4 +1,4 @@
-#include "meta/ToolBuyLayer.h"
+#include "common/ToolBuyLayer.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"

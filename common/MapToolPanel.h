@@ -3,7 +3,7 @@
 // to the player: the common ToolNumShowLayer (see there for what it shows and
 // how its counts change), under the name the map knows it by.
 
-#include "level/ToolNumShowLayer.h"
+#include "common/ToolNumShowLayer.h"
 
 class MapToolPanel : public ToolNumShowLayer {
   public:

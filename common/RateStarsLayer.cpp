@@ -1,4 +1,4 @@
-#include "meta/RateStarsLayer.h"
+#include "common/RateStarsLayer.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"

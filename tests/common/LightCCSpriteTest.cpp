@@ -2,7 +2,7 @@
 // overlay: seen through the harness's frame, a white backdrop shows through
 // where the sprite's picture is opaque and nowhere else.
 
-#include "effects/LightCCSprite.h"
+#include "common/LightCCSprite.h"
 
 #include "engine/core/LayerColor.h"
 #include "engine/core/Scene.h"

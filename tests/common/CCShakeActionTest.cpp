@@ -1,7 +1,7 @@
 // The shake action on a node in a running scene: its jitter range, its
 // growth with progress and its exact return to the start.
 
-#include "effects/CCShakeAction.h"
+#include "common/CCShakeAction.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

@@ -1,6 +1,6 @@
-#include "level/ToolNumShowLayer.h"
+#include "common/ToolNumShowLayer.h"
 
-#include "board/BoardTags.h"
+#include "common/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/DialogLayer.h"

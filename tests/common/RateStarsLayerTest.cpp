@@ -2,7 +2,7 @@
 // without rating (it comes back), rating (the store page through the bridge,
 // then never again), and that nothing under it reacts while it is open.
 
-#include "meta/RateStarsLayer.h"
+#include "common/RateStarsLayer.h"
 #include "meta/LevelChooseLayer.h"
 #include "record/GlobalData.h"
 #include "tests/meta/DialogTestSupport.h"

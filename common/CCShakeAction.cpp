@@ -1,4 +1,4 @@
-#include "effects/CCShakeAction.h"
+#include "common/CCShakeAction.h"
 
 #include "engine/core/Node.h"
 #include "engine/platform/Random.h"

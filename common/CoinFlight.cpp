@@ -1,4 +1,4 @@
-#include "meta/CoinFlight.h"
+#include "common/CoinFlight.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "meta/WatchVideoDoubleLayer.h"
+#include "common/WatchVideoDoubleLayer.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"

@@ -3,7 +3,7 @@
 // pending purchases, a purchase completing after the shop closed, and the
 // video coins offered for doubling.
 
-#include "meta/ShopBuyLayer.h"
+#include "common/ShopBuyLayer.h"
 #include "meta/LevelChooseLayer.h"
 #include "tests/meta/ShopTestSupport.h"
 

@@ -2,9 +2,9 @@
 // (exactly enough leaves 0), too few coins handing over to the coin shop
 // without taking anything, and closing.
 
-#include "meta/ToolBuyLayer.h"
+#include "common/ToolBuyLayer.h"
+#include "common/ShopBuyLayer.h"
 #include "meta/LevelChooseLayer.h"
-#include "meta/ShopBuyLayer.h"
 #include "tests/meta/ShopTestSupport.h"
 
 #include <gtest/gtest.h>

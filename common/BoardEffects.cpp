@@ -1,4 +1,4 @@
-#include "board/BoardEffects.h"
+#include "common/BoardEffects.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/render/ParticleSystem.h"

@@ -3,7 +3,7 @@
 // running at once each paying their own total, the coin sound for as long as
 // pieces fly, and a screen left mid-flight still paying everything.
 
-#include "meta/CoinFlight.h"
+#include "common/CoinFlight.h"
 #include "meta/LevelChooseLayer.h"
 #include "record/GlobalData.h"
 #include "tests/app/AppTestSupport.h"

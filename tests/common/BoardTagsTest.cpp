@@ -1,7 +1,7 @@
 // The board's tag numbers are a contract (outside checks and the harness dump
 // find nodes by them), and the based tags must read back what made them.
 
-#include "board/BoardTags.h"
+#include "common/BoardTags.h"
 
 #include <gtest/gtest.h>
 

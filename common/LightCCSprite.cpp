@@ -1,4 +1,4 @@
-#include "effects/LightCCSprite.h"
+#include "common/LightCCSprite.h"
 
 #include "engine/render/RenderTexture.h"
 

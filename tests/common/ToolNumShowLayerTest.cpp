@@ -1,8 +1,8 @@
 // The booster count bar of the map and the wheel: the record's counts, the
 // button slots, updates that hide a count of 0, and buttons that answer no tap.
 
-#include "level/ToolNumShowLayer.h"
-#include "board/BoardTags.h"
+#include "common/ToolNumShowLayer.h"
+#include "common/BoardTags.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

@@ -1,4 +1,4 @@
-#include "meta/PurchasePoll.h"
+#include "common/PurchasePoll.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
