@@ -1,19 +1,19 @@
 #include "common/LevelRefusedNotice.h"
 
+#include "common/FontNames.h"
+#include "common/PictureNames.h"
 #include "engine/render/Label.h"
 
 using namespace grove;
 
-namespace {
-constexpr const char* kFont = "Select_Font_StarTotal.fnt";
-} // namespace
+namespace {} // namespace
 
 LevelRefusedNotice::LevelRefusedNotice() : DialogLayer("LevelRefusedNotice") {}
 
 LevelRefusedNotice* LevelRefusedNotice::open(Node* parent, int z, int tag) {
     auto notice = makeRef<LevelRefusedNotice>();
-    notice->addBackdrop("OG_Win_Black.png", 160, 0.2f);
-    auto text = Label::createWithBMFont(kFont, kText, TextHAlignment::Center);
+    notice->addBackdrop(pictures::kDialogShade, 160, 0.2f);
+    auto text = Label::createWithBMFont(fonts::kPurse, kText, TextHAlignment::Center);
     text->setPosition(Vec2(240, 400));
     notice->addChild(text);
     notice->openIn(parent, z, tag);

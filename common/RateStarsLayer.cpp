@@ -1,5 +1,7 @@
 #include "common/RateStarsLayer.h"
 
+#include "common/PictureNames.h"
+#include "common/SoundNames.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
@@ -11,8 +13,6 @@
 using namespace grove;
 
 namespace {
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
-constexpr const char* kSlideSound = "Music/BoardSlide.mp3";
 constexpr Vec2 kBoardAbove{240, 1200};
 } // namespace
 
@@ -29,7 +29,7 @@ RefPtr<RateStarsLayer> RateStarsLayer::create() {
 RateStarsLayer::RateStarsLayer() : DialogLayer("RateStarsLayer") {}
 
 void RateStarsLayer::build() {
-    addBackdrop("OG_Win_Black.png", 150, 1.0f);
+    addBackdrop(pictures::kDialogShade, 150, 1.0f);
     setBackdropFadeOut(0.3f);
     auto board = Widget::makePicture("RANK_Board.png", TextureResType::Local);
     addChild(board.get(), 1);
@@ -38,7 +38,7 @@ void RateStarsLayer::build() {
     setSlideOut(board_, kBoardAbove, 0.3f);
 
     const Size bs = board_->getContentSize();
-    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* s) { GuanbiCallback(s); });
     close->setPosition(bs.width - 40, bs.height - 50);
     auto rate = MenuItemImage::create("RANK_Button_1.png", "RANK_Button_2.png",
@@ -48,18 +48,18 @@ void RateStarsLayer::build() {
     menu->setPosition(0, 0);
     board_->addChild(menu.get(), 1);
 
-    MusicPlayManager::instance()->PlaySoundEffect(kSlideSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kSlide);
 }
 
 void RateStarsLayer::GuanbiCallback(Node*) {
     if (isClosing()) return;
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     close(kNotRated);
 }
 
 void RateStarsLayer::RateCallback(Node*) {
     if (isClosing()) return;
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::GoogleLike();
     close(kRated);
     GlobalData::instance()->SeRateFlag(1);

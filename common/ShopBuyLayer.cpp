@@ -1,7 +1,10 @@
 #include "common/ShopBuyLayer.h"
 
 #include "common/CoinFlight.h"
+#include "common/FontNames.h"
+#include "common/PictureNames.h"
 #include "common/PurchasePoll.h"
+#include "common/SoundNames.h"
 #include "common/WatchVideoDoubleLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -20,8 +23,6 @@
 using namespace grove;
 
 namespace {
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
-constexpr const char* kTotalFont = "Select_Font_StarTotal.fnt";
 constexpr float kPayPollSec = 0.1f;
 constexpr float kVideoPollSec = 0.1f;
 constexpr float kWatchCheckSec = 5.0f;
@@ -85,7 +86,7 @@ ShopBuyLayer::ShopBuyLayer() : DialogLayer("ShopBuyLayer") {
 
     auto menu = Menu::create();
     menu->setPosition(0, 0);
-    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* s) { GuanbiCallback(s); });
     close->setPosition(430, size.height - 70);
     menu->addItem(close.get());
@@ -106,11 +107,11 @@ ShopBuyLayer::ShopBuyLayer() : DialogLayer("ShopBuyLayer") {
     }
     board_->addChild(menu.get(), 1);
 
-    auto purse = Widget::makePicture("Select_TotalCoins.png", TextureResType::Local);
+    auto purse = Widget::makePicture(pictures::kPurse, TextureResType::Local);
     purse->setPosition(100, 600);
     board_->addChild(purse.get());
     coinNum_ = gd->getTotalCoin();
-    auto label = Label::createWithBMFont(kTotalFont, std::to_string(coinNum_));
+    auto label = Label::createWithBMFont(fonts::kPurse, std::to_string(coinNum_));
     label->setPosition(115, 600);
     board_->addChild(label.get(), 1);
     coinLabel_ = label.get();
@@ -132,7 +133,7 @@ bool ShopBuyLayer::isPurchasePending() const {
 
 void ShopBuyLayer::MenuBuyCallback(Node* sender) {
     if (isClosing()) return;
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     pendingItem_ = sender ? sender->getTag() : kNoItem;
     if (!isPack(pendingItem_)) return;
     // A purchase still pending is replaced: the store answers the latest one.
@@ -178,7 +179,7 @@ bool ShopBuyLayer::onTouchBegan(Touch& touch) {
 
 void ShopBuyLayer::VideoWatchCallBack(Node*) {
     if (isClosing()) return;
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::PlayVideoAD();
     schedule([this](float dt) { CheckVideoTheRewardNum(dt); }, kVideoPollSec,
              "CheckVideoTheRewardNum");
@@ -267,7 +268,7 @@ void ShopBuyLayer::SetNewCoinChange() {
 
 void ShopBuyLayer::GuanbiCallback(Node*) {
     if (isClosing()) return;
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     if (CoinFlight::piecesFlyingIn(this) > 0) return;
     if (isPurchasePending() && getParent()) {
         // The purchase may still complete after the shop has gone: its coins

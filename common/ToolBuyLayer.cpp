@@ -1,5 +1,8 @@
 #include "common/ToolBuyLayer.h"
 
+#include "common/FontNames.h"
+#include "common/PictureNames.h"
+#include "common/SoundNames.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
@@ -16,8 +19,6 @@
 using namespace grove;
 
 namespace {
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
-constexpr const char* kTotalFont = "Select_Font_StarTotal.fnt";
 constexpr Vec2 kBoardAbove{240, 1200};
 constexpr float kLeaveSec = 0.3f;
 
@@ -59,11 +60,11 @@ ToolBuyLayer::ToolBuyLayer() : DialogLayer("ToolBuyLayer") {
     dropIn(board_, {visible.width / 2, 1200}, {240, 430}, {240, 440}, 0.3f, 0.1f);
     setSlideOut(board_, kBoardAbove, kLeaveSec);
 
-    auto purse = Widget::makePicture("Select_TotalCoins.png", TextureResType::Local);
+    auto purse = Widget::makePicture(pictures::kPurse, TextureResType::Local);
     purse->setPosition(80, 400);
     board_->addChild(purse.get());
     coinNum_ = gd->getTotalCoin();
-    auto label = Label::createWithBMFont(kTotalFont, std::to_string(coinNum_));
+    auto label = Label::createWithBMFont(fonts::kPurse, std::to_string(coinNum_));
     label->setPosition(90, 400);
     board_->addChild(label.get(), 1);
     coinLabel_ = label.get();
@@ -84,7 +85,7 @@ ToolBuyLayer::ToolBuyLayer() : DialogLayer("ToolBuyLayer") {
                                      [this](Node* s) { ToolBuyCallBack(s); });
     buy->setPosition(midX, 90);
     buy->setScale(0.9f);
-    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* s) { NextSceneCallBack(s); });
     close->setPosition(size.width - 30, size.height - 25);
     auto menu = Menu::create({buy.get(), close.get()});
@@ -94,7 +95,7 @@ ToolBuyLayer::ToolBuyLayer() : DialogLayer("ToolBuyLayer") {
 
 void ToolBuyLayer::ToolBuyCallBack(Node*) {
     if (isClosing()) return;
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     const int price = priceOf(buyType_);
     if (coinNum_ < price) {
         // Never below zero: the coin shop sells what is missing.
@@ -118,7 +119,7 @@ void ToolBuyLayer::ToolBuyCallBack(Node*) {
 
 void ToolBuyLayer::NextSceneCallBack(Node*) {
     if (isClosing()) return;
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     close(kClosed);
 }
 

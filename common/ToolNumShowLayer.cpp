@@ -1,6 +1,7 @@
 #include "common/ToolNumShowLayer.h"
 
 #include "common/BoardTags.h"
+#include "common/PictureNames.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/DialogLayer.h"
@@ -13,10 +14,6 @@
 using namespace grove;
 
 namespace {
-constexpr const char* kNormal[4] = {"", "Booster_lollipop_1.png", "Booster_Rainbow_1.png",
-                                    "Booster_Reorder_1.png"};
-constexpr const char* kDisabled[4] = {"", "Booster_lollipop_0.png", "Booster_Rainbow_0.png",
-                                      "Booster_Reorder_0.png"};
 constexpr Vec2 kSlots[4] = {{0, 0}, {140, 100}, {240, 100}, {340, 100}};
 constexpr Vec2 kLabels[4] = {{0, 0}, {163, 80}, {265, 80}, {365, 80}};
 constexpr int kBadgeTag = tag(ToolButtonTag::CountBadge);
@@ -46,7 +43,9 @@ bool ToolNumShowLayer::init() {
     menu->setPosition(0, 0);
     for (int b = 1; b <= 3; ++b) {
         // The bar only shows the counts: its buttons answer no tap.
-        auto button = MenuItemImage::create(kNormal[b], kNormal[b], kDisabled[b]);
+        auto button =
+            MenuItemImage::create(pictures::kBoosterButton[b], pictures::kBoosterButton[b],
+                                  pictures::kBoosterButtonLocked[b]);
         button->setPosition(kSlots[b]);
         auto badge = Sprite::create("Booster_Num_Board.png");
         const Size s = button->getContentSize();

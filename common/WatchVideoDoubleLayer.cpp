@@ -1,5 +1,7 @@
 #include "common/WatchVideoDoubleLayer.h"
 
+#include "common/PictureNames.h"
+#include "common/SoundNames.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -17,8 +19,6 @@ using namespace grove;
 
 namespace {
 
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
-constexpr const char* kRewardSound = "Music/GetReward.mp3";
 constexpr const char* kPollKey = "CheckTheRewardNum";
 constexpr Vec2 kBoardAbove{240, 1200};
 constexpr float kBoardY = 470;
@@ -35,13 +35,13 @@ bool lookFor(int type, int n, Look& out) {
                "LuckyBonus_BtnCoin_" + std::to_string(n) + ".png"};
         return true;
     case 1:
-        out = {"Reward_Booster_Hammer.png", "Reward_Hammer_1.png", "LuckyBonus_BtnHammer_1.png"};
+        out = {pictures::kBoosterReward[1], "Reward_Hammer_1.png", "LuckyBonus_BtnHammer_1.png"};
         return true;
     case 2:
-        out = {"Reward_Booster_RainbowBomb.png", "Reward_Blade_1.png", "LuckyBonus_BtnBlade_1.png"};
+        out = {pictures::kBoosterReward[2], "Reward_Blade_1.png", "LuckyBonus_BtnBlade_1.png"};
         return true;
     case 3:
-        out = {"Reward_Booster_Rearrange.png", "Reward_Rearrange_1.png",
+        out = {pictures::kBoosterReward[3], "Reward_Rearrange_1.png",
                "LuckyBonus_BtnRearrange_1.png"};
         return true;
     default:
@@ -72,7 +72,7 @@ void WatchVideoDoubleLayer::build() {
     const float visibleWidth = Director::getInstance()->getVisibleSize().width;
 
     // 1. Backdrop and board.
-    addBackdrop("OG_Win_Black.png", 160, 0.6f);
+    addBackdrop(pictures::kDialogShade, 160, 0.6f);
     auto board = picture("LuckyBonus_Board.png");
     addChild(board.get(), 1);
     board_ = board.get();
@@ -126,14 +126,14 @@ void WatchVideoDoubleLayer::build() {
         times2->setPosition(x2, badgeSize.height / 2 - 2);
         videoBadge->addChild(times2.get(), 1);
     }
-    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png", take);
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed, take);
     close->setPosition(bs.width - 40, bs.height - 75);
     auto menu = Menu::create({area.get(), got.get(), video.get(), close.get()});
     menu->setPosition(0, 0);
     board_->addChild(menu.get(), 1);
 
-    scheduleOnce([](float) { MusicPlayManager::instance()->PlaySoundEffect(kRewardSound); }, 0.7f,
-                 "GetReward");
+    scheduleOnce([](float) { MusicPlayManager::instance()->PlaySoundEffect(sounds::kReward); },
+                 0.7f, "GetReward");
 }
 
 bool WatchVideoDoubleLayer::isVideoEnabled() const {
@@ -143,7 +143,7 @@ bool WatchVideoDoubleLayer::isVideoEnabled() const {
 void WatchVideoDoubleLayer::NextSceneCallBack(Node*) {
     // After the video's outcome the doubled reward is on its way instead.
     if (doubling_ || isClosing()) return;
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     unschedule(kPollKey);
     waitingForVideo_ = false;
     payAndClose(kTakePlain);
@@ -164,7 +164,7 @@ void WatchVideoDoubleLayer::onBack() {
 
 void WatchVideoDoubleLayer::ToolBuyCallBack(Node*) {
     if (doubling_ || waitingForVideo_ || isClosing()) return;
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::UmengLevelCount(4, GlobalData::instance()->GetLevelOfCurrent());
     OrchardGlow_NewSdk::PlayVideoAD();
     waitingForVideo_ = true;

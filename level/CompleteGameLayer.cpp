@@ -4,7 +4,9 @@
 #include "common/BoardTags.h"
 #include "common/CoinFlight.h"
 #include "common/LevelRefusedNotice.h"
+#include "common/PictureNames.h"
 #include "common/RateStarsLayer.h"
+#include "common/SoundNames.h"
 #include "common/WatchVideoDoubleLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -28,7 +30,6 @@ using namespace grove;
 
 namespace {
 
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
 constexpr const char* kVideoPollKey = "CheckVideoPlayStatus";
 constexpr int kLastLevel = 400;
 constexpr int kCoinPieceValue = 2;
@@ -69,7 +70,8 @@ bool CompleteGameLayer::init() {
     win_ = record->GetChance() == record->GetMostTimeOfMode();
 
     // 1.
-    if (Sprite* dark = addBackdrop("OG_Win_Black.png", 200, 2.0f)) dark->setTag(tag(Tag::Backdrop));
+    if (Sprite* dark = addBackdrop(pictures::kDialogShade, 200, 2.0f))
+        dark->setTag(tag(Tag::Backdrop));
     auto board = Sprite::createWithSpriteFrameName("OG_Win_Board.png");
     board->setPosition(visible.width / 2, visible.height / 2 + 100);
     addChild(board, 0);
@@ -108,7 +110,7 @@ bool CompleteGameLayer::init() {
     panel_ = panel;
 
     // 6.
-    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* sender) { CloseCallBack(sender); });
     close->setPosition(420, 690);
     auto replay = MenuItemImage::create("OG_Win_ReplayBtn_1.png", "OG_Win_ReplayBtn_2.png",
@@ -276,7 +278,7 @@ void CompleteGameLayer::ShowNextButton(float) {
 // --- buttons --------------------------------------------------------------------
 
 void CompleteGameLayer::CloseCallBack(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     GlobalData* record = GlobalData::instance();
     if (record->GetBacakMusicFlagOfGame() && audio()->IsPlayBackMusic())
         audio()->StopCurrentBgMusic(false);
@@ -285,14 +287,14 @@ void CompleteGameLayer::CloseCallBack(Node*) {
 }
 
 void CompleteGameLayer::ReplayCallBack(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     // A level refused on the way in has logged why; the player stays and is told.
     if (!SceneFlow::goToBoard(SceneFlow::kFadeShortSec))
         LevelRefusedNotice::open(this, kNoticeZ, tag(Tag::Notice));
 }
 
 void CompleteGameLayer::NextCallBack(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     if (level_ + 1 >= kLastLevel) {
         SceneFlow::goToLevelMap(SceneFlow::kFadeShortSec);
         return;

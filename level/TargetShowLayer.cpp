@@ -1,5 +1,6 @@
 #include "level/TargetShowLayer.h"
 
+#include "common/SoundNames.h"
 #include "common/TargetIcon.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -78,7 +79,7 @@ bool TargetShowLayer::init() {
     }
 
     // 6.
-    MusicPlayManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kSlide);
     scheduleOnce([this](float dt) { TargetFlyStart(dt); }, 1.7f, "TargetFlyStart");
     return true;
 }
@@ -111,7 +112,7 @@ void TargetShowLayer::FlyToTarget(Node* node) {
     if (node) node->removeFromParent(true);
     if (startFlag_ != 0) return;
     startFlag_ = 1;
-    MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kArrival);
     if (onFirstArrival_) onFirstArrival_();
     runAction(Sequence::create(DelayTime::create(0.4f), MoveBy::create(0.2f, {0, -50}),
                                MoveBy::create(0.4f, {0, 600}),

@@ -1,9 +1,12 @@
 #include "meta/LevelChooseLayer.h"
 
 #include "common/CoinFlight.h"
+#include "common/FontNames.h"
 #include "common/LevelRefusedNotice.h"
 #include "common/MapToolPanel.h"
+#include "common/PictureNames.h"
 #include "common/ShopBuyLayer.h"
+#include "common/SoundNames.h"
 #include "common/WatchVideoDoubleLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -38,20 +41,13 @@
 using namespace grove;
 
 namespace {
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
 // What the special offer gives.
 constexpr int kSuperDealCoins = 1300;
 constexpr int kSuperDealBoosters = 3;
 constexpr const char* kSlideSound = "Music/levelSlide.mp3";
-constexpr const char* kRewardSound = "Music/GetReward.mp3";
-constexpr const char* kArrivalSound = "Music/TargetShow.mp3";
 constexpr const char* kMapMusic = "Music/MainBGM.mp3";
 constexpr const char* kPositionFile = "Mode1_Level.plist";
 constexpr const char* kNumberFont = "Select_Font_LevelBtnNum.fnt";
-constexpr const char* kTotalFont = "Select_Font_StarTotal.fnt";
-constexpr const char* kBoosterPictures[4] = {"", "Reward_Booster_Hammer.png",
-                                             "Reward_Booster_RainbowBomb.png",
-                                             "Reward_Booster_Rearrange.png"};
 // Children of a level button / locked picture.
 // The booster panel's place on the map while shown.
 constexpr int kToolPanelZ = 2;
@@ -318,22 +314,22 @@ void LevelChooseLayer::addTotals() {
     addChild(starBg.get(), 1);
     const Vec2 at = starBg->getPosition();
     auto stars =
-        Label::createWithBMFont(kTotalFont, std::to_string(record()->GetCurrentGroupStars()));
+        Label::createWithBMFont(fonts::kPurse, std::to_string(record()->GetCurrentGroupStars()));
     stars->setPosition(at.x - 17, at.y);
     addChild(stars.get(), 2);
     starLabel_ = stars.get();
-    auto slash = Label::createWithBMFont(kTotalFont, "/");
+    auto slash = Label::createWithBMFont(fonts::kPurse, "/");
     slash->setPosition(at.x + 20, at.y);
     addChild(slash.get(), 2);
-    auto most = Label::createWithBMFont(kTotalFont, std::to_string(kStarsShown));
+    auto most = Label::createWithBMFont(fonts::kPurse, std::to_string(kStarsShown));
     most->setPosition(at.x + 60, at.y);
     addChild(most.get(), 2);
 
-    auto purse = Sprite::create("Select_TotalCoins.png");
+    auto purse = Sprite::create(pictures::kPurse);
     purse->setPosition(325, t - 7);
     addChild(purse.get(), 1);
     coinNum_ = record()->getTotalCoin();
-    auto coins = Label::createWithBMFont(kTotalFont, std::to_string(coinNum_));
+    auto coins = Label::createWithBMFont(fonts::kPurse, std::to_string(coinNum_));
     coins->setPosition(purse->getPositionX() + 10, purse->getPositionY() + 2);
     addChild(coins.get(), 2);
     coinLabel_ = coins.get();
@@ -553,7 +549,7 @@ bool LevelChooseLayer::isSuperDealShown() const {
 void LevelChooseLayer::chooseCallback(Widget* sender, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
     if (record()->GetBacakMusicFlagOfGame()) audio()->StopCurrentBgMusic(true);
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::GoogleHideIcon();
     record()->setCurrentLevel(sender->getActionTag());
     // A refused level has logged why; the player stays on the map and is told.
@@ -565,7 +561,7 @@ void LevelChooseLayer::showLevelRefused() {
 }
 
 void LevelChooseLayer::ExitToMainScreen(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::GoogleHideIcon();
     SceneFlow::goToMainMenu(SceneFlow::kFadeLongSec);
 }
@@ -605,7 +601,7 @@ void LevelChooseLayer::openDialog(const std::string& className, int windowType, 
     // the first wheel takes touches: one of a kind is enough.
     for (grove::DialogLayer* open : grove::DialogLayer::openDialogs(this))
         if (open->getClassName() == className && !open->isClosing()) return;
-    if (click == Click::Yes) audio()->PlaySoundEffect(kButtonSound);
+    if (click == Click::Yes) audio()->PlaySoundEffect(sounds::kButton);
     // The dialog reads the opener code back to know whom to call when it closes.
     record()->setWindowType(windowType);
     static_assert(tag(Tag::Dialog) == grove::DialogLayer::kDefaultTag);
@@ -771,7 +767,7 @@ void LevelChooseLayer::RebackWindowCoin() {
 
 void LevelChooseLayer::SetToolNewNum(int type, int count) {
     if (type < 1 || type > 3) return;
-    audio()->PlaySoundEffect(kRewardSound);
+    audio()->PlaySoundEffect(sounds::kReward);
     if (!toolPanel_) {
         auto panel = MapToolPanel::create();
         panel->setPosition(0, kToolPanelHiddenY);
@@ -780,15 +776,15 @@ void LevelChooseLayer::SetToolNewNum(int type, int count) {
         addChild(panel.get(), kToolPanelZ);
         toolPanel_ = panel.get();
     }
-    auto picture = Sprite::create(kBoosterPictures[type]);
+    auto picture = Sprite::create(pictures::kBoosterReward[type]);
     const float x = 80.0f * type + 80;
     picture->setPosition(x, 320);
     picture->setScale(0.3f);
-    auto light = Sprite::create("Light.png");
+    auto light = Sprite::create(pictures::kRewardLight);
     light->runAction(RepeatForever::create(RotateBy::create(3.0f, -270)));
     addAtCentre(picture.get(), light.get(), {0, 0}, -1);
     if (count >= 1 && count <= 3) {
-        auto badge = Sprite::create(formatted("Reward_Booster_%d.png", count));
+        auto badge = Sprite::create(pictures::boosterRewardBadge(count));
         addAtCentre(picture.get(), badge.get(), {40, -50}, 1);
     }
     const Vec2 slot = toolPanel_->GetTheToolPosition(type);
@@ -801,7 +797,7 @@ void LevelChooseLayer::SetToolNewNum(int type, int count) {
 }
 
 void LevelChooseLayer::ToolFlyOverCall(Node* picture, int type, int count) {
-    audio()->PlaySoundEffect(kArrivalSound);
+    audio()->PlaySoundEffect(sounds::kArrival);
     picture->removeFromParent();
     // A prepaid purchase (the special offer, GiftRewardsPay) has put its
     // boosters in the record with its coins; the flight only shows them.

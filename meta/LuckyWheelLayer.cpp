@@ -1,7 +1,10 @@
 #include "meta/LuckyWheelLayer.h"
 
 #include "common/CoinFlight.h"
+#include "common/FontNames.h"
 #include "common/MapToolPanel.h"
+#include "common/PictureNames.h"
+#include "common/SoundNames.h"
 #include "common/WatchVideoDoubleLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -25,16 +28,8 @@ using namespace grove;
 
 namespace {
 
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
-constexpr const char* kSlideSound = "Music/BoardSlide.mp3";
 constexpr const char* kSpinSound = "Music/Wheel_Spin.mp3";
-constexpr const char* kRewardSound = "Music/GetReward.mp3";
-constexpr const char* kArrivalSound = "Music/TargetShow.mp3";
 constexpr const char* kCounterFont = "LuckyWheel_ProgressFont.fnt";
-constexpr const char* kPurseFont = "Select_Font_StarTotal.fnt";
-constexpr const char* kBoosterPictures[4] = {"", "Reward_Booster_Hammer.png",
-                                             "Reward_Booster_RainbowBomb.png",
-                                             "Reward_Booster_Rearrange.png"};
 // Seven full turns before the sector's own 18 + 36a.
 constexpr float kSpinBaseDegrees = 7 * 360 + 18;
 constexpr float kRestRotation = -18;
@@ -104,7 +99,7 @@ void LuckyWheelLayer::build() {
     const float visibleWidth = Director::getInstance()->getVisibleSize().width;
 
     // 1. Backdrop and board; closing moves the whole wheel up by 800.
-    addBackdrop("OG_Win_Black.png", 180, 0.6f);
+    addBackdrop(pictures::kDialogShade, 180, 0.6f);
     auto board = picture("LuckyWheel_board.png");
     addChild(board.get(), 1);
     board_ = board.get();
@@ -131,10 +126,10 @@ void LuckyWheelLayer::build() {
     board_->addChild(pointer.get(), 1);
 
     // 3. Purse and spin counter.
-    auto purse = picture("Select_TotalCoins.png");
+    auto purse = picture(pictures::kPurse);
     purse->setPosition(100, 543);
     board_->addChild(purse.get(), 1);
-    auto coins = Label::createWithBMFont(kPurseFont, std::to_string(coinNum_));
+    auto coins = Label::createWithBMFont(fonts::kPurse, std::to_string(coinNum_));
     coins->setPosition(110, 545);
     board_->addChild(coins.get(), 2);
     coinLabel_ = coins.get();
@@ -147,7 +142,7 @@ void LuckyWheelLayer::build() {
     board_->addChild(most.get(), 2);
 
     // 4. Buttons.
-    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* s) { ReturnToolCallBack(s); });
     close->setPosition(bs.width, bs.height - 40);
     auto spin =
@@ -175,7 +170,7 @@ void LuckyWheelLayer::build() {
 
     // 5.
     OrchardGlow_NewSdk::GoogleRemoveBanner();
-    audio()->PlaySoundEffect(kSlideSound);
+    audio()->PlaySoundEffect(sounds::kSlide);
 }
 
 float LuckyWheelLayer::getCircleRotation() const {
@@ -205,7 +200,7 @@ void LuckyWheelLayer::setSpins(int spins) {
 
 void LuckyWheelLayer::WatchVideoCallBack(Node*) {
     if (!freeSpin_ || spinning_ || isClosing()) return;
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     freeSpin_ = false;
     scheduleOnce(
         [this](float) {
@@ -219,7 +214,7 @@ void LuckyWheelLayer::WatchVideoCallBack(Node*) {
 
 void LuckyWheelLayer::NextSceneCallBack(Node*) {
     if (spinning_ || isClosing()) return;
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     // The purse as the record has it, so a stale label can neither refuse nor
     // overcharge.
     coinNum_ = record()->getTotalCoin();
@@ -300,7 +295,7 @@ void LuckyWheelLayer::DoubleTheLuckyGift(int type, int amount) {
 
 void LuckyWheelLayer::GiftToolCallBack(Node*) {
     if (spins_ < kMaxSpins || isClosing()) return;
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     ring_->runAction(ProgressTo::create(1.0f, kRingBase));
     setSpins(0);
     chest_->stopActionByTag(kChestPulseTag);
@@ -356,7 +351,7 @@ int LuckyWheelLayer::coinsFlying() const {
 
 void LuckyWheelLayer::SetToolNewNumCall(int type, int count, bool leavesAfter) {
     if (type < 1 || type > 3 || count < 1) return;
-    audio()->PlaySoundEffect(kRewardSound);
+    audio()->PlaySoundEffect(sounds::kReward);
     if (!toolPanel_) {
         auto panel = MapToolPanel::create();
         panel->setPosition(0, kToolPanelHiddenY);
@@ -366,16 +361,16 @@ void LuckyWheelLayer::SetToolNewNumCall(int type, int count, bool leavesAfter) {
         toolPanel_ = panel.get();
     }
     ++boostersFlying_;
-    auto booster = picture(kBoosterPictures[type]);
+    auto booster = picture(pictures::kBoosterReward[type]);
     booster->setPosition(240, 320);
     booster->setScale(0.3f);
     const Size s = booster->getContentSize();
-    auto light = picture("Light.png");
+    auto light = picture(pictures::kRewardLight);
     light->setPosition(s.width / 2, s.height / 2);
     light->runAction(RepeatForever::create(RotateBy::create(3.0f, -270)));
     booster->addChild(light.get(), -1);
     if (count <= 3) {
-        auto badge = picture("Reward_Booster_" + std::to_string(count) + ".png");
+        auto badge = picture(pictures::boosterRewardBadge(count));
         badge->setPosition(s.width / 2 + 40, s.height / 2 - 50);
         booster->addChild(badge.get(), 1);
     }
@@ -391,7 +386,7 @@ void LuckyWheelLayer::SetToolNewNumCall(int type, int count, bool leavesAfter) {
 }
 
 void LuckyWheelLayer::ToolFlyOverCall(Node* booster, int type, int count, bool leavesAfter) {
-    audio()->PlaySoundEffect(kArrivalSound);
+    audio()->PlaySoundEffect(sounds::kArrival);
     --boostersFlying_;
     booster->removeFromParent();
     GlobalData* gd = record();
@@ -417,7 +412,7 @@ bool LuckyWheelLayer::ownDialogOpen() const {
 
 void LuckyWheelLayer::ReturnToolCallBack(Node*) {
     if (isClosing()) return;
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     // A turning circle, a flight or a dialog of the wheel's own still has
     // something to hand over.
     if (spinning_ || coinsFlying() > 0 || boostersFlying_ > 0 || toolPanel_ || ownDialogOpen())
