@@ -1,5 +1,6 @@
 #include "meta/LevelChooseLayer.h"
 
+#include "common/BoosterRewardFlight.h"
 #include "common/CoinFlight.h"
 #include "common/FontNames.h"
 #include "common/LevelRefusedNotice.h"
@@ -51,7 +52,6 @@ constexpr const char* kNumberFont = "Select_Font_LevelBtnNum.fnt";
 // Children of a level button / locked picture.
 // The booster panel's place on the map while shown.
 constexpr int kToolPanelZ = 2;
-constexpr float kToolPanelHiddenY = -400;
 // Dialogs opened by the map's buttons and timers, and the reward doubling.
 constexpr int kDialogZ = 4;
 constexpr int kDoublingZ = 2;
@@ -767,38 +767,18 @@ void LevelChooseLayer::RebackWindowCoin() {
 
 void LevelChooseLayer::SetToolNewNum(int type, int count) {
     if (type < 1 || type > 3) return;
-    audio()->PlaySoundEffect(sounds::kReward);
-    if (!toolPanel_) {
-        auto panel = MapToolPanel::create();
-        panel->setPosition(0, kToolPanelHiddenY);
-        panel->runAction(
-            Sequence::create(MoveTo::create(0.2f, {0, 20}), MoveTo::create(0.2f, {0, 0})));
-        addChild(panel.get(), kToolPanelZ);
-        toolPanel_ = panel.get();
-    }
-    auto picture = Sprite::create(pictures::kBoosterReward[type]);
-    const float x = 80.0f * type + 80;
-    picture->setPosition(x, 320);
-    picture->setScale(0.3f);
-    auto light = Sprite::create(pictures::kRewardLight);
-    light->runAction(RepeatForever::create(RotateBy::create(3.0f, -270)));
-    addAtCentre(picture.get(), light.get(), {0, 0}, -1);
-    if (count >= 1 && count <= 3) {
-        auto badge = Sprite::create(pictures::boosterRewardBadge(count));
-        addAtCentre(picture.get(), badge.get(), {40, -50}, 1);
-    }
-    const Vec2 slot = toolPanel_->GetTheToolPosition(type);
-    picture->runAction(Sequence::create(
-        Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {x, 500})),
-        DelayTime::create(0.8f),
-        Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, slot)),
-        CallFunc::create([this, type, count](Node* n) { ToolFlyOverCall(n, type, count); })));
-    addChild(picture.get(), 2);
+    if (!toolPanel_) toolPanel_ = MapToolPanel::slideInto(this, kToolPanelZ);
+    BoosterRewardFlight::start(this,
+                               {.booster = type,
+                                .count = count,
+                                .start = {80.0f * type + 80, 320},
+                                .holdSec = 0.8f,
+                                .slot = toolPanel_->GetTheToolPosition(type),
+                                .z = 2,
+                                .onLanded = [this, type, count] { ToolFlyOverCall(type, count); }});
 }
 
-void LevelChooseLayer::ToolFlyOverCall(Node* picture, int type, int count) {
-    audio()->PlaySoundEffect(sounds::kArrival);
-    picture->removeFromParent();
+void LevelChooseLayer::ToolFlyOverCall(int type, int count) {
     // A prepaid purchase (the special offer, GiftRewardsPay) has put its
     // boosters in the record with its coins; the flight only shows them.
     if (!bonusPrepaid_) {
@@ -809,10 +789,7 @@ void LevelChooseLayer::ToolFlyOverCall(Node* picture, int type, int count) {
     toolPanel_->UpdateToolUsedNum(type, 0);
     if (type == 3) {
         // A flight that starts while this panel leaves gets a new one.
-        MapToolPanel* leaving = toolPanel_;
+        toolPanel_->slideOut(1.0f);
         toolPanel_ = nullptr;
-        leaving->runAction(Sequence::create(DelayTime::create(1.0f), MoveTo::create(0.3f, {0, 20}),
-                                            MoveTo::create(0.2f, {0, kToolPanelHiddenY}),
-                                            RemoveSelf::create()));
     }
 }

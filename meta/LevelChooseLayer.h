@@ -207,10 +207,10 @@ class LevelChooseLayer : public grove::Layer {
     // The end of one of the map's coin flights.
     void CoinFlyOverCall(const CoinFlight& flight);
     void ToolNumCall(float dtSec);
-    // The flying picture of booster (1..3) bringing count of it has arrived:
+    // The flight of booster (1..3) bringing count of it has landed:
     // the record gains count, unless the purchase paid them already
     // (GiftRewardsPay).
-    void ToolFlyOverCall(grove::Node* picture, int booster, int count);
+    void ToolFlyOverCall(int booster, int count);
 
     static std::string positionFilePath_;
 

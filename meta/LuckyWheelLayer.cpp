@@ -1,5 +1,6 @@
 #include "meta/LuckyWheelLayer.h"
 
+#include "common/BoosterRewardFlight.h"
 #include "common/CoinFlight.h"
 #include "common/FontNames.h"
 #include "common/MapToolPanel.h"
@@ -37,7 +38,6 @@ constexpr float kRingBase = 42;
 constexpr int kChestPulseTag = 31;
 constexpr int kPieceZ = 3;
 constexpr int kToolPanelZ = 2;
-constexpr float kToolPanelHiddenY = -400;
 constexpr int kShopZ = 2;
 constexpr int kDoublingZ = 1;
 
@@ -351,55 +351,28 @@ int LuckyWheelLayer::coinsFlying() const {
 
 void LuckyWheelLayer::SetToolNewNumCall(int type, int count, bool leavesAfter) {
     if (type < 1 || type > 3 || count < 1) return;
-    audio()->PlaySoundEffect(sounds::kReward);
-    if (!toolPanel_) {
-        auto panel = MapToolPanel::create();
-        panel->setPosition(0, kToolPanelHiddenY);
-        panel->runAction(
-            Sequence::create(MoveTo::create(0.2f, {0, 20}), MoveTo::create(0.2f, {0, 0})));
-        addChild(panel.get(), kToolPanelZ);
-        toolPanel_ = panel.get();
-    }
+    if (!toolPanel_) toolPanel_ = MapToolPanel::slideInto(this, kToolPanelZ);
     ++boostersFlying_;
-    auto booster = picture(pictures::kBoosterReward[type]);
-    booster->setPosition(240, 320);
-    booster->setScale(0.3f);
-    const Size s = booster->getContentSize();
-    auto light = picture(pictures::kRewardLight);
-    light->setPosition(s.width / 2, s.height / 2);
-    light->runAction(RepeatForever::create(RotateBy::create(3.0f, -270)));
-    booster->addChild(light.get(), -1);
-    if (count <= 3) {
-        auto badge = picture(pictures::boosterRewardBadge(count));
-        badge->setPosition(s.width / 2 + 40, s.height / 2 - 50);
-        booster->addChild(badge.get(), 1);
-    }
-    const Vec2 slot = toolPanel_->GetTheToolPosition(type);
-    booster->runAction(Sequence::create(
-        Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {240, 500})),
-        DelayTime::create(1.0f),
-        Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, slot)),
-        CallFunc::create([this, type, count, leavesAfter](Node* n) {
-            ToolFlyOverCall(n, type, count, leavesAfter);
-        })));
-    addChild(booster.get(), kToolPanelZ + 1);
+    BoosterRewardFlight::start(this, {.booster = type,
+                                      .count = count,
+                                      .holdSec = 1.0f,
+                                      .slot = toolPanel_->GetTheToolPosition(type),
+                                      .z = kToolPanelZ + 1,
+                                      .onLanded = [this, type, count, leavesAfter] {
+                                          ToolFlyOverCall(type, count, leavesAfter);
+                                      }});
 }
 
-void LuckyWheelLayer::ToolFlyOverCall(Node* booster, int type, int count, bool leavesAfter) {
-    audio()->PlaySoundEffect(sounds::kArrival);
+void LuckyWheelLayer::ToolFlyOverCall(int type, int count, bool leavesAfter) {
     --boostersFlying_;
-    booster->removeFromParent();
     GlobalData* gd = record();
     gd->setToolNum(type, gd->getToolNum(type) + count);
     if (!toolPanel_) return;
     toolPanel_->UpdateToolUsedNum(type, 0);
     if (!leavesAfter) return;
     // A flight that starts while this panel leaves gets a new one.
-    MapToolPanel* leaving = toolPanel_;
+    toolPanel_->slideOut(0.8f);
     toolPanel_ = nullptr;
-    leaving->runAction(Sequence::create(DelayTime::create(0.8f), MoveTo::create(0.3f, {0, 20}),
-                                        MoveTo::create(0.2f, {0, kToolPanelHiddenY}),
-                                        RemoveSelf::create()));
 }
 
 // --- closing --------------------------------------------------------------------

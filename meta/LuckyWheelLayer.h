@@ -125,7 +125,8 @@ class LuckyWheelLayer : public grove::DialogLayer {
     void CoinFlyOverCall(int amount);
     // One booster flight; leavesAfter: the panel leaves when it lands.
     void SetToolNewNumCall(int type, int count, bool leavesAfter);
-    void ToolFlyOverCall(grove::Node* picture, int type, int count, bool leavesAfter);
+    // It has landed: the record gains count.
+    void ToolFlyOverCall(int type, int count, bool leavesAfter);
     bool ownDialogOpen() const;
 
     std::function<void()> onCoinsChanged_;
