@@ -26,6 +26,36 @@ void collect(const Node* node, std::vector<const CoinFlight*>& out) {
 }
 } // namespace
 
+CoinFlight::Params CoinFlight::paramsFor(Purse purse, int pieceValue, int total) {
+    Params p;
+    p.pieceValue = pieceValue;
+    p.total = total;
+    // Bigger pieces for bigger values: the 100-coin pieces of a pack stand
+    // out from the 2-coin pieces of free coins.
+    const auto scaleFor = [pieceValue](float small, float tens, float hundreds) {
+        return pieceValue > 99 ? hundreds : pieceValue > 9 ? tens : small;
+    };
+    switch (purse) {
+    case Purse::ResultScreen:
+        p.purse = {50, 760};
+        break;
+    case Purse::Shop:
+        p.purse = {50, 750};
+        p.pieceScale = scaleFor(0.3f, 0.4f, 0.5f);
+        break;
+    case Purse::Map:
+        p.purse = {278, 770};
+        p.pieceScale = scaleFor(0.3f, 0.4f, 0.4f);
+        p.jumpSteps = 4;
+        break;
+    case Purse::Wheel:
+        p.purse = {90, 780};
+        p.pieceScale = scaleFor(0.2f, 0.4f, 0.6f);
+        break;
+    }
+    return p;
+}
+
 RefPtr<CoinFlight> CoinFlight::start(Node* parent, Params params) {
     if (!parent) {
         logWarning("CoinFlight: no parent to fly " + std::to_string(params.total) + " coins on");

@@ -62,6 +62,14 @@ class CoinFlight : public grove::Node {
         std::function<void(const CoinFlight& flight)> onDone;
     };
 
+    // The screens that pay coins into their purse, each with its own look.
+    enum class Purse { ResultScreen, Shop, Map, Wheel };
+    // The flight of total coins as pieces of pieceValue into that screen's
+    // purse: its landing point, the piece size for the piece value and the
+    // jump's variety, in one table for every screen. The callbacks and
+    // prepaid are left for the opener.
+    static Params paramsFor(Purse purse, int pieceValue, int total);
+
     // Starts a flight on parent (which must be given). Returns it (owned by
     // parent), or nullptr when there is nothing to pay (total <= 0, logged
     // when negative); no callback runs then. A pieceValue below 1 is logged

@@ -4,11 +4,10 @@
 #include "common/FontNames.h"
 #include "common/PictureNames.h"
 #include "common/PurchasePoll.h"
+#include "common/RewardFlow.h"
 #include "common/SoundNames.h"
-#include "common/WatchVideoDoubleLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Random.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -217,39 +216,13 @@ void ShopBuyLayer::SetNewCoinNum(float) {
 }
 
 void ShopBuyLayer::openDoubling() {
-    const int r = static_cast<int>(Random::next() % 4);
-    int amount = (r + 1) * 2;
-    if (amount == 8) amount = 10;
-    GlobalData* gd = GlobalData::instance();
-    gd->setDoubleType(0);
-    gd->setDoubleCoin(amount);
-    gd->setWindowType(0);
-    auto doubling = WatchVideoDoubleLayer::create();
-    // Paid as the reward is taken, so leaving during the slide-out loses nothing.
-    doubling->setOnReward([this](int taken) {
-        if (taken == WatchVideoDoubleLayer::kTakeDouble)
-            DoubleCoinsCallBack();
-        else
-            SingleCoinsCallBack();
-    });
-    doubling->openIn(this, kDoublingZ, kDefaultTag);
-}
-
-void ShopBuyLayer::SingleCoinsCallBack() {
-    flyCoins(2, GlobalData::instance()->getDoubleCoin());
-}
-
-void ShopBuyLayer::DoubleCoinsCallBack() {
-    flyCoins(2, 2 * GlobalData::instance()->getDoubleCoin());
+    RewardFlow::offerDoubling(this, {0, RewardFlow::drawFreeCoins()}, 0, kDoublingZ, kDefaultTag,
+                              [this](RewardFlow::Reward taken) { flyCoins(2, taken.amount); });
 }
 
 void ShopBuyLayer::flyCoins(int value, int total, bool prepaid) {
-    CoinFlight::Params flight;
-    flight.pieceValue = value;
-    flight.total = total;
+    auto flight = CoinFlight::paramsFor(CoinFlight::Purse::Shop, value, total);
     flight.prepaid = prepaid;
-    flight.purse = {kPurseX, kPurseY};
-    flight.pieceScale = value > 99 ? 0.5f : value > 9 ? 0.4f : 0.3f;
     flight.onPieceLanded = [this](int) { SetNewCoinChange(); };
     CoinFlight::start(this, std::move(flight));
 }

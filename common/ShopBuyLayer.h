@@ -46,7 +46,6 @@ class ShopBuyLayer : public grove::DialogLayer {
     // Pending item values: none, the video coins, packs 1..3.
     static constexpr int kNoItem = -1;
     static constexpr int kVideoItem = 0;
-    static constexpr float kPurseX = 50, kPurseY = 750;
 
     static grove::RefPtr<ShopBuyLayer> create();
     ShopBuyLayer();
@@ -55,11 +54,6 @@ class ShopBuyLayer : public grove::DialogLayer {
     void setOnCoinsChanged(std::function<void()> onCoinsChanged) {
         onCoinsChanged_ = std::move(onCoinsChanged);
     }
-
-    // The doubling dialog's answers for the video coins: fly the offered
-    // amount (GlobalData::getDoubleCoin), or twice it, as 2-coin pieces.
-    void SingleCoinsCallBack();
-    void DoubleCoinsCallBack();
 
     // Coins and pieces of pack 1..3 (0 for any other item).
     static int packCoins(int item);

@@ -6,6 +6,7 @@
 #include "common/LevelRefusedNotice.h"
 #include "common/PictureNames.h"
 #include "common/RateStarsLayer.h"
+#include "common/RewardFlow.h"
 #include "common/SoundNames.h"
 #include "common/WatchVideoDoubleLayer.h"
 #include "engine/actions/Actions.h"
@@ -332,23 +333,11 @@ void CompleteGameLayer::CheckVideoPlayStatus(float) {
 }
 
 void CompleteGameLayer::OfferVideoReward(float) {
-    static constexpr int kRewards[4] = {2, 4, 6, 10};
-    const int reward = kRewards[Random::next() % 4];
-    GlobalData* record = GlobalData::instance();
-    record->setDoubleCoin(reward);
-    record->setDoubleType(0);
-    record->setWindowType(11);
-    auto doubling = WatchVideoDoubleLayer::create();
-    // Paid as the reward is taken, not when the dialog has gone, so that
-    // leaving the screen during its slide-out loses nothing.
-    doubling->setOnReward([this](int taken) {
-        if (taken == WatchVideoDoubleLayer::kTakeDouble)
-            DoubleCoinsCallBack();
-        else
-            SingleCoinsCallBack();
-    });
     static_assert(tag(Tag::Dialog) == grove::DialogLayer::kDefaultTag);
-    doubling->openIn(this, 4, tag(Tag::Dialog));
+    RewardFlow::offerDoubling(
+        this, {0, RewardFlow::drawFreeCoins()}, WatchVideoDoubleLayer::kResultScreenOpener, 4,
+        tag(Tag::Dialog),
+        [this](RewardFlow::Reward taken) { SetCoinFlyNum(kCoinPieceValue, taken.amount); });
     videoState_ = -1;
 }
 
@@ -362,20 +351,8 @@ void CompleteGameLayer::SetCoinNewNum() {
     if (panel_) panel_->SetCoinNewNum();
 }
 
-void CompleteGameLayer::SingleCoinsCallBack() {
-    SetCoinFlyNum(kCoinPieceValue, GlobalData::instance()->getDoubleCoin());
-}
-
-void CompleteGameLayer::DoubleCoinsCallBack() {
-    SetCoinFlyNum(kCoinPieceValue, 2 * GlobalData::instance()->getDoubleCoin());
-}
-
 void CompleteGameLayer::SetCoinFlyNum(int value, int total) {
-    CoinFlight::Params flight;
-    flight.pieceValue = value;
-    flight.total = total;
-    flight.purse = {kPurseX, kPurseY};
-    flight.z = 3;
+    auto flight = CoinFlight::paramsFor(CoinFlight::Purse::ResultScreen, value, total);
     flight.onPieceLanded = [this](int) {
         ++coinsArrived_;
         SetCoinNewNum();

@@ -6,9 +6,9 @@
 #include "common/LevelRefusedNotice.h"
 #include "common/MapToolPanel.h"
 #include "common/PictureNames.h"
+#include "common/RewardFlow.h"
 #include "common/ShopBuyLayer.h"
 #include "common/SoundNames.h"
-#include "common/WatchVideoDoubleLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -16,7 +16,6 @@
 #include "engine/platform/Content.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/PlistCache.h"
-#include "engine/platform/Random.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TextList.h"
 #include "engine/render/Label.h"
@@ -639,11 +638,8 @@ grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string
         return wheel;
     }
     if (className == "WatchVideoDoubleLayer") {
-        auto doubling = WatchVideoDoubleLayer::create();
-        doubling->setOnReward([this](int taken) {
-            RewardCoinContinueGame(taken == WatchVideoDoubleLayer::kTakeDouble ? 2 : 1);
-        });
-        return doubling;
+        return RewardFlow::makeDoubling(
+            [this](RewardFlow::Reward taken) { RewardCoinContinueGame(taken.amount); });
     }
     logWarning("level map: no dialog named \"" + className + "\"");
     return nullptr;
@@ -695,12 +691,9 @@ void LevelChooseLayer::DailyRewardCheck(float) {
 // --- rewards ------------------------------------------------------------------
 
 void LevelChooseLayer::GetCoinContinuePlayGame() {
-    const int r = static_cast<int>(Random::next() % 4);
-    int reward = (r + 1) * 2;
-    if (reward == 8) reward = 10;
+    const int reward = RewardFlow::drawFreeCoins();
     if (OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
-        record()->setDoubleType(0);
-        record()->setDoubleCoin(reward);
+        RewardFlow::storeOffer({0, reward}, 1);
         openDialog("WatchVideoDoubleLayer", 1, kDoublingZ, Click::No);
         return;
     }
@@ -708,8 +701,8 @@ void LevelChooseLayer::GetCoinContinuePlayGame() {
     CheckTheWatchButton(0);
 }
 
-void LevelChooseLayer::RewardCoinContinueGame(int multiplier) {
-    SetCoinFlyNum(2, multiplier * record()->getDoubleCoin());
+void LevelChooseLayer::RewardCoinContinueGame(int coins) {
+    SetCoinFlyNum(2, coins);
     CheckTheWatchButton(0);
 }
 
@@ -729,13 +722,8 @@ void LevelChooseLayer::GiftRewardsCallBack() {
 }
 
 void LevelChooseLayer::SetCoinFlyNum(int value, int total, bool prepaid) {
-    CoinFlight::Params flight;
-    flight.pieceValue = value;
-    flight.total = total;
+    auto flight = CoinFlight::paramsFor(CoinFlight::Purse::Map, value, total);
     flight.prepaid = prepaid;
-    flight.purse = {kPurseX, kPurseY};
-    flight.pieceScale = value > 9 ? 0.4f : 0.3f;
-    flight.jumpSteps = 4;
     flight.onPieceLanded = [this](int) { SetCoinNewNum(); };
     flight.onDone = [this](const CoinFlight& done) { CoinFlyOverCall(done); };
     CoinFlight::start(this, std::move(flight));

@@ -5,8 +5,8 @@
 #include "common/FontNames.h"
 #include "common/MapToolPanel.h"
 #include "common/PictureNames.h"
+#include "common/RewardFlow.h"
 #include "common/SoundNames.h"
-#include "common/WatchVideoDoubleLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -36,7 +36,6 @@ constexpr float kSpinBaseDegrees = 7 * 360 + 18;
 constexpr float kRestRotation = -18;
 constexpr float kRingBase = 42;
 constexpr int kChestPulseTag = 31;
-constexpr int kPieceZ = 3;
 constexpr int kToolPanelZ = 2;
 constexpr int kShopZ = 2;
 constexpr int kDoublingZ = 1;
@@ -271,16 +270,9 @@ void LuckyWheelLayer::StopRotateItself(Node*) {
     menu_->setEnabled(true);
 
     const Prize prize = prizeOfSector(sector_);
-    GlobalData* gd = record();
-    gd->setDoubleType(prize.type);
-    gd->setDoubleCoin(prize.amount);
-    gd->setWindowType(kDoublingOpener);
-    auto doubling = WatchVideoDoubleLayer::create();
-    doubling->setOnReward([this, prize](int taken) {
-        const int times = taken == WatchVideoDoubleLayer::kTakeDouble ? 2 : 1;
-        DoubleTheLuckyGift(prize.type, times * prize.amount);
-    });
-    doubling->openIn(this, kDoublingZ, kDefaultTag);
+    RewardFlow::offerDoubling(
+        this, {prize.type, prize.amount}, kDoublingOpener, kDoublingZ, kDefaultTag,
+        [this](RewardFlow::Reward taken) { DoubleTheLuckyGift(taken.type, taken.amount); });
 }
 
 // --- prizes ---------------------------------------------------------------------
@@ -324,13 +316,7 @@ void LuckyWheelLayer::SetCoinNewNum() {
 // --- flights --------------------------------------------------------------------
 
 void LuckyWheelLayer::SetCoinFlyNumCall(int value, int total, std::function<void()> then) {
-    CoinFlight::Params params;
-    params.pieceValue = value;
-    params.total = total;
-    params.purse = {kPurseX, kPurseY};
-    params.pieceScale = value > 99 ? 0.6f : value > 9 ? 0.4f : 0.2f;
-    params.jumpSteps = 5;
-    params.z = kPieceZ;
+    auto params = CoinFlight::paramsFor(CoinFlight::Purse::Wheel, value, total);
     params.onPieceLanded = [this](int amount) { CoinFlyOverCall(amount); };
     if (then) params.onDone = [then](const CoinFlight&) { then(); };
     if (!CoinFlight::start(this, std::move(params)) && then) then();

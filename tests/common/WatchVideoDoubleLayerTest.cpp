@@ -5,6 +5,7 @@
 // doubling hands back.
 
 #include "common/WatchVideoDoubleLayer.h"
+#include "common/RewardFlow.h"
 #include "meta/LevelChooseLayer.h"
 #include "record/GlobalData.h"
 #include "tests/meta/DialogTestSupport.h"
@@ -182,3 +183,40 @@ TEST_F(WatchVideoDoubleLayerTest, LeavingTheMapRightAfterTakingLosesNoCoins) {
 }
 
 } // namespace
+
+// The shared reward flow over the doubling: it stores the offer for the
+// dialog, and pays the reward once, as offered or doubled, with its type.
+TEST_F(WatchVideoDoubleLayerTest, RewardFlowPaysTheOfferPlainOrDoubled) {
+    struct Case {
+        const char* button;
+        RewardFlow::Reward offer;
+        int paidAmount;
+    };
+    const Case cases[] = {{kTake.c_str(), {0, 6}, 6}, {kDouble.c_str(), {2, 1}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        std::vector<RewardFlow::Reward> paid;
+        game.service("video-result", "1");
+        WatchVideoDoubleLayer* doubling = RewardFlow::offerDoubling(
+            LevelChooseLayer::running(), c.offer, 8, 2, grove::DialogLayer::kDefaultTag,
+            [&](RewardFlow::Reward taken) { paid.push_back(taken); });
+        ASSERT_NE(doubling, nullptr);
+        EXPECT_EQ(doubling->getDoubleType(), c.offer.type);
+        EXPECT_EQ(doubling->getDoubleCoin(), c.offer.amount);
+        EXPECT_EQ(doubling->getWindowType(), 8);
+        game.runner().advanceSeconds(0.5);
+        game.tapButton(c.button);
+        game.runner().advanceSeconds(2.0);
+        ASSERT_EQ(paid.size(), 1u);
+        EXPECT_EQ(paid[0].type, c.offer.type);
+        EXPECT_EQ(paid[0].amount, c.paidAmount);
+        EXPECT_EQ(dialogs(), nlohmann::json::array());
+    }
+}
+
+TEST(RewardFlow, FreeCoinsAreTwoFourSixOrTen) {
+    for (int i = 0; i < 200; ++i) {
+        const int coins = RewardFlow::drawFreeCoins();
+        EXPECT_TRUE(coins == 2 || coins == 4 || coins == 6 || coins == 10) << coins;
+    }
+}

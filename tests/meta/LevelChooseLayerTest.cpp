@@ -735,7 +735,7 @@ TEST_F(LevelChooseLayerTest, FreeCoinsGoThroughDoublingWhenAVideoIsReady) {
     const int offered = d["record"]["doubleCoin"];
     EXPECT_TRUE(offered == 2 || offered == 4 || offered == 6 || offered == 10) << offered;
 
-    layer()->RewardCoinContinueGame(2);
+    layer()->RewardCoinContinueGame(2 * offered);
     game().runner().advanceSeconds(6);
     EXPECT_EQ(game().runner().dump()["record"]["coins"], reward + 2 * offered);
 }
