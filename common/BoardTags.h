@@ -1,7 +1,8 @@
 #pragma once
 // Node and action tags that carry meaning on the board (they are looked up
 // again later), and the one helper that names numbered pictures. Shared by
-// the board's concern files so that every file agrees on them.
+// the board's concern files, the booster count bar (its badge tag) and the
+// level dialogs (formatName), so that all agree.
 //
 // One enum per tag space: a number means one thing among the children of
 // the same kind of parent (or the actions of one node), and the same number
