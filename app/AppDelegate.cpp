@@ -2,10 +2,7 @@
 
 #include "app/LanguageChoice.h"
 #include "app/LoadLogoLayer.h"
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
 #include "app/SaveFailureWatch.h"
-#include "app/SceneFlow.h"
 #include "board/PlayingGameScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -13,6 +10,9 @@
 #include "meta/EntryGameLayer.h"
 #include "meta/LevelChooseLayer.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
+#include "services/SceneFlow.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,6 @@
 #include "app/HarnessGlue.h"
 
 #include "app/AppDelegate.h"
-#include "app/MusicPlayManager.h"
-#include "app/SceneFlow.h"
 #include "board/BoardHarness.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -12,6 +10,8 @@
 #include "meta/ShopHarness.h"
 #include "meta/WheelHarness.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/SceneFlow.h"
 
 #include <type_traits>
 #include <vector>

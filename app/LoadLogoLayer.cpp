@@ -1,12 +1,12 @@
 #include "app/LoadLogoLayer.h"
 
-#include "app/ArmatureSets.h"
 #include "app/ContentErrorNotice.h"
-#include "app/OrchardGlow_NewSdk.h"
-#include "app/SceneFlow.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "services/ArmatureSets.h"
+#include "services/OrchardGlow_NewSdk.h"
+#include "services/SceneFlow.h"
 
 grove::RefPtr<grove::Scene> LoadLogoLayer::scene() {
     auto scene = grove::Scene::create();

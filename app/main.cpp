@@ -2,13 +2,13 @@
 // or --script.
 
 #include "app/HarnessGlue.h"
-#include "app/services/DesktopServices.h"
-#include "app/services/ServiceOverlays.h"
 #include "engine/core/ApplicationDelegate.h"
 #include "engine/harness/HarnessOptions.h"
 #include "engine/harness/HeadlessRunner.h"
 #include "engine/harness/Script.h"
 #include "engine/harness/WindowRunner.h"
+#include "services/DesktopServices.h"
+#include "services/ServiceOverlays.h"
 
 #include "app/AppDelegate.h"
 #include "engine/core/Director.h"

@@ -1,7 +1,7 @@
 #include "board/BoardHarness.h"
 
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardTags.h"
 #include "engine/core/Director.h"
 #include "engine/render/ProgressTimer.h"
 #include "level/BeginLevelLayer.h"

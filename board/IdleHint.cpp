@@ -1,7 +1,7 @@
 #include "board/IdleHint.h"
 
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardTags.h"
 #include "engine/actions/Actions.h"
 #include "record/GlobalData.h"
 

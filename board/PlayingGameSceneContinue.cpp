@@ -2,11 +2,9 @@
 // failure hand-over, the hand-over to the result screen, and the resume hooks
 // of the dialogs opened over the board.
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
@@ -17,6 +15,8 @@
 #include "level/ShowLevelTime.h"
 #include "level/WatchAdLayer.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // Gravity and refill: one item per pass, new fruits biased toward open
 // targets, the red monster's portals, the possible-move check and the reorder.
 
-#include "app/MusicPlayManager.h"
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
+#include "services/MusicPlayManager.h"
 
 #include <cstdio>
 

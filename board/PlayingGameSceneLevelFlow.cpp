@@ -2,17 +2,17 @@
 // warning, the win banner and the bonus phase that turns the moves left into
 // line fruits, the win hand-over and the out-of-moves banner.
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
 #include "level/ShowLevelTime.h"
 #include "level/TargetShowLayer.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 // Line drawing: the touch handlers, the 0.02 s sampler, the chain rules and
 // the segments between chain fruits.
 
-#include "app/MusicPlayManager.h"
-#include "board/BoardTags.h"
 #include "board/ChainRules.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
+#include "services/MusicPlayManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 // Obstacles and creatures: layered blocks and their damage, spreading cubes,
 // blue monsters under ground and ice, and the bees of bee fruits.
 
-#include "app/MusicPlayManager.h"
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "services/MusicPlayManager.h"
 
 #include <vector>
 

@@ -2,15 +2,15 @@
 // one burst, the listed line blasts, the 0.08 s tick (previews, light
 // markers, fairies) and the end-of-move step.
 
-#include "app/MusicPlayManager.h"
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
-#include "effects/CCShakeAction.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
+#include "common/CCShakeAction.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "level/ShowLevelTime.h"
+#include "services/MusicPlayManager.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,11 +1,9 @@
 // Reading the level and laying the board.
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/LevelFile.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -15,6 +13,8 @@
 #include "level/BeginLevelLayer.h"
 #include "level/ShowLevelTime.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <algorithm>
 #include <cstdio>

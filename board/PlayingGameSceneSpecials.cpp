@@ -1,17 +1,17 @@
 // Special fruits: line blasts, the preview, fairies' targets, the red circle,
 // the rocket volley and the countdown bombs.
 
-#include "app/MusicPlayManager.h"
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
-#include "effects/CCShakeAction.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
+#include "common/CCShakeAction.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Sprite.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
 
 #include <algorithm>
 #include <cstdio>

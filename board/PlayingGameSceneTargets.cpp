@@ -1,10 +1,10 @@
 // Level targets and progress: target counts and icons, the counters'
 // positions, the top board with the energy meter, and the score bar.
 
-#include "app/MusicPlayManager.h"
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
+#include "common/TargetIcon.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/ProgressTimer.h"
@@ -13,6 +13,7 @@
 #include "engine/ui/Menu.h"
 #include "level/ShowLevelTime.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -428,32 +429,5 @@ void PlayingGameScene::LightRemoveItself(Node* light) {
 }
 
 RefPtr<Sprite> PlayingGameScene::TargetIconFor(int kind) {
-    char frame[32];
-    if (kind >= 1 && kind <= 9) {
-        // Locked fruits (7 to 9) show the fruit under the lock.
-        std::snprintf(frame, sizeof frame, "Fruit%d.png", kind <= 6 ? kind : kind % 6);
-        return Sprite::createWithSpriteFrameName(frame);
-    }
-    switch (kind) {
-    case 15:
-        return Sprite::create("Game_Key_Gold.png");
-    case 16:
-        return Sprite::create("Target_Stick.png");
-    case 20:
-        return Sprite::create("ice_cube.png");
-    case -1:
-    case -2:
-    case -3:
-        std::snprintf(frame, sizeof frame, "obstacleDrop%d.png", -kind);
-        return Sprite::create(frame);
-    case -5:
-    case -6:
-    case -7:
-        std::snprintf(frame, sizeof frame, "obstale%d.png", -kind - 4);
-        return Sprite::create(frame);
-    case -10:
-        return Sprite::create("Diffuse.png");
-    default:
-        return nullptr;
-    }
+    return TargetIcon::create(kind);
 }

@@ -1,13 +1,13 @@
 // The booster bar and the pause button, and boosters in play: arming with the
 // dark overlay, the three effects, the purchase way out and the reward flight.
 
-#include "app/ArmatureSets.h"
-#include "app/MusicPlayManager.h"
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
-#include "effects/CCShakeAction.h"
-#include "effects/LightCCSprite.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
+#include "common/CCShakeAction.h"
+#include "common/LightCCSprite.h"
+#include "common/ShopBuyLayer.h"
+#include "common/ToolBuyLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -16,9 +16,9 @@
 #include "engine/ui/MenuItemImage.h"
 #include "level/PausePlayLayer.h"
 #include "level/ShowLevelTime.h"
-#include "meta/ShopBuyLayer.h"
-#include "meta/ToolBuyLayer.h"
 #include "record/GlobalData.h"
+#include "services/ArmatureSets.h"
+#include "services/MusicPlayManager.h"
 
 #include <cstdio>
 

@@ -2,8 +2,8 @@
 // finger tracing a finger tip's chain, the pulsing text of a text tip, and
 // the arrows of the three levels that point at the screen's top.
 
-#include "board/BoardEffects.h"
 #include "board/PlayingGameScene.h"
+#include "common/BoardEffects.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 

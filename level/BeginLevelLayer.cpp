@@ -1,8 +1,8 @@
 #include "level/BeginLevelLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
-#include "board/BoardEffects.h"
+#include "common/BoardEffects.h"
+#include "common/PictureNames.h"
+#include "common/SoundNames.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Random.h"
@@ -11,6 +11,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <cstdio>
 #include <string>
@@ -38,7 +40,7 @@ bool BeginLevelLayer::init() {
     removeChildByTag(tag(Tag::Stale));
 
     // 2.
-    addBackdrop("OG_Win_Black.png", 200, 1.8f);
+    addBackdrop(pictures::kDialogShade, 200, 1.8f);
 
     // 3.
     auto board = Sprite::create("OG_Select_Board.png");
@@ -64,7 +66,7 @@ bool BeginLevelLayer::init() {
                                             [this](Node* sender) { ShowGiftAds(sender); });
     giftButton->setPosition(240, 310);
     giftButton_ = giftButton;
-    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* sender) { SpecialToolCallBack(sender); });
     close->setPosition(410, 650);
     auto area = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png",
@@ -88,7 +90,7 @@ bool BeginLevelLayer::init() {
     }
 
     // 8.
-    MusicPlayManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kSlide);
     return true;
 }
 
@@ -153,7 +155,7 @@ void BeginLevelLayer::SpecialToolCallBack(Node*) {
     // One slide away, whatever is tapped during it.
     if (isClosing()) return;
     if (menu_) menu_->setEnabled(false);
-    MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     if (Sprite* backdrop = getBackdrop()) backdrop->removeFromParent(true);
     setSlideOut(this, getPosition() + Vec2{0, 600}, 0.3f);
     close(gift_);

@@ -1,10 +1,14 @@
 #include "level/CompleteGameLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
-#include "app/SceneFlow.h"
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
+#include "common/CoinFlight.h"
+#include "common/LevelRefusedNotice.h"
+#include "common/PictureNames.h"
+#include "common/RateStarsLayer.h"
+#include "common/RewardFlow.h"
+#include "common/SoundNames.h"
+#include "common/WatchVideoDoubleLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Random.h"
@@ -15,11 +19,10 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "level/CompleteTimeShow.h"
-#include "level/LevelRefusedNotice.h"
-#include "meta/CoinFlight.h"
-#include "meta/RateStarsLayer.h"
-#include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
+#include "services/SceneFlow.h"
 
 #include <string>
 #include <vector>
@@ -28,7 +31,6 @@ using namespace grove;
 
 namespace {
 
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
 constexpr const char* kVideoPollKey = "CheckVideoPlayStatus";
 constexpr int kLastLevel = 400;
 constexpr int kCoinPieceValue = 2;
@@ -69,7 +71,8 @@ bool CompleteGameLayer::init() {
     win_ = record->GetChance() == record->GetMostTimeOfMode();
 
     // 1.
-    if (Sprite* dark = addBackdrop("OG_Win_Black.png", 200, 2.0f)) dark->setTag(tag(Tag::Backdrop));
+    if (Sprite* dark = addBackdrop(pictures::kDialogShade, 200, 2.0f))
+        dark->setTag(tag(Tag::Backdrop));
     auto board = Sprite::createWithSpriteFrameName("OG_Win_Board.png");
     board->setPosition(visible.width / 2, visible.height / 2 + 100);
     addChild(board, 0);
@@ -108,7 +111,7 @@ bool CompleteGameLayer::init() {
     panel_ = panel;
 
     // 6.
-    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* sender) { CloseCallBack(sender); });
     close->setPosition(420, 690);
     auto replay = MenuItemImage::create("OG_Win_ReplayBtn_1.png", "OG_Win_ReplayBtn_2.png",
@@ -276,7 +279,7 @@ void CompleteGameLayer::ShowNextButton(float) {
 // --- buttons --------------------------------------------------------------------
 
 void CompleteGameLayer::CloseCallBack(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     GlobalData* record = GlobalData::instance();
     if (record->GetBacakMusicFlagOfGame() && audio()->IsPlayBackMusic())
         audio()->StopCurrentBgMusic(false);
@@ -285,14 +288,14 @@ void CompleteGameLayer::CloseCallBack(Node*) {
 }
 
 void CompleteGameLayer::ReplayCallBack(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     // A level refused on the way in has logged why; the player stays and is told.
     if (!SceneFlow::goToBoard(SceneFlow::kFadeShortSec))
         LevelRefusedNotice::open(this, kNoticeZ, tag(Tag::Notice));
 }
 
 void CompleteGameLayer::NextCallBack(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     if (level_ + 1 >= kLastLevel) {
         SceneFlow::goToLevelMap(SceneFlow::kFadeShortSec);
         return;
@@ -330,23 +333,11 @@ void CompleteGameLayer::CheckVideoPlayStatus(float) {
 }
 
 void CompleteGameLayer::OfferVideoReward(float) {
-    static constexpr int kRewards[4] = {2, 4, 6, 10};
-    const int reward = kRewards[Random::next() % 4];
-    GlobalData* record = GlobalData::instance();
-    record->setDoubleCoin(reward);
-    record->setDoubleType(0);
-    record->setWindowType(11);
-    auto doubling = WatchVideoDoubleLayer::create();
-    // Paid as the reward is taken, not when the dialog has gone, so that
-    // leaving the screen during its slide-out loses nothing.
-    doubling->setOnReward([this](int taken) {
-        if (taken == WatchVideoDoubleLayer::kTakeDouble)
-            DoubleCoinsCallBack();
-        else
-            SingleCoinsCallBack();
-    });
     static_assert(tag(Tag::Dialog) == grove::DialogLayer::kDefaultTag);
-    doubling->openIn(this, 4, tag(Tag::Dialog));
+    RewardFlow::offerDoubling(
+        this, {0, RewardFlow::drawFreeCoins()}, WatchVideoDoubleLayer::kResultScreenOpener, 4,
+        tag(Tag::Dialog),
+        [this](RewardFlow::Reward taken) { SetCoinFlyNum(kCoinPieceValue, taken.amount); });
     videoState_ = -1;
 }
 
@@ -360,20 +351,8 @@ void CompleteGameLayer::SetCoinNewNum() {
     if (panel_) panel_->SetCoinNewNum();
 }
 
-void CompleteGameLayer::SingleCoinsCallBack() {
-    SetCoinFlyNum(kCoinPieceValue, GlobalData::instance()->getDoubleCoin());
-}
-
-void CompleteGameLayer::DoubleCoinsCallBack() {
-    SetCoinFlyNum(kCoinPieceValue, 2 * GlobalData::instance()->getDoubleCoin());
-}
-
 void CompleteGameLayer::SetCoinFlyNum(int value, int total) {
-    CoinFlight::Params flight;
-    flight.pieceValue = value;
-    flight.total = total;
-    flight.purse = {kPurseX, kPurseY};
-    flight.z = 3;
+    auto flight = CoinFlight::paramsFor(CoinFlight::Purse::ResultScreen, value, total);
     flight.onPieceLanded = [this](int) {
         ++coinsArrived_;
         SetCoinNewNum();

@@ -39,9 +39,6 @@ class CompleteGameLayer : public grove::DialogLayer {
     enum class Tag : int { Backdrop = 1, Dialog = 800, Notice = 801 };
     static constexpr int kNoticeZ = 10;
     static constexpr int tag(Tag t) { return static_cast<int>(t); }
-    // Where the coins of a coin fly land (the purse icon's corner).
-    static constexpr float kPurseX = 50;
-    static constexpr float kPurseY = 760;
 
     // A new, built result screen (saves the progress of a win, see above);
     // the opener adds it with openIn and slides it in.
@@ -55,11 +52,6 @@ class CompleteGameLayer : public grove::DialogLayer {
 
     // Refreshes the panel's purse.
     void SetCoinNewNum();
-    // The reward doubling's outcomes: fly the offered coins (the player
-    // record's double coin), or twice that.
-    void SingleCoinsCallBack();
-    void DoubleCoinsCallBack();
-
     // Buttons.
     void CloseCallBack(grove::Node* sender);
     void ReplayCallBack(grove::Node* sender);

@@ -1,5 +1,7 @@
 #include "level/CompleteTimeShow.h"
 
+#include "common/FontNames.h"
+#include "common/PictureNames.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -59,10 +61,10 @@ bool CompleteTimeShow::init() {
     }
 
     // 4.
-    auto coin = Sprite::create("Select_TotalCoins.png");
+    auto coin = Sprite::create(pictures::kPurse);
     coin->setPosition(110, 760);
     widgets_->addChild(coin);
-    auto coins = Label::createWithBMFont("Select_Font_StarTotal.fnt", std::to_string(coinTotal_));
+    auto coins = Label::createWithBMFont(fonts::kPurse, std::to_string(coinTotal_));
     coins->setAnchorPoint({0, 0.5f});
     coins->setPosition(125, 760);
     widgets_->addChild(coins);

@@ -1,22 +1,24 @@
 #include "level/PausePlayLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
-#include "app/SceneFlow.h"
+#include "common/FontNames.h"
+#include "common/LevelRefusedNotice.h"
+#include "common/PictureNames.h"
+#include "common/SoundNames.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
-#include "level/LevelRefusedNotice.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
+#include "services/SceneFlow.h"
 
 using namespace grove;
 
 namespace {
 
-constexpr const char* kClick = "Music/buttonSub.mp3";
 constexpr const char* kGameMusic = "Music/GameBGM.mp3";
 constexpr Vec2 kMusicButton{80, 390};
 constexpr Vec2 kSoundButton{190, 390};
@@ -26,10 +28,9 @@ constexpr Vec2 kHintButton{240, 315};
 // it at 5), so the notice sits on the screen and not on the slid-in dialog.
 constexpr int kNoticeZ = 6;
 constexpr int kNoticeTag = 801;
-constexpr const char* kHintFont = "Select_Font_StarTotal.fnt";
 
 void click() {
-    MusicPlayManager::instance()->PlaySoundEffect(kClick);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
 }
 
 void addOffOverlay(Node* parent, const char* picture, Vec2 at, int tag) {
@@ -68,7 +69,7 @@ bool PausePlayLayer::init() {
     auto replay = MenuItemImage::create("PauseReplay1.png", "PauseReplay2.png",
                                         [this](Node* sender) { ReplayToolCallBack(sender); });
     replay->setPosition(410, 390);
-    auto closeItem = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+    auto closeItem = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                            [this](Node* sender) { NextSceneCallBack(sender); });
     closeItem->setPosition(450, 460);
     auto music = MenuItemImage::create("PauseMusic.png", "PauseMusic.png",
@@ -183,7 +184,7 @@ void PausePlayLayer::MusicCallback(Node*) {
 void PausePlayLayer::LabelHintButton() {
     if (!hintItem_) return;
     const std::string text = GlobalData::instance()->GetIdleHintFlag() ? "Hints: on" : "Hints: off";
-    auto label = Label::createWithBMFont(kHintFont, text, TextHAlignment::Center);
+    auto label = Label::createWithBMFont(fonts::kPurse, text, TextHAlignment::Center);
     // The harness names a text button by its text.
     label->setName(text);
     hintItem_->setNormalImage(label.get());

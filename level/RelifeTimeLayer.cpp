@@ -1,22 +1,24 @@
 #include "level/RelifeTimeLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
+#include "common/FontNames.h"
+#include "common/PictureNames.h"
+#include "common/ShopBuyLayer.h"
+#include "common/SoundNames.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
-#include "meta/ShopBuyLayer.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
 
 #include <string>
 
 using namespace grove;
 
 namespace {
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
 constexpr int kPrices[RelifeTimeLayer::kTopTier + 1] = {0, 40, 80, 150, 220, 300};
 // The coin shop's opener code for this offer.
 constexpr int kShopOpener = 4;
@@ -53,10 +55,10 @@ bool RelifeTimeLayer::init() {
     container->addChild(board);
 
     // 3.
-    auto coin = Sprite::create("Select_TotalCoins.png");
+    auto coin = Sprite::create(pictures::kPurse);
     coin->setPosition(80, 630);
     container->addChild(coin);
-    auto coins = Label::createWithBMFont("Select_Font_StarTotal.fnt", std::to_string(shownCoins_));
+    auto coins = Label::createWithBMFont(fonts::kPurse, std::to_string(shownCoins_));
     coins->setAnchorPoint({0, 0.5f});
     coins->setPosition(90, 630);
     container->addChild(coins);
@@ -69,7 +71,7 @@ bool RelifeTimeLayer::init() {
     container->addChild(title);
 
     // 5.
-    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* sender) { ReturnToolCallBack(sender); });
     close->setPosition(450, 550);
     auto buy = MenuItemImage::create("Continue_BuyBtn_0.png", "Continue_BuyBtn_1.png",
@@ -94,7 +96,7 @@ bool RelifeTimeLayer::init() {
     scheduleOnce([this](float dt) { CheckTheRewardNum(dt); }, 0.7f, "CheckTheRewardNum");
 
     // 7.
-    MusicPlayManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kSlide);
     return true;
 }
 
@@ -111,7 +113,7 @@ void RelifeTimeLayer::CheckTheRewardNum(float) {
 }
 
 void RelifeTimeLayer::ReturnToolCallBack(Node*) {
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     if (paid_ || isClosing()) return;
     if (menu_) menu_->setEnabled(false);
     setSlideOut(this, getPosition() + Vec2{0, 800}, 0.3f);
@@ -123,7 +125,7 @@ void RelifeTimeLayer::NextSceneCallBack(Node* sender) {
         ReturnToolCallBack(sender);
         return;
     }
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     if (paid_ || isClosing()) return;
     const int price = priceOf(tier_);
     // Judged on the purse itself, so that a stale label can never buy a

@@ -1,12 +1,13 @@
 #include "level/TargetShowLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "board/PlayingGameScene.h"
+#include "common/SoundNames.h"
+#include "common/TargetIcon.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,7 +64,7 @@ bool TargetShowLayer::init() {
         // 5. A kind without a picture still gets its count where the icon would be.
         for (int i = 0; i < targetCount_; ++i) {
             const Vec2 at{x0 + 40 + 70 * static_cast<float>(i), kRowY};
-            if (auto icon = PlayingGameScene::TargetIconFor(data.targetKinds[i])) {
+            if (auto icon = TargetIcon::create(data.targetKinds[i])) {
                 icon->setPosition(at);
                 widgets_->addChild(icon, -2, tag(Tag::IconBase) + i);
                 icons_[i] = icon;
@@ -78,7 +79,7 @@ bool TargetShowLayer::init() {
     }
 
     // 6.
-    MusicPlayManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kSlide);
     scheduleOnce([this](float dt) { TargetFlyStart(dt); }, 1.7f, "TargetFlyStart");
     return true;
 }
@@ -111,7 +112,7 @@ void TargetShowLayer::FlyToTarget(Node* node) {
     if (node) node->removeFromParent(true);
     if (startFlag_ != 0) return;
     startFlag_ = 1;
-    MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kArrival);
     if (onFirstArrival_) onFirstArrival_();
     runAction(Sequence::create(DelayTime::create(0.4f), MoveBy::create(0.2f, {0, -50}),
                                MoveBy::create(0.4f, {0, 600}),

@@ -1,17 +1,18 @@
 #include "level/WatchAdLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
+#include "common/PictureNames.h"
+#include "common/SoundNames.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 using namespace grove;
 
 namespace {
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
 constexpr const char* kPollKey = "CheckTheRewardNum";
 constexpr float kLeaveRise = 600;
 constexpr float kLeaveSec = 0.3f;
@@ -60,7 +61,7 @@ bool WatchAdLayer::init() {
     container->addChild(text);
 
     // 4.
-    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* sender) { ReturnToolCallBack(sender); });
     close->setPosition(410, 570);
     auto watch = MenuItemImage::create("OG_VideoAd_WatchBtn_1.png", "OG_VideoAd_WatchBtn_2.png",
@@ -74,7 +75,7 @@ bool WatchAdLayer::init() {
     menu_ = menu;
 
     // 5.
-    MusicPlayManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kSlide);
     return true;
 }
 
@@ -87,12 +88,12 @@ void WatchAdLayer::onExit() {
 }
 
 void WatchAdLayer::ReturnToolCallBack(Node*) {
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     RemoveItself(this);
 }
 
 void WatchAdLayer::NextSceneCallBack(Node*) {
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     // One video at a time: a second tap while it runs would start another.
     if (menu_) menu_->setEnabled(false);
     watching_ = true;

@@ -1,8 +1,6 @@
 #include "meta/EntryGameLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
-#include "app/SceneFlow.h"
+#include "common/SoundNames.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
@@ -10,11 +8,13 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
+#include "services/SceneFlow.h"
 
 using namespace grove;
 
 namespace {
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
 constexpr const char* kLikeShareSound = "presssub_button.ogg";
 constexpr const char* kMenuMusic = "Music/MainBGM.mp3";
 constexpr const char* kMusicClosed = "OG_Main_MusicBtnClose_1.png";
@@ -128,7 +128,7 @@ void EntryGameLayer::StartActionSchedule(float) {
 }
 
 void EntryGameLayer::MenuItemCallBack(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     if (playPressed_) return;
     playPressed_ = true;
     language_ = record()->getUserLanguage();
@@ -141,7 +141,7 @@ void EntryGameLayer::MenuItemCallBack(Node*) {
 }
 
 void EntryGameLayer::MusicButtonCallFor(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     if (record()->GetBacakMusicFlagOfGame()) {
         addClosedOverlay(kMusicClosed, kMusicX, tag(Tag::MusicClosed));
         record()->SetBackMusicFlag(false);
@@ -154,7 +154,7 @@ void EntryGameLayer::MusicButtonCallFor(Node*) {
 }
 
 void EntryGameLayer::SoundButtonCallFor(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     if (record()->GetSoundFlagOfGame()) {
         addClosedOverlay(kSoundClosed, kSoundX, tag(Tag::SoundClosed));
         record()->SetSoundFlagOfGame(false);
@@ -165,7 +165,7 @@ void EntryGameLayer::SoundButtonCallFor(Node*) {
 }
 
 void EntryGameLayer::ChenJiuCallFor(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::GoogleLB();
 }
 
@@ -180,7 +180,7 @@ void EntryGameLayer::FenXiangCallBack(Node*) {
 }
 
 void EntryGameLayer::ClickIconScreen(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::GoogleClickIcon();
 }
 

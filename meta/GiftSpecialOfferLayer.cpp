@@ -1,6 +1,9 @@
 #include "meta/GiftSpecialOfferLayer.h"
 
-#include "app/MusicPlayManager.h"
+#include "common/FontNames.h"
+#include "common/PictureNames.h"
+#include "common/PurchasePoll.h"
+#include "common/SoundNames.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Armature.h"
@@ -9,16 +12,14 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Widget.h"
-#include "meta/PurchasePoll.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
 
 #include <string>
 
 using namespace grove;
 
 namespace {
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
-constexpr const char* kTotalFont = "Select_Font_StarTotal.fnt";
 constexpr float kPayPollSec = 0.2f;
 constexpr float kErrorSec = 1.3f;
 constexpr Vec2 kBoardAbove{240, 1200};
@@ -49,7 +50,7 @@ GiftSpecialOfferLayer::GiftSpecialOfferLayer() : DialogLayer("GiftSpecialOfferLa
     dropIn(board_, {visible.width / 2, 1200}, {240, 470}, kBoardPlace, 0.25f, 0.1f);
     setSlideOut(board_, kBoardAbove, 0.3f);
 
-    auto purse = Widget::makePicture("Select_TotalCoins.png", TextureResType::Local);
+    auto purse = Widget::makePicture(pictures::kPurse, TextureResType::Local);
     const float boardTop = kBoardPlace.y + size.height / 2;
     const float purseY =
         boardTop - size.height + kPurseY > visible.height ? size.height - kPurseBelowTop : kPurseY;
@@ -57,7 +58,7 @@ GiftSpecialOfferLayer::GiftSpecialOfferLayer() : DialogLayer("GiftSpecialOfferLa
     board_->addChild(purse.get(), 1);
     purse_ = purse.get();
     coinNum_ = gd->getTotalCoin();
-    auto label = Label::createWithBMFont(kTotalFont, std::to_string(coinNum_));
+    auto label = Label::createWithBMFont(fonts::kPurse, std::to_string(coinNum_));
     label->setPosition(kPurseX + 15, purseY + 5);
     board_->addChild(label.get(), 2);
 
@@ -69,7 +70,7 @@ GiftSpecialOfferLayer::GiftSpecialOfferLayer() : DialogLayer("GiftSpecialOfferLa
     auto buy = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png",
                                      [this](Node* s) { ToolBuyCallBack(s); });
     buy->setPosition(size.width / 2, 90);
-    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* s) { NextSceneCallBack(s); });
     close->setPosition(size.width - 40, size.height - 110);
     auto menu = Menu::create({buy.get(), close.get()});
@@ -101,7 +102,7 @@ void GiftSpecialOfferLayer::markSold(const std::function<void()>& pay) {
 
 void GiftSpecialOfferLayer::ToolBuyCallBack(Node*) {
     if (isClosing() || sold_) return;
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     pendingItem_ = kStoreItem;
     poll_ = PurchasePoll::start(this, kStoreItem, kPayPollSec,
                                 [this](int result) { GetPayResoult(result); });
@@ -158,7 +159,7 @@ void GiftSpecialOfferLayer::RemoveResultTips() {
 void GiftSpecialOfferLayer::NextSceneCallBack(Node*) {
     // Once bought, the offer leaves by itself and delivers.
     if (isClosing() || sold_) return;
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     if (isPurchasePending() && getParent()) {
         // Bought after the dialog has gone: still sold once and delivered.
         auto deliver = delivery();

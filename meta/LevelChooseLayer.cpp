@@ -2,7 +2,6 @@
 // and its lifecycle, touches and back key.
 #include "meta/LevelChooseLayer.h"
 
-#include "app/OrchardGlow_NewSdk.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Content.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Panel.h"
 #include "meta/LevelChooseLayerShared.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 using namespace grove;
 using namespace level_map;
@@ -208,22 +208,22 @@ void LevelChooseLayer::addTotals() {
     addChild(starBg.get(), 1);
     const Vec2 at = starBg->getPosition();
     auto stars =
-        Label::createWithBMFont(kTotalFont, std::to_string(record()->GetCurrentGroupStars()));
+        Label::createWithBMFont(fonts::kPurse, std::to_string(record()->GetCurrentGroupStars()));
     stars->setPosition(at.x - 17, at.y);
     addChild(stars.get(), 2);
     starLabel_ = stars.get();
-    auto slash = Label::createWithBMFont(kTotalFont, "/");
+    auto slash = Label::createWithBMFont(fonts::kPurse, "/");
     slash->setPosition(at.x + 20, at.y);
     addChild(slash.get(), 2);
-    auto most = Label::createWithBMFont(kTotalFont, std::to_string(kStarsShown));
+    auto most = Label::createWithBMFont(fonts::kPurse, std::to_string(kStarsShown));
     most->setPosition(at.x + 60, at.y);
     addChild(most.get(), 2);
 
-    auto purse = Sprite::create("Select_TotalCoins.png");
+    auto purse = Sprite::create(pictures::kPurse);
     purse->setPosition(325, t - 7);
     addChild(purse.get(), 1);
     coinNum_ = record()->getTotalCoin();
-    auto coins = Label::createWithBMFont(kTotalFont, std::to_string(coinNum_));
+    auto coins = Label::createWithBMFont(fonts::kPurse, std::to_string(coinNum_));
     coins->setPosition(purse->getPositionX() + 10, purse->getPositionY() + 2);
     addChild(coins.get(), 2);
     coinLabel_ = coins.get();

@@ -72,8 +72,6 @@ class LevelChooseLayer : public grove::Layer {
     static constexpr int kGroupCount = 4;
     static constexpr int kPagesPerGroup = 5;
     static constexpr int kStarsShown = 1200;
-    // Where coin pieces fly on the map.
-    static constexpr float kPurseX = 278, kPurseY = 770;
     // Free-coins button: on screen, and parked off screen.
     static constexpr float kBonusShownX = 440, kBonusHiddenX = 530, kBonusY = 705;
 
@@ -103,8 +101,9 @@ class LevelChooseLayer : public grove::Layer {
     // The free-coins dialog was completed: pay 2, 4, 6 or 10 coins (through
     // the doubling dialog when a video is ready).
     void GetCoinContinuePlayGame();
-    // The doubling dialog closed: multiplier 1 (declined) or 2 (doubled).
-    void RewardCoinContinueGame(int multiplier);
+    // The doubling dialog's payout: coins (as offered, or doubled) fly into
+    // the purse.
+    void RewardCoinContinueGame(int coins);
     // What the special offer gives, 1300 coins and three of each booster, put
     // into the player record at once (one save, with the sale when the offer
     // calls it: GiftSpecialOfferLayer::setOnPaid).
@@ -207,10 +206,10 @@ class LevelChooseLayer : public grove::Layer {
     // The end of one of the map's coin flights.
     void CoinFlyOverCall(const CoinFlight& flight);
     void ToolNumCall(float dtSec);
-    // The flying picture of booster (1..3) bringing count of it has arrived:
+    // The flight of booster (1..3) bringing count of it has landed:
     // the record gains count, unless the purchase paid them already
     // (GiftRewardsPay).
-    void ToolFlyOverCall(grove::Node* picture, int booster, int count);
+    void ToolFlyOverCall(int booster, int count);
 
     static std::string positionFilePath_;
 

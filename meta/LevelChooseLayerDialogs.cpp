@@ -2,8 +2,9 @@
 // free-coins button check and the daily free spin of the wheel.
 #include "meta/LevelChooseLayer.h"
 
-#include "app/OrchardGlow_NewSdk.h"
-#include "app/SceneFlow.h"
+#include "common/LevelRefusedNotice.h"
+#include "common/RewardFlow.h"
+#include "common/ShopBuyLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
@@ -11,13 +12,12 @@
 #include "engine/ui/DialogLayer.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/PageView.h"
-#include "level/LevelRefusedNotice.h"
 #include "meta/GiftSpecialOfferLayer.h"
 #include "meta/LevelChooseLayerShared.h"
 #include "meta/LuckyWheelLayer.h"
-#include "meta/ShopBuyLayer.h"
 #include "meta/WatchCoinLayer.h"
-#include "meta/WatchVideoDoubleLayer.h"
+#include "services/OrchardGlow_NewSdk.h"
+#include "services/SceneFlow.h"
 
 using namespace grove;
 using namespace level_map;
@@ -27,7 +27,7 @@ using namespace level_map;
 void LevelChooseLayer::chooseCallback(Widget* sender, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
     if (record()->GetBacakMusicFlagOfGame()) audio()->StopCurrentBgMusic(true);
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::GoogleHideIcon();
     record()->setCurrentLevel(sender->getActionTag());
     // A refused level has logged why; the player stays on the map and is told.
@@ -39,7 +39,7 @@ void LevelChooseLayer::showLevelRefused() {
 }
 
 void LevelChooseLayer::ExitToMainScreen(Node*) {
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::GoogleHideIcon();
     SceneFlow::goToMainMenu(SceneFlow::kFadeLongSec);
 }
@@ -79,7 +79,7 @@ void LevelChooseLayer::openDialog(const std::string& className, int windowType, 
     // the first wheel takes touches: one of a kind is enough.
     for (grove::DialogLayer* open : grove::DialogLayer::openDialogs(this))
         if (open->getClassName() == className && !open->isClosing()) return;
-    if (click == Click::Yes) audio()->PlaySoundEffect(kButtonSound);
+    if (click == Click::Yes) audio()->PlaySoundEffect(sounds::kButton);
     // The dialog reads the opener code back to know whom to call when it closes.
     record()->setWindowType(windowType);
     static_assert(tag(Tag::Dialog) == grove::DialogLayer::kDefaultTag);
@@ -117,11 +117,8 @@ grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string
         return wheel;
     }
     if (className == "WatchVideoDoubleLayer") {
-        auto doubling = WatchVideoDoubleLayer::create();
-        doubling->setOnReward([this](int taken) {
-            RewardCoinContinueGame(taken == WatchVideoDoubleLayer::kTakeDouble ? 2 : 1);
-        });
-        return doubling;
+        return RewardFlow::makeDoubling(
+            [this](RewardFlow::Reward taken) { RewardCoinContinueGame(taken.amount); });
     }
     logWarning("level map: no dialog named \"" + className + "\"");
     return nullptr;

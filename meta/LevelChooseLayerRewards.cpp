@@ -3,14 +3,15 @@
 // the count panel.
 #include "meta/LevelChooseLayer.h"
 
-#include "app/OrchardGlow_NewSdk.h"
+#include "common/BoosterRewardFlight.h"
+#include "common/CoinFlight.h"
+#include "common/MapToolPanel.h"
+#include "common/RewardFlow.h"
 #include "engine/actions/Actions.h"
-#include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItemImage.h"
-#include "meta/CoinFlight.h"
 #include "meta/LevelChooseLayerShared.h"
-#include "meta/MapToolPanel.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 using namespace grove;
 using namespace level_map;
@@ -35,12 +36,9 @@ bool LevelChooseLayer::isSuperDealShown() const {
 // --- rewards ------------------------------------------------------------------
 
 void LevelChooseLayer::GetCoinContinuePlayGame() {
-    const int r = static_cast<int>(Random::next() % 4);
-    int reward = (r + 1) * 2;
-    if (reward == 8) reward = 10;
+    const int reward = RewardFlow::drawFreeCoins();
     if (OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
-        record()->setDoubleType(0);
-        record()->setDoubleCoin(reward);
+        RewardFlow::storeOffer({0, reward}, 1);
         openDialog("WatchVideoDoubleLayer", 1, kDoublingZ, Click::No);
         return;
     }
@@ -48,8 +46,8 @@ void LevelChooseLayer::GetCoinContinuePlayGame() {
     CheckTheWatchButton(0);
 }
 
-void LevelChooseLayer::RewardCoinContinueGame(int multiplier) {
-    SetCoinFlyNum(2, multiplier * record()->getDoubleCoin());
+void LevelChooseLayer::RewardCoinContinueGame(int coins) {
+    SetCoinFlyNum(2, coins);
     CheckTheWatchButton(0);
 }
 
@@ -69,13 +67,8 @@ void LevelChooseLayer::GiftRewardsCallBack() {
 }
 
 void LevelChooseLayer::SetCoinFlyNum(int value, int total, bool prepaid) {
-    CoinFlight::Params flight;
-    flight.pieceValue = value;
-    flight.total = total;
+    auto flight = CoinFlight::paramsFor(CoinFlight::Purse::Map, value, total);
     flight.prepaid = prepaid;
-    flight.purse = {kPurseX, kPurseY};
-    flight.pieceScale = value > 9 ? 0.4f : 0.3f;
-    flight.jumpSteps = 4;
     flight.onPieceLanded = [this](int) { SetCoinNewNum(); };
     flight.onDone = [this](const CoinFlight& done) { CoinFlyOverCall(done); };
     CoinFlight::start(this, std::move(flight));
@@ -107,38 +100,18 @@ void LevelChooseLayer::RebackWindowCoin() {
 
 void LevelChooseLayer::SetToolNewNum(int type, int count) {
     if (type < 1 || type > 3) return;
-    audio()->PlaySoundEffect(kRewardSound);
-    if (!toolPanel_) {
-        auto panel = MapToolPanel::create();
-        panel->setPosition(0, kToolPanelHiddenY);
-        panel->runAction(
-            Sequence::create(MoveTo::create(0.2f, {0, 20}), MoveTo::create(0.2f, {0, 0})));
-        addChild(panel.get(), kToolPanelZ);
-        toolPanel_ = panel.get();
-    }
-    auto picture = Sprite::create(kBoosterPictures[type]);
-    const float x = 80.0f * type + 80;
-    picture->setPosition(x, 320);
-    picture->setScale(0.3f);
-    auto light = Sprite::create("Light.png");
-    light->runAction(RepeatForever::create(RotateBy::create(3.0f, -270)));
-    addAtCentre(picture.get(), light.get(), {0, 0}, -1);
-    if (count >= 1 && count <= 3) {
-        auto badge = Sprite::create(formatted("Reward_Booster_%d.png", count));
-        addAtCentre(picture.get(), badge.get(), {40, -50}, 1);
-    }
-    const Vec2 slot = toolPanel_->GetTheToolPosition(type);
-    picture->runAction(Sequence::create(
-        Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {x, 500})),
-        DelayTime::create(0.8f),
-        Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, slot)),
-        CallFunc::create([this, type, count](Node* n) { ToolFlyOverCall(n, type, count); })));
-    addChild(picture.get(), 2);
+    if (!toolPanel_) toolPanel_ = MapToolPanel::slideInto(this, kToolPanelZ);
+    BoosterRewardFlight::start(this,
+                               {.booster = type,
+                                .count = count,
+                                .start = {80.0f * type + 80, 320},
+                                .holdSec = 0.8f,
+                                .slot = toolPanel_->GetTheToolPosition(type),
+                                .z = 2,
+                                .onLanded = [this, type, count] { ToolFlyOverCall(type, count); }});
 }
 
-void LevelChooseLayer::ToolFlyOverCall(Node* picture, int type, int count) {
-    audio()->PlaySoundEffect(kArrivalSound);
-    picture->removeFromParent();
+void LevelChooseLayer::ToolFlyOverCall(int type, int count) {
     // A prepaid purchase (the special offer, GiftRewardsPay) has put its
     // boosters in the record with its coins; the flight only shows them.
     if (!bonusPrepaid_) {
@@ -149,10 +122,7 @@ void LevelChooseLayer::ToolFlyOverCall(Node* picture, int type, int count) {
     toolPanel_->UpdateToolUsedNum(type, 0);
     if (type == 3) {
         // A flight that starts while this panel leaves gets a new one.
-        MapToolPanel* leaving = toolPanel_;
+        toolPanel_->slideOut(1.0f);
         toolPanel_ = nullptr;
-        leaving->runAction(Sequence::create(DelayTime::create(1.0f), MoveTo::create(0.3f, {0, 20}),
-                                            MoveTo::create(0.2f, {0, kToolPanelHiddenY}),
-                                            RemoveSelf::create()));
     }
 }

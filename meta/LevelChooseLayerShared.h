@@ -3,34 +3,29 @@
 // fonts and pictures, the places of its dialogs and panel, and small helpers.
 // Only those files include it.
 
-#include "app/MusicPlayManager.h"
+#include "common/FontNames.h"
+#include "common/PictureNames.h"
+#include "common/SoundNames.h"
 #include "engine/core/Node.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
 
 #include <cstdio>
 #include <string>
 
 namespace level_map {
 
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
 // What the special offer gives.
 constexpr int kSuperDealCoins = 1300;
 constexpr int kSuperDealBoosters = 3;
 constexpr const char* kSlideSound = "Music/levelSlide.mp3";
-constexpr const char* kRewardSound = "Music/GetReward.mp3";
-constexpr const char* kArrivalSound = "Music/TargetShow.mp3";
 constexpr const char* kMapMusic = "Music/MainBGM.mp3";
 constexpr const char* kPositionFile = "Mode1_Level.plist";
 constexpr const char* kNumberFont = "Select_Font_LevelBtnNum.fnt";
-constexpr const char* kTotalFont = "Select_Font_StarTotal.fnt";
-constexpr const char* kBoosterPictures[4] = {"", "Reward_Booster_Hammer.png",
-                                             "Reward_Booster_RainbowBomb.png",
-                                             "Reward_Booster_Rearrange.png"};
 // The booster panel's place on the map while shown.
 constexpr int kToolPanelZ = 2;
-constexpr float kToolPanelHiddenY = -400;
 // Dialogs opened by the map's buttons and timers, and the reward doubling.
 constexpr int kDialogZ = 4;
 constexpr int kDoublingZ = 2;

@@ -1,7 +1,12 @@
 #include "meta/LuckyWheelLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
+#include "common/BoosterRewardFlight.h"
+#include "common/CoinFlight.h"
+#include "common/FontNames.h"
+#include "common/MapToolPanel.h"
+#include "common/PictureNames.h"
+#include "common/RewardFlow.h"
+#include "common/SoundNames.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -13,10 +18,9 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Widget.h"
-#include "meta/CoinFlight.h"
-#include "meta/MapToolPanel.h"
-#include "meta/WatchVideoDoubleLayer.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,24 +29,14 @@ using namespace grove;
 
 namespace {
 
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
-constexpr const char* kSlideSound = "Music/BoardSlide.mp3";
 constexpr const char* kSpinSound = "Music/Wheel_Spin.mp3";
-constexpr const char* kRewardSound = "Music/GetReward.mp3";
-constexpr const char* kArrivalSound = "Music/TargetShow.mp3";
 constexpr const char* kCounterFont = "LuckyWheel_ProgressFont.fnt";
-constexpr const char* kPurseFont = "Select_Font_StarTotal.fnt";
-constexpr const char* kBoosterPictures[4] = {"", "Reward_Booster_Hammer.png",
-                                             "Reward_Booster_RainbowBomb.png",
-                                             "Reward_Booster_Rearrange.png"};
 // Seven full turns before the sector's own 18 + 36a.
 constexpr float kSpinBaseDegrees = 7 * 360 + 18;
 constexpr float kRestRotation = -18;
 constexpr float kRingBase = 42;
 constexpr int kChestPulseTag = 31;
-constexpr int kPieceZ = 3;
 constexpr int kToolPanelZ = 2;
-constexpr float kToolPanelHiddenY = -400;
 constexpr int kShopZ = 2;
 constexpr int kDoublingZ = 1;
 
@@ -104,7 +98,7 @@ void LuckyWheelLayer::build() {
     const float visibleWidth = Director::getInstance()->getVisibleSize().width;
 
     // 1. Backdrop and board; closing moves the whole wheel up by 800.
-    addBackdrop("OG_Win_Black.png", 180, 0.6f);
+    addBackdrop(pictures::kDialogShade, 180, 0.6f);
     auto board = picture("LuckyWheel_board.png");
     addChild(board.get(), 1);
     board_ = board.get();
@@ -131,10 +125,10 @@ void LuckyWheelLayer::build() {
     board_->addChild(pointer.get(), 1);
 
     // 3. Purse and spin counter.
-    auto purse = picture("Select_TotalCoins.png");
+    auto purse = picture(pictures::kPurse);
     purse->setPosition(100, 543);
     board_->addChild(purse.get(), 1);
-    auto coins = Label::createWithBMFont(kPurseFont, std::to_string(coinNum_));
+    auto coins = Label::createWithBMFont(fonts::kPurse, std::to_string(coinNum_));
     coins->setPosition(110, 545);
     board_->addChild(coins.get(), 2);
     coinLabel_ = coins.get();
@@ -147,7 +141,7 @@ void LuckyWheelLayer::build() {
     board_->addChild(most.get(), 2);
 
     // 4. Buttons.
-    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* s) { ReturnToolCallBack(s); });
     close->setPosition(bs.width, bs.height - 40);
     auto spin =
@@ -175,7 +169,7 @@ void LuckyWheelLayer::build() {
 
     // 5.
     OrchardGlow_NewSdk::GoogleRemoveBanner();
-    audio()->PlaySoundEffect(kSlideSound);
+    audio()->PlaySoundEffect(sounds::kSlide);
 }
 
 float LuckyWheelLayer::getCircleRotation() const {
@@ -205,7 +199,7 @@ void LuckyWheelLayer::setSpins(int spins) {
 
 void LuckyWheelLayer::WatchVideoCallBack(Node*) {
     if (!freeSpin_ || spinning_ || isClosing()) return;
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     freeSpin_ = false;
     scheduleOnce(
         [this](float) {
@@ -219,7 +213,7 @@ void LuckyWheelLayer::WatchVideoCallBack(Node*) {
 
 void LuckyWheelLayer::NextSceneCallBack(Node*) {
     if (spinning_ || isClosing()) return;
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     // The purse as the record has it, so a stale label can neither refuse nor
     // overcharge.
     coinNum_ = record()->getTotalCoin();
@@ -276,16 +270,9 @@ void LuckyWheelLayer::StopRotateItself(Node*) {
     menu_->setEnabled(true);
 
     const Prize prize = prizeOfSector(sector_);
-    GlobalData* gd = record();
-    gd->setDoubleType(prize.type);
-    gd->setDoubleCoin(prize.amount);
-    gd->setWindowType(kDoublingOpener);
-    auto doubling = WatchVideoDoubleLayer::create();
-    doubling->setOnReward([this, prize](int taken) {
-        const int times = taken == WatchVideoDoubleLayer::kTakeDouble ? 2 : 1;
-        DoubleTheLuckyGift(prize.type, times * prize.amount);
-    });
-    doubling->openIn(this, kDoublingZ, kDefaultTag);
+    RewardFlow::offerDoubling(
+        this, {prize.type, prize.amount}, kDoublingOpener, kDoublingZ, kDefaultTag,
+        [this](RewardFlow::Reward taken) { DoubleTheLuckyGift(taken.type, taken.amount); });
 }
 
 // --- prizes ---------------------------------------------------------------------
@@ -300,7 +287,7 @@ void LuckyWheelLayer::DoubleTheLuckyGift(int type, int amount) {
 
 void LuckyWheelLayer::GiftToolCallBack(Node*) {
     if (spins_ < kMaxSpins || isClosing()) return;
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     ring_->runAction(ProgressTo::create(1.0f, kRingBase));
     setSpins(0);
     chest_->stopActionByTag(kChestPulseTag);
@@ -329,13 +316,7 @@ void LuckyWheelLayer::SetCoinNewNum() {
 // --- flights --------------------------------------------------------------------
 
 void LuckyWheelLayer::SetCoinFlyNumCall(int value, int total, std::function<void()> then) {
-    CoinFlight::Params params;
-    params.pieceValue = value;
-    params.total = total;
-    params.purse = {kPurseX, kPurseY};
-    params.pieceScale = value > 99 ? 0.6f : value > 9 ? 0.4f : 0.2f;
-    params.jumpSteps = 5;
-    params.z = kPieceZ;
+    auto params = CoinFlight::paramsFor(CoinFlight::Purse::Wheel, value, total);
     params.onPieceLanded = [this](int amount) { CoinFlyOverCall(amount); };
     if (then) params.onDone = [then](const CoinFlight&) { then(); };
     if (!CoinFlight::start(this, std::move(params)) && then) then();
@@ -356,55 +337,28 @@ int LuckyWheelLayer::coinsFlying() const {
 
 void LuckyWheelLayer::SetToolNewNumCall(int type, int count, bool leavesAfter) {
     if (type < 1 || type > 3 || count < 1) return;
-    audio()->PlaySoundEffect(kRewardSound);
-    if (!toolPanel_) {
-        auto panel = MapToolPanel::create();
-        panel->setPosition(0, kToolPanelHiddenY);
-        panel->runAction(
-            Sequence::create(MoveTo::create(0.2f, {0, 20}), MoveTo::create(0.2f, {0, 0})));
-        addChild(panel.get(), kToolPanelZ);
-        toolPanel_ = panel.get();
-    }
+    if (!toolPanel_) toolPanel_ = MapToolPanel::slideInto(this, kToolPanelZ);
     ++boostersFlying_;
-    auto booster = picture(kBoosterPictures[type]);
-    booster->setPosition(240, 320);
-    booster->setScale(0.3f);
-    const Size s = booster->getContentSize();
-    auto light = picture("Light.png");
-    light->setPosition(s.width / 2, s.height / 2);
-    light->runAction(RepeatForever::create(RotateBy::create(3.0f, -270)));
-    booster->addChild(light.get(), -1);
-    if (count <= 3) {
-        auto badge = picture("Reward_Booster_" + std::to_string(count) + ".png");
-        badge->setPosition(s.width / 2 + 40, s.height / 2 - 50);
-        booster->addChild(badge.get(), 1);
-    }
-    const Vec2 slot = toolPanel_->GetTheToolPosition(type);
-    booster->runAction(Sequence::create(
-        Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {240, 500})),
-        DelayTime::create(1.0f),
-        Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, slot)),
-        CallFunc::create([this, type, count, leavesAfter](Node* n) {
-            ToolFlyOverCall(n, type, count, leavesAfter);
-        })));
-    addChild(booster.get(), kToolPanelZ + 1);
+    BoosterRewardFlight::start(this, {.booster = type,
+                                      .count = count,
+                                      .holdSec = 1.0f,
+                                      .slot = toolPanel_->GetTheToolPosition(type),
+                                      .z = kToolPanelZ + 1,
+                                      .onLanded = [this, type, count, leavesAfter] {
+                                          ToolFlyOverCall(type, count, leavesAfter);
+                                      }});
 }
 
-void LuckyWheelLayer::ToolFlyOverCall(Node* booster, int type, int count, bool leavesAfter) {
-    audio()->PlaySoundEffect(kArrivalSound);
+void LuckyWheelLayer::ToolFlyOverCall(int type, int count, bool leavesAfter) {
     --boostersFlying_;
-    booster->removeFromParent();
     GlobalData* gd = record();
     gd->setToolNum(type, gd->getToolNum(type) + count);
     if (!toolPanel_) return;
     toolPanel_->UpdateToolUsedNum(type, 0);
     if (!leavesAfter) return;
     // A flight that starts while this panel leaves gets a new one.
-    MapToolPanel* leaving = toolPanel_;
+    toolPanel_->slideOut(0.8f);
     toolPanel_ = nullptr;
-    leaving->runAction(Sequence::create(DelayTime::create(0.8f), MoveTo::create(0.3f, {0, 20}),
-                                        MoveTo::create(0.2f, {0, kToolPanelHiddenY}),
-                                        RemoveSelf::create()));
 }
 
 // --- closing --------------------------------------------------------------------
@@ -417,7 +371,7 @@ bool LuckyWheelLayer::ownDialogOpen() const {
 
 void LuckyWheelLayer::ReturnToolCallBack(Node*) {
     if (isClosing()) return;
-    audio()->PlaySoundEffect(kButtonSound);
+    audio()->PlaySoundEffect(sounds::kButton);
     // A turning circle, a flight or a dialog of the wheel's own still has
     // something to hand over.
     if (spinning_ || coinsFlying() > 0 || boostersFlying_ > 0 || toolPanel_ || ownDialogOpen())

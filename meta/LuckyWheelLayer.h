@@ -54,8 +54,6 @@ class LuckyWheelLayer : public grove::DialogLayer {
     static constexpr int kDailyCheckOpener = 1;
     static constexpr int kShopOpener = 5;
     static constexpr int kDoublingOpener = 8;
-    // Where coin pieces land (the wheel's purse).
-    static constexpr float kPurseX = 90, kPurseY = 780;
 
     // A prize: type 0 coins, 1..3 that booster; amount coins or boosters.
     struct Prize {
@@ -125,7 +123,8 @@ class LuckyWheelLayer : public grove::DialogLayer {
     void CoinFlyOverCall(int amount);
     // One booster flight; leavesAfter: the panel leaves when it lands.
     void SetToolNewNumCall(int type, int count, bool leavesAfter);
-    void ToolFlyOverCall(grove::Node* picture, int type, int count, bool leavesAfter);
+    // It has landed: the record gains count.
+    void ToolFlyOverCall(int type, int count, bool leavesAfter);
     bool ownDialogOpen() const;
 
     std::function<void()> onCoinsChanged_;

@@ -1,7 +1,7 @@
 #include "meta/MapHarness.h"
 
-#include "app/SceneFlow.h"
 #include "meta/LevelChooseLayer.h"
+#include "services/SceneFlow.h"
 
 namespace orchard {
 

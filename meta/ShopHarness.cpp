@@ -1,12 +1,12 @@
 #include "meta/ShopHarness.h"
 
+#include "common/CoinFlight.h"
+#include "common/ShopBuyLayer.h"
+#include "common/ToolBuyLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/DialogLayer.h"
-#include "meta/CoinFlight.h"
 #include "meta/GiftSpecialOfferLayer.h"
-#include "meta/ShopBuyLayer.h"
-#include "meta/ToolBuyLayer.h"
 #include "meta/WatchCoinLayer.h"
 
 #include <string>

@@ -1,7 +1,8 @@
 #include "meta/WatchCoinLayer.h"
 
-#include "app/MusicPlayManager.h"
-#include "app/OrchardGlow_NewSdk.h"
+#include "common/FontNames.h"
+#include "common/PictureNames.h"
+#include "common/SoundNames.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Widget.h"
 #include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
 
 #include <algorithm>
 #include <string>
@@ -17,8 +20,6 @@
 using namespace grove;
 
 namespace {
-constexpr const char* kButtonSound = "Music/buttonSub.mp3";
-constexpr const char* kTotalFont = "Select_Font_StarTotal.fnt";
 constexpr float kVideoPollSec = 0.5f;
 constexpr float kWatchCheckSec = 5.0f;
 constexpr Vec2 kBoardAbove{240, 1200};
@@ -48,7 +49,7 @@ WatchCoinLayer::WatchCoinLayer() : DialogLayer("WatchCoinLayer") {
     dropIn(board_, {visible.width / 2, 1200}, {240, 460}, kBoardPlace, 0.25f, 0.1f);
     setSlideOut(board_, kBoardAbove, 0.3f);
 
-    auto purse = Widget::makePicture("Select_TotalCoins.png", TextureResType::Local);
+    auto purse = Widget::makePicture(pictures::kPurse, TextureResType::Local);
     const float boardBottom = kBoardPlace.y - size.height / 2;
     const float highestY =
         visible.height - kPurseMarginTop - purse->getContentSize().height / 2 - boardBottom;
@@ -56,7 +57,7 @@ WatchCoinLayer::WatchCoinLayer() : DialogLayer("WatchCoinLayer") {
     purse->setPosition(kPurseX, purseY);
     board_->addChild(purse.get());
     coinNum_ = gd->getTotalCoin();
-    auto label = Label::createWithBMFont(kTotalFont, std::to_string(coinNum_));
+    auto label = Label::createWithBMFont(fonts::kPurse, std::to_string(coinNum_));
     label->setPosition(kPurseX + 15, purseY);
     board_->addChild(label.get(), 1);
 
@@ -65,7 +66,7 @@ WatchCoinLayer::WatchCoinLayer() : DialogLayer("WatchCoinLayer") {
     play->setPosition(size.width / 2, 110);
     play->setEnabled(OrchardGlow_NewSdk::GetVideoADStatus() == 1);
     playButton_ = play.get();
-    auto close = MenuItemImage::create("OG_CloseBtn_1.png", "OG_CloseBtn_2.png",
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* s) { NextSceneCallBack(s); });
     close->setPosition(size.width - 50, size.height - 80);
     auto menu = Menu::create({play.get(), close.get()});
@@ -85,7 +86,7 @@ void WatchCoinLayer::CheckTheWatchButton(float) {
 
 void WatchCoinLayer::ToolBuyCallBack(Node*) {
     if (isClosing() || paying_) return;
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::UmengLevelCount(kVideoEvent, GlobalData::instance()->GetLevelOfCurrent());
     OrchardGlow_NewSdk::PlayVideoAD();
     schedule([this](float dt) { CheckTheRewardNum(dt); }, kVideoPollSec, "CheckTheRewardNum");
@@ -117,7 +118,7 @@ void WatchCoinLayer::BuyOverRemoveItself() {
 
 void WatchCoinLayer::NextSceneCallBack(Node*) {
     if (isClosing() || paying_) return;
-    MusicPlayManager::instance()->PlaySoundEffect(kButtonSound);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     close(kClosed);
 }
 

@@ -1,9 +1,9 @@
 #include "meta/WheelHarness.h"
 
+#include "common/WatchVideoDoubleLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "meta/LuckyWheelLayer.h"
-#include "meta/WatchVideoDoubleLayer.h"
 
 namespace orchard {
 

@@ -1,10 +1,10 @@
 // Launch, the logo screen's hand-over, background and foreground, and what
 // survives closing and reopening the game.
 
-#include "app/ArmatureSets.h"
 #include "engine/core/Director.h"
 #include "engine/render/ArmatureDataManager.h"
 #include "record/GlobalData.h"
+#include "services/ArmatureSets.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/engine/harness/TempDir.h"
 

@@ -4,7 +4,7 @@
 // fruits their scale back; the switch, the first level and a tutorial tip keep it away.
 
 #include "board/IdleHint.h"
-#include "board/BoardTags.h"
+#include "common/BoardTags.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <cstdlib>

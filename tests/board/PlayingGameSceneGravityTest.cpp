@@ -1,7 +1,7 @@
 // Refilling the board one item per pass, blanks under fixed obstacles,
 // bombs falling with their countdown, the possible-move check and the reorder.
 
-#include "board/BoardTags.h"
+#include "common/BoardTags.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include "engine/actions/Actions.h"

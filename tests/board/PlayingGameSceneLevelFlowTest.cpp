@@ -1,7 +1,7 @@
 // The end of a level on the board: the win banner and the bonus phase, the
 // win hand-over and its stars, the out-of-moves banner, the few-moves warning.
 
-#include "board/BoardTags.h"
+#include "common/BoardTags.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"

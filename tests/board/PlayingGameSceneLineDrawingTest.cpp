@@ -1,7 +1,7 @@
 // Drawing a chain: which fruits join, cutting back, the long-chain markers,
 // segments and tones, and the two geometry functions.
 
-#include "board/BoardTags.h"
+#include "common/BoardTags.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"

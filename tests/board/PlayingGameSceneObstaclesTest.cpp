@@ -2,8 +2,8 @@
 // and what they never swallow, ice, blue monsters, bees and their targets,
 // the counts the targets read, and two moves whose ends overlap.
 
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
 #include "engine/render/Sprite.h"
 #include "tests/board/BoardTestSupport.h"
 

@@ -1,8 +1,8 @@
 // Releasing a chain: what bursts when, the points, praise and the end of the
 // move, short chains, locks and covers, light markers, bombs counting down.
 
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
 #include "tests/board/BoardTestSupport.h"
 
 using namespace boardtest;

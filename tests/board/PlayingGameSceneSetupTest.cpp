@@ -1,8 +1,8 @@
 // Laying a level: offsets and lowering, items by kind, the draws for bombs
 // and covers, floors, borders, and levels that cannot be read.
 
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"

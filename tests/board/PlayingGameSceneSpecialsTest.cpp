@@ -3,8 +3,8 @@
 // fruits they make, the red circle's cutter, the rockets' bee fruits and the
 // countdown bombs.
 
-#include "board/BoardEffects.h"
-#include "board/BoardTags.h"
+#include "common/BoardEffects.h"
+#include "common/BoardTags.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "tests/board/BoardTestSupport.h"

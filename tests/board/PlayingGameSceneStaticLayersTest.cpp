@@ -2,7 +2,7 @@
 // drawn once and reused: a level must look the same as when every sprite is
 // drawn, and breaking ice must show in the reused picture.
 
-#include "board/BoardTags.h"
+#include "common/BoardTags.h"
 #include "engine/render/ChildCache.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/engine/render/RenderTestSupport.h"

@@ -1,7 +1,7 @@
 // Targets and progress: the score bar, the flights to the target icons, the
 // end check, and the board section of the state dump.
 
-#include "board/BoardTags.h"
+#include "common/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"

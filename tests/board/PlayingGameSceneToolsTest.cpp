@@ -3,14 +3,14 @@
 // count spent and saved with no move spent, and the purchase way out with the
 // reward flight.
 
-#include "board/BoardTags.h"
+#include "common/BoardTags.h"
+#include "common/ToolBuyLayer.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/DialogLayer.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
-#include "meta/ToolBuyLayer.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // text tip dismissed by any lift, the order of later tips, and level 2's
 // arrows.
 
-#include "board/BoardEffects.h"
+#include "common/BoardEffects.h"
 #include "engine/render/Sprite.h"
 #include "tests/board/BoardTestSupport.h"
 

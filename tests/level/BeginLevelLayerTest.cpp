@@ -1,7 +1,7 @@
 // The pre-level gift dialog: when it opens, the gift it gives, and closing it.
 
 #include "level/BeginLevelLayer.h"
-#include "board/BoardTags.h"
+#include "common/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItemImage.h"

@@ -2,18 +2,17 @@
 // 0-star win and a loss, where each button leads, the free coins and the
 // leaderboard, the interstitials and the rating prompt.
 
-#include "app/SceneFlow.h"
 #include "board/LevelFile.h"
+#include "common/LevelRefusedNotice.h"
 #include "engine/core/Scene.h"
-#include "level/LevelRefusedNotice.h"
+#include "services/SceneFlow.h"
 #include "tests/engine/harness/GameBinary.h"
 #include "tests/level/LevelDialogTestSupport.h"
+#include "tests/support/KilledChild.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace leveltest;
@@ -382,45 +381,34 @@ TEST(ResultScreen, ProgressSurvivesAKillRightAfterTheScreenOpens) {
     harness_test::TempDir dir;
     const std::string data = dir.file("data");
     const std::string levelFile = boardtest::writeLevelFile(dir.path, levels(4));
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Never back into the test runner: killed below, or gone after 30 s.
-        alarm(30);
-        close(ready[0]);
-        grove::HarnessOptions options = boardtest::optionsFor(levelFile, 7);
-        options.dataDir = data;
-        grove::HeadlessRunner runner(options);
-        runner.storeInteger("Mode1_Level", 3);
-        runner.storeInteger("m_iQianBi", 25);
-        GlobalData::instance()->LoadPlayerData();
-        orchard::installBoardHooks(runner.hooks());
-        if (runner.gotoScreen("level", 2) != "") _exit(1);
-        runner.advanceSeconds(1);
-        PlayingGameScene* board = PlayingGameScene::running();
-        if (!board) _exit(1);
-        board->score = 4321;
-        board->levelWon = board->gameOver = 1;
-        GlobalData::instance()->SetPlayChance(3);
-        GlobalData::instance()->SetStarOfLevel(3);
-        board->TransToGameOver(0);
-        runner.advanceFrames(1);
-        const char line[] = "open\n";
-        if (write(ready[1], line, sizeof line - 1) < 0) _exit(1);
-        for (;;)
-            pause();
-    }
-    close(ready[1]);
-    char buf[8] = {};
-    const ssize_t got = read(ready[0], buf, sizeof buf);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_GT(got, 0) << "the child did not open the result screen";
-    ASSERT_TRUE(WIFSIGNALED(status));
+    const testsupport::KilledChild killed = testsupport::forkAndKill(
+        [&](const std::function<void(int)>& report) {
+            // Never back into the test runner: killed below, or gone after 30 s.
+            alarm(30);
+            grove::HarnessOptions options = boardtest::optionsFor(levelFile, 7);
+            options.dataDir = data;
+            grove::HeadlessRunner runner(options);
+            runner.storeInteger("Mode1_Level", 3);
+            runner.storeInteger("m_iQianBi", 25);
+            GlobalData::instance()->LoadPlayerData();
+            orchard::installBoardHooks(runner.hooks());
+            if (runner.gotoScreen("level", 2) != "") _exit(1);
+            runner.advanceSeconds(1);
+            PlayingGameScene* board = PlayingGameScene::running();
+            if (!board) _exit(1);
+            board->score = 4321;
+            board->levelWon = board->gameOver = 1;
+            GlobalData::instance()->SetPlayChance(3);
+            GlobalData::instance()->SetStarOfLevel(3);
+            board->TransToGameOver(0);
+            runner.advanceFrames(1);
+            report(1);
+            for (;;)
+                pause();
+        },
+        [](int) { return true; });
+    ASSERT_EQ(killed.lastReport, 1) << "the child did not open the result screen";
+    ASSERT_TRUE(killed.diedOfSignal);
 
     auto run = harness_test::runOrchard(dir, "--headless --data '" + data + "' --levels '" +
                                                  levelFile + "' --script '" +
@@ -453,40 +441,23 @@ TEST(ResultScreen, ScriptedRunKilledAtTheResultScreenKeepsItsProgress) {
     script += "wait 86400\n";
     const std::string scriptFile = dir.write("win.script", script);
 
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t run = fork();
-    ASSERT_GE(run, 0);
-    if (run == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        const std::string binary = ORCHARD_BUILD_DIR "/orchard";
-        execl(binary.c_str(), binary.c_str(), "--headless", "--seed", "3", "--data", data.c_str(),
-              "--levels", levelFile.c_str(), "--script", scriptFile.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    FILE* lines = fdopen(out[0], "r");
-    ASSERT_NE(lines, nullptr);
     bool opened = false;
-    char* line = nullptr;
-    size_t size = 0;
+    int dumps = 0;
+    const std::string binary = ORCHARD_BUILD_DIR "/orchard";
     // One line per dump; past the last dump the run only waits to be killed.
-    for (int dumps = 0; !opened && dumps < kDumps && getline(&line, &size, lines) > 0; ++dumps) {
-        const nlohmann::json d = nlohmann::json::parse(line, nullptr, false);
-        if (d.is_discarded()) continue;
-        for (const auto& name : d["dialogs"])
-            if (name == "CompleteGameLayer") opened = true;
-    }
-    kill(run, SIGKILL);
-    int status = 0;
-    waitpid(run, &status, 0);
-    free(line);
-    fclose(lines);
+    const testsupport::KilledChild killed =
+        testsupport::execAndKill({binary, "--headless", "--seed", "3", "--data", data, "--levels",
+                                  levelFile, "--script", scriptFile},
+                                 [&](const std::string& line) {
+                                     const nlohmann::json d =
+                                         nlohmann::json::parse(line, nullptr, false);
+                                     if (!d.is_discarded())
+                                         for (const auto& name : d["dialogs"])
+                                             if (name == "CompleteGameLayer") opened = true;
+                                     return opened || ++dumps >= kDumps;
+                                 });
     ASSERT_TRUE(opened) << "the level did not end: the result screen never showed";
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(killed.diedOfSignal);
 
     auto again = harness_test::runOrchard(dir, "--headless --data '" + data + "' --levels '" +
                                                    levelFile + "' --script '" +

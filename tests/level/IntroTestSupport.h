@@ -2,8 +2,8 @@
 // The intro dialogs over a board in the harness, with the desktop services
 // answering (the gift video is ready unless a test says otherwise).
 
-#include "app/services/DesktopServices.h"
 #include "engine/platform/ServiceBridge.h"
+#include "services/DesktopServices.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <algorithm>

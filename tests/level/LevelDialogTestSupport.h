@@ -5,9 +5,9 @@
 // pressed the way a script would: found by picture name in dump "buttons"
 // and tapped at their centre.
 
-#include "app/services/DesktopServices.h"
 #include "engine/platform/ServiceBridge.h"
 #include "level/LevelHarness.h"
+#include "services/DesktopServices.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <algorithm>

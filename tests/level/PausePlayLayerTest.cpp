@@ -6,16 +6,16 @@
 #include "level/PausePlayLayer.h"
 
 #include "board/LevelFile.h"
-#include "level/LevelRefusedNotice.h"
+#include "common/LevelRefusedNotice.h"
 
-#include "app/OrchardGlow_NewSdk.h"
-#include "app/SceneFlow.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/null/NullAudioEngine.h"
 #include "engine/platform/ServiceBridge.h"
 #include "engine/ui/DialogLayer.h"
 #include "engine/ui/Menu.h"
+#include "services/OrchardGlow_NewSdk.h"
+#include "services/SceneFlow.h"
 #include "tests/board/BoardTestSupport.h"
 
 using namespace boardtest;

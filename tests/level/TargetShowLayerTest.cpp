@@ -2,7 +2,7 @@
 // the start of play on the first arrival.
 
 #include "level/TargetShowLayer.h"
-#include "board/BoardTags.h"
+#include "common/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"

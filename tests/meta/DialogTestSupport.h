@@ -4,8 +4,8 @@
 // runner().setService("video-ready", ...) and read the calls back. The
 // bridge is cleared again with the harness.
 
-#include "app/services/DesktopServices.h"
 #include "engine/platform/ServiceBridge.h"
+#include "services/DesktopServices.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 // their overlays, the play button acting once, the language rule, and the
 // buttons that call the platform services.
 
-#include "app/SceneFlow.h"
 #include "record/GlobalData.h"
+#include "services/SceneFlow.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>

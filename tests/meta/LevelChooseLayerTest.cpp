@@ -4,7 +4,6 @@
 // coin and booster flights it pays rewards with.
 
 #include "meta/LevelChooseLayer.h"
-#include "app/OrchardGlow_NewSdk.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/ServiceBridge.h"
 #include "engine/ui/PageView.h"
 #include "record/GlobalData.h"
+#include "services/OrchardGlow_NewSdk.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -739,7 +739,7 @@ TEST_F(LevelChooseLayerTest, FreeCoinsGoThroughDoublingWhenAVideoIsReady) {
     const int offered = d["record"]["doubleCoin"];
     EXPECT_TRUE(offered == 2 || offered == 4 || offered == 6 || offered == 10) << offered;
 
-    layer()->RewardCoinContinueGame(2);
+    layer()->RewardCoinContinueGame(2 * offered);
     game().runner().advanceSeconds(6);
     EXPECT_EQ(game().runner().dump()["record"]["coins"], reward + 2 * offered);
 }

@@ -4,9 +4,9 @@
 // would (`service purchase-result 0/1/pending`, `video-ready`,
 // `video-result`, `missing`), opened on the level map.
 
-#include "app/services/DesktopServices.h"
 #include "engine/platform/ServiceBridge.h"
 #include "record/GlobalData.h"
+#include "services/DesktopServices.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>

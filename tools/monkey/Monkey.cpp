@@ -2,10 +2,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/HarnessGlue.h"
-#include "app/services/DesktopServices.h"
 #include "engine/core/Log.h"
 #include "engine/harness/HeadlessRunner.h"
 #include "engine/harness/Script.h"
+#include "services/DesktopServices.h"
 #include "tools/monkey/MonkeyInvariants.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/HarnessGlue.h"
-#include "app/services/DesktopServices.h"
 #include "board/PlayingGameScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -11,6 +10,7 @@
 #include "engine/harness/Script.h"
 #include "engine/ui/DialogLayer.h"
 #include "record/GlobalData.h"
+#include "services/DesktopServices.h"
 
 #include <cmath>
 #include <exception>

@@ -1,0 +1,264 @@
+#include "common/ShopBuyLayer.h"
+
+#include "common/CoinFlight.h"
+#include "common/FontNames.h"
+#include "common/PictureNames.h"
+#include "common/PurchasePoll.h"
+#include "common/RewardFlow.h"
+#include "common/SoundNames.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/Widget.h"
+#include "record/GlobalData.h"
+#include "services/MusicPlayManager.h"
+#include "services/OrchardGlow_NewSdk.h"
+
+#include <string>
+
+using namespace grove;
+
+namespace {
+constexpr float kPayPollSec = 0.1f;
+constexpr float kVideoPollSec = 0.1f;
+constexpr float kWatchCheckSec = 5.0f;
+constexpr float kErrorSec = 1.3f;
+constexpr int kDoublingZ = 1;
+constexpr Vec2 kBoardAbove{240, 1200};
+constexpr float kLeaveSec = 0.3f;
+
+struct Pack {
+    const char* normal;
+    const char* pressed;
+    Vec2 at;
+    int coins;
+    int pieceValue;
+};
+// Store item n is kPacks[n - 1]; the button's tag is the item.
+constexpr Pack kPacks[3] = {
+    {"CoinShop_Btn2_0.png", "CoinShop_Btn2_1.png", {330, 340}, 100, 10},
+    {"CoinShop_Btn3_0.png", "CoinShop_Btn3_1.png", {160, 140}, 600, 60},
+    {"CoinShop_Btn4_0.png", "CoinShop_Btn4_1.png", {330, 140}, 1300, 100},
+};
+
+bool isPack(int item) {
+    return item >= 1 && item <= 3;
+}
+
+MusicPlayManager* audio() {
+    return MusicPlayManager::instance();
+}
+
+// The doubling dialog of the video coins. Its close result says how it
+// ended: 2 doubled, anything else taken single (so a dialog closed any
+// other way still pays the offered coins).
+} // namespace
+
+RefPtr<ShopBuyLayer> ShopBuyLayer::create() {
+    return makeRef<ShopBuyLayer>();
+}
+
+int ShopBuyLayer::packCoins(int item) {
+    return isPack(item) ? kPacks[item - 1].coins : 0;
+}
+
+int ShopBuyLayer::packPieceValue(int item) {
+    return isPack(item) ? kPacks[item - 1].pieceValue : 0;
+}
+
+ShopBuyLayer::ShopBuyLayer() : DialogLayer("ShopBuyLayer") {
+    GlobalData* gd = GlobalData::instance();
+    windowType_ = gd->getWindowType();
+    addBackdrop();
+
+    const Size visible = Director::getInstance()->getVisibleSize();
+    auto board = Widget::makePicture("CoinShop_Board.png", TextureResType::Local);
+    const Size size = board->getContentSize();
+    addChild(board.get(), 1);
+    board_ = board.get();
+    dropIn(board_, {visible.width / 2, visible.height + size.height / 2 + 90}, {240, 420},
+           {240, 440}, 0.25f, 0.1f);
+    setSlideOut(board_, kBoardAbove, kLeaveSec);
+
+    auto menu = Menu::create();
+    menu->setPosition(0, 0);
+    auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
+                                       [this](Node* s) { GuanbiCallback(s); });
+    close->setPosition(430, size.height - 70);
+    menu->addItem(close.get());
+    auto video =
+        MenuItemImage::create("CoinShop_Btn1_0.png", "CoinShop_Btn1_1.png", "CoinShop_BtnGrey.png",
+                              [this](Node* s) { VideoWatchCallBack(s); });
+    video->setPosition(160, 340);
+    video->setEnabled(OrchardGlow_NewSdk::GetVideoADStatus() == 1);
+    menu->addItem(video.get());
+    videoButton_ = video.get();
+    for (int item = 1; item <= 3; ++item) {
+        const Pack& pack = kPacks[item - 1];
+        auto button = MenuItemImage::create(pack.normal, pack.pressed,
+                                            [this](Node* s) { MenuBuyCallback(s); });
+        button->setPosition(pack.at);
+        button->setTag(item);
+        menu->addItem(button.get());
+    }
+    board_->addChild(menu.get(), 1);
+
+    auto purse = Widget::makePicture(pictures::kPurse, TextureResType::Local);
+    purse->setPosition(100, 600);
+    board_->addChild(purse.get());
+    coinNum_ = gd->getTotalCoin();
+    auto label = Label::createWithBMFont(fonts::kPurse, std::to_string(coinNum_));
+    label->setPosition(115, 600);
+    board_->addChild(label.get(), 1);
+    coinLabel_ = label.get();
+
+    schedule([this](float dt) { CheckTheWatchButton(dt); }, kWatchCheckSec, "CheckTheWatchButton");
+}
+
+ShopBuyLayer::~ShopBuyLayer() = default;
+
+bool ShopBuyLayer::isVideoEnabled() const {
+    return videoButton_ && videoButton_->isEnabled();
+}
+
+bool ShopBuyLayer::isPurchasePending() const {
+    return poll_ && poll_->getParent() == this;
+}
+
+// --- buying -------------------------------------------------------------------
+
+void ShopBuyLayer::MenuBuyCallback(Node* sender) {
+    if (isClosing()) return;
+    audio()->PlaySoundEffect(sounds::kButton);
+    pendingItem_ = sender ? sender->getTag() : kNoItem;
+    if (!isPack(pendingItem_)) return;
+    // A purchase still pending is replaced: the store answers the latest one.
+    poll_ = PurchasePoll::start(this, pendingItem_, kPayPollSec,
+                                [this](int result) { GetPayResoult(result); });
+}
+
+void ShopBuyLayer::GetPayResoult(int result) {
+    poll_ = nullptr;
+    if (result == 1) {
+        scheduleOnce([this](float dt) { SetNewCoinNum(dt); }, 0.01f, "SetNewCoinNum");
+        return;
+    }
+    showError();
+    pendingItem_ = kNoItem;
+}
+
+void ShopBuyLayer::showError() {
+    if (errorTip_) return;
+    auto tip = Widget::makePicture("Result_error.png", TextureResType::Local);
+    tip->setPosition(240, 300);
+    tip->setScale(0);
+    tip->runAction(ScaleTo::create(0.1f, 1.0f));
+    board_->addChild(tip.get(), 2);
+    errorTip_ = tip.get();
+    scheduleOnce([this](float) { RemoveResultTips(); }, kErrorSec, "RemoveResultTips");
+}
+
+void ShopBuyLayer::RemoveResultTips() {
+    if (!errorTip_) return;
+    unschedule("RemoveResultTips");
+    errorTip_->stopAllActions();
+    errorTip_->runAction(Sequence::create(ScaleTo::create(0.1f, 0.0f), RemoveSelf::create()));
+    errorTip_ = nullptr;
+}
+
+bool ShopBuyLayer::onTouchBegan(Touch& touch) {
+    RemoveResultTips();
+    return DialogLayer::onTouchBegan(touch);
+}
+
+// --- video coins ----------------------------------------------------------------
+
+void ShopBuyLayer::VideoWatchCallBack(Node*) {
+    if (isClosing()) return;
+    audio()->PlaySoundEffect(sounds::kButton);
+    OrchardGlow_NewSdk::PlayVideoAD();
+    schedule([this](float dt) { CheckVideoTheRewardNum(dt); }, kVideoPollSec,
+             "CheckVideoTheRewardNum");
+}
+
+void ShopBuyLayer::CheckVideoTheRewardNum(float) {
+    const int status = OrchardGlow_NewSdk::GetVideoADPlayStatus();
+    if (status != 1 && status != 2) return;
+    unschedule("CheckVideoTheRewardNum");
+    videoButton_->setEnabled(false);
+    if (status == 1) {
+        pendingItem_ = kVideoItem;
+        scheduleOnce([this](float dt) { SetNewCoinNum(dt); }, 0.01f, "SetNewCoinNum");
+    } else {
+        pendingItem_ = kNoItem;
+    }
+}
+
+void ShopBuyLayer::CheckTheWatchButton(float) {
+    if (videoButton_) videoButton_->setEnabled(OrchardGlow_NewSdk::GetVideoADStatus() == 1);
+}
+
+// --- paying ---------------------------------------------------------------------
+
+void ShopBuyLayer::SetNewCoinNum(float) {
+    if (pendingItem_ == kVideoItem) {
+        openDoubling();
+    } else if (isPack(pendingItem_)) {
+        // A paid pack is saved whole the moment it is bought; its flight only
+        // shows the coins arriving, so a crash mid-flight loses none of them.
+        GlobalData::instance()->setTotalCoin(packCoins(pendingItem_));
+        flyCoins(packPieceValue(pendingItem_), packCoins(pendingItem_), /*prepaid=*/true);
+    }
+    pendingItem_ = kNoItem;
+}
+
+void ShopBuyLayer::openDoubling() {
+    RewardFlow::offerDoubling(this, {0, RewardFlow::drawFreeCoins()}, 0, kDoublingZ, kDefaultTag,
+                              [this](RewardFlow::Reward taken) { flyCoins(2, taken.amount); });
+}
+
+void ShopBuyLayer::flyCoins(int value, int total, bool prepaid) {
+    auto flight = CoinFlight::paramsFor(CoinFlight::Purse::Shop, value, total);
+    flight.prepaid = prepaid;
+    flight.onPieceLanded = [this](int) { SetNewCoinChange(); };
+    CoinFlight::start(this, std::move(flight));
+}
+
+void ShopBuyLayer::SetNewCoinChange() {
+    coinNum_ = GlobalData::instance()->getTotalCoin() - CoinFlight::prepaidFlyingIn(this);
+    if (onCoinsChanged_) onCoinsChanged_();
+    if (!coinLabel_) return;
+    coinLabel_->setString(std::to_string(coinNum_));
+    coinLabel_->stopAllActions();
+    coinLabel_->runAction(
+        Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.2f, 1.0f)));
+}
+
+// --- closing --------------------------------------------------------------------
+
+void ShopBuyLayer::GuanbiCallback(Node*) {
+    if (isClosing()) return;
+    audio()->PlaySoundEffect(sounds::kButton);
+    if (CoinFlight::piecesFlyingIn(this) > 0) return;
+    if (isPurchasePending() && getParent()) {
+        // The purchase may still complete after the shop has gone: its coins
+        // go straight into the purse and the opener hears of it.
+        const int coins = packCoins(poll_->item());
+        auto notify = onCoinsChanged_;
+        poll_->handOver(getParent(), [coins, notify](int result) {
+            if (result != 1) return;
+            GlobalData::instance()->setTotalCoin(coins);
+            if (notify) notify();
+        });
+        poll_ = nullptr;
+        pendingItem_ = kNoItem;
+    }
+    close(0);
+}
+
+void ShopBuyLayer::onBack() {
+    GuanbiCallback(nullptr);
+}

@@ -1,9 +1,0 @@
-#include "meta/MapToolPanel.h"
-
-using namespace grove;
-
-RefPtr<MapToolPanel> MapToolPanel::create() {
-    auto panel = makeRef<MapToolPanel>();
-    panel->init();
-    return panel;
-}
