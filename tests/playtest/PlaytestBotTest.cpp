@@ -3,6 +3,7 @@
 // game binary.
 
 #include "tools/playtest/PlaytestBot.h"
+#include "board/ChainRules.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/engine/harness/GameBinary.h"
 #include "tools/playtest/ChainPicker.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -88,6 +90,34 @@ INSTANTIATE_TEST_SUITE_P(Policies, ChainChoice,
                                                     {64, 65, 66, 67, 68}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The novice draws a whole random walk (it stops only where no touching
+// fruit of its kind is left), the longest of three, and never looks at the
+// targets: the same generator state gives the same chain whatever they ask.
+TEST(ChainChoice, NoviceDrawsAWholeWalkBlindToTargets) {
+    boardtest::Level level;
+    level.rows = noChainBoard();
+    level.rows[0] = "3 4 3 4 3 2 2 2";
+    level.rows[8] = "1 1 1 1 1 4 3 4";
+    level.targets = "2,3";
+    boardtest::BoardHarness h({level});
+    h.open();
+    BoardSnapshot board = BoardSnapshot::of(*h.board());
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 rng(seed), again(seed);
+        const std::vector<int> chain = ChainPicker::pick(board, Policy::Novice, rng);
+        ASSERT_TRUE(ChainPicker::isLegal(board, chain)) << "seed " << seed;
+        for (int n = 0; n < 72; ++n) {
+            const bool inChain = std::find(chain.begin(), chain.end(), n) != chain.end();
+            EXPECT_FALSE(!inChain && board.cells[n].chainKind == board.cells[chain[0]].chainKind &&
+                         board.cells[n].exists && ChainRules::touches(chain.back(), n))
+                << "seed " << seed << ": the walk stopped beside cell " << n;
+        }
+        BoardSnapshot otherTargets = board;
+        otherTargets.openTargets = {{1, 5}};
+        EXPECT_EQ(ChainPicker::pick(otherTargets, Policy::Novice, again), chain) << "seed " << seed;
+    }
+}
+
 TEST(ChainChoice, NoChainOnTheBoardPicksNothing) {
     boardtest::Level level;
     level.rows = noChainBoard();
@@ -106,11 +136,12 @@ std::string describe(const std::vector<playtest::RunResult>& runs) {
 
 // A guard against rule changes that make a level unwinnable: one level of
 // each early mechanic (score, fruit targets, ice, locks, drop blocks, red
-// monsters) must be won in some of its seeded runs.
+// monsters) must be won in some of its seeded runs. Its seeds lie outside
+// the ones the levels were tuned on (README: the difficulty report).
 TEST(PlaytestGuard, EveryMechanicsFirstLevelsAreStillWon) {
     for (int shown : {1, 4, 7, 13, 24, 45}) {
         std::vector<playtest::RunResult> runs;
-        for (long seed : {1, 2, 3})
+        for (long seed : {900001, 900002, 900003})
             runs.push_back(PlaytestBot::play(shown - 1, seed, RunOptions{}));
         const bool won = std::any_of(runs.begin(), runs.end(), [](const auto& r) { return r.won; });
         EXPECT_TRUE(won) << "level " << shown << " was not won:" << describe(runs);
@@ -154,9 +185,9 @@ TEST(PlaytestReplay, AScriptReplaysTheRunThroughTheGameBinary) {
         Policy policy;
         std::string outcome; // "" any
     };
-    for (const Case& c :
-         {Case{"", 3, 5, Policy::Greedy, ""}, Case{ownFile, 0, 4, Policy::Greedy, "won"},
-          Case{ownFile, 1, 9, Policy::Target, "moves"}}) {
+    for (const Case& c : {Case{"", 3, 5, Policy::Greedy, ""}, Case{"", 2, 6, Policy::Novice, ""},
+                          Case{ownFile, 0, 4, Policy::Greedy, "won"},
+                          Case{ownFile, 1, 9, Policy::Target, "moves"}}) {
         RunOptions options;
         options.levelsFile = c.levelsFile;
         options.policy = c.policy;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 
 #include "board/LevelFile.h"
@@ -297,3 +298,71 @@ TEST(LevelToolPictures, NamesEveryMissingLocalisedPicture) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> nearRepeats(const grove::PlistValue& levels) {
+    std::vector<std::string> found;
+    for (const auto& p : LevelChecker::checkLevels(levels))
+        if (p.message.find("near-repeat") != std::string::npos)
+            found.push_back(LevelChecker::format(p));
+    return found;
+}
+
+} // namespace
+
+// Boards two cells or fewer apart (holes, blocks and floors; fruit kinds
+// aside) with the same target kinds are named with both levels and the cell
+// count; three cells apart, or other targets, are a board of its own.
+TEST(LevelCheck, NearRepeatBoardsAreNamedWithTheirCellCount) {
+    const char* text = "levels 1-5\n  kinds 1 2 3\n  moves 10\n  stars 30 50 70\n  target score\n"
+                       "level 1\n  grid\n    . . . . . . . .\n    . . . . . . . .\n  end\n"
+                       "level 2\n  moves 14\n  grid\n    - . . . . . . -\n    . . . . . . . .\n"
+                       "  end\n"
+                       "level 3\n  grid\n    - . . . . . . -\n    .i . . . . . . .\n  end\n"
+                       "level 4\n  target fruit 5 kind 1\n  grid\n    . . . . . . . .\n"
+                       "    . . . . . . . .\n  end\n"
+                       "level 5\n  grid\n    s . . . . . . s\n    . . . . . . . s\n  end\n";
+    LevelDesign design;
+    ASSERT_TRUE(design.parse(text, "x.design"));
+    const auto levels = design.buildLevels();
+    ASSERT_TRUE(design.errors().empty()) << design.errors().front();
+    const std::vector<std::string> expected = {
+        "level 2: near-repeat of level 1: the same targets (score) on a board 2 cells apart",
+        "level 3: near-repeat of level 2: the same targets (score) on a board 1 cell apart"};
+    EXPECT_EQ(nearRepeats(levels), expected);
+}
+
+// Holes are cut in mirrored pairs, never in the first or last row, and give
+// the levels of one shape boards of their own.
+TEST(LevelDesignBuild, HolesAreMirroredAndKeepTheOuterRows) {
+    const char* text = "shape s\n  . . . . . . . .\n  . . . . . . . .\n  . . . . . . . .\n"
+                       "  . . . . . . . .\nend\n"
+                       "levels 1-6\n  shape s\n  kinds 1 2 3\n  moves 10\n  stars 30 50 70\n"
+                       "  target score\n  holes 4\n";
+    LevelDesign design;
+    ASSERT_TRUE(design.parse(text, "x.design"));
+    const auto levels = design.buildLevels();
+    ASSERT_TRUE(design.errors().empty()) << design.errors().front();
+    std::set<std::string> patterns;
+    for (int i = 0; i < 6; ++i) {
+        const auto read = LevelFile::readLevel(levels, i, "x");
+        ASSERT_TRUE(read.ok) << read.error;
+        std::array<bool, 72> there{};
+        for (std::size_t t = 0; t + 5 <= read.level.lineData.size(); t += 5)
+            there[static_cast<std::size_t>(read.level.lineData[t])] = true;
+        int holes = 0;
+        for (int c = 0; c < 32; ++c) {
+            holes += !there[static_cast<std::size_t>(c)];
+            EXPECT_EQ(there[static_cast<std::size_t>(c)],
+                      there[static_cast<std::size_t>(c / 8 * 8 + 7 - c % 8)])
+                << "level " << i + 1 << " cell " << c;
+            if (c < 8 || c >= 24) {
+                EXPECT_TRUE(there[static_cast<std::size_t>(c)]) << c;
+            }
+        }
+        EXPECT_EQ(holes, 4) << "level " << i + 1;
+        patterns.insert(std::string(there.begin(), there.end()));
+    }
+    EXPECT_GT(patterns.size(), 2u);
+}

@@ -1,4 +1,5 @@
 #include "tools/levels/LevelChecker.h"
+#include "tools/levels/NearRepeatCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -441,6 +442,8 @@ std::vector<LevelChecker::Problem> LevelChecker::checkLevels(const grove::PlistV
         auto found = checkBoard(entry.asArray().front(), level);
         problems.insert(problems.end(), found.begin(), found.end());
     }
+    const auto repeats = NearRepeatCheck::find(root);
+    problems.insert(problems.end(), repeats.begin(), repeats.end());
     return problems;
 }
 

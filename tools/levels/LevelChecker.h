@@ -20,6 +20,7 @@
 // names a dealt kind and a positive count; tip lists name cells of the board,
 // list 1 of three or more cells is a chain of touching fruits of one kind, later
 // finger tips start on a fruit, and no list is given without the ones before it.
+// Across levels: no two are near-repeats (NearRepeatCheck).
 
 #include <string>
 #include <vector>

@@ -80,8 +80,9 @@ std::optional<LevelDesign::Range> parseRange(const std::string& text) {
     return range;
 }
 
-const std::set<std::string> kPlacements = {"ice",   "ice2",   "lock",   "drop", "drop2", "drop3",
-                                           "stone", "stone2", "stone3", "cube", "red",   "portals"};
+const std::set<std::string> kPlacements = {"ice",   "ice2",    "lock",   "drop",   "drop2",
+                                           "drop3", "stone",   "stone2", "stone3", "cube",
+                                           "red",   "portals", "holes"};
 const std::set<std::string> kTargets = {"score", "fruit",  "ice",    "blue", "red",   "cube",
                                         "stone", "stone2", "stone3", "drop", "drop2", "drop3"};
 
@@ -538,6 +539,69 @@ grove::PlistValue LevelDesign::buildLevel(int level) {
         return it == s.place.end() ? 0 : std::max(0, it->second.at(t));
     };
     const bool fixedLayout = s.grid.has_value();
+
+    if (!fixedLayout && amount("holes") > 0) {
+        // Cells cut from the shape (never its first or last row, so the board
+        // keeps its height and centre), in mirrored pairs; a cell is cut only
+        // when every neighbour keeps two neighbours, so nothing is left
+        // hanging. Levels of one shape get boards of their own this way.
+        const auto there = [&](int r, int c) {
+            return r >= 0 && r <= maxRow && c >= 0 && c < 8 &&
+                   board[static_cast<std::size_t>(r * 8 + c)].exists;
+        };
+        const auto neighbours = [&](int cell) {
+            const int r = cell / 8, c = cell % 8;
+            return int(there(r - 1, c)) + int(there(r + 1, c)) + int(there(r, c - 1)) +
+                   int(there(r, c + 1));
+        };
+        // A red monster falls down its column to a portal: a hole inside the
+        // board could stop it, so with monsters only the edge is cut.
+        const bool edgeOnly = amount("red") > 0 || amount("portals") > 0;
+        const auto cuttable = [&](int cell) {
+            const int r = cell / 8;
+            const auto& slot = board[static_cast<std::size_t>(cell)];
+            if (!slot.exists || !slot.free || r == 0 || r >= maxRow ||
+                (edgeOnly && neighbours(cell) == 4))
+                return false;
+            board[static_cast<std::size_t>(cell)].exists = false;
+            bool keeps = true;
+            for (const int n : {cell - 8, cell + 8, cell - 1, cell + 1}) {
+                if ((n == cell - 1 || n == cell + 1) && n / 8 != r) continue;
+                if (n >= 0 && n < LevelCodes::kCells && board[static_cast<std::size_t>(n)].exists)
+                    keeps = keeps && neighbours(n) >= 2;
+            }
+            board[static_cast<std::size_t>(cell)].exists = true;
+            return keeps;
+        };
+        // One pair at a time from the board as it stands, so that a hole can
+        // bite deeper into the shape.
+        const int wanted = amount("holes");
+        int cut = 0;
+        while (cut < wanted) {
+            std::vector<int> candidates;
+            for (int c = 0; c < LevelCodes::kCells; ++c)
+                if (cuttable(c)) candidates.push_back(c);
+            draw.shuffle(candidates);
+            bool any = false;
+            for (const int c : candidates) {
+                const int m = mirror(c);
+                const Slot kept = board[static_cast<std::size_t>(c)];
+                board[static_cast<std::size_t>(c)] = Slot{};
+                if (m != c && !cuttable(m)) {
+                    board[static_cast<std::size_t>(c)] = kept;
+                    continue;
+                }
+                if (m != c) board[static_cast<std::size_t>(m)] = Slot{};
+                cut += m != c ? 2 : 1;
+                any = true;
+                break;
+            }
+            if (!any) break;
+        }
+        if (cut < wanted)
+            fail("could cut only " + std::to_string(cut) + " of " + std::to_string(wanted) +
+                 " holes");
+    }
 
     if (!fixedLayout && s.ground) {
         for (const auto& g : *s.ground) {

@@ -27,6 +27,9 @@
 //   ice N, ice2 N, lock N, drop N, drop2 N, drop3 N, stone N, stone2 N, stone3 N,
 //   cube N, red N (monsters, each over a portal), portals N (more portals)
 //                         items placed on random fruit cells, mirrored in pairs
+//   holes N               N cells cut from the shape (not its first or last row;
+//                         only its edge where red monsters fall), mirrored in
+//                         pairs, before anything is placed
 //   ground W H [N], ground2 W H [N]   N patches of ground under (double) ice
 //   bomb N, cover N       one new fruit in N is a timer bomb / gets a cane cover
 //   energy N [kind K]     energy fruits needed to fill the meter

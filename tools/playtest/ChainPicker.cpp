@@ -98,6 +98,52 @@ Score evaluate(const BoardSnapshot& b, const std::vector<int>& path) {
     return s;
 }
 
+// A draw from 0 to n - 1 (n > 0) that is the same on every platform (the
+// standard distributions are not).
+int drawBelow(std::mt19937& rng, int n) {
+    return static_cast<int>(rng() % static_cast<unsigned>(n));
+}
+
+// One random walk: a random cell that starts a chain, then a random touching
+// cell of its kind not yet in the walk, until there is none.
+std::vector<int> randomWalk(const BoardSnapshot& board, std::mt19937& rng) {
+    std::vector<int> starts;
+    for (int cell = 0; cell < kCells; ++cell)
+        if (board.cells[cell].chainKind != 0 &&
+            (board.requiredStart < 0 || cell == board.requiredStart))
+            starts.push_back(cell);
+    if (starts.empty()) return {};
+    std::vector<int> walk{starts[drawBelow(rng, static_cast<int>(starts.size()))]};
+    const int kind = board.cells[walk[0]].chainKind;
+    std::bitset<kCells> used;
+    used.set(walk[0]);
+    for (;;) {
+        std::vector<int> next;
+        for (int n = 0; n < kCells; ++n)
+            if (!used.test(n) && board.cells[n].chainKind == kind &&
+                ChainRules::touches(walk.back(), n))
+                next.push_back(n);
+        if (next.empty()) return walk;
+        walk.push_back(next[drawBelow(rng, static_cast<int>(next.size()))]);
+        used.set(walk.back());
+    }
+}
+
+// The longest of three walks that reach three cells; when none does, three
+// more, for a bounded number of rounds.
+std::vector<int> noviceChain(const BoardSnapshot& board, std::mt19937& rng) {
+    for (int round = 0; round < ChainPicker::kNoviceRounds; ++round) {
+        std::vector<int> best;
+        for (int w = 0; w < ChainPicker::kNoviceWalks; ++w) {
+            std::vector<int> walk = randomWalk(board, rng);
+            if (walk.size() > best.size()) best = std::move(walk);
+        }
+        if (best.size() >= 3) return best;
+        if (best.empty()) break;
+    }
+    return {};
+}
+
 struct Search {
     const BoardSnapshot& board;
     Policy policy;
@@ -140,11 +186,20 @@ struct Search {
 std::optional<Policy> policyFromName(const std::string& name) {
     if (name == "greedy") return Policy::Greedy;
     if (name == "target") return Policy::Target;
+    if (name == "novice") return Policy::Novice;
     return std::nullopt;
 }
 
 const char* policyName(Policy policy) {
-    return policy == Policy::Greedy ? "greedy" : "target";
+    switch (policy) {
+    case Policy::Greedy:
+        return "greedy";
+    case Policy::Novice:
+        return "novice";
+    case Policy::Target:
+        break;
+    }
+    return "target";
 }
 
 BoardSnapshot BoardSnapshot::of(const PlayingGameScene& board) {
@@ -201,7 +256,14 @@ bool ChainPicker::isLegal(const BoardSnapshot& board, const std::vector<int>& ch
 }
 
 std::vector<int> ChainPicker::pick(const BoardSnapshot& board, Policy policy) {
+    std::mt19937 rng(1);
+    return pick(board, policy, rng);
+}
+
+std::vector<int> ChainPicker::pick(const BoardSnapshot& board, Policy policy, std::mt19937& rng) {
+    // Every player follows a tip's finger.
     if (board.requiredStart >= 0 && isLegal(board, board.tipChain)) return board.tipChain;
+    if (policy == Policy::Novice) return noviceChain(board, rng);
     Search search{board, policy, {}, {}, 0, {}, {}, false};
     for (int start = 0; start < kCells; ++start) {
         const int kind = board.cells[start].chainKind;

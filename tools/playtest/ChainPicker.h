@@ -15,11 +15,18 @@
 //           it, fruits under a red monster), then the length, then the line
 //           fruits and bee fruits it sets off. A timer bomb that would
 //           explode within three moves counts first: defusing it is what
-//           keeps the level alive.
-// Plain data; pick() is a pure function of the snapshot.
+//           keeps the level alive;
+//   novice  a person new to the game: three random walks (a random cell to
+//           start, then a random touching cell of the same kind not yet in
+//           the chain, until there is none) and the longest of them; it never
+//           looks at targets, bombs or cubes, so no tuning of the other
+//           policies can move it toward an expert.
+// Plain data; pick() is a pure function of the snapshot and, for the novice,
+// of the random generator's state.
 
 #include <array>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,9 +35,9 @@ class PlayingGameScene;
 
 namespace playtest {
 
-enum class Policy { Greedy, Target };
+enum class Policy { Greedy, Target, Novice };
 
-// "greedy" / "target"; nullopt for anything else.
+// "greedy" / "target" / "novice"; nullopt for anything else.
 std::optional<Policy> policyFromName(const std::string& name);
 const char* policyName(Policy policy);
 
@@ -64,8 +71,16 @@ class ChainPicker {
     static constexpr int kStepsPerStart = 400;
     static constexpr int kMaxLength = 24;
 
+    // Random walks the novice draws per move, and rounds of them it tries
+    // before it takes the board for one without a chain.
+    static constexpr int kNoviceWalks = 3;
+    static constexpr int kNoviceRounds = 50;
+
     // The chosen chain (three or more cells, each touching the one before,
-    // all of one chain kind), or empty when the board has none.
+    // all of one chain kind), or empty when the board has none. The novice
+    // draws from rng (the greedy and target policies leave it alone).
+    static std::vector<int> pick(const BoardSnapshot& board, Policy policy, std::mt19937& rng);
+    // As above with a generator of its own (seeded 1) for the novice.
     static std::vector<int> pick(const BoardSnapshot& board, Policy policy);
     // Every cell of chain is on the board, of one chain kind, and each touches
     // the one before; at least three cells.

@@ -78,24 +78,72 @@ void field(std::ostream& out, double value) {
     if (value >= 0) out << value;
 }
 
+const char* const kStatColumns[] = {"runs",
+                                    "wins",
+                                    "win_rate",
+                                    "win_low",
+                                    "win_high",
+                                    "mean_moves_left_on_wins",
+                                    "median_moves_left_on_wins",
+                                    "stars0",
+                                    "stars1",
+                                    "stars2",
+                                    "stars3",
+                                    "mean_score",
+                                    "mean_moves_used_on_losses",
+                                    "fail_moves",
+                                    "fail_bomb",
+                                    "fail_cubes",
+                                    "fail_stuck",
+                                    "fail_error"};
+
+void header(std::ostream& out, const std::string& suffix) {
+    for (const char* column : kStatColumns)
+        out << ',' << column << suffix;
+}
+
+// Every column after level and target, each after a comma.
+void stats(std::ostream& out, const LevelSummary& s) {
+    out << std::fixed << std::setprecision(3);
+    out << ',' << s.runs << ',' << s.wins << ',' << s.winRate << ',' << s.winLow << ','
+        << s.winHigh;
+    field(out, s.meanMovesLeftOnWins);
+    field(out, s.medianMovesLeftOnWins);
+    for (double share : s.starShares)
+        out << ',' << share;
+    out << ',' << std::setprecision(1) << s.meanScore << std::setprecision(3);
+    field(out, s.meanMovesUsedOnLosses);
+    out << ',' << s.failMoves << ',' << s.failBomb << ',' << s.failCubes << ',' << s.failStuck
+        << ',' << s.failError;
+}
+
 } // namespace
 
 void DifficultyReport::writeCsv(std::ostream& out, const std::vector<LevelSummary>& rows) {
-    out << "level,target,runs,wins,win_rate,win_low,win_high,mean_moves_left_on_wins,"
-           "median_moves_left_on_wins,stars0,stars1,stars2,stars3,mean_score,"
-           "mean_moves_used_on_losses,fail_moves,fail_bomb,fail_cubes,fail_stuck,fail_error\n";
-    out << std::fixed << std::setprecision(3);
+    out << "level,target";
+    header(out, "");
+    out << '\n';
     for (const LevelSummary& s : rows) {
-        out << s.level << ',' << s.target << ',' << s.runs << ',' << s.wins << ',' << s.winRate
-            << ',' << s.winLow << ',' << s.winHigh;
-        field(out, s.meanMovesLeftOnWins);
-        field(out, s.medianMovesLeftOnWins);
-        for (double share : s.starShares)
-            out << ',' << share;
-        out << ',' << std::setprecision(1) << s.meanScore << std::setprecision(3);
-        field(out, s.meanMovesUsedOnLosses);
-        out << ',' << s.failMoves << ',' << s.failBomb << ',' << s.failCubes << ',' << s.failStuck
-            << ',' << s.failError << '\n';
+        out << s.level << ',' << s.target;
+        stats(out, s);
+        out << '\n';
+    }
+}
+
+void DifficultyReport::writeCsv(
+    std::ostream& out,
+    const std::vector<std::pair<std::string, std::vector<LevelSummary>>>& byPolicy) {
+    if (byPolicy.size() == 1) return writeCsv(out, byPolicy.front().second);
+    out << "level,target";
+    for (const auto& [policy, rows] : byPolicy)
+        header(out, "_" + policy);
+    out << '\n';
+    const size_t levels = byPolicy.empty() ? 0 : byPolicy.front().second.size();
+    for (size_t i = 0; i < levels; ++i) {
+        out << byPolicy.front().second[i].level << ',' << byPolicy.front().second[i].target;
+        for (const auto& [policy, rows] : byPolicy)
+            stats(out, rows[i]);
+        out << '\n';
     }
 }
 

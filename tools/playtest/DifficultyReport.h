@@ -8,7 +8,10 @@
 // wins, the shares of runs ending with 0, 1, 2 and 3 stars (a loss has 0),
 // mean score, mean moves used on losses, and the failure causes as counts
 // (fail_moves, fail_bomb, fail_cubes, fail_stuck, fail_error). Empty
-// statistics (no wins, no losses) are written as empty fields.
+// statistics (no wins, no losses) are written as empty fields. A report over
+// several policies has the level and target once and then every other column
+// once per policy, named with the policy after an underscore (runs_novice,
+// win_rate_novice, ..., runs_target, win_rate_target, ...).
 
 #include "tools/playtest/PlaytestBot.h"
 
@@ -43,6 +46,10 @@ class DifficultyReport {
     static LevelSummary summarise(int level, const std::string& target,
                                   const std::vector<RunResult>& runs);
     static void writeCsv(std::ostream& out, const std::vector<LevelSummary>& rows);
+    // Several policies' rows, (policy name, rows) each, all over the same levels.
+    static void
+    writeCsv(std::ostream& out,
+             const std::vector<std::pair<std::string, std::vector<LevelSummary>>>& byPolicy);
 };
 
 } // namespace playtest

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <exception>
+#include <random>
 #include <sstream>
 
 namespace playtest {
@@ -163,6 +164,9 @@ void playLevel(Session& session, int level, const RunOptions& options, RunResult
         return;
     }
 
+    // The novice's walks: their own stream for each run, the same on replay.
+    std::seed_seq seeds{static_cast<unsigned>(result.seed), static_cast<unsigned>(level)};
+    std::mt19937 rng(seeds);
     int refused = 0;
     double progressAt = runner.timeSec();
     bool wonSeen = false;
@@ -213,7 +217,8 @@ void playLevel(Session& session, int level, const RunOptions& options, RunResult
             session.frames(kPollFrames);
             continue;
         }
-        const std::vector<int> chain = ChainPicker::pick(BoardSnapshot::of(*board), options.policy);
+        const std::vector<int> chain =
+            ChainPicker::pick(BoardSnapshot::of(*board), options.policy, rng);
         if (chain.empty()) {
             session.frames(kPollFrames * 10);
             continue;

@@ -2,11 +2,14 @@
 // difficulty report, or writes one run as a harness script.
 //
 //   playtest [--levels FILE] [--runs N] [--jobs J] [--from A] [--to B] --out DIR
-//            [--policy greedy|target] [--curve FILE] [--content DIR]
+//            [--policy P[,P...]] [--seed-base S] [--shard K/N] [--curve FILE]
+//            [--content DIR]
+//   playtest merge DIR... --out DIR [--levels FILE] [--curve FILE]
 //   playtest --replay-script LEVEL SEED POLICY [--levels FILE] [--content DIR]
 //
-// Levels are numbered as shown (from 1); run r of a level (r from 1) has seed r.
-// The report plays every (level, seed) once on J worker processes (fork): the
+// Levels are numbered as shown (from 1); run r of a level (r from 0) has seed
+// S + r (S from --seed-base, 1 unless given). The report plays every
+// (policy, level, seed) of its shard once on J worker processes (fork): the
 // harness owns its process's director, so each worker plays its runs one
 // after another, taking the next run from a shared counter.
 
@@ -16,6 +19,8 @@
 #include "tools/playtest/DifficultyReport.h"
 #include "tools/playtest/LevelFeatures.h"
 #include "tools/playtest/PlaytestBot.h"
+#include "tools/playtest/ReportFolder.h"
+#include "tools/playtest/SweepSpec.h"
 
 #include "engine/core/Log.h"
 
@@ -23,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -43,7 +49,9 @@ using namespace playtest;
 
 const char* const kUsage =
     "usage: playtest [--levels FILE] [--runs N] [--jobs J] [--from A] [--to B] --out DIR\n"
-    "                [--policy greedy|target] [--curve FILE] [--content DIR]\n"
+    "                [--policy target|greedy|novice[,...]] [--seed-base S] [--shard K/N]\n"
+    "                [--curve FILE] [--content DIR]\n"
+    "       playtest merge DIR... --out DIR [--levels FILE] [--curve FILE]\n"
     "       playtest --replay-script LEVEL SEED POLICY [--levels FILE] [--content DIR]\n";
 
 struct Options {
@@ -55,7 +63,12 @@ struct Options {
     int jobs = 0;
     int from = 1;
     int to = 0; // 0: the last level
-    Policy policy = Policy::Target;
+    std::vector<Policy> policies{Policy::Target};
+    long seedBase = 1;
+    int shard = 1;
+    int shards = 1;
+    bool merge = false;
+    std::vector<std::string> mergeDirs;
     bool replay = false;
     int replayLevel = 0;
     long replaySeed = 0;
@@ -87,15 +100,32 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
         }
         return true;
     };
-    auto policy = [&](const std::string& name) {
-        auto p = policyFromName(name);
-        if (!p)
-            error = "unknown policy '" + name + "' (greedy, target)";
-        else
-            o.policy = *p;
-        return p.has_value();
+    auto policy = [&](const std::string& list) {
+        std::vector<Policy> chosen;
+        std::istringstream names(list);
+        std::string name;
+        while (std::getline(names, name, ',')) {
+            const auto p = policyFromName(name);
+            if (!p || std::find(chosen.begin(), chosen.end(), *p) != chosen.end()) {
+                error = (p ? "policy '" + name + "' given twice"
+                           : "unknown policy '" + name + "' (target, greedy, novice)");
+                return false;
+            }
+            chosen.push_back(*p);
+        }
+        if (chosen.empty()) {
+            error = "--policy: no policy given";
+            return false;
+        }
+        o.policies = chosen;
+        return true;
     };
-    for (int i = 1; i < argc; ++i) {
+    int first = 1;
+    if (argc > 1 && std::string(argv[1]) == "merge") {
+        o.merge = true;
+        first = 2;
+    }
+    for (int i = first; i < argc; ++i) {
         const std::string arg = argv[i];
         long long n = 0;
         std::string text;
@@ -121,6 +151,20 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
             o.to = int(n);
         } else if (arg == "--policy") {
             if (!value(i, text) || !policy(text)) return false;
+        } else if (arg == "--seed-base") {
+            if (!number(i, 0, 2000000000, n)) return false;
+            o.seedBase = long(n);
+        } else if (arg == "--shard") {
+            if (!value(i, text)) return false;
+            const size_t slash = text.find('/');
+            long long k = 0, count = 0;
+            if (slash == std::string::npos || !parseInt(text.substr(0, slash), 1, 100000, k) ||
+                !parseInt(text.substr(slash + 1), 1, 100000, count) || k > count) {
+                error = "--shard: expected K/N with K from 1 to N, got '" + text + "'";
+                return false;
+            }
+            o.shard = int(k);
+            o.shards = int(count);
         } else if (arg == "--replay-script") {
             o.replay = true;
             if (!number(i, 1, 100000, n)) return false;
@@ -128,13 +172,23 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
             if (!number(i, 0, 2147483647, n)) return false;
             o.replaySeed = long(n);
             if (!value(i, text) || !policy(text)) return false;
+            if (o.policies.size() != 1) {
+                error = "--replay-script: one policy";
+                return false;
+            }
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             std::exit(0);
+        } else if (o.merge && !arg.empty() && arg[0] != '-') {
+            o.mergeDirs.push_back(arg);
         } else {
             error = "unknown option '" + arg + "'";
             return false;
         }
+    }
+    if (o.merge && o.mergeDirs.empty()) {
+        error = "merge: name the report folders to join";
+        return false;
     }
     if (!o.replay && o.outDir.empty()) {
         error = "--out DIR is required for the report";
@@ -147,7 +201,7 @@ RunOptions runOptions(const Options& o) {
     RunOptions r;
     r.levelsFile = o.levelsFile;
     r.contentDir = o.contentDir;
-    r.policy = o.policy;
+    r.policy = o.policies.front();
     return r;
 }
 
@@ -167,18 +221,18 @@ int replay(const Options& o) {
 
 // One finished run as a line through the workers' pipe (shorter than
 // PIPE_BUF, so lines of different workers never mix).
-std::string encode(const RunResult& r) {
+std::string encode(int policy, const RunResult& r) {
     std::ostringstream out;
-    out << r.level << ' ' << r.seed << ' ' << (r.won ? 1 : 0) << ' ' << r.score << ' ' << r.stars
-        << ' ' << r.movesLeft << ' ' << r.movesUsed << ' ' << r.outcome << '\n';
+    out << policy << ' ' << r.level << ' ' << r.seed << ' ' << (r.won ? 1 : 0) << ' ' << r.score
+        << ' ' << r.stars << ' ' << r.movesLeft << ' ' << r.movesUsed << ' ' << r.outcome << '\n';
     return out.str();
 }
 
-bool decode(const std::string& line, RunResult& r) {
+bool decode(const std::string& line, int& policy, RunResult& r) {
     std::istringstream in(line);
     int won = 0;
-    if (!(in >> r.level >> r.seed >> won >> r.score >> r.stars >> r.movesLeft >> r.movesUsed >>
-          r.outcome))
+    if (!(in >> policy >> r.level >> r.seed >> won >> r.score >> r.stars >> r.movesLeft >>
+          r.movesUsed >> r.outcome))
         return false;
     r.won = won == 1;
     return true;
@@ -201,6 +255,24 @@ std::string formatDuration(double sec) {
     const int s = int(sec + 0.5);
     std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
     return buf;
+}
+
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+// The curve of file; a missing default curve only costs the plot its bands.
+bool loadCurve(const std::string& file, bool given, DifficultyCurve& curve) {
+    std::string error;
+    if (file.empty() || curve.load(file, error)) return true;
+    if (given) {
+        std::cerr << "playtest: " << error << '\n';
+        return false;
+    }
+    std::cerr << "playtest: note: " << error << "; the plot has no curve\n";
+    return true;
 }
 
 int report(Options o) {
@@ -231,22 +303,24 @@ int report(Options o) {
 #ifdef ORCHARD_CURVE
     if (curveFile.empty()) curveFile = ORCHARD_CURVE;
 #endif
-    if (!curveFile.empty() && !curve.load(curveFile, error)) {
-        if (!o.curveFile.empty()) {
-            std::cerr << "playtest: " << error << '\n';
-            return 2;
-        }
-        std::cerr << "playtest: note: " << error << "; the plot has no curve\n";
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(o.outDir, ec);
-    if (!std::filesystem::is_directory(o.outDir, ec)) {
-        std::cerr << "playtest: --out: cannot make the folder '" << o.outDir << "'\n";
+    if (!loadCurve(curveFile, !o.curveFile.empty(), curve)) return 2;
+
+    SweepSpec spec;
+    spec.levelsFile = absolute(o.levelsFile);
+    spec.curveFile = curveFile.empty() ? "" : absolute(curveFile);
+    spec.policies = o.policies;
+    spec.runs = o.runs;
+    spec.from = o.from;
+    spec.to = o.to;
+    spec.seedBase = o.seedBase;
+    spec.shard = o.shard;
+    spec.shards = o.shards;
+
+    const long long total = spec.shardPairCount();
+    if (total == 0) {
+        std::cerr << "playtest: shard " << o.shard << "/" << o.shards << " has no runs\n";
         return 2;
     }
-
-    const int levels = o.to - o.from + 1;
-    const long long total = static_cast<long long>(levels) * o.runs;
     int jobs = o.jobs > 0 ? o.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
     jobs = int(std::min<long long>(jobs, total));
 
@@ -267,7 +341,6 @@ int report(Options o) {
     std::cout.flush();
     std::cerr.flush();
     std::vector<pid_t> workers;
-    const RunOptions run = runOptions(o);
     for (int w = 0; w < jobs; ++w) {
         const pid_t pid = fork();
         if (pid < 0) {
@@ -278,11 +351,13 @@ int report(Options o) {
             ::close(fds[0]);
             grove::setLogQuiet(true);
             for (;;) {
-                const long long i = next->fetch_add(1);
-                if (i >= total) break;
-                const int level = o.from - 1 + int(i / o.runs);
-                const long seed = long(i % o.runs) + 1;
-                writeAll(fds[1], encode(PlaytestBot::play(level, seed, run)));
+                const long long j = next->fetch_add(1);
+                if (j >= total) break;
+                const SweepPair pair = spec.pairAt(spec.shardPair(j));
+                RunOptions run = runOptions(o);
+                run.policy = spec.policies[pair.policy];
+                writeAll(fds[1],
+                         encode(pair.policy, PlaytestBot::play(pair.level, pair.seed, run)));
             }
             ::close(fds[1]);
             _exit(0);
@@ -292,9 +367,7 @@ int report(Options o) {
     ::close(fds[1]);
     if (workers.empty()) return 1;
 
-    std::map<int, std::vector<RunResult>> byLevel;
-    std::map<int, int> done;
-    int levelsDone = 0;
+    SweepRuns runs(spec.policies.size());
     long long finished = 0;
     const auto start = std::chrono::steady_clock::now();
     auto lastShown = start - std::chrono::seconds(1);
@@ -302,17 +375,16 @@ int report(Options o) {
     char buffer[512];
     while (in && std::fgets(buffer, sizeof buffer, in)) {
         RunResult r;
-        if (!decode(buffer, r)) continue;
-        byLevel[r.level].push_back(r);
+        int policy = 0;
+        if (!decode(buffer, policy, r) || policy < 0 || policy >= int(runs.size())) continue;
+        runs[policy][r.level].push_back(r);
         ++finished;
-        if (++done[r.level] == o.runs) ++levelsDone;
         const auto now = std::chrono::steady_clock::now();
         if (now - lastShown >= std::chrono::milliseconds(500) || finished == total) {
             lastShown = now;
             const double sec = std::chrono::duration<double>(now - start).count();
             const double rate = sec > 0 ? finished / sec : 0;
-            std::fprintf(stderr, "\rlevels %d/%d  runs %lld/%lld  %.1f runs/s  %s left   ",
-                         levelsDone, levels, finished, total, rate,
+            std::fprintf(stderr, "\rruns %lld/%lld  %.1f runs/s  %s left   ", finished, total, rate,
                          rate > 0 ? formatDuration((total - finished) / rate).c_str() : "?");
             std::fflush(stderr);
         }
@@ -327,52 +399,100 @@ int report(Options o) {
     const double sec =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(stderr, "\n%lld runs of %d levels in %s (%.1f runs/s on %d processes)\n", finished,
-                 levels, formatDuration(sec).c_str(), sec > 0 ? finished / sec : 0.0, jobs);
+                 o.to - o.from + 1, formatDuration(sec).c_str(), sec > 0 ? finished / sec : 0.0,
+                 jobs);
 
-    std::vector<LevelSummary> rows;
-    for (int level = o.from - 1; level < o.to; ++level) {
-        std::vector<RunResult>& runs = byLevel[level];
-        std::sort(runs.begin(), runs.end(),
-                  [](const RunResult& a, const RunResult& b) { return a.seed < b.seed; });
-        rows.push_back(DifficultyReport::summarise(level + 1, table.targets[level], runs));
-    }
-    const std::string csvPath = (std::filesystem::path(o.outDir) / "difficulty.csv").string();
-    {
-        std::ofstream csv(csvPath);
-        DifficultyReport::writeCsv(csv, rows);
-        if (!csv) {
-            std::cerr << "playtest: cannot write " << csvPath << '\n';
-            return 1;
-        }
-    }
-    // Every run with its seed, so that any of them can be replayed.
-    const std::string runsPath = (std::filesystem::path(o.outDir) / "runs.csv").string();
-    {
-        std::ofstream out(runsPath);
-        out << "level,seed,outcome,score,stars,moves_left,moves_used\n";
-        for (const auto& [level, runs] : byLevel)
-            for (const RunResult& r : runs)
-                out << level + 1 << ',' << r.seed << ',' << r.outcome << ',' << r.score << ','
-                    << r.stars << ',' << r.movesLeft << ',' << r.movesUsed << '\n';
-        if (!out) {
-            std::cerr << "playtest: cannot write " << runsPath << '\n';
-            return 1;
-        }
-    }
-    const std::string pngPath = (std::filesystem::path(o.outDir) / "difficulty.png").string();
-    std::ostringstream title;
-    title << "Win rate of the " << policyName(o.policy) << " bot, " << o.runs
-          << " runs a level, levels " << o.from << " to " << o.to;
-    if (!DifficultyPlot::write(pngPath, rows, curve, table.firsts, title.str(), error)) {
+    if (!ReportFolder::write(o.outDir, spec, table, curve, runs, error)) {
         std::cerr << "playtest: " << error << '\n';
         return 1;
     }
-    std::cerr << "wrote " << csvPath << ", " << runsPath << " and " << pngPath << '\n';
+    std::cerr << "wrote difficulty.csv, runs.csv, difficulty.png and sweep.txt in " << o.outDir
+              << '\n';
     if (failedWorkers > 0 || finished < total) {
         std::cerr << "playtest: " << failedWorkers << " worker(s) failed; " << total - finished
                   << " runs are missing from the report\n";
         return 1;
     }
+    return 0;
+}
+
+// Joins the shards of one sweep into the report one process would have
+// written: every shard once, every run of the sweep once.
+int merge(const Options& o) {
+    std::string error;
+    SweepSpec spec;
+    std::vector<bool> shardSeen;
+    SweepRuns runs;
+    for (const std::string& dir : o.mergeDirs) {
+        SweepSpec shard;
+        if (!ReportFolder::readSpec(dir, shard, error)) {
+            std::cerr << "playtest merge: " << error << '\n';
+            return 1;
+        }
+        if (shardSeen.empty()) {
+            spec = shard;
+            shardSeen.assign(size_t(shard.shards), false);
+        } else if (!shard.sameSweep(spec)) {
+            std::cerr << "playtest merge: " << dir << " is a shard of another sweep than "
+                      << o.mergeDirs.front() << " (compare their sweep.txt)\n";
+            return 1;
+        }
+        if (shardSeen[size_t(shard.shard - 1)]) {
+            std::cerr << "playtest merge: shard " << shard.shard << "/" << shard.shards
+                      << " is given twice (" << dir << ")\n";
+            return 1;
+        }
+        shardSeen[size_t(shard.shard - 1)] = true;
+        if (!ReportFolder::readRuns(dir, shard, runs, error)) {
+            std::cerr << "playtest merge: " << error << '\n';
+            return 1;
+        }
+    }
+    for (size_t k = 0; k < shardSeen.size(); ++k)
+        if (!shardSeen[k]) {
+            std::cerr << "playtest merge: shard " << k + 1 << "/" << shardSeen.size()
+                      << " is missing\n";
+            return 1;
+        }
+    for (size_t p = 0; p < spec.policies.size(); ++p)
+        for (int level = spec.from - 1; level < spec.to; ++level) {
+            std::vector<RunResult>& levelRuns = runs[p][level];
+            std::sort(levelRuns.begin(), levelRuns.end(),
+                      [](const RunResult& a, const RunResult& b) { return a.seed < b.seed; });
+            bool whole = int(levelRuns.size()) == spec.runs;
+            for (size_t i = 0; whole && i < levelRuns.size(); ++i)
+                whole = levelRuns[i].seed == spec.seedBase + long(i);
+            if (!whole) {
+                std::cerr << "playtest merge: level " << level + 1 << ", policy "
+                          << policyName(spec.policies[p]) << ": " << levelRuns.size() << " of "
+                          << spec.runs << " runs, or a seed twice (a shard's runs.csv is cut?)\n";
+                return 1;
+            }
+        }
+    // The plot and the targets come from the level file and curve of the
+    // sweep, or from the ones given here (another machine's paths).
+    const std::string levelsFile = o.levelsFile.empty() ? spec.levelsFile : o.levelsFile;
+    LevelFeatureTable table;
+    if (!LevelFeatures::read(levelsFile, table, error)) {
+        std::cerr << "playtest merge: " << error
+                  << " (give the sweep's level file with --levels)\n";
+        return 1;
+    }
+    if (int(table.targets.size()) < spec.to) {
+        std::cerr << "playtest merge: " << levelsFile << " has " << table.targets.size()
+                  << " levels, the sweep went to " << spec.to << '\n';
+        return 1;
+    }
+    DifficultyCurve curve;
+    if (!loadCurve(o.curveFile.empty() ? spec.curveFile : o.curveFile, !o.curveFile.empty(), curve))
+        return 1;
+    spec.shard = 1;
+    spec.shards = 1;
+    if (!ReportFolder::write(o.outDir, spec, table, curve, runs, error)) {
+        std::cerr << "playtest merge: " << error << '\n';
+        return 1;
+    }
+    std::cerr << "merged " << o.mergeDirs.size() << " shard(s) into " << o.outDir << '\n';
     return 0;
 }
 
@@ -398,5 +518,5 @@ int main(int argc, char** argv) {
     if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", shm))
         setenv("TMPDIR", "/dev/shm", 0);
     grove::setLogQuiet(true);
-    return o.replay ? replay(o) : report(o);
+    return o.replay ? replay(o) : o.merge ? merge(o) : report(o);
 }
