@@ -308,7 +308,6 @@ void SdlRenderer::currentTargetSize(int& w, int& h) const {
 
 void SdlRenderer::beginFrame(Color4B clearColour) {
     if (inFrame_) endFrame();
-    dropUnusedPictures();
     bool freshOutput = false;
     // A resized software window gets a surface of its new size.
     if (software_ && window_) {
@@ -463,11 +462,11 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
         SDL_RenderClear(sdl_);
         SDL_SetRenderTarget(sdl_, previous);
-        uploaded_[texture] = {t, 0, frameIndex_, texture->getFilter()};
+        uploaded_[texture] = {t, 0, screen_, texture->getFilter()};
         return t;
     }
     if (it != uploaded_.end() && it->second.version == texture->getVersion()) {
-        it->second.lastDrawnFrame = frameIndex_;
+        it->second.lastDrawnScreen = screen_;
         return it->second.sdlTexture;
     }
     SDL_Texture* t = it != uploaded_.end() ? it->second.sdlTexture : nullptr;
@@ -500,23 +499,25 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
         // Offscreen (the harness) keeps them, for shots and tests.
         SDL_UpdateTexture(t, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
     }
-    uploaded_[texture] = {t, texture->getVersion(), frameIndex_, texture->getFilter()};
+    uploaded_[texture] = {t, texture->getVersion(), screen_, texture->getFilter()};
     return t;
 }
 
+void SdlRenderer::screenReplaced() {
+    dropUnusedPictures();
+    ++screen_;
+}
+
 void SdlRenderer::dropUnusedPictures() {
-    // Once every two seconds or so at 60 frames a second; a picture must
-    // have gone undrawn that long too, so one drawn straight from the cache
-    // each frame (a backdrop) stays.
-    constexpr uint64_t kIdleFrames = 120;
-    if (mode_ != Mode::Window || frameIndex_ % kIdleFrames != 0) return;
+    // What the screen just gone drew (its dialogs too) stays while the next
+    // one runs: a replay or the next level draws much of it again.
+    if (mode_ != Mode::Window) return;
     for (auto it = uploaded_.begin(); it != uploaded_.end();) {
         const Texture* texture = it->first;
         // Only the cache holds it (no sprite, frame or font can draw it without
         // asking the cache again) and its file can give it back.
         const bool unused = !texture->isRenderTarget() && texture->getReferenceCount() == 1 &&
-                            texture->pixelsInFile() &&
-                            frameIndex_ - it->second.lastDrawnFrame >= kIdleFrames;
+                            texture->pixelsInFile() && it->second.lastDrawnScreen < screen_;
         if (unused) {
             if (batchTexture_ == it->second.sdlTexture) flush();
             scaledCopies_.forget(it->second.sdlTexture);
