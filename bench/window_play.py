@@ -13,10 +13,13 @@ draw-every-frame loop). A preloaded probe (bench/frame_probe.c, built here with 
 step of the window loop that presented a picture: events, update, draw and present.
 
 frames: for each level, the share of one core the process used during play (from the first
-chain to the board settling after the last), the frames drawn, and the p50, p99 and worst
-frame times; with --base, the same for another build, the two runs of each level one after
-the other (load average printed before each). The window's result (the level's stored best
-score) is checked against the rehearsal's, so both builds played the very same run.
+chain to two seconds after the last), the frames drawn, and the p50, p99 and worst frame
+times; with --base, the same for another build, the two runs of each level one after the
+other (load average printed before each). The window's result (the level's stored best
+score) is set beside the rehearsal's. They part where the game's own random numbers follow
+the frame rate (a board shake draws one a frame, and the refills after it differ), so from
+then on a window run plays the same finger moves on another board: chains that no longer fit
+are released, as a player's would be.
 
 reads: under strace, menu -> map -> the coin shop and back -> level 1 with two chains ->
 pause -> play again (the same level) -> two chains; names every content file opened more than
@@ -361,7 +364,7 @@ def stored_result(data, level):
             cols = [r[1] for r in con.execute(f"pragma table_info({t})")]
             if len(cols) >= 2:
                 rows = dict(con.execute(f"select {cols[0]}, {cols[1]} from {t}"))
-                return {k: rows.get(k) for k in (f"Mode1_Level{level}_Score", "Mode1_Level")}
+                return {k: rows.get(k) for k in (f"Mode1_Level{level - 1}_Score", "Mode1_Level")}
     finally:
         con.close()
     return None
@@ -395,7 +398,7 @@ def frames_command(a):
             r.to_map()
             r.to_level()
             r.play_bot(a.playtest)
-            want = r.dump()["store"].get(f"Mode1_Level{level}_Score")
+            want = r.dump()["store"].get(f"Mode1_Level{level - 1}_Score")
             for _ in range(a.runs):
                 for name, orchard in builds:
                     load = loadavg()
@@ -410,7 +413,7 @@ def frames_command(a):
                     # The probe's clock is CLOCK_MONOTONIC, as time.monotonic().
                     st = frame_stats(lines, int(t_start * 1e9), int(t_end * 1e9)) or \
                         {"frames": 0, "p50": 0, "p99": 0, "worst": 0}
-                    score = got.get(f"Mode1_Level{level}_Score") if got else None
+                    score = got.get(f"Mode1_Level{level - 1}_Score") if got else None
                     same = (f"score {score}, as headless" if score == want else
                             f"score {score}, headless {want}")
                     print(f"{level:>5}  {name:<10} {load:>5} {cpu:6.1f} {st['frames']:6d} "
