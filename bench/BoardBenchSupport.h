@@ -59,10 +59,13 @@ struct BoardSession {
         o.levelsFile = levels;
         return o;
     }
-    // A fresh board for level index, past its opening.
+    // A fresh board for level index, past its opening and its target intro
+    // (a dialog that takes every touch while it shows; at most 10 s).
     PlayingGameScene* open(int level) {
         runner.gotoScreen("level", level);
         runner.advanceSeconds(0.8);
+        for (int i = 0; i < 100 && !runner.dump()["dialogs"].empty(); ++i)
+            runner.advanceSeconds(0.1);
         return PlayingGameScene::running();
     }
     // Finger down on the first cell, then through the rest, 0.06 s each.

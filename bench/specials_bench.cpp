@@ -1,7 +1,9 @@
 // Special fruits: one whole move that fires a chain reaction of four line
 // fruits and a red circle, from the release through the cutter and the refill
 // to a settled board, in headless time (drawing off), reported as simulated
-// seconds per wall second.
+// seconds per wall second. A fixed number of moves: each needs a fresh board
+// (untimed, and far dearer than the move), so letting the library pick the
+// count would build boards for minutes.
 
 #include "bench/BoardBenchSupport.h"
 
@@ -57,10 +59,17 @@ void BM_MoveWithLineReactionAndRedCircle(benchmark::State& state) {
         s.runner.touchUp(0);
         s.runner.advanceFrames(1);
         blasts = board->lineBlastCount;
-        // Until the cutter, both end-of-move steps and the refill are done.
+        if (blasts == 0) {
+            state.SkipWithError("the chain fired no line fruit: the board is not what it was");
+            break;
+        }
+        // Until the cutter, both end-of-move steps and the refill are done
+        // (a minute of play at most).
+        int frames = 0;
         do {
             s.runner.advanceFrames(1);
-        } while (!(board->boardBusy == 0 && board->boardSettled == 1 && !board->fireKnife &&
+        } while (++frames < 3600 &&
+                 !(board->boardBusy == 0 && board->boardSettled == 1 && !board->fireKnife &&
                    !board->moveEndPending() && !board->isScheduled("SpecialFreezeEnd")));
         wallSec += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulatedSec += s.runner.timeSec() - startSec;
@@ -70,7 +79,7 @@ void BM_MoveWithLineReactionAndRedCircle(benchmark::State& state) {
         simulatedSec / static_cast<double>(state.iterations());
     state.counters["simulated_per_wall"] = wallSec > 0 ? simulatedSec / wallSec : 0;
 }
-BENCHMARK(BM_MoveWithLineReactionAndRedCircle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveWithLineReactionAndRedCircle)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -30,6 +30,8 @@ Director::~Director() {
     // their exits can unregister and stop what they started.
     pending_.reset();
     hasPending_ = false;
+    // The renderer may be gone already; there is nothing left to draw.
+    renderer_ = nullptr;
     finishFade();
     if (running_) {
         running_->onExit();
@@ -122,6 +124,7 @@ void Director::applyPendingScene() {
         old->onExit();
         old->cleanup();
         old.reset();
+        if (renderer_) renderer_->screenReplaced();
     }
     next->onEnter();
     next->onEnterTransitionDidFinish();
@@ -141,6 +144,7 @@ void Director::finishFade() {
     old->onExit();
     old->cleanup();
     old.reset();
+    if (renderer_) renderer_->screenReplaced();
     if (running_) running_->onEnterTransitionDidFinish();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/platform/Content.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/Texture.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -343,6 +344,9 @@ bool WindowRunner::open(std::string& error) {
         return false;
     }
     logInfo("renderer: " + d.renderer->name());
+    // The window decodes a picture when it first draws it, straight to the
+    // device: the file read when the picture was measured serves for that.
+    Texture::setKeepFileBytes(true);
     // A window of more than 1.5 pixels per design point (HiDPI, or simply
     // large) draws the 2x picture set; the choice holds for the run, since
     // pictures once loaded are kept.

@@ -155,6 +155,12 @@ class Renderer {
 
     // Called by Texture's destructor so back ends can drop what they uploaded.
     static void textureDestroyed(const Texture* texture);
+    // The director replaced the running screen and destroyed the one before
+    // it (after the fade). A back end that keeps pictures on a device lets go
+    // of those that no node holds and that neither the screen now running nor
+    // the one just gone drew; the others stay, so reopening a dialog or
+    // playing the level again decodes nothing.
+    virtual void screenReplaced() {}
 
   protected:
     Renderer();

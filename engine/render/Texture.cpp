@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace grove {
 
@@ -49,43 +52,64 @@ uint32_t be32(const unsigned char* p) {
 
 // Width and height from a PNG's header, without decoding it, and whether it
 // has no alpha at all (no alpha channel, no transparent colour before the
-// image data); false when the file does not start like a PNG.
-bool pngHeader(const std::string& path, int& width, int& height, bool& opaque) {
-    unsigned char head[26];
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    size_t got = std::fread(head, 1, sizeof head, file);
+// image data); false when the bytes do not start like a PNG.
+bool pngHeader(const std::string& bytes, int& width, int& height, bool& opaque) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (got < sizeof head || std::memcmp(head, kSignature, 8) != 0 ||
-        std::memcmp(head + 12, "IHDR", 4) != 0) {
-        std::fclose(file);
+    if (bytes.size() < 26 || std::memcmp(data, kSignature, 8) != 0 ||
+        std::memcmp(data + 12, "IHDR", 4) != 0)
         return false;
-    }
-    const uint32_t w = be32(head + 16), h = be32(head + 20);
+    const uint32_t w = be32(data + 16), h = be32(data + 20);
     // Beyond any texture a device takes; let the decoder say what is wrong.
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
-        std::fclose(file);
-        return false;
-    }
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     // Colour types 0 (grey), 2 (RGB), 3 (palette) carry no alpha channel;
     // a tRNS chunk, which comes before the data, adds transparency.
-    const unsigned colourType = head[25];
+    const unsigned colourType = data[25];
     opaque = colourType == 0 || colourType == 2 || colourType == 3;
-    long next = 8 + 8 + static_cast<long>(be32(head + 8)) + 4;
+    size_t next = 8 + 8 + static_cast<size_t>(be32(data + 8)) + 4;
     while (opaque) {
-        unsigned char chunk[8];
-        if (std::fseek(file, next, SEEK_SET) != 0 || std::fread(chunk, 1, 8, file) != 8) {
+        if (next + 8 > bytes.size()) {
             opaque = false; // cut short: the decoder will say more
             break;
         }
-        if (std::memcmp(chunk + 4, "IDAT", 4) == 0) break;
-        if (std::memcmp(chunk + 4, "tRNS", 4) == 0) opaque = false;
-        next += 12 + static_cast<long>(be32(chunk));
+        if (std::memcmp(data + next + 4, "IDAT", 4) == 0) break;
+        if (std::memcmp(data + next + 4, "tRNS", 4) == 0) opaque = false;
+        next += 12 + static_cast<size_t>(be32(data + next));
     }
-    std::fclose(file);
     return true;
+}
+
+// Whether loadFile keeps a PNG's bytes until it is decoded (setKeepFileBytes).
+bool keepFileBytes = false;
+
+// The file's first maxBytes bytes (all of them when it is shorter), or
+// nothing when it cannot be read.
+std::optional<std::string> readFile(const std::string& path, size_t maxBytes) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::string bytes;
+    char chunk[65536];
+    size_t got = 0;
+    while (bytes.size() < maxBytes &&
+           (got = std::fread(chunk, 1, std::min(sizeof chunk, maxBytes - bytes.size()), file)) > 0)
+        bytes.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+// Decodes a picture from the bytes read from its file, which are then let go
+// (should the pixels be wanted again, the file is read anew), or from the
+// file itself when there are none. Null on failure; the caller frees it.
+SDL_Surface* decodeFile(const std::string& path, std::string& bytes) {
+    if (bytes.empty()) return IMG_Load(path.c_str());
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    std::string().swap(bytes);
+    return loaded;
 }
 
 } // namespace
@@ -94,18 +118,25 @@ RefPtr<Texture> Texture::loadFile(const std::string& path) {
     // A PNG is decoded when its pixels are first needed (drawn): screens
     // build far more than they show (the map makes all its pages), and the
     // sizes are all that layout needs.
+    // In a window its compressed bytes are kept until then, so a picture
+    // drawn once its screen shows is read from its file once; elsewhere the
+    // beginning of the file, where the header chunks are, is enough.
     int w = 0, h = 0;
     bool opaque = false;
-    if (pngHeader(path, w, h, opaque)) {
+    std::optional<std::string> bytes =
+        readFile(path, keepFileBytes ? std::numeric_limits<size_t>::max() : size_t{65536});
+    if (bytes && pngHeader(*bytes, w, h, opaque)) {
         RefPtr<Texture> texture(new Texture);
         texture->width_ = w;
         texture->height_ = h;
         texture->path_ = path;
         texture->inFile_ = true;
         texture->opaque_ = opaque;
+        if (keepFileBytes) texture->fileBytes_ = std::move(*bytes);
         return texture;
     }
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::string other = bytes && keepFileBytes ? std::move(*bytes) : std::string();
+    SDL_Surface* loaded = decodeFile(path, other);
     if (!loaded) {
         logWarning("picture " + path + " cannot be loaded: " + IMG_GetError());
         return nullptr;
@@ -113,6 +144,10 @@ RefPtr<Texture> Texture::loadFile(const std::string& path) {
     RefPtr<Texture> texture = fromSurface(loaded, path);
     if (texture) texture->path_ = path;
     return texture;
+}
+
+void Texture::setKeepFileBytes(bool keep) {
+    keepFileBytes = keep;
 }
 
 RefPtr<Texture> Texture::loadFromMemory(std::string_view bytes, const std::string& what) {
@@ -177,6 +212,7 @@ Texture::~Texture() {
 void Texture::setPixels(const uint8_t* rgba) {
     if (renderTarget_) return;
     inFile_ = false;
+    std::string().swap(fileBytes_);
     rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
     std::memcpy(rgba_.data(), rgba, rgba_.size());
     noteOpaqueRows(rgba_.data(), width_ * 4);
@@ -196,7 +232,7 @@ bool Texture::withPixels(
         upload(getPixels().data(), width_ * 4);
         return true;
     }
-    SDL_Surface* loaded = IMG_Load(path_.c_str());
+    SDL_Surface* loaded = decodeFile(path_, fileBytes_);
     if (loaded && (loaded->w != width_ || loaded->h != height_)) {
         SDL_FreeSurface(loaded);
         logOnce("picture-decode:" + path_,
@@ -229,7 +265,7 @@ bool Texture::withPixels(
 const std::vector<uint8_t>& Texture::getPixels() const {
     if (!inFile_) return rgba_;
     inFile_ = false;
-    SDL_Surface* loaded = IMG_Load(path_.c_str());
+    SDL_Surface* loaded = decodeFile(path_, fileBytes_);
     if (!loaded) {
         logOnce("picture-decode:" + path_, "picture " + path_ + " cannot be loaded: " +
                                                IMG_GetError() + "; drawn transparent");

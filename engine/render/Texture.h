@@ -22,9 +22,14 @@ class Texture : public Ref {
   public:
     // Loads a PNG (or any format SDL_image reads) from a file path. Returns
     // null and logs the path and reason when it cannot be read. A PNG is only
-    // measured here and decoded on the first getPixels() (its first draw); a
-    // file whose data turns out broken then draws transparent, logged.
+    // measured here and decoded on the first getPixels() (its first draw),
+    // from the bytes read now; a file whose data turns out broken then draws
+    // transparent, logged.
     static RefPtr<Texture> loadFile(const std::string& path);
+    // Whether loadFile keeps a PNG's compressed bytes until its first
+    // decoding (off by default): a window, which decodes pictures when it
+    // first draws them, then reads each file once. Main thread, before loading.
+    static void setKeepFileBytes(bool keep);
     // The same from the bytes of a picture file in memory (PNG, or TIFF and
     // the other formats SDL_image reads); `what` names it in the log.
     static RefPtr<Texture> loadFromMemory(std::string_view bytes, const std::string& what);
@@ -110,6 +115,8 @@ class Texture : public Ref {
     mutable int opaqueTop_ = 0, opaqueBottom_ = 0;
     void noteOpaqueRows(const uint8_t* rgba, int pitchBytes) const;
     std::string path_;
+    // A PNG's file as read when it was measured, until its first decoding.
+    mutable std::string fileBytes_;
     mutable std::vector<uint8_t> rgba_;
     mutable bool inFile_ = false;
 };

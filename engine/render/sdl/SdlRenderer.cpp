@@ -243,7 +243,6 @@ void SdlRenderer::currentTargetSize(int& w, int& h) const {
 
 void SdlRenderer::beginFrame(Color4B clearColour) {
     if (inFrame_) endFrame();
-    dropUnusedPictures();
     bool freshOutput = false;
     // A resized software window gets a surface of its new size.
     if (software_ && window_) {
@@ -368,11 +367,18 @@ void SdlRenderer::presentSoftwareWindow() {
 }
 
 SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
-    return textures_.textureFor(texture, frameIndex_);
+    return textures_.textureFor(texture, screen_);
+}
+
+void SdlRenderer::screenReplaced() {
+    dropUnusedPictures();
+    ++screen_;
 }
 
 void SdlRenderer::dropUnusedPictures() {
-    textures_.dropUnused(frameIndex_);
+    // What the screen just gone drew (its dialogs too) stays while the next
+    // one runs: a replay or the next level draws much of it again.
+    textures_.dropUnusedBefore(screen_);
 }
 
 void SdlRenderer::forgetTexture(const Texture* texture) {

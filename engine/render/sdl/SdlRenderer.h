@@ -98,6 +98,7 @@ class SdlRenderer : public Renderer {
     // the frames presented). False for other modes.
     bool readWindowPixels(Image& out);
     void finish() override;
+    void screenReplaced() override;
 
     // For benchmarks that compare against raw SDL: submits vertices already in
     // output pixels straight to SDL_RenderGeometry, untouched by the engine.
@@ -114,8 +115,9 @@ class SdlRenderer : public Renderer {
         int width, height;
     };
     // Window: drops the device copies of pictures that only the texture cache
-    // still holds (their screen is gone) and that went undrawn for a while.
+    // still holds and that neither the running screen nor the one before drew.
     void dropUnusedPictures();
+    uint64_t screen_ = 0;
 
     SdlRenderer() = default;
     bool open(const Options& options);

@@ -29,7 +29,7 @@ void SdlTextureStore::attach(SDL_Renderer* sdl, bool windowPictures, bool stream
     beforeChange_ = std::move(beforeChange);
 }
 
-SDL_Texture* SdlTextureStore::textureFor(Texture* texture, uint64_t frame) {
+SDL_Texture* SdlTextureStore::textureFor(Texture* texture, uint64_t screen) {
     if (!texture) return nullptr;
     auto it = uploaded_.find(texture);
     if (it != uploaded_.end() && it->second.filter != texture->getFilter()) {
@@ -53,11 +53,11 @@ SDL_Texture* SdlTextureStore::textureFor(Texture* texture, uint64_t frame) {
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
         SDL_RenderClear(sdl_);
         SDL_SetRenderTarget(sdl_, previous);
-        uploaded_[texture] = {t, 0, frame, texture->getFilter()};
+        uploaded_[texture] = {t, 0, screen, texture->getFilter()};
         return t;
     }
     if (it != uploaded_.end() && it->second.version == texture->getVersion()) {
-        it->second.lastDrawnFrame = frame;
+        it->second.lastDrawnScreen = screen;
         return it->second.sdlTexture;
     }
     SDL_Texture* t = it != uploaded_.end() ? it->second.sdlTexture : nullptr;
@@ -89,23 +89,18 @@ SDL_Texture* SdlTextureStore::textureFor(Texture* texture, uint64_t frame) {
         // Offscreen (the harness) keeps them, for shots and tests.
         SDL_UpdateTexture(t, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
     }
-    uploaded_[texture] = {t, texture->getVersion(), frame, texture->getFilter()};
+    uploaded_[texture] = {t, texture->getVersion(), screen, texture->getFilter()};
     return t;
 }
 
-void SdlTextureStore::dropUnused(uint64_t frame) {
-    // Once every two seconds or so at 60 frames a second; a picture must
-    // have gone undrawn that long too, so one drawn straight from the cache
-    // each frame (a backdrop) stays.
-    constexpr uint64_t kIdleFrames = 120;
-    if (!windowPictures_ || frame % kIdleFrames != 0) return;
+void SdlTextureStore::dropUnusedBefore(uint64_t screen) {
+    if (!windowPictures_) return;
     for (auto it = uploaded_.begin(); it != uploaded_.end();) {
         const Texture* texture = it->first;
         // Only the cache holds it (no sprite, frame or font can draw it without
         // asking the cache again) and its file can give it back.
         const bool unused = !texture->isRenderTarget() && texture->getReferenceCount() == 1 &&
-                            texture->pixelsInFile() &&
-                            frame - it->second.lastDrawnFrame >= kIdleFrames;
+                            texture->pixelsInFile() && it->second.lastDrawnScreen < screen;
         if (unused) {
             if (beforeChange_) beforeChange_(it->second.sdlTexture);
             scaledCopies_.forget(it->second.sdlTexture);

@@ -3,9 +3,9 @@
 // targets for one SDL renderer. A picture is uploaded when first drawn and
 // again when its pixels change (its version); a target gets a device target
 // texture, transparent at first. A window keeps its pictures on the device
-// only (the memory copy is released after upload) and drops the device copy
-// of a picture nothing but the texture cache holds once it has gone undrawn
-// for a while, since its file can give it back.
+// only (the memory copy is released after upload) and, when the screen is
+// replaced, drops the device copy of a picture nothing but the texture cache
+// holds and no recent screen drew, since its file can give it back.
 //
 // The store owns its SDL textures; it never destroys them on its own
 // destruction: the renderer calls clear() before the SDL renderer goes.
@@ -43,12 +43,12 @@ class SdlTextureStore {
     // pixels can be read (for scaled copies).
     void attach(SDL_Renderer* sdl, bool windowPictures, bool streaming, BeforeChange beforeChange);
     // The device texture for texture, uploaded or made now if needed; null
-    // (logged once) when the device cannot make it. frame: the renderer's
-    // frame counter, remembered as the picture's last use.
-    SDL_Texture* textureFor(Texture* texture, uint64_t frame);
-    // A window, every couple of seconds of frames: drops the device copies of
-    // pictures only the texture cache still holds that went undrawn that long.
-    void dropUnused(uint64_t frame);
+    // (logged once) when the device cannot make it. screen: the renderer's
+    // count of replaced screens, remembered as the picture's last use.
+    SDL_Texture* textureFor(Texture* texture, uint64_t screen);
+    // A window: drops the device copies of pictures only the texture cache
+    // still holds that no screen from `screen` on has drawn.
+    void dropUnusedBefore(uint64_t screen);
     // Whether texture has a device copy now.
     bool holds(const Texture* texture) const { return uploaded_.count(texture) != 0; }
     // Destroys texture's device copy (the texture is going away).
@@ -62,7 +62,8 @@ class SdlTextureStore {
     struct Uploaded {
         SDL_Texture* sdlTexture = nullptr;
         unsigned version = 0;
-        uint64_t lastDrawnFrame = 0;
+        // The screen (count of replaced screens) that last drew it.
+        uint64_t lastDrawnScreen = 0;
         Texture::Filter filter = Texture::Filter::Linear;
     };
 

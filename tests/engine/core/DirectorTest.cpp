@@ -74,6 +74,29 @@ TEST_F(DirectorFixture, ReplaceWithoutAFadeSwapsAtTheNextFrame) {
     EXPECT_EQ(deaths, 1);
 }
 
+// The renderer hears of each replaced screen once, after the old one is gone (its pictures are
+// then only in the texture cache), with a fade or without.
+TEST(DirectorScreenChange, TheRendererHearsOfAReplacedScreenOnceTheOldOneIsGone) {
+    struct Renderer : NullRenderer {
+        int* deaths = nullptr;
+        std::vector<int> deathsWhenTold;
+        void screenReplaced() override { deathsWhenTold.push_back(*deaths); }
+    };
+    for (const float fadeSec : {0.0f, 0.3f}) {
+        int deaths = 0;
+        Renderer renderer;
+        renderer.deaths = &deaths;
+        Director local;
+        local.setRenderer(&renderer);
+        local.runWithScene(makeRef<CountedScene>(&deaths));
+        local.replaceScene(makeRef<CountedScene>(&deaths), fadeSec);
+        for (int i = 0; i < 30; ++i)
+            local.mainLoopStep(1.0f / 60);
+        EXPECT_EQ(renderer.deathsWhenTold, std::vector<int>{1}) << "fade " << fadeSec;
+        local.setRenderer(nullptr);
+    }
+}
+
 TEST_F(DirectorFixture, AReplaceDuringAFadeEndsThatFadeFirst) {
     int deaths = 0;
     director.runWithScene(makeRef<CountedScene>(&deaths));

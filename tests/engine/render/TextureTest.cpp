@@ -81,6 +81,42 @@ TEST(TextureFromFile, MeasuredAtLoadDecodedOnFirstUseAndAgainAfterRelease) {
     EXPECT_EQ(made->getPixels().size(), 4u * 4 * 4);
 }
 
+// In a window a PNG's file is read once: the bytes read when it was measured are decoded at its
+// first use (the file may be gone by then); a later decode, after a release, reads it again.
+// Elsewhere only its beginning is read at load, and the decode reads the file.
+TEST(TextureFromFile, KeptFileBytesServeTheFirstDecodeOnly) {
+    ::testsupport::TempFolder dir;
+    for (const bool keep : {true, false}) {
+        const std::string path = writeTwoColourPng(dir);
+        Texture::setKeepFileBytes(keep);
+        RefPtr<Texture> texture = Texture::loadFile(path);
+        Texture::setKeepFileBytes(false);
+        ASSERT_NE(texture, nullptr);
+        const std::string bytes = [&] {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        std::filesystem::remove(path);
+        testing::internal::CaptureStderr();
+        const std::vector<uint8_t> pixels = texture->getPixels();
+        testing::internal::GetCapturedStderr();
+        const uint8_t* p = &pixels[(10u * 40 + 5) * 4];
+        EXPECT_EQ((Color4B{p[0], p[1], p[2], p[3]}),
+                  (keep ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 0, 0}))
+            << "keep " << keep;
+        if (!keep) continue;
+        // Released, it comes back from the file, which must be there again.
+        texture->releasePixels();
+        std::ofstream(path, std::ios::binary) << bytes;
+        std::vector<uint8_t> again;
+        EXPECT_TRUE(texture->withPixels([&](const uint8_t* rgba, int pitch) {
+            for (int y = 0; y < 30; ++y)
+                again.insert(again.end(), rgba + y * pitch, rgba + y * pitch + 40 * 4);
+        }));
+        EXPECT_EQ(again, pixels);
+    }
+}
+
 TEST(TextureFromFile, BrokenDataBehindAGoodHeaderDrawsTransparentLoggedOnce) {
     ::testsupport::TempFolder dir;
     const std::string good = writeTwoColourPng(dir);
@@ -107,9 +143,11 @@ TEST(TextureFromFile, BrokenDataBehindAGoodHeaderDrawsTransparentLoggedOnce) {
     testing::internal::GetCapturedStderr();
 }
 
-// A window keeps no CPU copy of a picture it has uploaded, drops the device copy once no node
-// holds the picture and it went undrawn, and decodes it from its file again when drawn again.
-TEST(TextureInAWindow, UploadedWithoutACopyDroppedWhenUnusedAndBroughtBack) {
+// A window keeps no CPU copy of a picture it has uploaded. The device copy stays, however long
+// it goes undrawn, while the screen that drew it or the next one runs (a dialog opened again, the
+// level played again); once no node holds it and two screens went by without drawing it, it
+// goes, and is decoded from its file again when drawn again.
+TEST(TextureInAWindow, UploadedWithoutACopyKeptForItsScreenAndTheNextThenDropped) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SdlRenderer::Options options;
     options.mode = SdlRenderer::Mode::Window;
@@ -144,7 +182,17 @@ TEST(TextureInAWindow, UploadedWithoutACopyDroppedWhenUnusedAndBroughtBack) {
     EXPECT_EQ(window->uploadedTextureCount(), 1u);
     for (int i = 0; i < 300; ++i)
         drawnLeftColour(false);
-    EXPECT_EQ(window->uploadedTextureCount(), 0u) << "nothing holds it: the device copy goes";
+    EXPECT_EQ(window->uploadedTextureCount(), 1u) << "its screen still runs";
+    window->screenReplaced();
+    drawnLeftColour(false);
+    EXPECT_EQ(window->uploadedTextureCount(), 1u) << "the next screen may draw it again";
+    {
+        RefPtr<Texture> held = texture;
+        window->screenReplaced();
+        EXPECT_EQ(window->uploadedTextureCount(), 1u) << "a node still holds it";
+    }
+    window->screenReplaced();
+    EXPECT_EQ(window->uploadedTextureCount(), 0u) << "two screens without it: the copy goes";
     EXPECT_EQ(drawnLeftColour(true), (Color4B{255, 0, 0, 255})) << "drawn again from its file";
     EXPECT_EQ(window->uploadedTextureCount(), 1u);
     window.reset();
