@@ -6,7 +6,8 @@
 //       file and place; exit 1 when there is any, 2 on a usage error. With
 //       --2x, pictures and sheets are taken from the 2x set (DIR/@2x) as a
 //       large window takes them, and each 2x picture must be exactly twice
-//       its normal twin.
+//       its normal twin. The six fruit pictures must differ in outline: no
+//       two silhouettes may overlap by more than 0.7 (FruitSilhouetteCheck).
 // The catalogue defaults to the generator's list of names (with the level
 // file's tip pictures), so the shipped content is checked against what the
 // game names.
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Content.h"
 #include "tools/content-check/ContentCheck.h"
+#include "tools/content-check/FruitSilhouetteCheck.h"
 
 #include <filesystem>
 #include <iostream>
@@ -60,9 +62,14 @@ int main(int argc, char** argv) {
     ContentCheck check(dir);
     grove::Content::setPictureScale(doubleSet ? 2 : 1);
     check.check(names);
+    FruitSilhouetteCheck silhouettes(doubleSet ? dir + "/@2x" : dir);
+    silhouettes.check();
     for (const ContentCheck::Problem& p : check.problems())
         std::cout << ContentCheck::format(p) << "\n";
-    std::cout << "check-content: " << check.checkedCount() << " files checked, "
-              << check.errorCount() << " errors\n";
-    return check.errorCount() == 0 ? 0 : 1;
+    for (const FruitSilhouetteCheck::Problem& p : silhouettes.problems())
+        std::cout << p.file << ": " << p.what << "\n";
+    const int errors = check.errorCount() + static_cast<int>(silhouettes.problems().size());
+    std::cout << "check-content: " << check.checkedCount() << " files checked, " << errors
+              << " errors\n";
+    return errors == 0 ? 0 : 1;
 }
