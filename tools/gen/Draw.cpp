@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 namespace orchard_content {
@@ -324,32 +325,118 @@ void drawTitle(cairo_t* cr, const std::string& text, double cx, double cy, doubl
     cairo_restore(cr);
 }
 
+namespace {
+
+// Dither threshold of a pixel, in [0, 1): interleaved gradient noise, which spreads the
+// thresholds evenly along rows, columns and diagonals alike (an 8 x 8 ordered matrix leaves
+// runs of equal levels along a row), so no direction of a glow keeps a band.
+double ditherThreshold(int x, int y) {
+    const double t = 52.9829189 * std::fmod(0.06711056 * x + 0.00583715 * y, 1.0);
+    return t - std::floor(t);
+}
+
+// Fills `shape` (a path in user units, inside the user box x0..x1, y0..y1) with the colour c
+// whose alpha at each pixel is alphaAt(user x, user y). The alpha is computed in floating
+// point and quantised with a dither: a faint gradient drawn in 8 bits steps one level
+// every few pixels, and those steps show as bands (and hard rings) once the picture is scaled
+// up; dithered, the steps become a fine pattern the eye averages away.
+void ditheredFill(cairo_t* cr, double x0, double y0, double x1, double y1, Color c,
+                  const std::function<void(cairo_t*)>& shape,
+                  const std::function<double(double, double)>& alphaAt) {
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    double scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    // The box in the target's pixels.
+    double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+    for (int corner = 0; corner < 4; ++corner) {
+        double x = corner & 1 ? x1 : x0, y = corner & 2 ? y1 : y0;
+        cairo_user_to_device(cr, &x, &y);
+        minX = std::min(minX, x * scaleX), maxX = std::max(maxX, x * scaleX);
+        minY = std::min(minY, y * scaleY), maxY = std::max(maxY, y * scaleY);
+    }
+    const int px0 = static_cast<int>(std::floor(minX)), py0 = static_cast<int>(std::floor(minY));
+    const int w = static_cast<int>(std::ceil(maxX)) - px0,
+              h = static_cast<int>(std::ceil(maxY)) - py0;
+    if (w <= 0 || h <= 0) return;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    // User units to mask pixels: the drawing's transform, the device scale, the box's corner.
+    cairo_matrix_t toMask, ctm, toPixels;
+    cairo_get_matrix(cr, &ctm);
+    cairo_matrix_init(&toPixels, scaleX, 0, 0, scaleY, -px0, -py0);
+    cairo_matrix_multiply(&toMask, &ctm, &toPixels);
+    {
+        // The shape's coverage, antialiased as any fill.
+        cairo_t* mc = cairo_create(mask);
+        cairo_set_antialias(mc, cairo_get_antialias(cr));
+        cairo_set_matrix(mc, &toMask);
+        shape(mc);
+        cairo_set_source_rgba(mc, 0, 0, 0, 1);
+        cairo_fill(mc);
+        cairo_destroy(mc);
+    }
+    cairo_surface_flush(mask);
+    cairo_matrix_t toUser = toMask;
+    cairo_matrix_invert(&toUser);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char& m = data[y * stride + x];
+            if (m == 0) continue;
+            double ux = x + 0.5, uy = y + 0.5;
+            cairo_matrix_transform_point(&toUser, &ux, &uy);
+            const double a = std::clamp(alphaAt(ux, uy), 0.0, 1.0) * (m / 255.0);
+            const double level = std::floor(a * 255 + ditherThreshold(px0 + x, py0 + y));
+            m = static_cast<unsigned char>(std::clamp(level, 0.0, 255.0));
+        }
+    }
+    cairo_surface_mark_dirty(mask);
+    cairo_surface_set_device_scale(mask, scaleX, scaleY);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_mask_surface(cr, mask, px0 / scaleX, py0 / scaleY);
+    cairo_restore(cr);
+    cairo_surface_destroy(mask);
+}
+
+} // namespace
+
 void radialGlow(cairo_t* cr, double cx, double cy, double r, Color c) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, c.a);
-    cairo_pattern_add_color_stop_rgba(g, 0.45, c.r, c.g, c.b, c.a * 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    ovalGlow(cr, cx, cy, r, r, c);
+}
+
+void ovalGlow(cairo_t* cr, double cx, double cy, double rx, double ry, Color c) {
+    if (rx <= 0 || ry <= 0) return;
+    ditheredFill(
+        cr, cx - rx, cy - ry, cx + rx, cy + ry, c,
+        [&](cairo_t* m) {
+            cairo_save(m);
+            cairo_translate(m, cx, cy);
+            cairo_scale(m, rx, ry);
+            cairo_arc(m, 0, 0, 1, 0, 2 * kPi);
+            cairo_restore(m);
+        },
+        [&](double x, double y) {
+            // Straight down from the centre to nothing at the rim.
+            const double t = std::hypot((x - cx) / rx, (y - cy) / ry);
+            return c.a * (1 - t);
+        });
 }
 
 void sunRays(cairo_t* cr, double cx, double cy, double r, int rays, Color c) {
-    cairo_save(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, c.a);
-    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
-    for (int i = 0; i < rays; ++i) {
-        double a0 = 2 * kPi * i / rays, a1 = a0 + kPi / rays * 0.8;
-        cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, r, a0, a1);
-        cairo_close_path(cr);
-    }
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
+    if (r <= 0) return;
+    ditheredFill(
+        cr, cx - r, cy - r, cx + r, cy + r, c,
+        [&](cairo_t* m) {
+            for (int i = 0; i < rays; ++i) {
+                double a0 = 2 * kPi * i / rays, a1 = a0 + kPi / rays * 0.8;
+                cairo_move_to(m, cx, cy);
+                cairo_arc(m, cx, cy, r, a0, a1);
+                cairo_close_path(m);
+            }
+        },
+        [&](double x, double y) { return c.a * (1 - std::hypot(x - cx, y - cy) / r); });
 }
 
 void drawStar(cairo_t* cr, double cx, double cy, double r, Color top, Color bottom, Color outline) {
