@@ -124,10 +124,11 @@ inline Image glowRing(int size, Color c, double inner, double outer) {
 }
 
 inline Image lineSegment(int kindOfLine, bool red) {
-    // Bright and thick with a dark rim, so a segment reads clearly in the gap between two
-    // fruits and against both light and dark tiles.
-    Color core = red ? hex(0xFF6A50) : hex(0xFFF3A0);
-    Color edge = red ? hex(0x8A0A0A) : hex(0xB05A00);
+    // A light core in a dark outline over a soft dark halo: the light reads on dark floors and
+    // fruits, the dark on light ones, so a segment is seen at a glance in the gap between two
+    // fruits whatever their colour and the floor's (and in grayscale).
+    Color core = red ? hex(0xFF7A60) : hex(0xFFF6B8);
+    Color edge = red ? hex(0x4A0000) : hex(0x3A1800);
     int w = 66, h = 66;
     if (kindOfLine == 1) w = 22;
     if (kindOfLine == 2) h = 22;
@@ -148,11 +149,11 @@ inline Image lineSegment(int kindOfLine, bool red) {
         x0 = 10, y0 = 10, x1 = w - 10, y1 = h - 10;
     }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const double widths[] = {20, 16, 11, 4};
+    const double widths[] = {22, 18, 11, 4};
     for (int pass = 0; pass < 4; ++pass) {
         cairo_move_to(cr, x0, y0);
         cairo_line_to(cr, x1, y1);
-        Color c = pass == 0   ? Color{core.r, core.g, core.b, 0.45}
+        Color c = pass == 0   ? Color{0, 0, 0, 0.35}
                   : pass == 1 ? edge
                   : pass == 2 ? core
                               : Color{1, 1, 1, 0.9};
