@@ -1,6 +1,7 @@
 // The chain line lies under the fruits, so the board's pictures must leave it room: cell items
 // stay clear of the edges where a straight segment passes, the straight segments are thick and
-// solid, and the chained-fruit glow keeps off the midpoint between two neighbours.
+// solid (a light core in a dark outline), and the chained-fruit glow keeps off the midpoint
+// between two neighbours.
 
 #include "engine/render/Texture.h"
 
@@ -70,6 +71,32 @@ TEST(ChainLineArtTest, StraightSegmentsAreThickAndSolid) {
         EXPECT_GE(solid, 10) << c.name;
         // It reaches from one cell centre to the next.
         EXPECT_GE(c.vertical ? h : w, kCellPitch) << c.name;
+    }
+}
+
+// Across the middle of a straight segment: a light core in a dark outline, so the line reads
+// on light and dark floors and fruits alike (and without colour).
+TEST(ChainLineArtTest, StraightSegmentsHaveALightCoreInADarkOutline) {
+    for (const char* name :
+         {"OG_Line_1.png", "OG_Line_2.png", "OG_Red_Line_1.png", "OG_Red_Line_2.png"}) {
+        grove::RefPtr<grove::Texture> t = load(name);
+        if (!t) continue;
+        const int w = t->getPixelsWide(), h = t->getPixelsHigh();
+        const bool vertical = h > w;
+        const int across = vertical ? w : h;
+        std::vector<double> luma;
+        std::vector<int> solid;
+        for (int i = 0; i < across; ++i) {
+            const int x = vertical ? i : w / 2, y = vertical ? h / 2 : i;
+            const uint8_t* p = &t->getPixels()[(static_cast<size_t>(y) * w + x) * 4];
+            luma.push_back(0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]);
+            if (p[3] >= 230) solid.push_back(i);
+        }
+        ASSERT_FALSE(solid.empty()) << name;
+        EXPECT_GE(solid.back() - solid.front() + 1, 17) << name << ": solid width";
+        EXPECT_GE(luma[across / 2], 170) << name << ": core";
+        EXPECT_LE(luma[solid.front()], 60) << name << ": outline";
+        EXPECT_LE(luma[solid.back()], 60) << name << ": outline";
     }
 }
 

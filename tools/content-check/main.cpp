@@ -8,7 +8,8 @@
 //       warnings, 2 on a usage error. With
 //       --2x, pictures and sheets are taken from the 2x set (DIR/@2x) as a
 //       large window takes them, and each 2x picture must be exactly twice
-//       its normal twin.
+//       its normal twin. The six fruit pictures must differ in outline: no
+//       two silhouettes may overlap by more than 0.7 (FruitSilhouetteCheck).
 // The catalogue defaults to the generator's list of names (with the level
 // file's tip pictures), so the shipped content is checked against what the
 // game names.
@@ -16,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Content.h"
 #include "tools/content-check/ContentCheck.h"
+#include "tools/content-check/FruitSilhouetteCheck.h"
 
 #include <filesystem>
 #include <iostream>
@@ -62,9 +64,15 @@ int main(int argc, char** argv) {
     ContentCheck check(dir);
     grove::Content::setPictureScale(doubleSet ? 2 : 1);
     check.check(names);
+    FruitSilhouetteCheck silhouettes(doubleSet ? dir + "/@2x" : dir);
+    silhouettes.check();
     for (const ContentCheck::Problem& p : check.problems())
         std::cout << ContentCheck::format(p) << "\n";
-    std::cout << "check-content: " << check.checkedCount() << " files checked, "
-              << check.errorCount() << " errors, " << check.warningCount() << " warnings\n";
-    return check.errorCount() == 0 ? 0 : 1;
+    // A silhouette overlap is an error: the fruits could not be told apart without colour.
+    for (const FruitSilhouetteCheck::Problem& p : silhouettes.problems())
+        std::cout << p.file << ": " << p.what << "\n";
+    const int errors = check.errorCount() + static_cast<int>(silhouettes.problems().size());
+    std::cout << "check-content: " << check.checkedCount() << " files checked, " << errors
+              << " errors, " << check.warningCount() << " warnings\n";
+    return errors == 0 ? 0 : 1;
 }

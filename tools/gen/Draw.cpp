@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 namespace orchard_content {
@@ -324,32 +325,118 @@ void drawTitle(cairo_t* cr, const std::string& text, double cx, double cy, doubl
     cairo_restore(cr);
 }
 
+namespace {
+
+// Dither threshold of a pixel, in [0, 1): interleaved gradient noise, which spreads the
+// thresholds evenly along rows, columns and diagonals alike (an 8 x 8 ordered matrix leaves
+// runs of equal levels along a row), so no direction of a glow keeps a band.
+double ditherThreshold(int x, int y) {
+    const double t = 52.9829189 * std::fmod(0.06711056 * x + 0.00583715 * y, 1.0);
+    return t - std::floor(t);
+}
+
+// Fills `shape` (a path in user units, inside the user box x0..x1, y0..y1) with the colour c
+// whose alpha at each pixel is alphaAt(user x, user y). The alpha is computed in floating
+// point and quantised with a dither: a faint gradient drawn in 8 bits steps one level
+// every few pixels, and those steps show as bands (and hard rings) once the picture is scaled
+// up; dithered, the steps become a fine pattern the eye averages away.
+void ditheredFill(cairo_t* cr, double x0, double y0, double x1, double y1, Color c,
+                  const std::function<void(cairo_t*)>& shape,
+                  const std::function<double(double, double)>& alphaAt) {
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    double scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    // The box in the target's pixels.
+    double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+    for (int corner = 0; corner < 4; ++corner) {
+        double x = corner & 1 ? x1 : x0, y = corner & 2 ? y1 : y0;
+        cairo_user_to_device(cr, &x, &y);
+        minX = std::min(minX, x * scaleX), maxX = std::max(maxX, x * scaleX);
+        minY = std::min(minY, y * scaleY), maxY = std::max(maxY, y * scaleY);
+    }
+    const int px0 = static_cast<int>(std::floor(minX)), py0 = static_cast<int>(std::floor(minY));
+    const int w = static_cast<int>(std::ceil(maxX)) - px0,
+              h = static_cast<int>(std::ceil(maxY)) - py0;
+    if (w <= 0 || h <= 0) return;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    // User units to mask pixels: the drawing's transform, the device scale, the box's corner.
+    cairo_matrix_t toMask, ctm, toPixels;
+    cairo_get_matrix(cr, &ctm);
+    cairo_matrix_init(&toPixels, scaleX, 0, 0, scaleY, -px0, -py0);
+    cairo_matrix_multiply(&toMask, &ctm, &toPixels);
+    {
+        // The shape's coverage, antialiased as any fill.
+        cairo_t* mc = cairo_create(mask);
+        cairo_set_antialias(mc, cairo_get_antialias(cr));
+        cairo_set_matrix(mc, &toMask);
+        shape(mc);
+        cairo_set_source_rgba(mc, 0, 0, 0, 1);
+        cairo_fill(mc);
+        cairo_destroy(mc);
+    }
+    cairo_surface_flush(mask);
+    cairo_matrix_t toUser = toMask;
+    cairo_matrix_invert(&toUser);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char& m = data[y * stride + x];
+            if (m == 0) continue;
+            double ux = x + 0.5, uy = y + 0.5;
+            cairo_matrix_transform_point(&toUser, &ux, &uy);
+            const double a = std::clamp(alphaAt(ux, uy), 0.0, 1.0) * (m / 255.0);
+            const double level = std::floor(a * 255 + ditherThreshold(px0 + x, py0 + y));
+            m = static_cast<unsigned char>(std::clamp(level, 0.0, 255.0));
+        }
+    }
+    cairo_surface_mark_dirty(mask);
+    cairo_surface_set_device_scale(mask, scaleX, scaleY);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_mask_surface(cr, mask, px0 / scaleX, py0 / scaleY);
+    cairo_restore(cr);
+    cairo_surface_destroy(mask);
+}
+
+} // namespace
+
 void radialGlow(cairo_t* cr, double cx, double cy, double r, Color c) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, c.a);
-    cairo_pattern_add_color_stop_rgba(g, 0.45, c.r, c.g, c.b, c.a * 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    ovalGlow(cr, cx, cy, r, r, c);
+}
+
+void ovalGlow(cairo_t* cr, double cx, double cy, double rx, double ry, Color c) {
+    if (rx <= 0 || ry <= 0) return;
+    ditheredFill(
+        cr, cx - rx, cy - ry, cx + rx, cy + ry, c,
+        [&](cairo_t* m) {
+            cairo_save(m);
+            cairo_translate(m, cx, cy);
+            cairo_scale(m, rx, ry);
+            cairo_arc(m, 0, 0, 1, 0, 2 * kPi);
+            cairo_restore(m);
+        },
+        [&](double x, double y) {
+            // Straight down from the centre to nothing at the rim.
+            const double t = std::hypot((x - cx) / rx, (y - cy) / ry);
+            return c.a * (1 - t);
+        });
 }
 
 void sunRays(cairo_t* cr, double cx, double cy, double r, int rays, Color c) {
-    cairo_save(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, c.a);
-    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
-    for (int i = 0; i < rays; ++i) {
-        double a0 = 2 * kPi * i / rays, a1 = a0 + kPi / rays * 0.8;
-        cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, r, a0, a1);
-        cairo_close_path(cr);
-    }
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
+    if (r <= 0) return;
+    ditheredFill(
+        cr, cx - r, cy - r, cx + r, cy + r, c,
+        [&](cairo_t* m) {
+            for (int i = 0; i < rays; ++i) {
+                double a0 = 2 * kPi * i / rays, a1 = a0 + kPi / rays * 0.8;
+                cairo_move_to(m, cx, cy);
+                cairo_arc(m, cx, cy, r, a0, a1);
+                cairo_close_path(m);
+            }
+        },
+        [&](double x, double y) { return c.a * (1 - std::hypot(x - cx, y - cy) / r); });
 }
 
 void drawStar(cairo_t* cr, double cx, double cy, double r, Color top, Color bottom, Color outline) {
@@ -483,77 +570,86 @@ void drawFruit(cairo_t* cr, int kind, double cx, double cy, double s) {
     cairo_save(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    // ground shadow
+    // ground shadow (narrower under the small orange, which sits on it)
     cairo_save(cr);
     cairo_translate(cr, cx, cy + s * 0.42);
-    cairo_scale(cr, s * 0.32, s * 0.06);
+    cairo_scale(cr, s * (kind == 2 ? 0.24 : 0.32), s * 0.06);
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_restore(cr);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
     cairo_fill(cr);
     switch (kind) {
-    case 1: { // apple: heart-ish round body, stem and leaf
-        double r = s * 0.38;
-        double y0 = cy + s * 0.04;
-        cairo_move_to(cr, cx, y0 - r * 0.72);
-        cairo_curve_to(cr, cx + r * 0.5, y0 - r * 1.15, cx + r * 1.25, y0 - r * 0.75, cx + r * 1.1,
-                       y0 + r * 0.1);
-        cairo_curve_to(cr, cx + r * 1.0, y0 + r * 0.8, cx + r * 0.5, y0 + r * 1.05, cx,
-                       y0 + r * 0.9);
-        cairo_curve_to(cr, cx - r * 0.5, y0 + r * 1.05, cx - r * 1.0, y0 + r * 0.8, cx - r * 1.1,
-                       y0 + r * 0.1);
-        cairo_curve_to(cr, cx - r * 1.25, y0 - r * 0.75, cx - r * 0.5, y0 - r * 1.15, cx,
-                       y0 - r * 0.72);
+    case 1: { // apple: wide shoulders over a deep notch, tapering to a dimpled base
+        double r = s * 0.4;
+        double y0 = cy + s * 0.05;
+        // Right half from the notch down to the base, mirrored for the left.
+        const double half[][6] = {{0.2, -1.02, 0.38, -1.06, 0.62, -1.02},
+                                  {1.02, -0.96, 1.22, -0.62, 1.18, -0.2},
+                                  {1.14, 0.38, 0.88, 0.94, 0.46, 0.96},
+                                  {0.26, 0.98, 0.12, 0.84, 0, 0.84}};
+        cairo_move_to(cr, cx, y0 - r * 0.66);
+        for (const auto& q : half)
+            cairo_curve_to(cr, cx + r * q[0], y0 + r * q[1], cx + r * q[2], y0 + r * q[3],
+                           cx + r * q[4], y0 + r * q[5]);
+        for (int i = 3; i >= 0; --i) {
+            const double* q = half[i];
+            const double* prev = i > 0 ? half[i - 1] + 4 : nullptr;
+            cairo_curve_to(cr, cx - r * q[2], y0 + r * q[3], cx - r * q[0], y0 + r * q[1],
+                           prev ? cx - r * prev[0] : cx, prev ? y0 + r * prev[1] : y0 - r * 0.66);
+        }
         cairo_close_path(cr);
         fillShaded(cr, cx, y0, r, c);
         setColor(cr, ol);
         cairo_set_line_width(cr, ow);
         cairo_stroke(cr);
-        cairo_move_to(cr, cx, y0 - r * 0.6);
-        cairo_curve_to(cr, cx, y0 - r * 0.9, cx + r * 0.1, y0 - r * 1.1, cx + r * 0.25,
-                       y0 - r * 1.25);
+        cairo_move_to(cr, cx, y0 - r * 0.55);
+        cairo_curve_to(cr, cx, y0 - r * 0.85, cx + r * 0.08, y0 - r * 1.05, cx + r * 0.22,
+                       y0 - r * 1.2);
         setColor(cr, hex(0x6B3A1A));
         cairo_set_line_width(cr, s * 0.06);
         cairo_stroke(cr);
-        leaf(cr, cx + r * 0.15, y0 - r * 1.05, s * 0.26, -0.5, hex(0x3FA535));
-        shine(cr, cx - r * 0.5, y0 - r * 0.3, r * 0.22, r * 0.38, 0.5, 0.55);
+        leaf(cr, cx + r * 0.14, y0 - r * 1.0, s * 0.24, -0.45, hex(0x3FA535));
+        shine(cr, cx - r * 0.6, y0 - r * 0.35, r * 0.2, r * 0.34, 0.6, 0.55);
         break;
     }
-    case 2: { // orange: round with dimpled peel, navel and leaf
-        double r = s * 0.4;
-        shadedBall(cr, cx, cy + s * 0.03, r, c, ol, ow);
+    case 2: { // orange: a small perfect ball with dimpled peel and a navel star, no leaf
+        double r = s * 0.245;
+        double y0 = cy + s * 0.14;
+        shadedBall(cr, cx, y0, r, c, ol, ow);
         for (int i = 0; i < 14; ++i) {
             double a = i * 2.4, d = r * (0.3 + 0.5 * ((i * 37) % 10) / 10.0);
-            cairo_arc(cr, cx + d * std::cos(a), cy + s * 0.03 + d * std::sin(a), s * 0.012, 0,
-                      2 * kPi);
+            cairo_arc(cr, cx + d * std::cos(a), y0 + d * std::sin(a), s * 0.012, 0, 2 * kPi);
             setColor(cr, darker(c, 0.2));
             cairo_fill(cr);
         }
-        starPath(cr, cx, cy - r * 0.78, s * 0.06, s * 0.025, 5);
+        starPath(cr, cx, y0 - r * 0.72, s * 0.06, s * 0.025, 5);
         setColor(cr, hex(0x4E8A1E));
         cairo_fill(cr);
-        leaf(cr, cx + s * 0.02, cy - r * 0.85, s * 0.24, -0.35, hex(0x45B038));
-        shine(cr, cx - r * 0.45, cy - r * 0.3, r * 0.2, r * 0.32, 0.6, 0.55);
+        shine(cr, cx - r * 0.45, y0 - r * 0.3, r * 0.2, r * 0.32, 0.6, 0.55);
         break;
     }
-    case 3: { // grape bunch: triangle of small berries
+    case 3: { // grape bunch: a wide, flat-topped wedge of berries (rows of 4, 3, 2, 1)
         double br = s * 0.13;
-        const double pos[][2] = {{-1.5, -1.1}, {0, -1.2},    {1.5, -1.1}, {-0.8, 0.1},
-                                 {0.8, 0.1},   {-1.8, 0.05}, {1.8, 0.05}, {0, 1.25},
-                                 {-0.95, 1.2}, {0.95, 1.2},  {0, 2.3}};
-        double ox = cx, oy = cy - s * 0.08;
-        cairo_move_to(cr, ox, oy - br * 1.8);
-        cairo_curve_to(cr, ox + br * 0.1, oy - br * 2.6, ox + br * 0.6, oy - br * 3.0,
-                       ox + br * 1.0, oy - br * 3.0);
+        const double pos[][2] = {{-2.4, -1.3}, {-0.8, -1.3}, {0.8, -1.3}, {2.4, -1.3}, {-1.6, 0.05},
+                                 {0, 0.05},    {1.6, 0.05},  {-0.8, 1.4}, {0.8, 1.4},  {0, 2.7}};
+        // Hung at a slant, so the bunch's outline is told from the upright strawberry.
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy - s * 0.04);
+        cairo_rotate(cr, -0.6);
+        double ox = 0, oy = -s * 0.06;
+        cairo_move_to(cr, ox, oy - br * 1.9);
+        cairo_curve_to(cr, ox + br * 0.1, oy - br * 2.7, ox + br * 0.6, oy - br * 3.1,
+                       ox + br * 1.0, oy - br * 3.1);
         setColor(cr, hex(0x6B3A1A));
         cairo_set_line_width(cr, s * 0.05);
         cairo_stroke(cr);
-        leaf(cr, ox + br * 0.2, oy - br * 2.3, s * 0.24, -0.9, hex(0x45B038));
+        leaf(cr, ox + br * 0.2, oy - br * 2.4, s * 0.22, -0.9, hex(0x45B038));
         for (auto& p : pos) {
-            double x = ox + p[0] * br * 0.95, y = oy + p[1] * br * 0.95;
+            double x = ox + p[0] * br, y = oy + p[1] * br;
             shadedBall(cr, x, y, br, c, ol, ow * 0.8);
             shine(cr, x - br * 0.35, y - br * 0.35, br * 0.22, br * 0.3, 0.6, 0.6);
         }
+        cairo_restore(cr);
         break;
     }
     case 4: { // banana: crescent
@@ -594,26 +690,26 @@ void drawFruit(cairo_t* cr, int kind, double cx, double cy, double s) {
         cairo_restore(cr);
         break;
     }
-    case 5: { // strawberry: rounded triangle with seeds and leafy cap
+    case 5: { // strawberry: a tall heart, point down, with seeds and a leafy cap
         double r = s * 0.4;
-        double top = cy - r * 0.55, bot = cy + r * 1.0;
+        double top = cy - r * 0.8, bot = cy + r * 1.2;
         cairo_move_to(cr, cx, bot);
-        cairo_curve_to(cr, cx - r * 0.55, bot - r * 0.2, cx - r * 1.15, top + r * 0.75,
-                       cx - r * 0.95, top + r * 0.15);
-        cairo_curve_to(cr, cx - r * 0.8, top - r * 0.25, cx - r * 0.2, top - r * 0.2, cx, top);
-        cairo_curve_to(cr, cx + r * 0.2, top - r * 0.2, cx + r * 0.8, top - r * 0.25, cx + r * 0.95,
-                       top + r * 0.15);
-        cairo_curve_to(cr, cx + r * 1.15, top + r * 0.75, cx + r * 0.55, bot - r * 0.2, cx, bot);
+        cairo_curve_to(cr, cx - r * 0.3, bot - r * 0.3, cx - r * 0.95, top + r * 1.0, cx - r * 0.88,
+                       top + r * 0.32);
+        cairo_curve_to(cr, cx - r * 0.84, top - r * 0.12, cx - r * 0.3, top - r * 0.16, cx, top);
+        cairo_curve_to(cr, cx + r * 0.3, top - r * 0.16, cx + r * 0.84, top - r * 0.12,
+                       cx + r * 0.88, top + r * 0.32);
+        cairo_curve_to(cr, cx + r * 0.95, top + r * 1.0, cx + r * 0.3, bot - r * 0.3, cx, bot);
         cairo_close_path(cr);
-        fillShaded(cr, cx, cy, r, c);
+        fillShaded(cr, cx, cy - r * 0.2, r, c);
         setColor(cr, ol);
         cairo_set_line_width(cr, ow);
         cairo_stroke(cr);
         for (int i = 0; i < 12; ++i) {
             int row = i / 4, col = i % 4;
-            double y = top + r * (0.35 + row * 0.38);
-            double spread = r * (0.75 - row * 0.18);
-            double x = cx - spread + col * spread * 2 / 3 + (row % 2) * r * 0.1;
+            double y = top + r * (0.42 + row * 0.42);
+            double spread = r * (0.62 - row * 0.16);
+            double x = cx - spread + col * spread * 2 / 3 + (row % 2) * r * 0.08;
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_scale(cr, s * 0.016, s * 0.026);
@@ -624,9 +720,9 @@ void drawFruit(cairo_t* cr, int kind, double cx, double cy, double s) {
         }
         for (int i = 0; i < 5; ++i) {
             double a = kPi + 0.2 + i * (kPi - 0.4) / 4;
-            leaf(cr, cx, top + r * 0.05, s * 0.2, a, hex(0x3C9E32));
+            leaf(cr, cx, top + r * 0.05, s * 0.18, a, hex(0x3C9E32));
         }
-        shine(cr, cx - r * 0.5, cy - r * 0.05, r * 0.14, r * 0.28, 0.4, 0.5);
+        shine(cr, cx - r * 0.42, cy - r * 0.15, r * 0.12, r * 0.28, 0.3, 0.5);
         break;
     }
     default: { // blueberry cluster: two berries with crowns
@@ -692,18 +788,24 @@ void drawBee(cairo_t* cr, double cx, double cy, double s) {
     cairo_scale(cr, s * 0.32, s * 0.24);
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_restore(cr);
+    // Yellow with black bands and a black rim: the stripes read on every fruit, in colour or not.
     setColor(cr, hex(0xFFC81E));
     cairo_fill_preserve(cr);
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    cairo_clip(cr);
     for (int i = -1; i <= 1; ++i) {
         cairo_rectangle(cr, cx + i * s * 0.18 - s * 0.04, cy - s * 0.3, s * 0.08, s * 0.6);
     }
     setColor(cr, hex(0x2A2020));
     cairo_fill(cr);
     cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, s * 0.32, s * 0.24);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
     setColor(cr, hex(0x2A2020));
-    cairo_set_line_width(cr, s * 0.04);
+    cairo_set_line_width(cr, s * 0.05);
     cairo_stroke(cr);
     // eye
     cairo_arc(cr, cx + s * 0.2, cy - s * 0.04, s * 0.045, 0, 2 * kPi);

@@ -82,7 +82,12 @@ void drawTitle(cairo_t* cr, const std::string& text, double cx, double cy, doubl
                double maxWidth, Color top, Color bottom, Color outline);
 cairo_font_face_t* fontFace(Font font);
 
+// Glows fade from c (its alpha at the centre) to nothing at the rim, their alpha computed per
+// pixel and dithered, so a faint glow scaled up shows no bands.
 void radialGlow(cairo_t* cr, double cx, double cy, double r, Color c);
+// The same in an ellipse of radii rx, ry (a glow that must end inside a wide picture).
+void ovalGlow(cairo_t* cr, double cx, double cy, double rx, double ry, Color c);
+// `rays` wedges of light from the centre, fading the same way.
 void sunRays(cairo_t* cr, double cx, double cy, double r, int rays, Color c);
 void drawStar(cairo_t* cr, double cx, double cy, double r, Color top, Color bottom, Color outline);
 void drawCoin(cairo_t* cr, double cx, double cy, double r);

@@ -124,10 +124,11 @@ inline Image glowRing(int size, Color c, double inner, double outer) {
 }
 
 inline Image lineSegment(int kindOfLine, bool red) {
-    // Bright and thick with a dark rim, so a segment reads clearly in the gap between two
-    // fruits and against both light and dark tiles.
-    Color core = red ? hex(0xFF6A50) : hex(0xFFF3A0);
-    Color edge = red ? hex(0x8A0A0A) : hex(0xB05A00);
+    // A light core in a dark outline over a soft dark halo: the light reads on dark floors and
+    // fruits, the dark on light ones, so a segment is seen at a glance in the gap between two
+    // fruits whatever their colour and the floor's (and in grayscale).
+    Color core = red ? hex(0xFF7A60) : hex(0xFFF6B8);
+    Color edge = red ? hex(0x4A0000) : hex(0x3A1800);
     int w = 66, h = 66;
     if (kindOfLine == 1) w = 22;
     if (kindOfLine == 2) h = 22;
@@ -148,11 +149,11 @@ inline Image lineSegment(int kindOfLine, bool red) {
         x0 = 10, y0 = 10, x1 = w - 10, y1 = h - 10;
     }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const double widths[] = {20, 16, 11, 4};
+    const double widths[] = {22, 18, 11, 4};
     for (int pass = 0; pass < 4; ++pass) {
         cairo_move_to(cr, x0, y0);
         cairo_line_to(cr, x1, y1);
-        Color c = pass == 0   ? Color{core.r, core.g, core.b, 0.45}
+        Color c = pass == 0   ? Color{0, 0, 0, 0.35}
                   : pass == 1 ? edge
                   : pass == 2 ? core
                               : Color{1, 1, 1, 0.9};
@@ -225,29 +226,89 @@ inline Image fruitPic(int kind) {
     return cellItem([kind](cairo_t* cr) { drawFruit(cr, kind, 29, 29, 54); });
 }
 
+// The bomb of a kind in two layers: the shell with a band in the kind's colour and a pale badge,
+// then the kind's fruit on the badge (the badge lets even a dark fruit stand out in grayscale).
+inline void bombShellLayer(cairo_t* cr, int kind) {
+    Color c = fruitColor(kind);
+    drawBombShell(cr, 25, 34, 20);
+    // a band in the fruit's colour ties the bomb to its kind
+    cairo_save(cr);
+    cairo_arc(cr, 25, 34, 20, 0, 2 * kPi);
+    cairo_clip(cr);
+    cairo_rectangle(cr, 0, 34 - 6, 58, 12);
+    setColor(cr, Color{c.r, c.g, c.b, 0.85});
+    cairo_fill(cr);
+    cairo_restore(cr);
+    radialGlow(cr, 25, 34, 13, hex(0x000000, 0.45));
+    cairo_arc(cr, 44, 45, 12.5, 0, 2 * kPi);
+    setColor(cr, hex(0xFFF8E6));
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(0x2A2020));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+inline void bombFruitLayer(cairo_t* cr, int kind) {
+    // The orange is drawn small among the fruits; on the badge it is as big as the others.
+    if (kind == 2)
+        drawFruit(cr, kind, 44, 42, 27);
+    else
+        drawFruit(cr, kind, 44, 45, 20);
+}
+
 inline Image bombPic(int kind) {
     return cellItem([kind](cairo_t* cr) {
-        Color c = fruitColor(kind);
-        drawBombShell(cr, 25, 34, 20);
-        // a band in the fruit's colour ties the bomb to its kind
-        cairo_save(cr);
-        cairo_arc(cr, 25, 34, 20, 0, 2 * kPi);
-        cairo_clip(cr);
-        cairo_rectangle(cr, 0, 34 - 6, 58, 12);
-        setColor(cr, Color{c.r, c.g, c.b, 0.85});
-        cairo_fill(cr);
-        cairo_restore(cr);
-        radialGlow(cr, 25, 34, 13, hex(0x000000, 0.45));
-        drawFruit(cr, kind, 45, 46, 22);
+        bombShellLayer(cr, kind);
+        bombFruitLayer(cr, kind);
     });
+}
+
+// A fruit with a bee on it, in two layers: the glowing fruit, then the bee at its upper right.
+inline void beeFruitLayer(cairo_t* cr, int kind) {
+    radialGlow(cr, 29, 29, 29, hex(0xFFE060, 0.6));
+    drawFruit(cr, kind, 29, 31, 48);
+}
+inline void beeLayer(cairo_t* cr) {
+    drawBee(cr, 41, 16, 32);
 }
 
 inline Image beePic(int kind) {
     return cellItem([kind](cairo_t* cr) {
-        radialGlow(cr, 29, 29, 29, hex(0xFFE060, 0.6));
-        drawFruit(cr, kind, 29, 31, 48);
-        drawBee(cr, 41, 16, 32);
+        beeFruitLayer(cr, kind);
+        beeLayer(cr);
     });
+}
+
+// The mark of a line fruit, drawn behind it on the board: a bright bar with an arrowhead at each
+// end, rimmed dark so it reads beside every fruit and on every floor, in colour or not.
+inline Image lineMarkPic(bool vertical) {
+    Image img(vertical ? 34 : 92, vertical ? 92 : 34);
+    cairo_t* cr = img.cr();
+    if (vertical) {
+        cairo_translate(cr, 34, 0);
+        cairo_rotate(cr, kPi / 2);
+    }
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 34);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.95, 0.6, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+    cairo_rectangle(cr, 10, 6, 72, 22);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int side = 0; side < 2; ++side) {
+        double x = side ? 89 : 3, d = side ? -1 : 1;
+        cairo_move_to(cr, x, 17);
+        cairo_line_to(cr, x + d * 16, 4);
+        cairo_line_to(cr, x + d * 16, 30);
+        cairo_close_path(cr);
+        setColor(cr, hex(0xFFFFFF));
+        cairo_fill_preserve(cr);
+        setColor(cr, hex(0x3A1A00));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    return img;
 }
 
 inline Image numberPic(const std::string& text, int w, int h, Color fill, Color outline) {

@@ -77,37 +77,8 @@ void registerBoardPictures(Map& m) {
             return lineSegment(i, true);
         };
     }
-    auto stripe = [](bool vertical) {
-        Image img(vertical ? 34 : 92, vertical ? 92 : 34);
-        cairo_t* cr = img.cr();
-        if (vertical) {
-            cairo_translate(cr, 34, 0);
-            cairo_rotate(cr, kPi / 2);
-        }
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 34);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
-        cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.95, 0.6, 0.95);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-        cairo_rectangle(cr, 10, 6, 72, 22);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-        for (int side = 0; side < 2; ++side) {
-            double x = side ? 90 : 2, d = side ? -1 : 1;
-            cairo_move_to(cr, x, 17);
-            cairo_line_to(cr, x + d * 16, 3);
-            cairo_line_to(cr, x + d * 16, 31);
-            cairo_close_path(cr);
-            setColor(cr, hex(0xFFFFFF));
-            cairo_fill_preserve(cr);
-            setColor(cr, hex(0xFF9A1F));
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-        }
-        return img;
-    };
-    m["OG_GameEffect_Horizontal.png"] = [stripe](const Nums&) { return stripe(false); };
-    m["OG_GameEffect_Vertical.png"] = [stripe](const Nums&) { return stripe(true); };
+    m["OG_GameEffect_Horizontal.png"] = [](const Nums&) { return lineMarkPic(false); };
+    m["OG_GameEffect_Vertical.png"] = [](const Nums&) { return lineMarkPic(true); };
     m["OG_GameEffect_LightCircle.png"] = [](const Nums&) {
         Image img(76, 76);
         sunRays(img.cr(), 38, 38, 38, 10, hex(0xFFF0A0, 0.9));

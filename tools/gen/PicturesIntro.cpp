@@ -53,9 +53,10 @@ void registerIntroPictures(Map& m) {
                 cairo_line_to(cr, x + d * 16, 59);
                 cairo_close_path(cr);
             }
+            // rimmed dark like the board's line mark, so it reads in grayscale too
             setColor(cr, hex(0xFFFFFF));
             cairo_fill_preserve(cr);
-            setColor(cr, hex(0xFF9A1F));
+            setColor(cr, hex(0x3A1800));
             cairo_set_line_width(cr, 2.5);
             cairo_stroke(cr);
             cairo_restore(cr);

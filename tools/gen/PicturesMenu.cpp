@@ -21,7 +21,8 @@ void registerMenuPictures(Map& m) {
     m["OG_Logo.png"] = [](const Nums&) {
         Image img(420, 220);
         cairo_t* cr = img.cr();
-        radialGlow(cr, 210, 110, 200, hex(0xFFFFFF, 0.5));
+        // The glow ends inside the picture: one cut off at its edges shows as a faint rectangle.
+        ovalGlow(cr, 210, 110, 208, 108, hex(0xFFFFFF, 0.5));
         drawTitle(cr, "Orchard", 210, 75, 80, 400, hex(0xFFF080), hex(0xFF8A00), hex(0x7A2A00));
         drawTitle(cr, "Glow", 210, 160, 86, 400, hex(0xC8FF80), hex(0x3AB83A), hex(0x14501A));
         drawFruit(cr, 1, 50, 170, 56);
