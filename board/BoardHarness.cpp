@@ -1,4 +1,5 @@
 #include "board/BoardHarness.h"
+#include "board/ItemKind.h"
 
 #include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
@@ -21,11 +22,11 @@ std::string itemName(const PlayingGameScene& board, int cell, const Node* item) 
     const CellRecord& rec = board.cells[cell];
     if (rec.state != 1) return "none";
     const int kind = rec.kind;
-    if (kind == 15) return "red";
-    if (kind == -10) return "cube";
-    if (kind >= -4 && kind <= -1) return "drop";
-    if (kind < -4) return "stone";
-    if (kind >= 1 && kind <= 6 && item) {
+    if (isRedMonster(kind)) return "red";
+    if (isSpreadingCube(kind)) return "cube";
+    if (isDropBlock(kind)) return "drop";
+    if (holdsItsCell(kind)) return "stone";
+    if (isFruit(kind) && item) {
         if (board.isBee(item)) return "bee";
         if (item->getChildByTag(tag(ItemTag::BombNumber))) return "bomb";
         return "fruit";

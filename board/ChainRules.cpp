@@ -1,12 +1,12 @@
 #include "board/ChainRules.h"
+#include "board/ItemKind.h"
 
 #include "board/PlayingGameScene.h"
 
 #include <cstdlib>
 
 bool ChainRules::isChainKind(int kind) {
-    // Fruits and locked fruits; monsters (15 and up) and obstacles (below 0) never.
-    return kind >= 1 && kind <= 9;
+    return ::isChainKind(kind);
 }
 
 bool ChainRules::touches(int a, int b) {

@@ -64,7 +64,7 @@ struct FruitData {
 struct CellRecord {
     int state = -1;                // -1 no cell, 1 holds an item, 0 blank until refilled
     grove::Node* sprite = nullptr; // the item's node (non-owning), null when none
-    int kind = 0;                  // item kind (fruits 1..6, 15 red monster, <0 obstacles)
+    int kind = 0;                  // item kind (board/ItemKind.h)
     int layer = 0;                 // floor code: 1 ice, 3 double ice, 5/6 ground+ice, 2 portal
     int x = 0;                     // centre in points, board offsets included
     int y = 0;

@@ -4,6 +4,7 @@
 #include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
+#include "board/ItemKind.h"
 #include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
@@ -59,10 +60,10 @@ void PlayingGameScene::Check_Blank_Data(float) {
                 return;
             }
             if (cells[j].state != 1) continue;
-            Node* sprite = cells[j].kind == 15 ? getChildByTag(j) : cells[j].sprite;
+            Node* sprite = isRedMonster(cells[j].kind) ? getChildByTag(j) : cells[j].sprite;
             if (!sprite) continue;
             if (sprite->getActionByTag(tag(ActionTag::Fall))) return;
-            if (cells[j].kind < -4 || sprite->getChildByTag(tag(ItemTag::Lock))) {
+            if (holdsItsCell(cells[j].kind) || sprite->getChildByTag(tag(ItemTag::Lock))) {
                 boardSettled = 1;
                 break;
             }
@@ -99,17 +100,18 @@ void PlayingGameScene::CreateNewFruit(int cell, int from) {
         keyColumn = -1;
         cells[cell].state = 1;
         cells[cell].sprite = monster;
-        cells[cell].kind = 15;
+        cells[cell].kind = kindCode(ItemKind::RedMonster);
         DropFruitDown(monster, cell, 0);
         return;
     }
     // 3.
     if (keyColumn >= 0) keyColumn = ChooseTheKeyTag();
 
-    // 4.
+    // One new fruit in targetBiasDivisor leans toward an open target, when the
+    // first target counts items (fruits or obstacles, not monsters or ice).
     const int targets = targetIntCount / 2;
-    const bool biased =
-        !targetList.empty() && targetList[0] <= 14 && targets > 0 && bias % targetBiasDivisor == 0;
+    const bool biased = !targetList.empty() && targetList[0] <= kindCode(ItemKind::LastScoring) &&
+                        targets > 0 && bias % targetBiasDivisor == 0;
     int kind = 0;
     bool found = false;
     for (int attempt = 0; attempt < 6 && !found; ++attempt) {
@@ -143,8 +145,8 @@ void PlayingGameScene::CreateNewFruit(int cell, int from) {
             }
         }
     }
-    if (kind > 6) kind %= 6;
-    if (kind < 1 || kind > 6) return;
+    if (kind > kindCode(ItemKind::LastFruit)) kind %= 6;
+    if (!isFruit(kind)) return;
 
     // 5. - 7.
     const int bombOdds = levelData.bombOdds;
@@ -199,7 +201,7 @@ int PlayingGameScene::ChooseTheKeyTag() {
         if (cells[c].state != 1 || cells[c].layer != 2) continue;
         bool monsterAbove = false;
         for (int j = c - 8; j >= 0; j -= 8)
-            if (cells[j].kind == 15) monsterAbove = true;
+            if (isRedMonster(cells[j].kind)) monsterAbove = true;
         if (!monsterAbove) candidates[count++] = c;
     }
     if (count == 0) return -1;
@@ -209,7 +211,7 @@ int PlayingGameScene::ChooseTheKeyTag() {
 void PlayingGameScene::TheKeyIsDown(int cell) {
     if (!isCell(cell)) return;
     CellRecord& rec = cells[cell];
-    if (rec.state != 1 || rec.kind != 15 || rec.layer != 2) return;
+    if (rec.state != 1 || !isRedMonster(rec.kind) || rec.layer != 2) return;
     Node* monster = getChildByTag(cell);
     rec.state = 0;
     rec.sprite = nullptr;
@@ -217,7 +219,7 @@ void PlayingGameScene::TheKeyIsDown(int cell) {
     if (monster) fruitMap.erase(monster);
     int t = -1;
     for (int i = 0; i + 1 < targetIntCount && i + 1 < static_cast<int>(targetList.size()); i += 2) {
-        if (targetList[i] == 15) {
+        if (isRedMonster(targetList[i])) {
             t = i / 2;
             break;
         }
@@ -256,7 +258,7 @@ bool PlayingGameScene::FindPossibleChain(std::array<int, 3>* chain) const {
     for (int j = kCellCount - 1; j >= 0; --j) {
         if (cells[j].state != 1) continue;
         const int kind = cells[j].kind;
-        if (kind < 1 || kind > 6) continue;
+        if (!isFruit(kind)) continue;
         const int k = sameKindNear(j, kind, j, j);
         if (k < 0) continue;
         const int n = sameKindNear(k, kind, j, k);
@@ -275,7 +277,7 @@ void PlayingGameScene::Switch_Check_Blank(float) {
     }
     int fruits = 0;
     for (const CellRecord& rec : cells)
-        if (rec.state == 1 && rec.kind >= 1 && rec.kind <= 6) ++fruits;
+        if (rec.state == 1 && isFruit(rec.kind)) ++fruits;
     constexpr int kMostFruitlessReorders = 3;
     if (fruits > 7 && fruitlessReorders < kMostFruitlessReorders) {
         ++fruitlessReorders;
@@ -314,7 +316,7 @@ void PlayingGameScene::Switch_The_Blank() {
     for (int cell = 0; cell < kCellCount; ++cell) {
         Node* sprite = cells[cell].sprite;
         const int kind = cells[cell].kind;
-        if (cells[cell].state != 1 || !sprite || kind < 1 || kind > 7) continue;
+        if (cells[cell].state != 1 || !sprite || !isFruit(kind)) continue;
         if (isBee(sprite) || sprite->getActionByTag(tag(ActionTag::Swallow))) continue;
         sprite->runAction(
             Sequence::create(MoveTo::create(0.3f, {240, 400}),
@@ -362,7 +364,7 @@ void PlayingGameScene::Switch_Over_Fly(float) {
         caption->runAction(Sequence::create(FadeTo::create(0.5f, 100), RemoveSelf::create()));
     for (int cell = 0; cell < kCellCount; ++cell) {
         Node* sprite = cells[cell].sprite;
-        if (cells[cell].state != 1 || !sprite || cells[cell].kind > 10) continue;
+        if (cells[cell].state != 1 || !sprite || isMonster(cells[cell].kind)) continue;
         sprite->runAction(MoveTo::create(0.3f, cellPosition(cell)));
     }
     schedule([this](float dt) { Switch_Check_Blank(dt); }, 3.0f, "Switch_Check_Blank");

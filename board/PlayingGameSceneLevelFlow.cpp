@@ -6,6 +6,7 @@
 #include "app/OrchardGlow_NewSdk.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
+#include "board/ItemKind.h"
 #include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
@@ -174,7 +175,7 @@ void PlayingGameScene::BlastTimeCheck(float) {
         Node* fruit = cells[cell].state == 1 ? itemOf(cell) : nullptr;
         if (!fruit) continue;
         auto found = fruitMap.find(fruit);
-        if (found == fruitMap.end() || found->second.kind < 1) continue;
+        if (found == fruitMap.end() || found->second.kind <= kindCode(ItemKind::None)) continue;
         const bool horizontal = fruit->getChildByTag(tag(ItemTag::HorizontalMark)) != nullptr;
         const bool vertical = fruit->getChildByTag(tag(ItemTag::VerticalMark)) != nullptr;
         if (!horizontal && !vertical) continue;

@@ -4,6 +4,7 @@
 #include "app/MusicPlayManager.h"
 #include "board/BoardTags.h"
 #include "board/ChainRules.h"
+#include "board/ItemKind.h"
 #include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
@@ -108,7 +109,7 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
     for (FruitMap::iterator it : walk) {
         Node* item = it->first.get();
         const int kind = it->second.kind;
-        if (kind >= 15 && !toolShade) continue;
+        if (isMonster(kind) && !toolShade) continue;
         if (item->getParent() != this) continue; // already off the board
         const int d = static_cast<int>(GetDistanceBeteenTwoPoint(hit, item->getPosition()));
         if (d >= reach) continue;
@@ -134,7 +135,7 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
             }
             return;
         }
-        if (kind < 15 && !getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) {
+        if (!isMonster(kind) && !getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) {
             RefPtr<Node> keep(item);
             const Vec2 pos = item->getPosition();
             if (item->getChildByTag(tag(ItemTag::HorizontalMark))) CrossFruitBow(pos, cell, 0);

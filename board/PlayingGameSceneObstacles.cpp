@@ -4,6 +4,7 @@
 #include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
+#include "board/ItemKind.h"
 #include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
@@ -23,19 +24,19 @@ int randomBelow(long bound) {
 // Debris of a damaging hit on a block of kind; "" for kinds that take none.
 const char* debrisOf(int kind) {
     switch (kind) {
-    case -10:
+    case kindCode(ItemKind::SpreadingCube):
         return "Obstacle_Honey.plist";
-    case -7:
+    case kindCode(ItemKind::StoneBlock3):
         return "ObstacleSpiece3.plist";
-    case -6:
+    case kindCode(ItemKind::StoneBlock2):
         return "ObstacleSpiece2.plist";
-    case -5:
+    case kindCode(ItemKind::StoneBlock1):
         return "ObstacleSpiece1.plist";
-    case -3:
+    case kindCode(ItemKind::DropBlock3):
         return "ObstacleDropPiece3.plist";
-    case -2:
+    case kindCode(ItemKind::DropBlock2):
         return "ObstacleDropPiece2.plist";
-    case -1:
+    case kindCode(ItemKind::DropBlock1):
         return "ObstacleDropPiece1.plist";
     default:
         return "";
@@ -45,13 +46,13 @@ const char* debrisOf(int kind) {
 // The picture of the outer layer a hit removes from a block of kind.
 const char* layerPictureOf(int kind) {
     switch (kind) {
-    case -7:
+    case kindCode(ItemKind::StoneBlock3):
         return "obstale3.png";
-    case -6:
+    case kindCode(ItemKind::StoneBlock2):
         return "obstale2.png";
-    case -3:
+    case kindCode(ItemKind::DropBlock3):
         return "obstacleDrop3.png";
-    case -2:
+    case kindCode(ItemKind::DropBlock2):
         return "obstacleDrop2.png";
     default:
         return "";
@@ -80,14 +81,14 @@ void PlayingGameScene::setObscaleBow(int cell) {
     // 1.
     if (!isCell(cell)) return;
     CellRecord& rec = cells[cell];
-    if (rec.state != 1 || rec.kind > 0 || !rec.sprite) return;
+    if (rec.state != 1 || !isObstacle(rec.kind) || !rec.sprite) return;
     if (getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) return;
     Node* block = rec.sprite;
     auto found = fruitMap.find(block);
-    if (found == fruitMap.end() || found->second.kind >= 0) return;
+    if (found == fruitMap.end() || !isObstacle(found->second.kind)) return;
     const int kind = found->second.kind;
     // 6.
-    if (kind == -4 || kind == -8 || kind == -9 || kind < -10) return;
+    if (isUnbreakable(kind)) return;
     RefPtr<Node> keep(block);
 
     // 2.
@@ -100,7 +101,7 @@ void PlayingGameScene::setObscaleBow(int cell) {
     const Vec2 pos = block->getPosition();
 
     // 3.
-    if (kind == -7 || kind == -6 || kind == -3 || kind == -2) {
+    if (hasInnerLayer(kind)) {
         if (target >= 0) {
             auto piece = Sprite::create(layerPictureOf(kind));
             piece->setPosition(pos);
@@ -117,7 +118,7 @@ void PlayingGameScene::setObscaleBow(int cell) {
     }
 
     // 4. - 5. The last layer, or a spreading cube: the cell empties.
-    if (kind == -10) {
+    if (isSpreadingCube(kind)) {
         auto honey = BoardEffects::createArmature("HoneyMonster");
         honey->setPosition(pos);
         addChild(honey, 1);
@@ -128,7 +129,7 @@ void PlayingGameScene::setObscaleBow(int cell) {
     rec.state = 0;
     rec.sprite = nullptr;
     rec.kind = 0;
-    if (kind != -10) bombCountdown[cell] = -1;
+    if (!isSpreadingCube(kind)) bombCountdown[cell] = -1;
     if (target >= 0) {
         // Off the cell's tag, so that what the refill puts there is the cell's item.
         block->setTag(tag(BoardTag::Detached));
@@ -141,7 +142,7 @@ void PlayingGameScene::setObscaleBow(int cell) {
 bool PlayingGameScene::CanBeSwallowed(int cell) const {
     if (!isCell(cell)) return false;
     const CellRecord& rec = cells[cell];
-    if (rec.state <= 0 || rec.kind < 1 || rec.kind > 6 || !rec.sprite) return false;
+    if (rec.state <= 0 || !isFruit(rec.kind) || !rec.sprite) return false;
     const Node* fruit = rec.sprite;
     return !fruit->getChildByTag(tag(ItemTag::Cover)) &&
            !fruit->getChildByTag(tag(ItemTag::Lock)) &&
@@ -174,9 +175,9 @@ void PlayingGameScene::SwallowIntoCube(int cell, bool withHoney) {
     }
     rec.state = 1;
     rec.sprite = grid.get();
-    rec.kind = -10;
+    rec.kind = kindCode(ItemKind::SpreadingCube);
     bombCountdown[cell] = -1;
-    fruitMap[grid] = FruitData{-10, 0, rec.x, rec.y};
+    fruitMap[grid] = FruitData{kindCode(ItemKind::SpreadingCube), 0, rec.x, rec.y};
     grid->runAction(Sequence::create(ScaleTo::create(0.4f, 1.2f), ScaleTo::create(0.1f, 1.0f)));
 }
 
@@ -198,7 +199,7 @@ void PlayingGameScene::DiffussionTheCube() {
         return out;
     };
     for (int cell = kCellCount - 1; cell >= 0; --cell) {
-        if (cells[cell].state != 1 || cells[cell].kind != -10) continue;
+        if (cells[cell].state != 1 || !isSpreadingCube(cells[cell].kind)) continue;
         if (!eligibleAround(cell).empty()) cubes.push_back(cell);
     }
     if (cubes.empty()) return;
@@ -220,7 +221,7 @@ void PlayingGameScene::ContinueDiffussionCreate() {
 
 int PlayingGameScene::CheckDiffussionTheCube() {
     for (const CellRecord& rec : cells)
-        if (rec.state == 1 && (rec.kind == -10 || rec.kind == -9)) return 1;
+        if (rec.state == 1 && isAnyCube(rec.kind)) return 1;
     return 0;
 }
 
@@ -246,7 +247,7 @@ void PlayingGameScene::JudgeBigFlyBow() {
                 addChild(monster, 3);
                 BoardEffects::play(monster, 0);
                 ground->removeFromParent(true);
-                const int target = targetIndexOf(*this, 16);
+                const int target = targetIndexOf(*this, kindCode(ItemKind::BlueMonster));
                 if (target >= 0) {
                     TheCutFlyToTarget(monster, examined, target);
                 } else {
@@ -311,14 +312,15 @@ int PlayingGameScene::MagicGetFlyDotNum() {
                              sprite->getChildByTag(tag(ItemTag::Lock)) ||
                              sprite->getChildByTag(tag(ItemTag::BombNumber)) ||
                              getChildByTag(boardTag(BoardTag::IceBase, c));
-        if (rec.kind < 0) {
+        if (isObstacle(rec.kind)) {
             candidates.push_back(c);
-        } else if (guarded && !(rec.kind > 0 && sprite->getChildByTag(tag(ItemTag::Highlight)))) {
+        } else if (guarded && !(rec.kind > kindCode(ItemKind::None) &&
+                                sprite->getChildByTag(tag(ItemTag::Highlight)))) {
             candidates.push_back(c);
         } else if (levelData.targetType != 1 && targets > 0) {
             const int targetKind = targetList[2 * randomBelow(targets)];
-            if (targetKind != 20 && targetKind == rec.kind)
-                candidates.push_back(targetKind == 15 ? c + 8 : c);
+            if (!isIce(targetKind) && targetKind == rec.kind)
+                candidates.push_back(isRedMonster(targetKind) ? c + 8 : c);
         }
     }
     // 2.
@@ -337,7 +339,7 @@ int PlayingGameScene::MagicGetFlyDotNum() {
             sprite->getChildByTag(tag(ItemTag::VerticalMark)) ||
             sprite->getChildByTag(tag(ItemTag::Highlight)))
             continue;
-        if (rec.kind < 1 || rec.kind > 14 || headedFor(c)) continue;
+        if (!scoresOnBurst(rec.kind) || headedFor(c)) continue;
         return c;
     }
     // 3.

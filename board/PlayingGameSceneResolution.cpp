@@ -5,6 +5,7 @@
 #include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
+#include "board/ItemKind.h"
 #include "board/PlayingGameScene.h"
 #include "effects/CCShakeAction.h"
 #include "engine/actions/Actions.h"
@@ -192,12 +193,12 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     auto found = fruitMap.find(node);
     if (found == fruitMap.end()) return;
     const int kind = found->second.kind;
-    if (kind == 15) {
+    if (isRedMonster(kind)) {
         node->removeChildByTag(tag(ItemTag::HorizontalMark));
         node->removeChildByTag(tag(ItemTag::VerticalMark));
         return;
     }
-    if (kind < 0) {
+    if (isObstacle(kind)) {
         setObscaleBow(cell);
         return;
     }
@@ -247,7 +248,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
 
     // 9.
     ++burstCount;
-    if (kind >= 1 && kind <= 14) {
+    if (scoresOnBurst(kind)) {
         const int points = 10 * (std::min(burstCount / 5, 5) + 1);
         auto label = Sprite::createWithSpriteFrameName(formatName("Game_ScoreAdd-%d.png", points));
         label->setPosition(pos.x, pos.y + 20);
@@ -277,12 +278,12 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         for (int i = 0; i + 1 < targetIntCount && i + 1 < static_cast<int>(targetList.size());
              i += 2) {
             const int targetKind = targetList[i];
-            if (targetKind == kind && kind <= 9 && !bomb) {
+            if (targetKind == kind && kind <= kindCode(ItemKind::LastLockedTarget) && !bomb) {
                 FruitFlyToTarget(node, i / 2);
                 flew = true;
                 break;
             }
-            if (targetKind == 20 && ice) {
+            if (isIce(targetKind) && ice) {
                 if (secondIce) {
                     auto piece = Sprite::create("ice_cube.png");
                     piece->setPosition(pos);
@@ -300,7 +301,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
 
     if (!flew) {
         // 12.
-        if ((hasStones || hasSpreading) && kind >= 1 && kind <= 6 &&
+        if ((hasStones || hasSpreading) && isFruit(kind) &&
             node->getChildByTag(tag(ItemTag::Highlight))) {
             if (columnOf(cell) != 0) setObscaleBow(cell - 1);
             if (columnOf(cell) != 7) setObscaleBow(cell + 1);
@@ -309,9 +310,9 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         }
         // 13.
         if (bee) createBeeFly(pos, cells[cell].kind);
-        if (!bomb && kind >= 1 && kind <= 12) {
+        if (!bomb && isFruitCode(kind)) {
             auto juice = BoardEffects::createParticle(
-                formatName("Juice%d.plist", kind <= 6 ? kind : kind % 6), true);
+                formatName("Juice%d.plist", isFruit(kind) ? kind : kind % 6), true);
             juice->setPosition(pos);
             addChild(juice, -1);
         }
@@ -326,7 +327,8 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
 
     // 15.
     ice = getChildByTag(boardTag(BoardTag::IceBase, cell));
-    if (ice && !isTargetKind(20) && !ice->getActionByTag(tag(ActionTag::TargetFlight))) {
+    if (ice && !isTargetKind(kindCode(ItemKind::Ice)) &&
+        !ice->getActionByTag(tag(ActionTag::TargetFlight))) {
         secondIce = ice->getChildByTag(tag(LayerTag::Inner));
         if (secondIce) {
             if (secondIce->getOpacity() > 240) secondIce->removeFromParent(true);

@@ -4,6 +4,7 @@
 #include "app/OrchardGlow_NewSdk.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
+#include "board/ItemKind.h"
 #include "board/LevelFile.h"
 #include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
@@ -199,7 +200,7 @@ void PlayingGameScene::ChooseEnergy(bool present) {
         if (!found) kind = levelKinds[0];
         energyList.clear();
         energyList.push_back(kind);
-        if (kind > 0) {
+        if (kind > kindCode(ItemKind::None)) {
             int base = currentLevel <= 21    ? 15
                        : currentLevel <= 51  ? 18
                        : currentLevel <= 101 ? 20
@@ -287,28 +288,28 @@ void PlayingGameScene::InitFruitPostion() {
         RefPtr<Node> item;
         bool obstacle = false;
         bool block = false;
-        if (t.kind == 15) {
+        if (isRedMonster(t.kind)) {
             auto monster = BoardEffects::createArmature("RedMonsterAnimation");
             monster->setPosition(at);
             addChild(monster, -1, t.cell);
             BoardEffects::play(monster, 0);
             monster->runAction(ScaleTo::create(0.5f, 1.0f));
             continue;
-        } else if (t.kind >= -4 && t.kind <= -1) {
+        } else if (isDropBlock(t.kind)) {
             auto drop = Sprite::create("obstacleDrop1.png");
             drop->setPosition(at);
             ++dropCounts[0];
-            if (t.kind != -1) {
+            if (t.kind != kindCode(ItemKind::DropBlock1)) {
                 auto second = centredChild(drop, "obstacleDrop2.png", 1, tag(LayerTag::Inner));
                 ++dropCounts[1];
-                if (t.kind == -3) {
+                if (t.kind == kindCode(ItemKind::DropBlock3)) {
                     centredChild(second, "obstacleDrop3.png", 1, tag(LayerTag::Inner));
                     ++dropCounts[2];
                 }
             }
             item = drop;
             obstacle = block = true;
-        } else if (t.kind == -10) {
+        } else if (isSpreadingCube(t.kind)) {
             auto grid = Sprite::createWithSpriteFrameName("InvisibleGrid.png");
             grid->setPosition(at);
             auto honey = BoardEffects::createArmature("HoneyMonster");
@@ -320,30 +321,30 @@ void PlayingGameScene::InitFruitPostion() {
             hasSpreading = 1;
             item = grid;
             obstacle = true;
-        } else if (t.kind < -4) {
+        } else if (holdsItsCell(t.kind)) {
             auto stone = Sprite::create("obstale1.png");
             stone->setPosition(at);
             ++stoneCounts[0];
-            if (t.kind != -5) {
+            if (t.kind != kindCode(ItemKind::StoneBlock1)) {
                 auto second = centredChild(stone, "obstale2.png", 1, tag(LayerTag::Inner));
                 ++stoneCounts[1];
-                if (t.kind == -7) {
+                if (t.kind == kindCode(ItemKind::StoneBlock3)) {
                     centredChild(second, "obstale3.png", 1, tag(LayerTag::Inner));
                     ++stoneCounts[2];
                 }
             }
             item = stone;
             obstacle = block = true;
-        } else if (t.kind >= 1 && t.kind <= 12) {
+        } else if (isFruitCode(t.kind)) {
             const int code = t.kind;
-            const int fruitKind = code == 12 ? 6 : code >= 7 ? code % 6 : code;
+            const int fruitKind = fruitOfCode(code);
             bool bomb = false;
-            if (code <= 6 && bombOdds > 0 && Random::next() % bombOdds == 0) bomb = true;
+            if (isFruit(code) && bombOdds > 0 && Random::next() % bombOdds == 0) bomb = true;
             auto fruit = Sprite::createWithSpriteFrameName(
                 formatName(bomb ? "Bomb%d.png" : "Fruit%d.png", bomb ? code : fruitKind));
             fruit->setPosition(at);
             fruit->setScale(0);
-            if (code >= 7) {
+            if (isLockedFruitCode(code)) {
                 centredChild(fruit, "Lock.png", 1, tag(ItemTag::Lock));
                 rec.kind = fruitKind;
             }

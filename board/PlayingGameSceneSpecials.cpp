@@ -4,6 +4,7 @@
 #include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
+#include "board/ItemKind.h"
 #include "board/PlayingGameScene.h"
 #include "effects/CCShakeAction.h"
 #include "engine/actions/Actions.h"
@@ -64,10 +65,10 @@ int PlayingGameScene::GetHObstaleNum(int cell, int side) {
     const int rowStart = rowOf(cell) * kColumns;
     if (side == 1) {
         for (int c = cell; c >= rowStart; --c)
-            if (cells[c].kind < 0) return c;
+            if (isObstacle(cells[c].kind)) return c;
     } else {
         for (int c = cell; c < rowStart + kColumns; ++c)
-            if (cells[c].kind < 0) return c;
+            if (isObstacle(cells[c].kind)) return c;
     }
     return -1;
 }
@@ -76,10 +77,10 @@ int PlayingGameScene::GetVObstaleNum(int cell, int side) {
     if (!isCell(cell)) return -1;
     if (side == 1) {
         for (int c = cell; c < kCellCount; c += kColumns)
-            if (cells[c].kind < 0) return c;
+            if (isObstacle(cells[c].kind)) return c;
     } else {
         for (int c = cell; c >= 0; c -= kColumns)
-            if (cells[c].kind < 0) return c;
+            if (isObstacle(cells[c].kind)) return c;
     }
     return -1;
 }
@@ -266,7 +267,7 @@ int PlayingGameScene::GetFlyDotNum() {
             for (int offset : {-9, -8, -7, -1, 0, 1, 7, 8, 9})
                 if (c == lastHitCell + offset) return false;
         }
-        if (rec.kind < 1 || rec.kind > 14) return false;
+        if (!scoresOnBurst(rec.kind)) return false;
         return !rec.sprite->getChildByTag(tag(ItemTag::HorizontalMark)) &&
                !rec.sprite->getChildByTag(tag(ItemTag::VerticalMark)) &&
                !rec.sprite->getChildByTag(tag(ItemTag::Highlight));
@@ -329,7 +330,7 @@ void PlayingGameScene::HightLightFlyDot(Node* fairy) {
         }
         fruit->setLocalZOrder(0);
         const int kind = cells[cell].kind;
-        if (kind >= 1 && kind <= 6) {
+        if (isFruit(kind)) {
             auto glow = Sprite::createWithSpriteFrameName(
                 fruit->getChildByTag(tag(ItemTag::BombNumber)) ? std::string("HLight_Bomb.png")
                                                                : formatName("HLight%d.png", kind));
@@ -440,24 +441,25 @@ void PlayingGameScene::RocketFireFlyDot(Node* rocket) {
             BoardEffects::play(blast, 0, 1.0f);
         }
         int chosen = cell;
-        if (cells[cell].kind < 1) {
+        if (cells[cell].kind <= kindCode(ItemKind::None)) {
             chosen = -1;
             const int col = columnOf(cell);
             const int around[4] = {col > 0 ? cell - 1 : -1, col < kColumns - 1 ? cell + 1 : -1,
                                    cell - kColumns, cell + kColumns};
             for (int n : around) {
-                if (isCell(n) && cells[n].sprite && cells[n].kind >= 1 && cells[n].kind <= 6) {
+                if (isCell(n) && cells[n].sprite && isFruit(cells[n].kind)) {
                     chosen = n;
                     break;
                 }
             }
             const int down = cell + kColumns;
-            if (chosen < 0 && isCell(down) && cells[down].kind > 0 && cells[down].sprite)
+            if (chosen < 0 && isCell(down) && cells[down].kind > kindCode(ItemKind::None) &&
+                cells[down].sprite)
                 chosen = down;
         }
         // Only a sprite can show the bee picture (a red monster cannot).
         auto* fruit = chosen >= 0 ? dynamic_cast<Sprite*>(cells[chosen].sprite) : nullptr;
-        if (fruit && cells[chosen].kind >= 1) {
+        if (fruit && cells[chosen].kind >= kindCode(ItemKind::FirstFruit)) {
             fruit->setSpriteFrame(formatName("Bee_%d.png", cells[chosen].kind));
             fruit->setOpacity(254);
         }

@@ -4,6 +4,7 @@
 #include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
 #include "board/BoardTags.h"
+#include "board/ItemKind.h"
 #include "board/PlayingGameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -24,21 +25,21 @@ namespace {
 // The number of such layers laid on the board caps a target count; -1: no cap.
 int capOf(int kind, const PlayingGameScene& board) {
     switch (kind) {
-    case 16:
+    case kindCode(ItemKind::BlueMonster):
         return board.groundCount;
-    case 20:
+    case kindCode(ItemKind::Ice):
         return board.iceCount;
-    case -7:
+    case kindCode(ItemKind::StoneBlock3):
         return board.stoneCounts[2];
-    case -6:
+    case kindCode(ItemKind::StoneBlock2):
         return board.stoneCounts[1];
-    case -5:
+    case kindCode(ItemKind::StoneBlock1):
         return board.stoneCounts[0];
-    case -3:
+    case kindCode(ItemKind::DropBlock3):
         return board.dropCounts[2];
-    case -2:
+    case kindCode(ItemKind::DropBlock2):
         return board.dropCounts[1];
-    case -1:
+    case kindCode(ItemKind::DropBlock1):
         return board.dropCounts[0];
     default:
         return -1;
@@ -281,7 +282,7 @@ void PlayingGameScene::TargetUpdate(Node* node) {
         targetEffect->setPosition(node->getPosition());
         BoardEffects::play(targetEffect, animation);
     };
-    if (kind == 15) {
+    if (isRedMonster(kind)) {
         music->PlaySoundEffect("Music/TargetShow.mp3");
         if (keyColumn == -1) keyColumn = ChooseTheKeyTag();
         if (--pendingFlights <= 0) {
@@ -289,7 +290,7 @@ void PlayingGameScene::TargetUpdate(Node* node) {
             showEffect(0);
             scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOver");
         }
-    } else if (kind == 16) {
+    } else if (isBlueMonster(kind)) {
         music->PlaySoundEffect("Music/TargetShow.mp3");
         --pendingFlights;
         node->runAction(Sequence::create(ScaleTo::create(0.3f, 0.3f), RemoveSelf::create()));
@@ -298,7 +299,7 @@ void PlayingGameScene::TargetUpdate(Node* node) {
             showEffect(3);
             scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOver");
         }
-    } else if (kind == 20) {
+    } else if (isIce(kind)) {
         showEffect(2);
     }
 
@@ -307,7 +308,7 @@ void PlayingGameScene::TargetUpdate(Node* node) {
         --targetRemaining[j];
         if (statusPanel) statusPanel->UpdateTargetLabel(j, targetRemaining[j]);
         if (Node* icon = getChildByTag(boardTag(BoardTag::TargetIconBase, j))) {
-            const bool monster = kind == 15 || kind == 16;
+            const bool monster = isRedMonster(kind) || isBlueMonster(kind);
             const float d = monster ? 0.2f : 0.15f;
             const float f = monster ? 1.0f : 0.9f;
             icon->setScale(0.8f);
@@ -316,7 +317,7 @@ void PlayingGameScene::TargetUpdate(Node* node) {
     }
 
     // 4.
-    if (kind != 16) node->removeFromParent(true);
+    if (!isBlueMonster(kind)) node->removeFromParent(true);
 }
 
 void PlayingGameScene::CheckTargetOver(float) {
@@ -358,7 +359,8 @@ void PlayingGameScene::CheckTargetOver(float) {
     for (int j = 0; j < targets; ++j) {
         if (targetRemaining[j] <= 0) continue;
         open = true;
-        if (levelData.targetKinds[j] == -10 && CheckDiffussionTheCube() == 0 && gameOver == 0) {
+        if (isSpreadingCube(levelData.targetKinds[j]) && CheckDiffussionTheCube() == 0 &&
+            gameOver == 0) {
             setTouchEnabled(false);
             if (toolMenu) toolMenu->setEnabled(false);
             GlobalData::instance()->SetFailType(2);
@@ -429,29 +431,29 @@ void PlayingGameScene::LightRemoveItself(Node* light) {
 
 RefPtr<Sprite> PlayingGameScene::TargetIconFor(int kind) {
     char frame[32];
-    if (kind >= 1 && kind <= 9) {
+    if (isChainKind(kind)) {
         // Locked fruits (7 to 9) show the fruit under the lock.
-        std::snprintf(frame, sizeof frame, "Fruit%d.png", kind <= 6 ? kind : kind % 6);
+        std::snprintf(frame, sizeof frame, "Fruit%d.png", fruitOfCode(kind));
         return Sprite::createWithSpriteFrameName(frame);
     }
     switch (kind) {
-    case 15:
+    case kindCode(ItemKind::RedMonster):
         return Sprite::create("Game_Key_Gold.png");
-    case 16:
+    case kindCode(ItemKind::BlueMonster):
         return Sprite::create("Target_Stick.png");
-    case 20:
+    case kindCode(ItemKind::Ice):
         return Sprite::create("ice_cube.png");
-    case -1:
-    case -2:
-    case -3:
+    case kindCode(ItemKind::DropBlock1):
+    case kindCode(ItemKind::DropBlock2):
+    case kindCode(ItemKind::DropBlock3):
         std::snprintf(frame, sizeof frame, "obstacleDrop%d.png", -kind);
         return Sprite::create(frame);
-    case -5:
-    case -6:
-    case -7:
+    case kindCode(ItemKind::StoneBlock1):
+    case kindCode(ItemKind::StoneBlock2):
+    case kindCode(ItemKind::StoneBlock3):
         std::snprintf(frame, sizeof frame, "obstale%d.png", -kind - 4);
         return Sprite::create(frame);
-    case -10:
+    case kindCode(ItemKind::SpreadingCube):
         return Sprite::create("Diffuse.png");
     default:
         return nullptr;
