@@ -56,12 +56,13 @@ void BM_MoveWithLineReactionAndRedCircle(benchmark::State& state) {
         const double startSec = s.runner.timeSec();
         s.runner.touchUp(0);
         s.runner.advanceFrames(1);
-        blasts = board->lineBlastCount;
+        blasts = board->model().lineBlastCount();
         // Until the cutter, both end-of-move steps and the refill are done.
         do {
             s.runner.advanceFrames(1);
-        } while (!(board->boardBusy == 0 && board->boardSettled == 1 && !board->fireKnife &&
-                   !board->moveEndPending() && !board->isScheduled("SpecialFreezeEnd")));
+        } while (!(!board->model().boardBusy() && board->model().boardSettled() &&
+                   !board->fireKnife && !board->moveEndPending() &&
+                   !board->isScheduled("SpecialFreezeEnd")));
         wallSec += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulatedSec += s.runner.timeSec() - startSec;
     }

@@ -19,7 +19,7 @@ namespace orchard {
 namespace {
 
 std::string itemName(const PlayingGameScene& board, int cell, const Node* item) {
-    const CellRecord& rec = board.cells[cell];
+    const CellRecord& rec = board.model().cell(cell);
     if (rec.state != 1) return "none";
     const int kind = rec.kind;
     if (isRedMonster(kind)) return "red";
@@ -38,22 +38,22 @@ std::string itemName(const PlayingGameScene& board, int cell, const Node* item) 
 
 nlohmann::json boardDump(const PlayingGameScene& board) {
     nlohmann::json chain = nlohmann::json::array();
-    for (int i = 0; i < PlayingGameScene::kCellCount && board.chainCells[i] >= 0; ++i)
-        chain.push_back(board.chainCells[i]);
+    for (int i = 0; i < PlayingGameScene::kCellCount && board.model().chainAt(i) >= 0; ++i)
+        chain.push_back(board.model().chainAt(i));
 
     nlohmann::json targets = nlohmann::json::array();
     if (board.levelData.targetType == 1) {
         // A score goal: kind 0 stands for the score.
-        targets.push_back({{"kind", 0}, {"remaining", board.targetRemaining[0]}});
+        targets.push_back({{"kind", 0}, {"remaining", board.model().targetRemaining(0)}});
     } else {
-        for (int i = 0; i < board.targetIntCount / 2 && i < 4; ++i)
-            targets.push_back(
-                {{"kind", board.targetList[2 * i]}, {"remaining", board.targetRemaining[i]}});
+        for (int i = 0; i < board.model().targetIntCount() / 2 && i < 4; ++i)
+            targets.push_back({{"kind", board.model().targetList()[2 * i]},
+                               {"remaining", board.model().targetRemaining(i)}});
     }
 
     nlohmann::json cells = nlohmann::json::array();
     for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell) {
-        const CellRecord& rec = board.cells[cell];
+        const CellRecord& rec = board.model().cell(cell);
         if (rec.state == -1) continue;
         const Node* item = rec.state == 1 ? board.itemOf(cell) : nullptr;
         nlohmann::json marks = nlohmann::json::array();
@@ -74,7 +74,7 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
                          {"y", rec.y},
                          {"item", itemName(board, cell, item)},
                          {"marks", marks},
-                         {"countdown", board.bombCountdown[cell]}});
+                         {"countdown", board.model().bombCountdown(cell)}});
     }
 
     nlohmann::json panel = nullptr;
@@ -89,28 +89,28 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
     for (int i = 0; i < 3; ++i)
         starMarks.push_back({{"x", board.starPositions[i].x},
                              {"y", board.starPositions[i].y},
-                             {"reached", i < board.starCount}});
+                             {"reached", i < board.model().starCount()}});
     const float scoreBar = board.scoreBar ? board.scoreBar->getPercentage() : 0.0f;
 
     return {{"level", board.currentLevel},
-            {"score", board.score},
-            {"movesLeft", board.movesLeft},
-            {"starCount", board.starCount},
-            {"levelWon", board.levelWon},
-            {"gameOver", board.gameOver},
-            {"boardBusy", board.boardBusy},
-            {"boardSettled", board.boardSettled},
-            {"pendingFlights", board.pendingFlights},
+            {"score", board.model().score()},
+            {"movesLeft", board.model().movesLeft()},
+            {"starCount", board.model().starCount()},
+            {"levelWon", static_cast<int>(board.model().levelWon())},
+            {"gameOver", static_cast<int>(board.model().gameOver())},
+            {"boardBusy", static_cast<int>(board.model().boardBusy())},
+            {"boardSettled", static_cast<int>(board.model().boardSettled())},
+            {"pendingFlights", board.model().pendingFlights()},
             {"spreadArmed", board.spreadArmed},
             {"stoneCounts", board.stoneCounts},
             {"dropCounts", board.dropCounts},
             {"iceCount", board.iceCount},
             {"groundCount", board.groundCount},
-            {"lineState", board.lineState},
+            {"lineState", board.model().lineState()},
             // Line specials: both lists whole (-1 after the last entry), blasts this move.
-            {"hLineList", board.hLineList},
-            {"vLineList", board.vLineList},
-            {"lineBlastCount", board.lineBlastCount},
+            {"hLineList", board.model().horizontalLines()},
+            {"vLineList", board.model().verticalLines()},
+            {"lineBlastCount", board.model().lineBlastCount()},
             {"armedTool", board.armedTool},
             // Boosters and the tutorial: the board's copies of the counts, the tip shown.
             {"toolCounts", board.toolCounts},
@@ -121,12 +121,12 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
             {"chain", chain},
             // The cells of the idle hint pulsing now ([] when none).
             {"idleHint", board.idleHintState().cells()},
-            {"chainKind", board.chainKind},
+            {"chainKind", board.model().chainKind()},
             {"targetType", board.levelData.targetType},
             {"targets", targets},
             {"energyKind", board.levelData.energyKind},
             {"energyGoal", board.levelData.energyGoal},
-            {"levelKinds", board.levelKinds},
+            {"levelKinds", board.model().levelKinds()},
             {"boardOffsetX", board.boardOffsetX},
             {"boardOffsetY", board.boardOffsetY},
             {"relifeTime", board.relifeTime},
@@ -158,7 +158,7 @@ void installBoardHooks(HarnessHooks& hooks) {
     };
     hooks.cellCentre = [](int cell) -> std::optional<Vec2> {
         PlayingGameScene* board = PlayingGameScene::running();
-        if (!board || !PlayingGameScene::isCell(cell) || board->cells[cell].state == -1)
+        if (!board || !PlayingGameScene::isCell(cell) || board->model().cell(cell).state == -1)
             return std::nullopt;
         return board->convertToWorldSpace(board->cellPosition(cell));
     };

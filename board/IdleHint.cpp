@@ -12,15 +12,16 @@ bool IdleHint::mayCount(const PlayingGameScene& board) const {
     if (board.currentLevel == 0) return false;
     if (board.tipPicture || board.tipFinger || board.tipsLeft > 0) return false;
     if (!GlobalData::instance()->GetIdleHintFlag()) return false;
-    return board.isTouchEnabled() && !board.fingerDown() && board.boardSettled == 1 &&
-           board.boardBusy == 0 && board.pendingFlights == 0 && !board.moveEndPending() &&
-           board.gameOver == 0 && board.levelWon == 0 && board.armedTool == 0 && !board.toolShade &&
-           !board.fireKnife && !board.isScheduled("Switch_Over_Fly");
+    return board.isTouchEnabled() && !board.fingerDown() && board.model().boardSettled() &&
+           !board.model().boardBusy() && board.model().pendingFlights() == 0 &&
+           !board.moveEndPending() && !board.model().gameOver() && !board.model().levelWon() &&
+           board.armedTool == 0 && !board.toolShade && !board.fireKnife &&
+           !board.isScheduled("Switch_Over_Fly");
 }
 
 bool IdleHint::stillInPlace(const PlayingGameScene& board) const {
     for (size_t i = 0; i < cells_.size(); ++i) {
-        const CellRecord& rec = board.cells[cells_[i]];
+        const CellRecord& rec = board.model().cell(cells_[i]);
         if (rec.state != 1 || rec.sprite != fruits_[i].get() || rec.kind != kinds_[i]) return false;
         if (fruits_[i]->getParent() != &board) return false;
     }
@@ -42,14 +43,14 @@ void IdleHint::tick(PlayingGameScene& board, float dtSec) {
 
 void IdleHint::show(PlayingGameScene& board, const std::array<int, 3>& chain) {
     for (int cell : chain) {
-        Node* fruit = board.cells[cell].sprite;
+        Node* fruit = board.model().cell(cell).sprite;
         if (!fruit) {
             stop();
             return;
         }
         cells_.push_back(cell);
         fruits_.emplace_back(fruit);
-        kinds_.push_back(board.cells[cell].kind);
+        kinds_.push_back(board.model().cell(cell).kind);
         scales_.push_back(fruit->getScale());
         auto pulse = RepeatForever::create(Sequence::create(ScaleTo::create(kPulseSec, kPulseScale),
                                                             ScaleTo::create(kPulseSec, 1.0f)));

@@ -22,10 +22,6 @@ PlayingGameScene* PlayingGameScene::running() {
 
 PlayingGameScene::PlayingGameScene() {
     setName("PlayingGameScene");
-    chainCells.fill(-1);
-    bombCountdown.fill(-1);
-    hLineList.fill(-1);
-    vLineList.fill(-1);
 }
 
 // The nodes go with the node tree; the level entry and the lists go with the
@@ -83,7 +79,7 @@ Node* PlayingGameScene::itemOf(int cell) const {
 }
 
 Vec2 PlayingGameScene::cellPosition(int cell) const {
-    return {static_cast<float>(cells[cell].x), static_cast<float>(cells[cell].y)};
+    return {static_cast<float>(model_.cell(cell).x), static_cast<float>(model_.cell(cell).y)};
 }
 
 Vec2 PlayingGameScene::gridPosition(int cell) const {
@@ -93,17 +89,4 @@ Vec2 PlayingGameScene::gridPosition(int cell) const {
 
 bool PlayingGameScene::isBee(const Node* node) const {
     return node && node->getOpacity() == 254;
-}
-
-bool PlayingGameScene::isTargetKind(int kind) const {
-    for (int i = 0; i + 1 < targetIntCount && i + 1 < static_cast<int>(targetList.size()); i += 2)
-        if (targetList[i] == kind) return true;
-    return false;
-}
-
-int PlayingGameScene::chainLength() const {
-    int n = 0;
-    while (n < kCellCount && chainCells[n] >= 0)
-        ++n;
-    return n;
 }

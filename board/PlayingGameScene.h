@@ -27,6 +27,7 @@
 //   PlayingGameSceneTutorial.cpp    tutorial tips
 // Main thread only.
 
+#include "board/BoardModel.h"
 #include "board/IdleHint.h"
 #include "board/MoveEnds.h"
 #include "engine/core/Geometry.h"
@@ -51,41 +52,6 @@ class Sprite;
 } // namespace grove
 
 class ShowLevelTime;
-
-// What the board knows of an item: only kind is ever read.
-struct FruitData {
-    int kind = 0;
-    int info = 0;
-    int x = 0;
-    int y = 0;
-};
-
-// One board cell.
-struct CellRecord {
-    int state = -1;                // -1 no cell, 1 holds an item, 0 blank until refilled
-    grove::Node* sprite = nullptr; // the item's node (non-owning), null when none
-    int kind = 0;                  // item kind (board/ItemKind.h)
-    int layer = 0;                 // floor code: 1 ice, 3 double ice, 5/6 ground+ice, 2 portal
-    int x = 0;                     // centre in points, board offsets included
-    int y = 0;
-};
-
-// fruitMap keeps a reference to each item so that a stale entry can never
-// point at a freed node; lookups take plain pointers.
-struct NodeKeyLess {
-    using is_transparent = void;
-    bool operator()(const grove::RefPtr<grove::Node>& a,
-                    const grove::RefPtr<grove::Node>& b) const {
-        return a.get() < b.get();
-    }
-    bool operator()(const grove::RefPtr<grove::Node>& a, const grove::Node* b) const {
-        return a.get() < b;
-    }
-    bool operator()(const grove::Node* a, const grove::RefPtr<grove::Node>& b) const {
-        return a < b.get();
-    }
-};
-using FruitMap = std::map<grove::RefPtr<grove::Node>, FruitData, NodeKeyLess>;
 
 class PlayingGameScene : public grove::Layer {
   public:
@@ -323,10 +289,10 @@ class PlayingGameScene : public grove::Layer {
     bool isBee(const grove::Node* node) const;
     bool fingerDown() const { return touchPoint.x > 0; }
     // The level's energy fruit kind (first number of energyList, 0 when none).
-    int energyKind() const { return energyList.empty() ? 0 : energyList[0]; }
-    bool isTargetKind(int kind) const;
+    int energyKind() const { return model_.energyKind(); }
+    bool isTargetKind(int kind) const { return model_.isTargetKind(kind); }
     // Number of chain entries before the first -1.
-    int chainLength() const;
+    int chainLength() const { return model_.chainLength(); }
     // An end-of-move step is still to come: a burst move's own or a short
     // release's.
     bool moveEndPending() const { return moveEnds.pending() > 0 || isScheduled("SetStartDrop"); }
@@ -335,54 +301,28 @@ class PlayingGameScene : public grove::Layer {
     // ------------------------------------------------
     grove::Node* beginDialog = nullptr;
     int currentLevel = 0;
-    int targetIntCount = 0;
     int moveOutRecheck = 0;
     ShowLevelTime* statusPanel = nullptr;
     grove::Vec2 touchPoint{0, 0};
-    FruitMap fruitMap;
-    std::vector<int> targetList;
     std::vector<int> lineData;
     std::vector<int> scoreList;
     std::vector<int> tipList, tipList2, tipList3;
-    std::array<CellRecord, kCellCount> cells{};
-    std::array<int, kCellCount> bombCountdown{};
-    std::array<int, 5> targetRemaining{};
     std::array<grove::Vec2, 5> targetPositions{};
-    int movesLeft = 0;
     int gameMode = 1;
-    uint8_t chainBurst = 0;
     grove::PlistValue levelBoards;
-    std::array<int, kCellCount> chainCells{};
     LevelData levelData;
     grove::Menu* toolMenu = nullptr;
-    int chainCount = 0;
-    int burstCount = 0;
     grove::Node* fireKnife = nullptr;
-    int chainKind = 0;
-    int score = 0;
-    int starCount = 0;
-    std::array<int, 8> hLineList{};
-    std::array<int, 9> vLineList{};
-    int lineState = -2;
-    std::array<int, 6> levelKinds{};
-    // No cell handled yet: -1, as after a release, so that the first chain of a
-    // level can start on cell 0.
-    int lastHitCell = -1;
-    int levelWon = 0;
-    int boardBusy = 0;
     int keyColumn = -1;
-    int boardSettled = 1;
     grove::Node* tipFinger = nullptr;
     grove::Node* tipPicture = nullptr;
     int tipsLeft = 0;
     int tipsTotal = 0;
-    int gameOver = 0;
     // Re-deals in a row after which the board still had no chain (cubes or
     // holes can keep any deal from making one).
     int fruitlessReorders = 0;
     grove::Node* redCircle = nullptr;
     grove::Node* redSpinner = nullptr;
-    int pendingFlights = 0;
     uint8_t hasStones = 0;
     uint8_t hasGroundIce = 0;
     int targetBiasDivisor = 4;
@@ -391,7 +331,6 @@ class PlayingGameScene : public grove::Layer {
     int boardOffsetY = 0;
     grove::Node* targetEffect = nullptr;
     grove::Node* energyMeterAnimation = nullptr;
-    int lineBlastCount = 0;
     grove::MenuItemImage* pauseItem = nullptr;
     std::array<grove::MenuItemImage*, 3> toolItems{};
     std::array<int, 3> toolCounts{};
@@ -404,7 +343,6 @@ class PlayingGameScene : public grove::Layer {
     int groundCount = 0;
     int iceCount = 0;
     int relifeTime = -1;
-    std::vector<int> energyList;
     int tipState = 0;
 
     // Targets and progress.
@@ -417,10 +355,15 @@ class PlayingGameScene : public grove::Layer {
     // Rockets launched in the current volley (special fruits).
     int rocketsFired = 0;
 
+    // The board's state.
+    const BoardModel& model() const { return model_; }
+    BoardModel& model() { return model_; }
+
     // The idle hint (its cells for the harness).
     const IdleHint& idleHintState() const { return idleHint; }
 
   private:
+    BoardModel model_;
     // Step 7 of a burst: lights 15 and 25 release fairies. caneForm draws the
     // fairy as a plain picture (the cane-cover break).
     void ReleaseFairies(grove::Node* fruit, grove::Vec2 pos, bool caneForm);

@@ -119,14 +119,14 @@ void PlayingGameScene::ContinueGameStart() {
         int moves = grant.moves;
         if (tier == 0 && record->GetFailType() == 1) moves = 3;
         if (moves > 0) {
-            movesLeft += moves;
+            model_.setMovesLeft(model_.movesLeft() + moves);
             if (statusPanel) statusPanel->UpdateLimitMove(moves);
         }
         if (grant.lineFruit) {
             const int cell = GetFlyDotNum();
-            if (isCell(cell) && cells[cell].sprite) {
+            if (isCell(cell) && model_.cell(cell).sprite) {
                 auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
-                fog->setPosition(cells[cell].sprite->getPosition());
+                fog->setPosition(model_.cell(cell).sprite->getPosition());
                 addChild(fog, 2, markerTag(LineDirection::Vertical, cell));
                 HightLightFlyDot(fog);
             }
@@ -152,8 +152,8 @@ void PlayingGameScene::ContinueGameStart() {
 
     // 4.
     for (int cell = 0; cell < kCellCount; ++cell) {
-        if (bombCountdown[cell] >= 1 && bombCountdown[cell] <= 4) {
-            bombCountdown[cell] = 5;
+        if (model_.bombCountdown(cell) >= 1 && model_.bombCountdown(cell) <= 4) {
+            model_.bombCountdown(cell) = 5;
             SetBombFruit(cell, 5);
         }
     }
@@ -162,7 +162,7 @@ void PlayingGameScene::ContinueGameStart() {
     setTouchEnabled(true);
     schedule([this](float dt) { Check_Fruit_Cut(dt); }, 0.02f, "Check_Fruit_Cut");
     schedule([this](float dt) { Check_Blank_Data(dt); }, 0.08f, "Check_Blank_Data");
-    gameOver = 0;
+    model_.setGameOver(false);
 }
 
 void PlayingGameScene::SaveContinueGrant() {
@@ -175,9 +175,9 @@ void PlayingGameScene::SaveContinueGrant() {
 }
 
 void PlayingGameScene::TransToGameOver(float) {
-    // The best score and the result screen's progress are one save.
+    // The best model_.score() and the result screen's progress are one save.
     GlobalData::SaveStep step;
-    GlobalData::instance()->SetLevelScore(score);
+    GlobalData::instance()->SetLevelScore(model_.score());
     // Over the board, on the board's own scene, so that the board's touch
     // stays off below it until a button replaces the scene.
     Node* scene = getParent();
@@ -197,9 +197,9 @@ void PlayingGameScene::ContinuePlayGame() {
     // After the win the bonus phase spends the moves left: a pause closed
     // then must not hand the board back (the player chained on with the moves
     // being converted, down below zero, and the level counted as not over).
-    if (levelWon == 1) return;
+    if (model_.levelWon()) return;
     SetToolMenuEnabled(true);
-    gameOver = 0;
+    model_.setGameOver(false);
 }
 
 void PlayingGameScene::GetCoinContinuePlayGame() {

@@ -74,14 +74,14 @@ void PlayingGameScene::StartPlayGame() {
     // 4.
     const int gift = GlobalData::instance()->GetGiftType();
     if (gift == 0) {
-        movesLeft += 3;
+        model_.setMovesLeft(model_.movesLeft() + 3);
         if (statusPanel) statusPanel->UpdateLimitMove(3);
     } else if (gift == 1 || gift == 2) {
         int cell = GetFlyDotNum();
-        if (!isCell(cell) || !cells[cell].sprite) cell = GetFlyDotNum();
-        if (isCell(cell) && cells[cell].sprite) {
+        if (!isCell(cell) || !model_.cell(cell).sprite) cell = GetFlyDotNum();
+        if (isCell(cell) && model_.cell(cell).sprite) {
             auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
-            fog->setPosition(cells[cell].sprite->getPosition());
+            fog->setPosition(model_.cell(cell).sprite->getPosition());
             addChild(
                 fog, 2,
                 markerTag(gift == 1 ? LineDirection::Horizontal : LineDirection::Vertical, cell));
@@ -95,7 +95,7 @@ void PlayingGameScene::StartPlayGame() {
 void PlayingGameScene::ShowWarningToOver(float) {
     // The first five levels are short enough without it; one warning on
     // screen at a time.
-    if (levelWon == 1 || currentLevel <= 4 || getChildByTag(tag(BoardTag::Warning))) return;
+    if (model_.levelWon() || currentLevel <= 4 || getChildByTag(tag(BoardTag::Warning))) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/MoveLeft.mp3");
     auto warning = Sprite::createWithSpriteFrameName("ThreeMoveLeft.png");
     const float w = warning->getContentSize().width;
@@ -116,7 +116,7 @@ void PlayingGameScene::LevelCompleteShow(float) {
     // 3. The first level never has a bonus phase.
     scheduleOnce(
         [this](float) {
-            if (movesLeft > 0 && currentLevel > 0)
+            if (model_.movesLeft() > 0 && currentLevel > 0)
                 BlastTimeStart(0);
             else
                 LevelShowOver(0);
@@ -129,7 +129,7 @@ void PlayingGameScene::BlastTimeStart(float) {
     // 1.
     music->PlaySoundEffect("Music/BlastTime.mp3");
     // 2. A few moves go without the show.
-    if (movesLeft <= 3) {
+    if (model_.movesLeft() <= 3) {
         scheduleOnce([this](float dt) { BlastTimeBow(dt); }, 0.5f, "BlastTimeBow");
         return;
     }
@@ -172,16 +172,17 @@ void PlayingGameScene::BlastTimeCheck(float) {
     // 2. Line fruits on the board go first, each firing its line.
     bool burst = false;
     for (int cell = 0; cell < kCellCount; ++cell) {
-        Node* fruit = cells[cell].state == 1 ? itemOf(cell) : nullptr;
+        Node* fruit = model_.cell(cell).state == 1 ? itemOf(cell) : nullptr;
         if (!fruit) continue;
-        auto found = fruitMap.find(fruit);
-        if (found == fruitMap.end() || found->second.kind <= kindCode(ItemKind::None)) continue;
+        auto found = model_.items().find(fruit);
+        if (found == model_.items().end() || found->second.kind <= kindCode(ItemKind::None))
+            continue;
         const bool horizontal = fruit->getChildByTag(tag(ItemTag::HorizontalMark)) != nullptr;
         const bool vertical = fruit->getChildByTag(tag(ItemTag::VerticalMark)) != nullptr;
         if (!horizontal && !vertical) continue;
-        if (lineState < 0) lineState = 0;
+        if (model_.lineState() < 0) model_.setLineState(0);
         FruitCutedBow(fruit);
-        if (vertical && lineState < 1) lineState = 1;
+        if (vertical && model_.lineState() < 1) model_.setLineState(1);
         burst = true;
     }
 
@@ -189,13 +190,13 @@ void PlayingGameScene::BlastTimeCheck(float) {
     if (burst) return;
 
     // 4. Up to three moves become fairies; their line fruits burst next tick.
-    if (movesLeft > 0) {
-        const int k = std::min(movesLeft, 3);
-        movesLeft -= k;
+    if (model_.movesLeft() > 0) {
+        const int k = std::min(model_.movesLeft(), 3);
+        model_.setMovesLeft(model_.movesLeft() - k);
         if (statusPanel) statusPanel->UpdateLimitMove(-k);
         for (int i = 0; i < k; ++i) {
             const int cell = GetFlyDotNum();
-            if (!isCell(cell) || !cells[cell].sprite) continue;
+            if (!isCell(cell) || !model_.cell(cell).sprite) continue;
             LineDirection dir = i == 0 ? LineDirection::Horizontal : LineDirection::Vertical;
             if (i == 2)
                 dir = Random::next() % 2 == 0 ? LineDirection::Horizontal : LineDirection::Vertical;
@@ -204,11 +205,11 @@ void PlayingGameScene::BlastTimeCheck(float) {
             fairy->setPosition(from);
             fairy->setScale(1.2f);
             addChild(fairy, 3, markerTag(dir, cell));
-            const Vec2 to = cells[cell].sprite->getPosition();
+            const Vec2 to = model_.cell(cell).sprite->getPosition();
             const int dx = static_cast<int>(to.x - from.x);
             const int dy = static_cast<int>(to.y - from.y);
             const int d = static_cast<int>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
-            // Tagged as a fairy in flight, so the score tick does not send it elsewhere.
+            // Tagged as a fairy in flight, so the model_.score() tick does not send it elsewhere.
             auto flight =
                 Sequence::create(MoveTo::create(static_cast<float>(d) / 1000, to),
                                  CallFunc::create([this](Node* n) { HightLightFlyDot(n); }));
@@ -227,9 +228,9 @@ void PlayingGameScene::LevelShowOver(float) {
     GlobalData* record = GlobalData::instance();
     record->SetPlayChance(3);
     // The bar lags the score (it may still be filling after the bonus
-    // phase): it completes now, so the stars kept are those the score earned.
+    // phase): it completes now, so the stars kept are those the model_.score() earned.
     FillScoreBarToScore();
-    record->SetStarOfLevel(starCount);
+    record->SetStarOfLevel(model_.starCount());
     TransToGameOver(0);
 }
 

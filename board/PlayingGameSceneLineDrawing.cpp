@@ -49,10 +49,10 @@ void PlayingGameScene::touchBegan(const Touch* touch, void*) {
     if (touch) touchPoint = convertToNodeSpace(touch->getLocation());
     // The counters start over for the new chain; moves still to end keep theirs.
     moveEnds.freeze(MoveEndCounters());
-    chainCount = 0;
-    lineBlastCount = 0;
-    chainBurst = 0;
-    chainKind = 0;
+    model_.setChainCount(0);
+    model_.setLineBlastCount(0);
+    model_.setChainBurst(false);
+    model_.setChainKind(0);
 }
 
 void PlayingGameScene::touchMoved(const Touch* touch, void*) {
@@ -61,14 +61,14 @@ void PlayingGameScene::touchMoved(const Touch* touch, void*) {
 
 void PlayingGameScene::touchEnded(const Touch*, void*) {
     touchPoint = {0, 0};
-    boardSettled = 0;
+    model_.setBoardSettled(false);
     SetBlankCube(-1, -1);
     FruitStartBow();
-    chainKind = 0;
-    lineState = -2;
-    hLineList[0] = -1;
-    vLineList[0] = -1;
-    lastHitCell = -1;
+    model_.setChainKind(0);
+    model_.setLineState(-2);
+    model_.horizontalLines()[0] = -1;
+    model_.verticalLines()[0] = -1;
+    model_.setLastHitCell(-1);
     initComibCut();
     if (tipPicture && tipState == 1) {
         tipPicture->removeFromParent(true);
@@ -100,8 +100,8 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
     // the item taken when several are in reach is the same in every process,
     // so a seed and a script always play the same game.
     std::vector<FruitMap::iterator> walk;
-    walk.reserve(fruitMap.size());
-    for (auto it = fruitMap.begin(); it != fruitMap.end(); ++it)
+    walk.reserve(model_.items().size());
+    for (auto it = model_.items().begin(); it != model_.items().end(); ++it)
         walk.push_back(it);
     std::sort(walk.begin(), walk.end(), [](FruitMap::iterator a, FruitMap::iterator b) {
         return a->first->creationOrder() < b->first->creationOrder();
@@ -116,19 +116,19 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
 
         const int cell = item->getTag();
         if (!blade) {
-            if (cell == lastHitCell) return;
-            lastHitCell = cell;
+            if (cell == model_.lastHitCell()) return;
+            model_.setLastHitCell(cell);
         }
-        if (chainKind > 0 && chainKind != kind) return;
-        if (tipFinger && chainKind == 0) {
+        if (model_.chainKind() > 0 && model_.chainKind() != kind) return;
+        if (tipFinger && model_.chainKind() == 0) {
             const int t = tipsTotal - tipsLeft;
             const std::vector<int>& tips = t == 1 ? tipList : t == 2 ? tipList2 : tipList3;
-            if (tips.empty() || lastHitCell != tips[0]) return;
+            if (tips.empty() || model_.lastHitCell() != tips[0]) return;
             tipState = 1;
         }
         if (!blade) {
             if (armedTool == 0) {
-                chainKind = kind;
+                model_.setChainKind(kind);
                 AddCutedTag(cell);
             } else {
                 UseArmedTool(item);
@@ -147,15 +147,15 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
 }
 
 bool PlayingGameScene::AddCutedTag(int cell) {
-    if (!ChainRules::isChainKind(chainKind)) return false;
+    if (!ChainRules::isChainKind(model_.chainKind())) return false;
     int i = 0;
     for (; i < kCellCount; ++i) {
-        if (chainCells[i] < 0) break;
-        if (chainCells[i] == cell) break;
+        if (model_.chainAt(i) < 0) break;
+        if (model_.chainAt(i) == cell) break;
     }
     if (i >= kCellCount) return false;
 
-    if (chainCells[i] == cell) {
+    if (model_.chainAt(i) == cell) {
         // Cutting back to entry i.
         if (i <= 7) {
             if (redCircle) redCircle->removeFromParent(true);
@@ -165,7 +165,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
             const float scale = i == 8 ? 0.8f : i == 9 ? 1.0f : i == 10 ? 1.2f : 1.4f;
             redCircle->runAction(ScaleTo::create(0.2f, scale));
         }
-        Node* kept = itemOf(chainCells[i]);
+        Node* kept = itemOf(model_.chainAt(i));
         if (redCircle && kept) {
             if (!redSpinner) {
                 auto spinner = Sprite::createWithSpriteFrameName("Red_Rotate.png");
@@ -179,51 +179,51 @@ bool PlayingGameScene::AddCutedTag(int cell) {
             }
             redCircle->setPosition(kept->getPosition());
         }
-        for (int j = i + 1; j < kCellCount && chainCells[j] >= 0; ++j) {
-            if (Node* fruit = itemOf(chainCells[j])) UndoChainFruit(fruit);
+        for (int j = i + 1; j < kCellCount && model_.chainAt(j) >= 0; ++j) {
+            if (Node* fruit = itemOf(model_.chainAt(j))) UndoChainFruit(fruit);
             removeChildByTag(boardTag(BoardTag::SegmentBase, j));
-            chainCells[j] = -1;
-            --chainCount;
+            model_.chainAt(j) = -1;
+            model_.setChainCount(model_.chainCount() - 1);
         }
-        const int at = chainCells[i];
-        switch (lineState) {
+        const int at = model_.chainAt(i);
+        switch (model_.lineState()) {
         case 2:
-            hLineList[0] = vLineList[0] = at;
-            cutListBack(hLineList);
-            cutListBack(vLineList);
+            model_.horizontalLines()[0] = model_.verticalLines()[0] = at;
+            cutListBack(model_.horizontalLines());
+            cutListBack(model_.verticalLines());
             break;
         case 1: {
-            const int replaced = vLineList[0];
-            vLineList[0] = at;
+            const int replaced = model_.verticalLines()[0];
+            model_.verticalLines()[0] = at;
             if (columnOfEntry(at) != columnOfEntry(replaced)) {
-                emptyList(hLineList);
-                cutListBack(vLineList);
+                emptyList(model_.horizontalLines());
+                cutListBack(model_.verticalLines());
             }
             break;
         }
         case 0: {
-            const int replaced = hLineList[0];
-            hLineList[0] = at;
+            const int replaced = model_.horizontalLines()[0];
+            model_.horizontalLines()[0] = at;
             if (rowOfEntry(at) != rowOfEntry(replaced)) {
-                cutListBack(hLineList);
-                emptyList(vLineList);
+                cutListBack(model_.horizontalLines());
+                emptyList(model_.verticalLines());
             }
             break;
         }
         default:
-            emptyList(hLineList);
-            emptyList(vLineList);
+            emptyList(model_.horizontalLines());
+            emptyList(model_.verticalLines());
             break;
         }
         return false;
     }
 
     if (i > 0) {
-        const int last = chainCells[i - 1];
+        const int last = model_.chainAt(i - 1);
         if (!ChainRules::touches(last, cell)) return false;
     }
-    ++chainCount;
-    chainCells[i] = cell;
+    model_.setChainCount(model_.chainCount() + 1);
+    model_.chainAt(i) = cell;
     Node* fruit = itemOf(cell);
     if (!fruit) return false;
 
@@ -271,7 +271,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
             redCircle->setPosition(pos);
         }
 
-        int step = chainCount - 1;
+        int step = model_.chainCount() - 1;
         if (step > 11) step %= 12;
         MusicPlayManager::instance()->PlayFruitLineEffect(step);
 
@@ -279,7 +279,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         const bool bomb = fruit->getChildByTag(tag(ItemTag::BombNumber)) != nullptr;
         const std::string light = bee    ? std::string("Bee_Light_Small.png")
                                   : bomb ? std::string("HLight_Bomb.png")
-                                         : formatName("Light%d.png", chainKind);
+                                         : formatName("Light%d.png", model_.chainKind());
         Size size = fruit->getContentSize();
         auto highlight = Sprite::createWithSpriteFrameName(light);
         highlight->setPosition(size.width / 2, size.height / 2);
@@ -288,7 +288,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         if (i >= 6) {
             const std::string red = bee    ? std::string("Bee_Light_Red.png")
                                     : bomb ? std::string("Red_HLight_Bomb.png")
-                                           : formatName("Red_HLight%d.png", chainKind);
+                                           : formatName("Red_HLight%d.png", model_.chainKind());
             auto overlay = Sprite::createWithSpriteFrameName(red);
             Size hs = highlight->getContentSize();
             overlay->setPosition(hs.width / 2, hs.height / 2);
@@ -301,58 +301,58 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         }
 
         if (Node* h = fruit->getChildByTag(tag(ItemTag::HorizontalMark))) {
-            if (lineState < 0) {
-                lineState = 0;
-            } else if (lineState == 0) {
-                lineState = 2;
+            if (model_.lineState() < 0) {
+                model_.setLineState(0);
+            } else if (model_.lineState() == 0) {
+                model_.setLineState(2);
                 if (h->getRotation() != 90) h->runAction(RotateTo::create(0.3f, 90));
-            } else if (lineState == 1) {
-                lineState = 2;
+            } else if (model_.lineState() == 1) {
+                model_.setLineState(2);
             }
         }
         if (Node* v = fruit->getChildByTag(tag(ItemTag::VerticalMark))) {
-            if (lineState < 0) {
-                lineState = 1;
-            } else if (lineState == 0) {
-                lineState = 2;
-            } else if (lineState == 1) {
-                lineState = 2;
+            if (model_.lineState() < 0) {
+                model_.setLineState(1);
+            } else if (model_.lineState() == 0) {
+                model_.setLineState(2);
+            } else if (model_.lineState() == 1) {
+                model_.setLineState(2);
                 if (v->getRotation() != 90) v->runAction(RotateTo::create(0.3f, 90));
             }
         }
     }
 
-    switch (lineState) {
+    switch (model_.lineState()) {
     case 0: {
-        const int p = hLineList[0];
-        hLineList[0] = cell;
+        const int p = model_.horizontalLines()[0];
+        model_.horizontalLines()[0] = cell;
         if (rowOfEntry(cell) != rowOfEntry(p)) {
-            emptyList(vLineList);
-            cutListBack(hLineList);
+            emptyList(model_.verticalLines());
+            cutListBack(model_.horizontalLines());
         }
         break;
     }
     case 1: {
-        const int p = vLineList[0];
-        vLineList[0] = cell;
+        const int p = model_.verticalLines()[0];
+        model_.verticalLines()[0] = cell;
         if (columnOfEntry(cell) != columnOfEntry(p)) {
-            emptyList(hLineList);
-            cutListBack(vLineList);
+            emptyList(model_.horizontalLines());
+            cutListBack(model_.verticalLines());
         }
         break;
     }
     case 2: {
-        const int ph = hLineList[0], pv = vLineList[0];
-        hLineList[0] = vLineList[0] = cell;
-        if (columnOfEntry(cell) != columnOfEntry(pv)) cutListBack(vLineList);
-        if (rowOfEntry(cell) != rowOfEntry(ph)) cutListBack(hLineList);
+        const int ph = model_.horizontalLines()[0], pv = model_.verticalLines()[0];
+        model_.horizontalLines()[0] = model_.verticalLines()[0] = cell;
+        if (columnOfEntry(cell) != columnOfEntry(pv)) cutListBack(model_.verticalLines());
+        if (rowOfEntry(cell) != rowOfEntry(ph)) cutListBack(model_.horizontalLines());
         break;
     }
     default:
         break;
     }
 
-    if (i > 0) PutLineOnFruit(chainCells[i - 1], cell, i);
+    if (i > 0) PutLineOnFruit(model_.chainAt(i - 1), cell, i);
     return true;
 }
 
@@ -363,16 +363,16 @@ void PlayingGameScene::UndoChainFruit(Node* fruit) {
     fruit->removeChildByTag(tag(ItemTag::HorizontalLight));
     fruit->removeChildByTag(tag(ItemTag::VerticalLight));
     if (fruit->getChildByTag(tag(ItemTag::HorizontalMark))) {
-        if (lineState == 2)
-            lineState = 1;
-        else if (lineState == 0)
-            lineState = -1;
+        if (model_.lineState() == 2)
+            model_.setLineState(1);
+        else if (model_.lineState() == 0)
+            model_.setLineState(-1);
     }
     if (fruit->getChildByTag(tag(ItemTag::VerticalMark))) {
-        if (lineState == 2)
-            lineState = 0;
-        else if (lineState == 1)
-            lineState = -1;
+        if (model_.lineState() == 2)
+            model_.setLineState(0);
+        else if (model_.lineState() == 1)
+            model_.setLineState(-1);
     }
 }
 

@@ -69,9 +69,10 @@ Node* innermostLayer(Node* block) {
 
 // Index of the first target of kind, or -1.
 int targetIndexOf(const PlayingGameScene& board, int kind) {
-    for (int i = 0;
-         i + 1 < board.targetIntCount && i + 1 < static_cast<int>(board.targetList.size()); i += 2)
-        if (board.targetList[i] == kind) return i / 2;
+    for (int i = 0; i + 1 < board.model().targetIntCount() &&
+                    i + 1 < static_cast<int>(board.model().targetList().size());
+         i += 2)
+        if (board.model().targetList()[i] == kind) return i / 2;
     return -1;
 }
 
@@ -80,12 +81,12 @@ int targetIndexOf(const PlayingGameScene& board, int kind) {
 void PlayingGameScene::setObscaleBow(int cell) {
     // 1.
     if (!isCell(cell)) return;
-    CellRecord& rec = cells[cell];
+    CellRecord& rec = model_.cell(cell);
     if (rec.state != 1 || !isObstacle(rec.kind) || !rec.sprite) return;
     if (getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) return;
     Node* block = rec.sprite;
-    auto found = fruitMap.find(block);
-    if (found == fruitMap.end() || !isObstacle(found->second.kind)) return;
+    auto found = model_.items().find(block);
+    if (found == model_.items().end() || !isObstacle(found->second.kind)) return;
     const int kind = found->second.kind;
     // 6.
     if (isUnbreakable(kind)) return;
@@ -113,7 +114,7 @@ void PlayingGameScene::setObscaleBow(int cell) {
         if (inner != block) inner->removeFromParent(true);
         rec.kind = kind + 1;
         found->second.kind = kind + 1;
-        bombCountdown[cell] = -1;
+        model_.bombCountdown(cell) = -1;
         return;
     }
 
@@ -125,11 +126,11 @@ void PlayingGameScene::setObscaleBow(int cell) {
         BoardEffects::play(honey, 2, 1.0f);
         spreadArmed = 0;
     }
-    fruitMap.erase(found);
+    model_.items().erase(found);
     rec.state = 0;
     rec.sprite = nullptr;
     rec.kind = 0;
-    if (!isSpreadingCube(kind)) bombCountdown[cell] = -1;
+    if (!isSpreadingCube(kind)) model_.bombCountdown(cell) = -1;
     if (target >= 0) {
         // Off the cell's tag, so that what the refill puts there is the cell's item.
         block->setTag(tag(BoardTag::Detached));
@@ -141,7 +142,7 @@ void PlayingGameScene::setObscaleBow(int cell) {
 
 bool PlayingGameScene::CanBeSwallowed(int cell) const {
     if (!isCell(cell)) return false;
-    const CellRecord& rec = cells[cell];
+    const CellRecord& rec = model_.cell(cell);
     if (rec.state <= 0 || !isFruit(rec.kind) || !rec.sprite) return false;
     const Node* fruit = rec.sprite;
     return !fruit->getChildByTag(tag(ItemTag::Cover)) &&
@@ -150,10 +151,10 @@ bool PlayingGameScene::CanBeSwallowed(int cell) const {
 }
 
 void PlayingGameScene::SwallowIntoCube(int cell, bool withHoney) {
-    CellRecord& rec = cells[cell];
+    CellRecord& rec = model_.cell(cell);
     // 3. The fruit leaves the cell's tag at once: the cube is the cell's item now.
     if (Node* fruit = rec.sprite) {
-        fruitMap.erase(fruit);
+        model_.items().erase(fruit);
         fruit->setTag(tag(BoardTag::Detached));
         auto swallow = Sequence::create(DelayTime::create(0.3f), RemoveSelf::create());
         swallow->setTag(tag(ActionTag::Swallow));
@@ -176,8 +177,8 @@ void PlayingGameScene::SwallowIntoCube(int cell, bool withHoney) {
     rec.state = 1;
     rec.sprite = grid.get();
     rec.kind = kindCode(ItemKind::SpreadingCube);
-    bombCountdown[cell] = -1;
-    fruitMap[grid] = FruitData{kindCode(ItemKind::SpreadingCube), 0, rec.x, rec.y};
+    model_.bombCountdown(cell) = -1;
+    model_.items()[grid] = FruitData{kindCode(ItemKind::SpreadingCube), 0, rec.x, rec.y};
     grid->runAction(Sequence::create(ScaleTo::create(0.4f, 1.2f), ScaleTo::create(0.1f, 1.0f)));
 }
 
@@ -199,7 +200,7 @@ void PlayingGameScene::DiffussionTheCube() {
         return out;
     };
     for (int cell = kCellCount - 1; cell >= 0; --cell) {
-        if (cells[cell].state != 1 || !isSpreadingCube(cells[cell].kind)) continue;
+        if (model_.cell(cell).state != 1 || !isSpreadingCube(model_.cell(cell).kind)) continue;
         if (!eligibleAround(cell).empty()) cubes.push_back(cell);
     }
     if (cubes.empty()) return;
@@ -220,7 +221,7 @@ void PlayingGameScene::ContinueDiffussionCreate() {
 }
 
 int PlayingGameScene::CheckDiffussionTheCube() {
-    for (const CellRecord& rec : cells)
+    for (const CellRecord& rec : model_.cells())
         if (rec.state == 1 && isAnyCube(rec.kind)) return 1;
     return 0;
 }
@@ -229,7 +230,9 @@ void PlayingGameScene::JudgeBigFlyBow() {
     for (int row = 1; row <= 7; ++row) {
         for (int col = 1; col <= 6; ++col) {
             const int c = row * 8 + col;
-            if (cells[c].state < 0 || (cells[c].layer != 5 && cells[c].layer != 6)) continue;
+            if (model_.cell(c).state < 0 ||
+                (model_.cell(c).layer != 5 && model_.cell(c).layer != 6))
+                continue;
             // 3. One monster lies under a 3 x 3 area: the next two columns are its own.
             const int examined = c;
             col += 2;
@@ -256,7 +259,7 @@ void PlayingGameScene::JudgeBigFlyBow() {
                         RemoveSelf::create()));
                 }
             }
-            cells[examined].layer = 0;
+            model_.cell(examined).layer = 0;
         }
     }
 }
@@ -275,7 +278,7 @@ void PlayingGameScene::createBeeFly(Vec2 point, int kind) {
     bee->setPosition(point);
     addChild(bee, 4, boardTag(BoardTag::BeeBase, target));
     BoardEffects::play(bee, kind - 1);
-    ++pendingFlights;
+    model_.setPendingFlights(model_.pendingFlights() + 1);
 
     // 3.
     Vec2 hop{point.x - 50, point.y - 70};
@@ -301,11 +304,11 @@ int PlayingGameScene::MagicGetFlyDotNum() {
         return getChildByTag(boardTag(BoardTag::RocketBase, cell)) ||
                getChildByTag(boardTag(BoardTag::BeeBase, cell));
     };
-    const int targets = targetIntCount / 2;
+    const int targets = model_.targetIntCount() / 2;
     // 1.
     std::vector<int> candidates;
     for (int c = kCellCount - 1; c >= 0; --c) {
-        const CellRecord& rec = cells[c];
+        const CellRecord& rec = model_.cell(c);
         if (rec.state != 1 || !rec.sprite || isBee(rec.sprite) || headedFor(c)) continue;
         const Node* sprite = rec.sprite;
         const bool guarded = sprite->getChildByTag(tag(ItemTag::Cover)) ||
@@ -318,7 +321,7 @@ int PlayingGameScene::MagicGetFlyDotNum() {
                                 sprite->getChildByTag(tag(ItemTag::Highlight)))) {
             candidates.push_back(c);
         } else if (levelData.targetType != 1 && targets > 0) {
-            const int targetKind = targetList[2 * randomBelow(targets)];
+            const int targetKind = model_.targetList()[2 * randomBelow(targets)];
             if (!isIce(targetKind) && targetKind == rec.kind)
                 candidates.push_back(isRedMonster(targetKind) ? c + 8 : c);
         }
@@ -331,7 +334,7 @@ int PlayingGameScene::MagicGetFlyDotNum() {
             continue;
         }
         const int c = 9 * randomBelow(8);
-        const CellRecord& rec = cells[c];
+        const CellRecord& rec = model_.cell(c);
         if (rec.state != 1 || !rec.sprite) continue;
         const Node* sprite = rec.sprite;
         if (isBee(sprite) || sprite->getActionByTag(tag(ActionTag::TargetFlight)) ||
@@ -348,7 +351,7 @@ int PlayingGameScene::MagicGetFlyDotNum() {
 
 void PlayingGameScene::EndBeeFlight(Node* bee) {
     if (bee) bee->removeFromParent(true);
-    if (pendingFlights > 0) --pendingFlights;
+    if (model_.pendingFlights() > 0) model_.setPendingFlights(model_.pendingFlights() - 1);
     scheduleOnce([this](float dt) { Set_Drop_Flag(dt); }, 0.3f, "Set_Drop_Flag");
     scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.4f, "SetStartDrop");
 }
@@ -360,7 +363,7 @@ void PlayingGameScene::BeeFlyingOverUpdate(Node* bee) {
     // 1.
     if (target < 0) {
         bee->removeFromParent(true);
-        if (pendingFlights > 0) --pendingFlights;
+        if (model_.pendingFlights() > 0) model_.setPendingFlights(model_.pendingFlights() - 1);
         return;
     }
     // 2.
@@ -377,7 +380,7 @@ void PlayingGameScene::BeeFlyingOverUpdate(Node* bee) {
         if (target - 8 >= 0) order.push_back(target - 8);
         if (target + 8 <= 71) order.push_back(target + 8);
         order.push_back(target);
-        // Take the nodes first: a burst may refill or retag cells.
+        // Take the nodes first: a burst may refill or retag model_.cells().
         std::vector<RefPtr<Node>> items;
         for (int c : order)
             if (Node* n = itemOf(c)) items.emplace_back(n);

@@ -23,16 +23,16 @@ using namespace grove;
 // namespace
 
 void PlayingGameScene::FruitStartBow() {
-    burstCount = 0;
+    model_.setBurstCount(0);
     bool burstStarted = false;
     int n = 0;
     for (int i = 0; i < kCellCount; ++i) {
         n = i;
-        const int entry = chainCells[i];
-        if (entry >= 0 && chainCount > 2) {
-            boardBusy = 1;
+        const int entry = model_.chainAt(i);
+        if (entry >= 0 && model_.chainCount() > 2) {
+            model_.setBoardBusy(true);
             Node* fruit = itemOf(entry);
-            if (chainBurst == 0) chainBurst = 1;
+            if (!model_.chainBurst()) model_.setChainBurst(true);
             if (fruit) {
                 fruit->runAction(Sequence::create(
                     DelayTime::create(i * 0.12f),
@@ -40,15 +40,15 @@ void PlayingGameScene::FruitStartBow() {
                 burstStarted = true;
             }
             removeChildByTag(boardTag(BoardTag::SegmentBase, i));
-            chainCells[i] = -1;
+            model_.chainAt(i) = -1;
             n = i + 1;
             continue;
         }
-        for (int j = i; j < kCellCount && chainCells[j] >= 0; ++j) {
-            if (Node* fruit = itemOf(chainCells[j])) UndoChainFruit(fruit);
+        for (int j = i; j < kCellCount && model_.chainAt(j) >= 0; ++j) {
+            if (Node* fruit = itemOf(model_.chainAt(j))) UndoChainFruit(fruit);
             removeChildByTag(boardTag(BoardTag::SegmentBase, j));
-            chainCells[j] = -1;
-            --chainCount;
+            model_.chainAt(j) = -1;
+            model_.setChainCount(model_.chainCount() - 1);
         }
         n = i;
         break;
@@ -56,8 +56,8 @@ void PlayingGameScene::FruitStartBow() {
 
     if (burstStarted) {
         if (statusPanel) statusPanel->UpdateLimitMove(-1);
-        --movesLeft;
-        if (movesLeft <= 0) setTouchEnabled(false);
+        model_.setMovesLeft(model_.movesLeft() - 1);
+        if (model_.movesLeft() <= 0) setTouchEnabled(false);
     }
     if (redSpinner && redCircle) {
         MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Spin.mp3");
@@ -65,8 +65,8 @@ void PlayingGameScene::FruitStartBow() {
     }
     float delaySec = n * 0.15f;
     if (!fingerDown() && burstStarted) {
-        if (lineBlastCount > 0 && n <= 7) delaySec = 1.04f;
-        if (chainKind == energyKind() && energyMeterAnimation)
+        if (model_.lineBlastCount() > 0 && n <= 7) delaySec = 1.04f;
+        if (model_.chainKind() == energyKind() && energyMeterAnimation)
             BoardEffects::play(energyMeterAnimation, 0);
     } else {
         spreadArmed = 0;
@@ -81,13 +81,13 @@ void PlayingGameScene::FruitStartBow() {
 }
 
 MoveEnds::Counters PlayingGameScene::MoveEndCounters() const {
-    return {chainCount, chainBurst, lineBlastCount, spreadArmed};
+    return {model_.chainCount(), model_.chainBurst(), model_.lineBlastCount(), spreadArmed};
 }
 
 void PlayingGameScene::SetMoveEndCounters(const MoveEnds::Counters& counters) {
-    chainCount = counters.chainCount;
-    chainBurst = counters.chainBurst;
-    lineBlastCount = counters.lineBlastCount;
+    model_.setChainCount(counters.chainCount);
+    model_.setChainBurst(counters.chainBurst);
+    model_.setLineBlastCount(counters.lineBlastCount);
     spreadArmed = counters.spreadArmed;
 }
 
@@ -190,8 +190,8 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     }
 
     // 4.
-    auto found = fruitMap.find(node);
-    if (found == fruitMap.end()) return;
+    auto found = model_.items().find(node);
+    if (found == model_.items().end()) return;
     const int kind = found->second.kind;
     if (isRedMonster(kind)) {
         node->removeChildByTag(tag(ItemTag::HorizontalMark));
@@ -247,16 +247,16 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     }
 
     // 9.
-    ++burstCount;
+    model_.setBurstCount(model_.burstCount() + 1);
     if (scoresOnBurst(kind)) {
-        const int points = 10 * (std::min(burstCount / 5, 5) + 1);
+        const int points = 10 * (std::min(model_.burstCount() / 5, 5) + 1);
         auto label = Sprite::createWithSpriteFrameName(formatName("Game_ScoreAdd-%d.png", points));
         label->setPosition(pos.x, pos.y + 20);
         addChild(label, 1);
         label->runAction(Sequence::create(
             Spawn::create(FadeTo::create(1.4f, 200), MoveTo::create(1.4f, {pos.x, pos.y + 30})),
             CallFunc::create([this](Node* n) { RemoveItself(n); })));
-        score += points;
+        model_.setScore(model_.score() + points);
         if (statusPanel) statusPanel->UpdateScoreLabel(points);
     }
 
@@ -275,9 +275,10 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     // 11.
     bool flew = false;
     if (!bee) {
-        for (int i = 0; i + 1 < targetIntCount && i + 1 < static_cast<int>(targetList.size());
+        for (int i = 0; i + 1 < model_.targetIntCount() &&
+                        i + 1 < static_cast<int>(model_.targetList().size());
              i += 2) {
-            const int targetKind = targetList[i];
+            const int targetKind = model_.targetList()[i];
             if (targetKind == kind && kind <= kindCode(ItemKind::LastLockedTarget) && !bomb) {
                 FruitFlyToTarget(node, i / 2);
                 flew = true;
@@ -309,7 +310,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
             if (cell + 8 <= 71) setObscaleBow(cell + 8);
         }
         // 13.
-        if (bee) createBeeFly(pos, cells[cell].kind);
+        if (bee) createBeeFly(pos, model_.cell(cell).kind);
         if (!bomb && isFruitCode(kind)) {
             auto juice = BoardEffects::createParticle(
                 formatName("Juice%d.plist", isFruit(kind) ? kind : kind % 6), true);
@@ -320,10 +321,10 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     }
 
     // 14.
-    cells[cell].state = 0;
-    cells[cell].sprite = nullptr;
-    cells[cell].kind = 0;
-    bombCountdown[cell] = -1;
+    model_.cell(cell).state = 0;
+    model_.cell(cell).sprite = nullptr;
+    model_.cell(cell).kind = 0;
+    model_.bombCountdown(cell) = -1;
 
     // 15.
     ice = getChildByTag(boardTag(BoardTag::IceBase, cell));
@@ -338,22 +339,22 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     }
 
     // 16.
-    fruitMap.erase(found);
+    model_.items().erase(found);
 }
 
 void PlayingGameScene::SetBlankCube(int a, int) {
     if (a >= 0) return;
-    auto lineAllowed = [this] { return chainCells[2] >= 0 || levelWon == 1; };
-    for (size_t i = 0; i < hLineList.size() && lineAllowed(); ++i) {
-        const int cell = hLineList[i];
+    auto lineAllowed = [this] { return model_.chainAt(2) >= 0 || model_.levelWon(); };
+    for (size_t i = 0; i < model_.horizontalLines().size() && lineAllowed(); ++i) {
+        const int cell = model_.horizontalLines()[i];
         if (!isCell(cell)) break;
         Node* fruit = itemOf(cell);
         if (!fruit) break;
         CrossFruitBow(fruit->getPosition(), cell, 0);
-        if (lineState == 0) FruitCutedBow(fruit);
+        if (model_.lineState() == 0) FruitCutedBow(fruit);
     }
     for (size_t i = 0; i < 8 && lineAllowed(); ++i) {
-        const int cell = vLineList[i];
+        const int cell = model_.verticalLines()[i];
         if (!isCell(cell)) break;
         Node* fruit = itemOf(cell);
         if (!fruit) break;
@@ -375,23 +376,25 @@ void PlayingGameScene::SetBlankCube(int a, int) {
 
 void PlayingGameScene::UpdateTotalScore(float) {
     // 1.
-    if (((lineState == 0 || lineState == 2) && hLineList[0] >= 0) ||
-        (lineState == 1 && vLineList[0] >= 0)) {
-        CheckBlankCubeNum(lineState);
-    } else if (lineState == -1) {
+    if (((model_.lineState() == 0 || model_.lineState() == 2) &&
+         model_.horizontalLines()[0] >= 0) ||
+        (model_.lineState() == 1 && model_.verticalLines()[0] >= 0)) {
+        CheckBlankCubeNum(model_.lineState());
+    } else if (model_.lineState() == -1) {
         SetBlankCube(-1, -1);
-        lineState = -2;
+        model_.setLineState(-2);
     }
 
     // 2.
-    if (chainCells[6] >= 0) {
-        const int b = chainCells[6], c = chainCells[0];
+    if (model_.chainAt(6) >= 0) {
+        const int b = model_.chainAt(6), c = model_.chainAt(0);
         const int dx = std::abs(columnOf(b) - columnOf(c));
         const int dy = std::abs(rowOf(b) - rowOf(c));
         const int first = dx < dy ? 1 : 0;
-        for (int i = 0; i <= 12 && 6 + 3 * i < kCellCount && chainCells[6 + 3 * i] >= 0; ++i)
-            AddLightOnFruit(chainCells[6 + 3 * i], i % 2 == first ? tag(ItemTag::HorizontalLight)
-                                                                  : tag(ItemTag::VerticalLight));
+        for (int i = 0; i <= 12 && 6 + 3 * i < kCellCount && model_.chainAt(6 + 3 * i) >= 0; ++i)
+            AddLightOnFruit(model_.chainAt(6 + 3 * i), i % 2 == first
+                                                           ? tag(ItemTag::HorizontalLight)
+                                                           : tag(ItemTag::VerticalLight));
     }
 
     // 3.
@@ -402,7 +405,7 @@ void PlayingGameScene::UpdateTotalScore(float) {
         for (int f = 0; f < 2; ++f) {
             Node* fairy = fairies[f];
             if (!fairy || fairy->getActionByTag(tag(ActionTag::Flight))) continue;
-            if (boardSettled == 1) {
+            if (model_.boardSettled()) {
                 const int target = GetFlyDotNum();
                 Node* fruit = isCell(target) ? itemOf(target) : nullptr;
                 if (!fruit) continue;
@@ -450,18 +453,18 @@ void PlayingGameScene::AddLightOnFruit(int cell, int markerTag) {
 }
 
 void PlayingGameScene::EndOfMoveStep(float) {
-    if (levelWon == 1) return;
+    if (model_.levelWon()) return;
     MusicPlayManager* music = MusicPlayManager::instance();
 
     // 1.
     int praise = -1;
-    if (chainCount > 11 || lineBlastCount > 2) {
+    if (model_.chainCount() > 11 || model_.lineBlastCount() > 2) {
         music->PlaySoundEffect("Music/Awesome.mp3");
         praise = 2;
-    } else if (chainCount > 9 || lineBlastCount == 2) {
+    } else if (model_.chainCount() > 9 || model_.lineBlastCount() == 2) {
         music->PlaySoundEffect("Music/Cool.mp3");
         praise = 1;
-    } else if (chainCount > 7) {
+    } else if (model_.chainCount() > 7) {
         music->PlaySoundEffect("Music/Great.mp3");
         praise = 0;
     }
@@ -480,17 +483,17 @@ void PlayingGameScene::EndOfMoveStep(float) {
         if (redSpinner) redSpinner->removeFromParent(true);
         redCircle = redSpinner = nullptr;
     } else {
-        boardBusy = 0;
+        model_.setBoardBusy(false);
     }
 
     // 3.
     if (hasGroundIce) JudgeBigFlyBow();
 
     // 4.
-    if (levelData.bombOdds > 0 && chainBurst) {
+    if (levelData.bombOdds > 0 && model_.chainBurst()) {
         for (int cell = 0; cell < kCellCount; ++cell) {
-            if (bombCountdown[cell] <= 0) continue;
-            const int left = --bombCountdown[cell];
+            if (model_.bombCountdown(cell) <= 0) continue;
+            const int left = --model_.bombCountdown(cell);
             if (left == 0)
                 BombFruitBow(cell);
             else
@@ -505,17 +508,17 @@ void PlayingGameScene::EndOfMoveStep(float) {
         spreadArmed = 1;
 
     // 6.
-    chainBurst = 0;
-    chainCount = 0;
-    lineBlastCount = 0;
+    model_.setChainBurst(false);
+    model_.setChainCount(0);
+    model_.setLineBlastCount(0);
 
     // 7.
-    if (pendingFlights <= 0)
+    if (model_.pendingFlights() <= 0)
         scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 1.2f, "CheckTargetOver");
 }
 
 void PlayingGameScene::Set_Drop_Flag(float) {
-    boardBusy = 0;
+    model_.setBoardBusy(false);
     if (!fingerDown()) touchEnded(nullptr, nullptr);
     armedTool = 0;
 }

@@ -77,8 +77,8 @@ bool PlayingGameScene::init() {
     // arrays that start at -1 are filled by the constructor.
     relifeTime = -1;
     keyColumn = -1;
-    lineState = -2;
-    boardSettled = 1;
+    model_.setLineState(-2);
+    model_.setBoardSettled(true);
     spreadArmed = 1;
 
     // 5.
@@ -108,12 +108,12 @@ bool PlayingGameScene::init() {
         addChild(panel, 1);
         statusPanel = panel;
         if (levelData.targetType == 1) {
-            if (targetRemaining[0] > 0)
-                statusPanel->InitTargetLabel(0, targetPositions[0], targetRemaining[0]);
+            if (model_.targetRemaining(0) > 0)
+                statusPanel->InitTargetLabel(0, targetPositions[0], model_.targetRemaining(0));
         } else {
-            for (int i = 0; i < targetIntCount / 2 && i < 5; ++i) {
-                if (targetRemaining[i] <= 0) break;
-                statusPanel->InitTargetLabel(i, targetPositions[i], targetRemaining[i]);
+            for (int i = 0; i < model_.targetIntCount() / 2 && i < 5; ++i) {
+                if (model_.targetRemaining(i) <= 0) break;
+                statusPanel->InitTargetLabel(i, targetPositions[i], model_.targetRemaining(i));
             }
         }
     }
@@ -171,17 +171,17 @@ bool PlayingGameScene::ReadLevel() {
     tipList3 = def.tipList3;
     tipsLeft = def.tipsTotal;
     tipsTotal = def.tipsTotal;
-    movesLeft = def.moves;
+    model_.setMovesLeft(def.moves);
     levelData.moves = def.moves;
     levelData.bombOdds = def.bombOdds;
     levelData.coverOdds = def.coverOdds;
     lineData = def.lineData;
     InitFruitPostion();
     scoreList = def.scoreList;
-    targetList = def.targetList;
+    model_.targetList() = def.targetList;
     Init_LevelTarget_Positon();
-    GlobalData::instance()->SetLimitMoves(movesLeft);
-    energyList = def.energyList;
+    GlobalData::instance()->SetLimitMoves(model_.movesLeft());
+    model_.energyList() = def.energyList;
     ChooseEnergy(def.hasEnergyList);
     return true;
 }
@@ -192,42 +192,43 @@ void PlayingGameScene::ChooseEnergy(bool present) {
         bool found = false;
         for (int attempt = 0; attempt < 20 && !found; ++attempt) {
             int slot = static_cast<int>(Random::next() % 6);
-            if (levelKinds[slot] > 0) {
-                kind = levelKinds[slot];
+            if (model_.levelKinds()[slot] > 0) {
+                kind = model_.levelKinds()[slot];
                 found = true;
             }
         }
-        if (!found) kind = levelKinds[0];
-        energyList.clear();
-        energyList.push_back(kind);
+        if (!found) kind = model_.levelKinds()[0];
+        model_.energyList().clear();
+        model_.energyList().push_back(kind);
         if (kind > kindCode(ItemKind::None)) {
             int base = currentLevel <= 21    ? 15
                        : currentLevel <= 51  ? 18
                        : currentLevel <= 101 ? 20
                                              : 24;
-            energyList.push_back(base + static_cast<int>(Random::next() % 6));
+            model_.energyList().push_back(base + static_cast<int>(Random::next() % 6));
         }
-    } else if (!energyList.empty()) {
-        if (std::find(levelKinds.begin(), levelKinds.end(), energyList[0]) == levelKinds.end())
-            energyList.push_back(levelKinds[0]);
+    } else if (!model_.energyList().empty()) {
+        if (std::find(model_.levelKinds().begin(), model_.levelKinds().end(),
+                      model_.energyList()[0]) == model_.levelKinds().end())
+            model_.energyList().push_back(model_.levelKinds()[0]);
     }
     // A list without a count (or without any kind) gives no energy goal.
-    levelData.energyKind = energyList.empty() ? 0 : energyList[0];
-    levelData.energyGoal = energyList.size() >= 2 ? energyList[1] : 0;
+    levelData.energyKind = model_.energyList().empty() ? 0 : model_.energyList()[0];
+    levelData.energyGoal = model_.energyList().size() >= 2 ? model_.energyList()[1] : 0;
 }
 
 void PlayingGameScene::InitBlankData() {
     for (int i = 0; i < kCellCount; ++i) {
-        cells[i].state = -1;
-        cells[i].sprite = nullptr;
-        cells[i].kind = 0;
-        bombCountdown[i] = -1;
+        model_.cell(i).state = -1;
+        model_.cell(i).sprite = nullptr;
+        model_.cell(i).kind = 0;
+        model_.bombCountdown(i) = -1;
     }
 }
 
 void PlayingGameScene::initComibCut() {
-    hLineList.fill(-1);
-    vLineList.fill(-1);
+    model_.horizontalLines().fill(-1);
+    model_.verticalLines().fill(-1);
 }
 
 void PlayingGameScene::InitFruitPostion() {
@@ -277,8 +278,8 @@ void PlayingGameScene::InitFruitPostion() {
         const int X = t.x + boardOffsetX;
         const int Y = t.y - lowering - boardOffsetY;
         const Vec2 at{static_cast<float>(X), static_cast<float>(Y)};
-        chainCells[j] = -1;
-        CellRecord& rec = cells[t.cell];
+        model_.chainAt(j) = -1;
+        CellRecord& rec = model_.cell(t.cell);
         rec.state = 1;
         rec.kind = t.kind;
         rec.layer = t.layer;
@@ -348,7 +349,7 @@ void PlayingGameScene::InitFruitPostion() {
                 centredChild(fruit, "Lock.png", 1, tag(ItemTag::Lock));
                 rec.kind = fruitKind;
             }
-            for (int& slot : levelKinds) {
+            for (int& slot : model_.levelKinds()) {
                 if (slot == fruitKind) break;
                 if (slot == 0) {
                     slot = fruitKind;
@@ -359,8 +360,8 @@ void PlayingGameScene::InitFruitPostion() {
             if (coverOdds > 0 && Random::next() % coverOdds == 0)
                 centredChild(fruit, "WaiPiece.png", 1, tag(ItemTag::Cover));
             if (bomb) {
-                bombCountdown[t.cell] = 15 + static_cast<int>(Random::next() % 6);
-                centredChild(fruit, formatName("Bomb_Num_%d.png", bombCountdown[t.cell]), 3,
+                model_.bombCountdown(t.cell) = 15 + static_cast<int>(Random::next() % 6);
+                centredChild(fruit, formatName("Bomb_Num_%d.png", model_.bombCountdown(t.cell)), 3,
                              tag(ItemTag::BombNumber), true);
                 auto flame = BoardEffects::createParticle("BombFrame.plist", false);
                 Size size = fruit->getContentSize();
@@ -376,7 +377,7 @@ void PlayingGameScene::InitFruitPostion() {
         rec.sprite = item;
         if (obstacle) item->runAction(ScaleTo::create(0.5f, 1.0f));
         if (block) hasStones = 1;
-        fruitMap[item] = FruitData{rec.kind, rec.layer, X, Y};
+        model_.items()[item] = FruitData{rec.kind, rec.layer, X, Y};
     }
 
     // 6. Tiles, floors and borders under every cell that shows an item.
@@ -391,7 +392,7 @@ void PlayingGameScene::InitFruitPostion() {
         addChild(tile, -5);
         const Size tileSize = tile->getContentSize();
 
-        const int layer = cells[cell].layer;
+        const int layer = model_.cell(cell).layer;
         if (layer == 5 || layer == 6 || layer == 1 || layer == 3) {
             if (layer == 5 || layer == 6) {
                 auto ground = Sprite::create("Ground24.png");

@@ -65,10 +65,10 @@ int PlayingGameScene::GetHObstaleNum(int cell, int side) {
     const int rowStart = rowOf(cell) * kColumns;
     if (side == 1) {
         for (int c = cell; c >= rowStart; --c)
-            if (isObstacle(cells[c].kind)) return c;
+            if (isObstacle(model_.cell(c).kind)) return c;
     } else {
         for (int c = cell; c < rowStart + kColumns; ++c)
-            if (isObstacle(cells[c].kind)) return c;
+            if (isObstacle(model_.cell(c).kind)) return c;
     }
     return -1;
 }
@@ -77,10 +77,10 @@ int PlayingGameScene::GetVObstaleNum(int cell, int side) {
     if (!isCell(cell)) return -1;
     if (side == 1) {
         for (int c = cell; c < kCellCount; c += kColumns)
-            if (isObstacle(cells[c].kind)) return c;
+            if (isObstacle(model_.cell(c).kind)) return c;
     } else {
         for (int c = cell; c >= 0; c -= kColumns)
-            if (isObstacle(cells[c].kind)) return c;
+            if (isObstacle(model_.cell(c).kind)) return c;
     }
     return -1;
 }
@@ -127,7 +127,7 @@ void PlayingGameScene::CrossFruitBow(Vec2 point, int cell, int dir) {
 
 void PlayingGameScene::CrossLineBow(Vec2, int dir, int lo, int hi, int cell) {
     if (!isCell(cell)) return;
-    ++lineBlastCount;
+    model_.setLineBlastCount(model_.lineBlastCount() + 1);
     int n = 0;
     if (dir == 0) {
         const int rowStart = rowOf(cell) * kColumns;
@@ -145,7 +145,7 @@ void PlayingGameScene::CrossLineBow(Vec2, int dir, int lo, int hi, int cell) {
         for (int c = cell + kColumns; c <= bottom; c += kColumns)
             CrossStartBow(c, ++n);
     }
-    // The cells above set boardBusy; with no step left to clear it the board
+    // The model_.cells() above set model_.boardBusy(); with no step left to clear it the board
     // would never refill, so the blast ends on its own timer after its last
     // burst. A later blast restarts that timer: the blasts end together.
     if (!BoardBusyClearPending())
@@ -158,20 +158,20 @@ bool PlayingGameScene::BoardBusyClearPending() const {
 
 void PlayingGameScene::LineBlastEnd(float) {
     // A move or a booster that started meanwhile ends the blast with its own end.
-    if (levelWon == 1 || BoardBusyClearPending()) return;
-    boardBusy = 0;
+    if (model_.levelWon() || BoardBusyClearPending()) return;
+    model_.setBoardBusy(false);
     // The blast left blanks: the gravity pass looks again even if it had
     // found the board full before the blast.
-    boardSettled = 0;
+    model_.setBoardSettled(false);
     // The move's own end already counted the bombs down and let the cubes
     // spread; a late blast may still have freed a monster or hit a target.
     if (hasGroundIce) JudgeBigFlyBow();
-    if (pendingFlights <= 0)
+    if (model_.pendingFlights() <= 0)
         scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 1.2f, "CheckTargetOver");
 }
 
 void PlayingGameScene::CrossStartBow(int cell, int n) {
-    boardBusy = 1;
+    model_.setBoardBusy(true);
     Node* item = isCell(cell) ? itemOf(cell) : nullptr;
     if (!item) return;
     // Runs on the item itself, so an item removed in the meantime never bursts.
@@ -184,12 +184,13 @@ void PlayingGameScene::CrossStartBow(int cell, int n) {
 
 void PlayingGameScene::CheckBlankCubeNum(int) {
     for (int c = 0; c < kCellCount; ++c) {
-        if (cells[c].state < 0) continue;
+        if (model_.cell(c).state < 0) continue;
         bool hit = false;
         // The lists may grow inside this loop: a line fruit enlisted here
-        // lights its own line from the next cells on.
-        for (size_t i = 0; i < hLineList.size() && hLineList[i] >= 0; ++i) {
-            const int b = hLineList[i];
+        // lights its own line from the next model_.cells() on.
+        for (size_t i = 0; i < model_.horizontalLines().size() && model_.horizontalLines()[i] >= 0;
+             ++i) {
+            const int b = model_.horizontalLines()[i];
             if (rowOf(c) != rowOf(b)) continue;
             if (hasStones) {
                 const int lo = GetHObstaleNum(b, 1), hi = GetHObstaleNum(b, 2);
@@ -199,8 +200,9 @@ void PlayingGameScene::CheckBlankCubeNum(int) {
             hit = true;
             DrawBlankCubeNum(c, 0);
         }
-        for (size_t i = 0; i < vLineList.size() && vLineList[i] >= 0; ++i) {
-            const int b = vLineList[i];
+        for (size_t i = 0; i < model_.verticalLines().size() && model_.verticalLines()[i] >= 0;
+             ++i) {
+            const int b = model_.verticalLines()[i];
             if (columnOf(c) != columnOf(b)) continue;
             if (hasStones) {
                 const int below = GetVObstaleNum(b, 1), above = GetVObstaleNum(b, 2);
@@ -232,8 +234,10 @@ void PlayingGameScene::DrawBlankCubeNum(int cell, int dir) {
     addChild(square, -4, boardTag(BoardTag::PreviewBase, cell));
 
     // 2. The chain's own firing cell.
-    const bool ownH = (lineState == 0 || lineState == 2) && hLineList[0] == cell;
-    const bool ownV = (lineState == 1 || lineState == 2) && vLineList[0] == cell;
+    const bool ownH =
+        (model_.lineState() == 0 || model_.lineState() == 2) && model_.horizontalLines()[0] == cell;
+    const bool ownV =
+        (model_.lineState() == 1 || model_.lineState() == 2) && model_.verticalLines()[0] == cell;
     if (ownH || ownV) return;
 
     // 3.
@@ -246,10 +250,10 @@ void PlayingGameScene::DrawBlankCubeNum(int cell, int dir) {
     if (!h && !v) return;
     if (dir == 0) {
         if (h) h->runAction(RotateTo::create(0.3f, 90));
-        appendOnce(vLineList, cell);
+        appendOnce(model_.verticalLines(), cell);
     } else {
         if (v) v->runAction(RotateTo::create(0.3f, 90));
-        appendOnce(hLineList, cell);
+        appendOnce(model_.horizontalLines(), cell);
     }
 }
 
@@ -257,15 +261,15 @@ void PlayingGameScene::DrawBlankCubeNum(int cell, int dir) {
 
 int PlayingGameScene::GetFlyDotNum() {
     auto qualifies = [this](int c) {
-        const CellRecord& rec = cells[c];
+        const CellRecord& rec = model_.cell(c);
         if (rec.state != 1 || !rec.sprite) return false;
         for (BoardTag base : {BoardTag::HorizontalMarkerBase, BoardTag::VerticalMarkerBase,
                               BoardTag::RocketBase, BoardTag::BeeBase})
             if (getChildByTag(boardTag(base, c))) return false;
         if (isBee(rec.sprite) || rec.sprite->getActionByTag(tag(ActionTag::Fall))) return false;
-        if (lastHitCell >= 0) {
+        if (model_.lastHitCell() >= 0) {
             for (int offset : {-9, -8, -7, -1, 0, 1, 7, 8, 9})
-                if (c == lastHitCell + offset) return false;
+                if (c == model_.lastHitCell() + offset) return false;
         }
         if (!scoresOnBurst(rec.kind)) return false;
         return !rec.sprite->getChildByTag(tag(ItemTag::HorizontalMark)) &&
@@ -329,7 +333,7 @@ void PlayingGameScene::HightLightFlyDot(Node* fairy) {
                 Sequence::create(ScaleTo::create(1.0f, 1.0f), ScaleTo::create(1.0f, 0.8f))));
         }
         fruit->setLocalZOrder(0);
-        const int kind = cells[cell].kind;
+        const int kind = model_.cell(cell).kind;
         if (isFruit(kind)) {
             auto glow = Sprite::createWithSpriteFrameName(
                 fruit->getChildByTag(tag(ItemTag::BombNumber)) ? std::string("HLight_Bomb.png")
@@ -375,7 +379,7 @@ void PlayingGameScene::SpecialFreezeEnd(float) {
     if (fireKnife) fireKnife->removeFromParent(true);
     fireKnife = nullptr;
     touchPoint = {0, 0};
-    boardBusy = 0;
+    model_.setBoardBusy(false);
     scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.1f, "SetStartDrop");
 }
 
@@ -400,7 +404,7 @@ void PlayingGameScene::ActionZhuFireFly(float dtSec) {
 
 void PlayingGameScene::RocketFireFly(float) {
     const int cell = GetFlyDotNum();
-    Node* fruit = isCell(cell) ? cells[cell].sprite : nullptr;
+    Node* fruit = isCell(cell) ? model_.cell(cell).sprite : nullptr;
     if (!fruit) return;
     const Vec2 target = fruit->getPosition();
     Vec2 end{target.x, target.y + 10};
@@ -433,7 +437,7 @@ void PlayingGameScene::RocketFireFlyDot(Node* rocket) {
     RefPtr<Node> keep(rocket);
     const int cell = boardIndex(BoardTag::RocketBase, rocket->getTag());
     if (isCell(cell)) {
-        if (Node* item = cells[cell].sprite) {
+        if (Node* item = model_.cell(cell).sprite) {
             auto blast = BoardEffects::createArmature("BeeBlast");
             blast->setPosition(item->getPosition());
             blast->setScale(0.4f);
@@ -441,26 +445,26 @@ void PlayingGameScene::RocketFireFlyDot(Node* rocket) {
             BoardEffects::play(blast, 0, 1.0f);
         }
         int chosen = cell;
-        if (cells[cell].kind <= kindCode(ItemKind::None)) {
+        if (model_.cell(cell).kind <= kindCode(ItemKind::None)) {
             chosen = -1;
             const int col = columnOf(cell);
             const int around[4] = {col > 0 ? cell - 1 : -1, col < kColumns - 1 ? cell + 1 : -1,
                                    cell - kColumns, cell + kColumns};
             for (int n : around) {
-                if (isCell(n) && cells[n].sprite && isFruit(cells[n].kind)) {
+                if (isCell(n) && model_.cell(n).sprite && isFruit(model_.cell(n).kind)) {
                     chosen = n;
                     break;
                 }
             }
             const int down = cell + kColumns;
-            if (chosen < 0 && isCell(down) && cells[down].kind > kindCode(ItemKind::None) &&
-                cells[down].sprite)
+            if (chosen < 0 && isCell(down) && model_.cell(down).kind > kindCode(ItemKind::None) &&
+                model_.cell(down).sprite)
                 chosen = down;
         }
         // Only a sprite can show the bee picture (a red monster cannot).
-        auto* fruit = chosen >= 0 ? dynamic_cast<Sprite*>(cells[chosen].sprite) : nullptr;
-        if (fruit && cells[chosen].kind >= kindCode(ItemKind::FirstFruit)) {
-            fruit->setSpriteFrame(formatName("Bee_%d.png", cells[chosen].kind));
+        auto* fruit = chosen >= 0 ? dynamic_cast<Sprite*>(model_.cell(chosen).sprite) : nullptr;
+        if (fruit && model_.cell(chosen).kind >= kindCode(ItemKind::FirstFruit)) {
+            fruit->setSpriteFrame(formatName("Bee_%d.png", model_.cell(chosen).kind));
             fruit->setOpacity(254);
         }
     }
@@ -505,20 +509,21 @@ void PlayingGameScene::BombFruitBow(int cell) {
         Sequence::create(Animate::create(Animation::createWithFrameNames(frames, 0.12f).get()),
                          RemoveSelf::create()));
 
-    if (auto found = fruitMap.find(fruit); found != fruitMap.end()) fruitMap.erase(found);
+    if (auto found = model_.items().find(fruit); found != model_.items().end())
+        model_.items().erase(found);
     fruit->removeFromParent(true);
     // The cell is a plain blank for the refill, as after a burst: no kind and
     // no countdown left behind.
-    cells[cell].state = 0;
-    cells[cell].sprite = nullptr;
-    cells[cell].kind = 0;
-    bombCountdown[cell] = -1;
+    model_.cell(cell).state = 0;
+    model_.cell(cell).sprite = nullptr;
+    model_.cell(cell).kind = 0;
+    model_.bombCountdown(cell) = -1;
 
-    if (gameOver != 0) return;
+    if (model_.gameOver()) return;
     setTouchEnabled(false);
     runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
                                CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
     GlobalData::instance()->SetFailType(0);
     scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 2.0f, "MovesZeroToOver");
-    gameOver = 1;
+    model_.setGameOver(true);
 }

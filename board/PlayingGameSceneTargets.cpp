@@ -1,5 +1,5 @@
 // Level targets and progress: target counts and icons, the counters'
-// positions, the top board with the energy meter, and the score bar.
+// positions, the top board with the energy meter, and the model_.score() bar.
 
 #include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
@@ -61,14 +61,15 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
     const Size visible = director ? director->getVisibleSize() : Size{480, 800};
 
     // 1. - 2.
-    targetIntCount = static_cast<int>(targetList.size());
-    if (targetIntCount != 1) {
-        for (int n = 0; 2 * n + 1 < targetIntCount; ++n) {
-            const int cap = capOf(targetList[2 * n], *this);
-            if (cap >= 0 && targetList[2 * n + 1] > cap) targetList[2 * n + 1] = cap;
+    model_.setTargetIntCount(static_cast<int>(model_.targetList().size()));
+    if (model_.targetIntCount() != 1) {
+        for (int n = 0; 2 * n + 1 < model_.targetIntCount(); ++n) {
+            const int cap = capOf(model_.targetList()[2 * n], *this);
+            if (cap >= 0 && model_.targetList()[2 * n + 1] > cap)
+                model_.targetList()[2 * n + 1] = cap;
             if (n < 4) {
-                targetRemaining[n] = targetList[2 * n + 1];
-                levelData.targetCounts[n] = targetList[2 * n + 1];
+                model_.targetRemaining(n) = model_.targetList()[2 * n + 1];
+                levelData.targetCounts[n] = model_.targetList()[2 * n + 1];
             }
         }
     }
@@ -98,13 +99,14 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
     energyMeterAnimation = bee;
 
     // 5.
-    const float x0 = visible.width / 2 - static_cast<float>((targetIntCount / 2) * 33) - 20;
+    const float x0 =
+        visible.width / 2 - static_cast<float>((model_.targetIntCount() / 2) * 33) - 20;
     const float y0 = visible.height * 6 / 7 + 45;
 
-    if (targetIntCount == 1 && targetList[0] > 100) {
+    if (model_.targetIntCount() == 1 && model_.targetList()[0] > 100) {
         // 6.
-        targetRemaining[0] = targetList[0];
-        levelData.targetCounts[0] = targetList[0];
+        model_.targetRemaining(0) = model_.targetList()[0];
+        levelData.targetCounts[0] = model_.targetList()[0];
         levelData.targetType = 1;
         levelData.targetNum = 1;
         targetPositions[0] = {visible.width / 2, y0};
@@ -112,14 +114,14 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
         levelData.targetPositions[1] = static_cast<int>(targetPositions[0].y);
     } else {
         // 7. At most four targets have a place in the level summary.
-        for (int n = 0; 2 * n + 1 < targetIntCount && n < 4; ++n) {
-            const int kind = targetList[2 * n];
-            const int count = targetList[2 * n + 1];
+        for (int n = 0; 2 * n + 1 < model_.targetIntCount() && n < 4; ++n) {
+            const int kind = model_.targetList()[2 * n];
+            const int count = model_.targetList()[2 * n + 1];
             RefPtr<Sprite> icon = TargetIconFor(kind);
             if (!icon) icon = Sprite::create();
             levelData.targetKinds[n] = kind;
             levelData.targetCounts[n] = count;
-            targetRemaining[n] = count;
+            model_.targetRemaining(n) = count;
             icon->setScale(0);
             icon->setPosition(x0 + 50 + 70 * n, y0);
             targetPositions[n] = icon->getPosition();
@@ -128,7 +130,7 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
             addChild(icon, -2, boardTag(BoardTag::TargetIconBase, n));
         }
         levelData.targetType = 0;
-        levelData.targetNum = targetIntCount / 2;
+        levelData.targetNum = model_.targetIntCount() / 2;
     }
 
     // 8.
@@ -160,30 +162,30 @@ void PlayingGameScene::ProgressLongWay() {
         addChild(star, -2);
         starPositions[i] = place;
     }
-    score = 0;
-    starCount = 0;
+    model_.setScore(0);
+    model_.setStarCount(0);
 }
 
 void PlayingGameScene::Check_Update_Progress(float) {
     if (!scoreBar) return;
     float p = scoreBar->getPercentage();
-    if (starCount == 3 || p > 99) return;
-    const int t = static_cast<int>(score * scoreBarScale * 100 / 366);
+    if (model_.starCount() == 3 || p > 99) return;
+    const int t = static_cast<int>(model_.score() * scoreBarScale * 100 / 366);
     if (!(p < t)) return;
-    p = static_cast<float>(static_cast<int>(p + (levelWon == 1 ? 2 : 1)));
+    p = static_cast<float>(static_cast<int>(p + (model_.levelWon() ? 2 : 1)));
     scoreBar->setPercentage(p);
     p = scoreBar->getPercentage();
-    if (starPercent(scoreList, starCount) <= p) StarShinSetLevel(starCount);
+    if (starPercent(scoreList, model_.starCount()) <= p) StarShinSetLevel(model_.starCount());
 }
 
 void PlayingGameScene::FillScoreBarToScore() {
     if (!scoreBar) return;
-    const int t = static_cast<int>(score * scoreBarScale * 100 / 366);
+    const int t = static_cast<int>(model_.score() * scoreBarScale * 100 / 366);
     if (scoreBar->getPercentage() < t) scoreBar->setPercentage(static_cast<float>(t));
     const float p = scoreBar->getPercentage();
     // Every star the bar now passes, in order (the tick gives one at a time).
-    while (starCount < 3 && starPercent(scoreList, starCount) <= p)
-        StarShinSetLevel(starCount);
+    while (model_.starCount() < 3 && starPercent(scoreList, model_.starCount()) <= p)
+        StarShinSetLevel(model_.starCount());
 }
 
 void PlayingGameScene::StarShinSetLevel(int i) {
@@ -203,7 +205,7 @@ void PlayingGameScene::StarShinSetLevel(int i) {
     star->runAction(
         Sequence::create(Spawn::create(ScaleTo::create(0.5f, 2.5f), RotateBy::create(0.5f, 360)),
                          ScaleTo::create(0.2f, 1)));
-    starCount = i + 1;
+    model_.setStarCount(i + 1);
     auto sparkle = Sprite::create("Birth_0.png");
     sparkle->setPosition(at);
     sparkle->setScale(1.5f);
@@ -251,7 +253,7 @@ void PlayingGameScene::TheCutFlyToTarget(Node* node, int cell, int index) {
     if (!node || index < 0 || index > 3) return;
     // 1.
     MusicPlayManager::instance()->PlaySoundEffect("Music/KeyDrop.mp3");
-    ++pendingFlights;
+    model_.setPendingFlights(model_.pendingFlights() + 1);
     // 2.
     const Vec2 from = isCell(cell) ? cellPosition(cell) : node->getPosition();
     auto path = Spawn::create(CardinalSplineTo::create(1.7f, {from, targetPositions[index]}, 0.3f),
@@ -267,7 +269,7 @@ void PlayingGameScene::TargetUpdate(Node* node) {
 
     // 1.
     int j = 0;
-    const int targets = std::min(targetIntCount / 2, 4);
+    const int targets = std::min(model_.targetIntCount() / 2, 4);
     for (int i = 0; i < targets; ++i) {
         if (static_cast<int>(targetPositions[i].x) == static_cast<int>(node->getPositionX())) {
             j = i;
@@ -285,17 +287,18 @@ void PlayingGameScene::TargetUpdate(Node* node) {
     if (isRedMonster(kind)) {
         music->PlaySoundEffect("Music/TargetShow.mp3");
         if (keyColumn == -1) keyColumn = ChooseTheKeyTag();
-        if (--pendingFlights <= 0) {
-            pendingFlights = 0;
+        model_.setPendingFlights(model_.pendingFlights() - 1);
+        if (model_.pendingFlights() <= 0) {
+            model_.setPendingFlights(0);
             showEffect(0);
             scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOver");
         }
     } else if (isBlueMonster(kind)) {
         music->PlaySoundEffect("Music/TargetShow.mp3");
-        --pendingFlights;
+        model_.setPendingFlights(model_.pendingFlights() - 1);
         node->runAction(Sequence::create(ScaleTo::create(0.3f, 0.3f), RemoveSelf::create()));
-        if (pendingFlights < 1) {
-            pendingFlights = 0;
+        if (model_.pendingFlights() < 1) {
+            model_.setPendingFlights(0);
             showEffect(3);
             scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOver");
         }
@@ -304,9 +307,9 @@ void PlayingGameScene::TargetUpdate(Node* node) {
     }
 
     // 3. A target already met counts nothing more.
-    if (targetRemaining[j] > 0) {
-        --targetRemaining[j];
-        if (statusPanel) statusPanel->UpdateTargetLabel(j, targetRemaining[j]);
+    if (model_.targetRemaining(j) > 0) {
+        --model_.targetRemaining(j);
+        if (statusPanel) statusPanel->UpdateTargetLabel(j, model_.targetRemaining(j));
         if (Node* icon = getChildByTag(boardTag(BoardTag::TargetIconBase, j))) {
             const bool monster = isRedMonster(kind) || isBlueMonster(kind);
             const float d = monster ? 0.2f : 0.15f;
@@ -322,71 +325,71 @@ void PlayingGameScene::TargetUpdate(Node* node) {
 
 void PlayingGameScene::CheckTargetOver(float) {
     // 1.
-    if (levelWon == 1) return;
+    if (model_.levelWon()) return;
 
     // 2. A tutorial level waits for its first points before it judges.
     if (tipsLeft > 0) {
-        if (score == 0 && currentLevel > 0) return;
+        if (model_.score() == 0 && currentLevel > 0) return;
         TeachTipShow(tipsLeft == 1 ? tipsTotal : tipsLeft);
     }
 
     // 3. A monster still flying may yet meet a target; its landing checks again.
-    if (gameOver == 1 || pendingFlights > 0) return;
+    if (model_.gameOver() || model_.pendingFlights() > 0) return;
 
     // 4.
     if (levelData.targetType == 1) {
-        if (score >= targetRemaining[0]) {
+        if (model_.score() >= model_.targetRemaining(0)) {
             touchEnded(nullptr, nullptr);
             setTouchEnabled(false);
-            if (levelWon == 0) {
-                levelWon = 1;
+            if (!model_.levelWon()) {
+                model_.setLevelWon(true);
                 LevelCompleteShow(0);
             }
-            gameOver = 1;
+            model_.setGameOver(true);
         }
-        if (movesLeft == 5) ShowWarningToOver(0);
-        if (movesLeft <= 0 && gameOver == 0) {
+        if (model_.movesLeft() == 5) ShowWarningToOver(0);
+        if (model_.movesLeft() <= 0 && !model_.gameOver()) {
             setTouchEnabled(false);
             LevelFaileShow(0);
-            gameOver = 1;
+            model_.setGameOver(true);
         }
         return;
     }
 
     // 5.1
     bool open = false;
-    const int targets = std::min(targetIntCount / 2, 4);
+    const int targets = std::min(model_.targetIntCount() / 2, 4);
     for (int j = 0; j < targets; ++j) {
-        if (targetRemaining[j] <= 0) continue;
+        if (model_.targetRemaining(j) <= 0) continue;
         open = true;
         if (isSpreadingCube(levelData.targetKinds[j]) && CheckDiffussionTheCube() == 0 &&
-            gameOver == 0) {
+            !model_.gameOver()) {
             setTouchEnabled(false);
             if (toolMenu) toolMenu->setEnabled(false);
             GlobalData::instance()->SetFailType(2);
             scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 1.2f, "MovesZeroToOver");
-            gameOver = 1;
+            model_.setGameOver(true);
         }
     }
 
     // 5.2
     if (!open) {
-        if (gameOver == 0) {
+        if (!model_.gameOver()) {
             touchEnded(nullptr, nullptr);
             setTouchEnabled(false);
             GlobalData::instance()->SetPlayChance(3);
-            if (levelWon == 0) {
-                levelWon = 1;
+            if (!model_.levelWon()) {
+                model_.setLevelWon(true);
                 LevelCompleteShow(0);
             }
         }
-        gameOver = 1;
+        model_.setGameOver(true);
         return;
     }
 
     // 5.3
-    if (movesLeft > 0) {
-        if (movesLeft == 5) ShowWarningToOver(0);
+    if (model_.movesLeft() > 0) {
+        if (model_.movesLeft() == 5) ShowWarningToOver(0);
         return;
     }
 
@@ -395,10 +398,10 @@ void PlayingGameScene::CheckTargetOver(float) {
         moveOutRecheck = -1;
         scheduleOnce([this](float dt) { CheckTargetOverModified(dt); }, 1.2f,
                      "CheckTargetOverModified");
-    } else if (gameOver == 0) {
+    } else if (!model_.gameOver()) {
         setTouchEnabled(false);
         LevelFaileShow(0);
-        gameOver = 1;
+        model_.setGameOver(true);
     }
 }
 
@@ -426,7 +429,7 @@ void PlayingGameScene::LightRemoveItself(Node* light) {
     energyBar->runAction(flash);
     BoardEffects::play(energyMeterAnimation, 1);
     // A level already lost launches no rockets.
-    if (!(gameOver == 1 && levelWon == 0)) ActionZhuFireFly(0);
+    if (!(model_.gameOver() && !model_.levelWon())) ActionZhuFireFly(0);
 }
 
 RefPtr<Sprite> PlayingGameScene::TargetIconFor(int kind) {

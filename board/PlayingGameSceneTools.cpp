@@ -154,7 +154,7 @@ void PlayingGameScene::SetToolMenuEnabled(bool enabled) {
     // Out of moves (the end check pending) or won (the bonus phase spending
     // the moves left) the board stays closed to chains: a pause or a booster
     // purchase closed then let the player play on below zero moves.
-    setTouchEnabled(enabled && movesLeft > 0 && levelWon == 0);
+    setTouchEnabled(enabled && model_.movesLeft() > 0 && !model_.levelWon());
     // A dialog over the board or the end of play: the hint must not pulse under it.
     if (!enabled) idleHint.stop();
     if (toolMenu) toolMenu->setEnabled(enabled);
@@ -162,7 +162,7 @@ void PlayingGameScene::SetToolMenuEnabled(bool enabled) {
 
 void PlayingGameScene::ToolSpecialCall(Node* sender) {
     // 1.
-    if (!sender || tipPicture || boardBusy == 1) return;
+    if (!sender || tipPicture || model_.boardBusy()) return;
     const int booster = sender->getTag();
     if (!isBooster(booster)) return;
     // 2.
@@ -203,7 +203,7 @@ void PlayingGameScene::ToolSpecialCall(Node* sender) {
     addChild(overlay, kOverlayZ);
     toolShade = overlay;
     for (int cell = 0; cell < kCellCount; ++cell)
-        if (cells[cell].state > 0)
+        if (model_.cell(cell).state > 0)
             addLight(*this, "og_cube1.png", cellPosition(cell),
                      boardTag(BoardTag::ToolCellLightBase, cell));
 
@@ -253,13 +253,13 @@ void PlayingGameScene::UseArmedTool(Node* item) {
         lollipop->setPosition(at);
         addChild(lollipop, 2);
         BoardEffects::play(lollipop, 0, 1.0f);
-        boardBusy = 1;
+        model_.setBoardBusy(true);
         item->runAction(Sequence::create(DelayTime::create(0.2f),
                                          CallFunc::create([this](Node* n) { FruitCutedBow(n); })));
         scheduleOnce([this](float dt) { Set_Drop_Flag(dt); }, 0.3f, "Set_Drop_Flag");
     } else if (booster == 2) {
         music->PlaySoundEffect("Music/RainbowBombUse.mp3");
-        boardBusy = 1;
+        model_.setBoardBusy(true);
         runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
                                    CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
         ArmatureSets::registerSet("anim1");
@@ -299,7 +299,7 @@ void PlayingGameScene::NoCoinContinuePlayGame() {
 void PlayingGameScene::BuyOverContinuePlayGame() {
     SetToolMenuEnabled(true);
     // A purchase during the bonus phase leaves the won level over.
-    if (levelWon == 0) gameOver = 0;
+    if (!model_.levelWon()) model_.setGameOver(false);
     SetToolNewNum(GlobalData::instance()->getBuyType(), 3);
 }
 

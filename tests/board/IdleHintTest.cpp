@@ -82,11 +82,11 @@ TEST(IdleHint, AppearsAfterSixIdleSecondsAndIsAChainThePlayerCanDraw) {
     EXPECT_EQ(hinted(h), cells);
 
     // Drawn as shown, it bursts as one move; the finger down ends the hint.
-    const int moves = h.board()->movesLeft;
+    const int moves = h.board()->model().movesLeft();
     h.drawPath(cells);
     EXPECT_EQ(hinted(h), std::vector<int>{});
     h.lift();
-    EXPECT_EQ(h.board()->movesLeft, moves - 1);
+    EXPECT_EQ(h.board()->model().movesLeft(), moves - 1);
 }
 
 // The wait starts over after each touch: six idle seconds are needed again.

@@ -35,7 +35,7 @@ TEST_P(ChainRuleTest, BuildsTheExpectedChain) {
     h.open();
     h.drawPath(c.path);
     EXPECT_EQ(h.chain(), c.chain);
-    EXPECT_EQ(h.board()->chainCount, static_cast<int>(c.chain.size()));
+    EXPECT_EQ(h.board()->model().chainCount(), static_cast<int>(c.chain.size()));
     // Chain fruits carry the highlight; segments lead to entries 1 and on.
     for (size_t i = 0; i < c.chain.size(); ++i) {
         EXPECT_NE(h.board()->itemOf(c.chain[i])->getChildByTag(tag(ItemTag::Highlight)), nullptr)
@@ -96,8 +96,8 @@ TEST(ChainDrawing, SnakeThroughAllSeventyTwoCellsStaysInBounds) {
     EXPECT_EQ(h.chain().size(), 72u);
     h.lift();
     h.runner().advanceSeconds(72 * 0.12 + 1);
-    EXPECT_EQ(h.board()->movesLeft, 19);
-    EXPECT_GT(h.board()->score, 0);
+    EXPECT_EQ(h.board()->model().movesLeft(), 19);
+    EXPECT_GT(h.board()->model().score(), 0);
 }
 
 TEST(ChainDrawing, RedCircleFromTheNinthFruitAboveLevelIndexOne) {
@@ -182,7 +182,7 @@ TEST(ChainDrawing, ReleaseClearsTheTouchPointThenMarksNoFinger) {
     h.drawPath({24, 25});
     ASSERT_EQ(h.runner().touchUp(0), "");
     h.runner().advanceFrames(1);
-    EXPECT_EQ(h.board()->lastHitCell, -1);
+    EXPECT_EQ(h.board()->model().lastHitCell(), -1);
     h.runner().advanceSeconds(0.05);
     EXPECT_EQ(h.board()->touchPoint.x, -1);
 }
@@ -213,27 +213,27 @@ TEST(ChainDrawing, SecondMarkerOfOneDirectionTurnsAndCutBackUndoesIt) {
         b->itemOf(cell)->addChild(grove::Sprite::create(), 1, tag(ItemTag::HorizontalMark));
     grove::Node* second = b->itemOf(27)->getChildByTag(tag(ItemTag::HorizontalMark));
     h.drawPath({24, 25, 26, 27});
-    EXPECT_EQ(b->lineState, 2);
-    EXPECT_EQ(b->hLineList[0], 27);
-    EXPECT_EQ(b->vLineList[0], 27);
+    EXPECT_EQ(b->model().lineState(), 2);
+    EXPECT_EQ(b->model().horizontalLines()[0], 27);
+    EXPECT_EQ(b->model().verticalLines()[0], 27);
     h.runner().advanceSeconds(0.35);
     EXPECT_FLOAT_EQ(second->getRotation(), 90);
     // Down a row: the horizontal list is cut back to its first entry.
-    b->hLineList[1] = 40;
+    b->model().horizontalLines()[1] = 40;
     ASSERT_EQ(h.runner().touchMove(0, h.centre(35)), "");
     h.runner().advanceSeconds(0.06);
-    EXPECT_EQ(b->hLineList[0], 35);
-    EXPECT_EQ(b->hLineList[1], -1);
+    EXPECT_EQ(b->model().horizontalLines()[0], 35);
+    EXPECT_EQ(b->model().horizontalLines()[1], -1);
     // Back to the second fruit: the 27th's marker leaves the chain.
     ASSERT_EQ(h.runner().touchMove(0, h.centre(25)), "");
     h.runner().advanceSeconds(0.06);
     EXPECT_EQ(h.chain(), (std::vector<int>{24, 25}));
-    EXPECT_EQ(b->lineState, 1);
-    EXPECT_EQ(b->vLineList[0], 25);
-    EXPECT_EQ(b->hLineList[0], -1);
+    EXPECT_EQ(b->model().lineState(), 1);
+    EXPECT_EQ(b->model().verticalLines()[0], 25);
+    EXPECT_EQ(b->model().horizontalLines()[0], -1);
     h.lift();
-    EXPECT_EQ(b->lineState, -2);
-    EXPECT_EQ(b->vLineList[0], -1);
+    EXPECT_EQ(b->model().lineState(), -2);
+    EXPECT_EQ(b->model().verticalLines()[0], -1);
 }
 
 TEST(ChainDrawing, EnergyFruitsFlyToTheMeter) {

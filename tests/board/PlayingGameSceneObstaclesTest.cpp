@@ -32,7 +32,7 @@ Level boardWith(const std::map<int, std::string>& tokens, const std::string& tar
 
 int cubeCount(PlayingGameScene* b) {
     int n = 0;
-    for (const CellRecord& c : b->cells)
+    for (const CellRecord& c : b->model().cells())
         n += c.state == 1 && c.kind == -10;
     return n;
 }
@@ -90,12 +90,12 @@ TEST_P(BlockHitTest, EachHitRemovesTheInnermostLayer) {
     h.open();
     PlayingGameScene* b = h.board();
     b->unschedule("Check_Blank_Data"); // keep a destroyed block's cell blank
-    grove::Node* block = b->cells[cell].sprite;
+    grove::Node* block = b->model().cell(cell).sprite;
     ASSERT_NE(block, nullptr);
     int layers = layersOf(block);
     h.sounds();
     for (size_t i = 0; i < c.kindsAfterHits.size(); ++i) {
-        const int before = b->cells[cell].kind;
+        const int before = b->model().cell(cell).kind;
         b->setObscaleBow(cell);
         const int kind = c.kindsAfterHits[i];
         const bool damaging = kind != before;
@@ -105,15 +105,15 @@ TEST_P(BlockHitTest, EachHitRemovesTheInnermostLayer) {
         // A second hit while the debris shows does nothing.
         b->setObscaleBow(cell);
         if (kind == 0) {
-            EXPECT_EQ(b->cells[cell].state, 0);
-            EXPECT_EQ(b->cells[cell].sprite, nullptr);
+            EXPECT_EQ(b->model().cell(cell).state, 0);
+            EXPECT_EQ(b->model().cell(cell).sprite, nullptr);
             EXPECT_EQ(b->itemOf(cell), nullptr);
-            EXPECT_EQ(b->fruitMap.count(block), 0u);
+            EXPECT_EQ(b->model().items().count(block), 0u);
             break;
         }
         if (damaging) --layers;
-        EXPECT_EQ(b->cells[cell].kind, kind) << "hit " << i + 1;
-        EXPECT_EQ(b->fruitMap.at(block).kind, kind) << "hit " << i + 1;
+        EXPECT_EQ(b->model().cell(cell).kind, kind) << "hit " << i + 1;
+        EXPECT_EQ(b->model().items().at(block).kind, kind) << "hit " << i + 1;
         EXPECT_EQ(layersOf(block), layers) << "hit " << i + 1;
         const nlohmann::json dumped = h.dump()["board"]["cells"];
         for (const auto& d : dumped)
@@ -152,18 +152,18 @@ TEST(Blocks, ChainFruitsNextToAStoneStripOneLayerPerMoveUntilItGoesAndTheCellRef
     PlayingGameScene* b = h.board();
     h.sounds();
     play(h, {0, 1, 8});
-    EXPECT_EQ(b->cells[9].kind, -6);
+    EXPECT_EQ(b->model().cell(9).kind, -6);
     EXPECT_EQ(soundCount(h, "Music/StonePiece.mp3"), 1);
     play(h, {16, 17, 24});
-    EXPECT_EQ(b->cells[9].kind, -5);
+    EXPECT_EQ(b->model().cell(9).kind, -5);
     play(h, {10, 11, 18}, 0.5);
-    EXPECT_EQ(b->cells[9].state, 0);
+    EXPECT_EQ(b->model().cell(9).state, 0);
     // The stone no longer holds its column: the refill fills the cell.
     h.runner().advanceSeconds(2.0);
-    EXPECT_EQ(b->cells[9].state, 1);
-    EXPECT_GE(b->cells[9].kind, 1);
-    EXPECT_LE(b->cells[9].kind, 6);
-    EXPECT_EQ(b->boardSettled, 1);
+    EXPECT_EQ(b->model().cell(9).state, 1);
+    EXPECT_GE(b->model().cell(9).kind, 1);
+    EXPECT_LE(b->model().cell(9).kind, 6);
+    EXPECT_EQ(b->model().boardSettled(), 1);
 }
 
 // --- spreading cubes -----------------------------------------------------------
@@ -199,18 +199,18 @@ TEST_P(SpreadTest, OneFruitNextToACubeAfterAMoveThatDestroyedNone) {
     PlayingGameScene* b = h.board();
     std::set<int> before;
     for (int cell = 0; cell < 72; ++cell)
-        if (b->cells[cell].kind == -10) before.insert(cell);
+        if (b->model().cell(cell).kind == -10) before.insert(cell);
     play(h, c.chain, 0.15 * c.chain.size() + 0.2);
     EXPECT_EQ(cubeCount(b), c.cubesAfter);
     for (int cell = 0; cell < 72; ++cell) {
-        if (b->cells[cell].kind != -10 || before.count(cell)) continue;
+        if (b->model().cell(cell).kind != -10 || before.count(cell)) continue;
         // A new cube: next to an old one, a cube everywhere the board looks.
         bool nextToOld = false;
         for (int old : before)
             nextToOld = nextToOld || adjacent(cell, old);
         EXPECT_TRUE(nextToOld) << cell;
-        EXPECT_EQ(b->fruitMap.at(b->cells[cell].sprite).kind, -10);
-        EXPECT_EQ(b->itemOf(cell), b->cells[cell].sprite);
+        EXPECT_EQ(b->model().items().at(b->model().cell(cell).sprite).kind, -10);
+        EXPECT_EQ(b->itemOf(cell), b->model().cell(cell).sprite);
         const nlohmann::json dumped = h.dump()["board"]["cells"];
         for (const auto& d : dumped)
             if (d["cell"] == cell) {
@@ -267,8 +267,8 @@ TEST(SpreadingCubes, SwallowedFruitGoesAfterAThirdOfASecondAndTheCubeGrowsIn) {
     PlayingGameScene* b = h.board();
     grove::RefPtr<grove::Node> fruit(b->itemOf(17));
     b->DiffussionTheCube();
-    EXPECT_EQ(b->cells[17].kind, -10);
-    EXPECT_EQ(b->fruitMap.count(fruit.get()), 0u);
+    EXPECT_EQ(b->model().cell(17).kind, -10);
+    EXPECT_EQ(b->model().items().count(fruit.get()), 0u);
     ASSERT_NE(fruit->getActionByTag(tag(ActionTag::Swallow)), nullptr);
     grove::Node* grid = b->itemOf(17);
     ASSERT_NE(grid, fruit.get());
@@ -310,7 +310,7 @@ TEST(SpreadingCubes, ContinuePutsOneCubeOnTheOnlyEligibleFruit) {
         ASSERT_EQ(b->CheckDiffussionTheCube(), 0);
         b->ContinueDiffussionCreate();
         EXPECT_EQ(cubeCount(b), 1);
-        EXPECT_EQ(b->cells[20].kind, -10);
+        EXPECT_EQ(b->model().cell(20).kind, -10);
         EXPECT_EQ(b->CheckDiffussionTheCube(), 1);
         EXPECT_TRUE(b->itemOf(20)->getChildren().empty()); // no honey monster on it
     }
@@ -333,7 +333,7 @@ TEST(Ice, EachBurstOfTheCellsFruitBreaksOneLayer) {
             EXPECT_EQ(ice->getChildByTag(tag(LayerTag::Inner)) != nullptr, layers - i + 1 == 2)
                 << code;
             b->FruitCutedBow(b->itemOf(20));
-            b->boardSettled = 0; // as after a release: a new fruit falls in
+            b->model().setBoardSettled(false); // as after a release: a new fruit falls in
             h.runner().advanceSeconds(1.0);
         }
         EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::IceBase, 20)), nullptr) << code;
@@ -350,14 +350,14 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
     EXPECT_EQ(b->groundCount, 4);
     for (int cell : {42, 43, 50})
         b->FruitCutedBow(b->itemOf(cell));
-    b->boardSettled = 0;
+    b->model().setBoardSettled(false);
     h.runner().advanceSeconds(1.0);
     b->JudgeBigFlyBow(); // 51 still has double ice
     for (int cell : {42, 43, 50, 51})
         EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, cell)), nullptr) << cell;
     for (int i = 0; i < 2; ++i) {
         b->FruitCutedBow(b->itemOf(51));
-        b->boardSettled = 0;
+        b->model().setBoardSettled(false);
         h.runner().advanceSeconds(1.0);
     }
     ASSERT_EQ(b->getChildByTag(boardTag(BoardTag::IceBase, 51)), nullptr);
@@ -367,8 +367,8 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 50)), nullptr);
     EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, 43)), nullptr);
     EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, 51)), nullptr);
-    EXPECT_EQ(b->cells[42].layer, 0);
-    EXPECT_EQ(b->cells[43].layer, 5);
+    EXPECT_EQ(b->model().cell(42).layer, 0);
+    EXPECT_EQ(b->model().cell(43).layer, 5);
     int monsters = 0;
     for (const auto& child : b->getChildren())
         monsters += BoardEffects::armatureNameOf(child.get()) == "BlueMonsterAnimation";
@@ -457,21 +457,21 @@ TEST(Bees, BeeFruitInAChainSendsABeeThatBurstsTheStoneAndItsNeighbours) {
     ASSERT_NE(bee, nullptr);
     EXPECT_EQ(BoardEffects::armatureNameOf(bee), "BeeAnimation");
     EXPECT_EQ(BoardEffects::playedAnimationOf(bee), 1); // kind 2
-    EXPECT_EQ(b->pendingFlights, 1);
+    EXPECT_EQ(b->model().pendingFlights(), 1);
     EXPECT_EQ(h.dump()["board"]["pendingFlights"], 1);
     h.sounds();
     h.runner().advanceSeconds(0.55 + 0.4 + 1.5);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BeeBase, 12)), nullptr);
-    EXPECT_EQ(b->pendingFlights, 0);
+    EXPECT_EQ(b->model().pendingFlights(), 0);
     EXPECT_EQ(soundCount(h, "Music/Bee_Bow.mp3"), 1);
-    EXPECT_EQ(b->cells[12].kind, -6);
+    EXPECT_EQ(b->model().cell(12).kind, -6);
     for (const auto& [cell, fruit] : around) {
-        EXPECT_EQ(b->cells[cell].state, 0) << cell;
-        EXPECT_EQ(b->fruitMap.count(fruit), 0u) << cell;
+        EXPECT_EQ(b->model().cell(cell).state, 0) << cell;
+        EXPECT_EQ(b->model().items().count(fruit), 0u) << cell;
     }
     // The strike ends like a booster: the end of the move and its check.
     h.runner().advanceSeconds(0.5);
-    EXPECT_EQ(b->boardBusy, 0);
+    EXPECT_EQ(b->model().boardBusy(), 0);
     EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
 }
 
@@ -490,9 +490,9 @@ TEST(Bees, BeeWhoseTargetVanishedFindsAnotherAndNothingStaysPending) {
         bee = b->getChildByTag(boardTag(BoardTag::BeeBase, cell));
     ASSERT_NE(bee, nullptr); // on its way to a diagonal cell now
     EXPECT_EQ(boardIndex(BoardTag::BeeBase, bee->getTag()) % 9, 0);
-    EXPECT_EQ(b->pendingFlights, 1);
+    EXPECT_EQ(b->model().pendingFlights(), 1);
     h.runner().advanceSeconds(1.7);
-    EXPECT_EQ(b->pendingFlights, 0);
+    EXPECT_EQ(b->model().pendingFlights(), 0);
     for (int cell = 0; cell < kTagCells; ++cell)
         EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BeeBase, cell)), nullptr);
 }
@@ -564,18 +564,18 @@ TEST_P(TargetFeedTest, EveryBrokenLayerCountsForItsTarget) {
     PlayingGameScene* b = h.board();
     if (!targetFlightsFly(b)) GTEST_SKIP() << "target flights do not count yet";
     for (int i = 0; i < c.hits; ++i) {
-        if (b->cells[c.cell].kind < 0)
+        if (b->model().cell(c.cell).kind < 0)
             b->setObscaleBow(c.cell);
         else
             b->FruitCutedBow(b->itemOf(c.cell));
-        b->boardSettled = 0;
+        b->model().setBoardSettled(false);
         h.runner().advanceSeconds(1.5);
     }
     b->JudgeBigFlyBow();
     h.runner().advanceSeconds(2.5);
     for (size_t i = 0; i < c.remaining.size(); ++i)
-        EXPECT_EQ(b->targetRemaining[i], c.remaining[i]) << "target " << i;
-    EXPECT_EQ(b->pendingFlights, 0);
+        EXPECT_EQ(b->model().targetRemaining(i), c.remaining[i]) << "target " << i;
+    EXPECT_EQ(b->model().pendingFlights(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -618,7 +618,7 @@ TEST_P(OverlappingMovesTest, EachMoveEndsOnceWithItsOwnCounts) {
         BoardHarness h({level});
         h.open();
         PlayingGameScene* b = h.board();
-        const int countdown = b->bombCountdown[0];
+        const int countdown = b->model().bombCountdown(0);
         std::vector<grove::RefPtr<grove::Node>> second;
         for (int cell : {40, 41, 42, 43})
             second.emplace_back(b->itemOf(cell));
@@ -631,19 +631,19 @@ TEST_P(OverlappingMovesTest, EachMoveEndsOnceWithItsOwnCounts) {
         ASSERT_EQ(h.runner().touchMove(0, h.centre(43)), "");
         h.runner().advanceSeconds(0.06);
         h.lift();
-        EXPECT_EQ(b->movesLeft, 18);
+        EXPECT_EQ(b->model().movesLeft(), 18);
         h.runner().advanceSeconds(0.15 * 4 + 0.2);
         for (const auto& fruit : second)
-            EXPECT_EQ(b->fruitMap.count(fruit.get()), 0u) << "the second chain burst whole";
-        EXPECT_EQ(b->score, 30 + 40);
+            EXPECT_EQ(b->model().items().count(fruit.get()), 0u) << "the second chain burst whole";
+        EXPECT_EQ(b->model().score(), 30 + 40);
         if (level.bomb) {
-            EXPECT_EQ(b->bombCountdown[0], countdown - 2);
+            EXPECT_EQ(b->model().bombCountdown(0), countdown - 2);
         } else {
             EXPECT_EQ(cubeCount(b), 3);
         }
-        EXPECT_EQ(b->chainCount, 0);
+        EXPECT_EQ(b->model().chainCount(), 0);
         EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
-        EXPECT_EQ(b->boardBusy, 0);
+        EXPECT_EQ(b->model().boardBusy(), 0);
     }
 }
 
@@ -659,20 +659,20 @@ TEST(OverlappingMoves, BeeStrikingWhileTheNextChainIsDrawnLeavesThatChainWhole) 
     for (int cell : {40, 41, 42})
         second.emplace_back(b->itemOf(cell));
     play(h, {61, 62, 63}, 2.0);
-    ASSERT_EQ(b->pendingFlights, 1);
+    ASSERT_EQ(b->model().pendingFlights(), 1);
     // The bee strikes 2.69 s after the release and asks for an end 0.4 s later.
     h.drawPath({40, 41});
     h.runner().advanceSeconds(1.2);
-    ASSERT_EQ(b->pendingFlights, 0);
+    ASSERT_EQ(b->model().pendingFlights(), 0);
     ASSERT_FALSE(b->isScheduled("SetStartDrop"));
-    EXPECT_EQ(b->chainCount, 2);
+    EXPECT_EQ(b->model().chainCount(), 2);
     ASSERT_EQ(h.runner().touchMove(0, h.centre(42)), "");
     h.runner().advanceSeconds(0.06);
     h.lift();
-    EXPECT_EQ(b->movesLeft, 18);
+    EXPECT_EQ(b->model().movesLeft(), 18);
     h.runner().advanceSeconds(0.6);
     for (const auto& fruit : second)
-        EXPECT_EQ(b->fruitMap.count(fruit.get()), 0u);
+        EXPECT_EQ(b->model().items().count(fruit.get()), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, OverlappingMovesTest,

@@ -48,9 +48,9 @@ TEST_P(OffsetTest, CentresNarrowAndShortBoards) {
     EXPECT_EQ(b->boardOffsetX, c.offsetX);
     EXPECT_EQ(b->boardOffsetY, c.offsetY);
     const int cell = c.firstRow * 8 + c.firstCol;
-    EXPECT_EQ(b->cells[cell].x, fileX(cell) + c.offsetX);
-    EXPECT_EQ(b->cells[cell].y, fileY(cell) - c.lowering - c.offsetY);
-    EXPECT_FLOAT_EQ(b->itemOf(cell)->getPositionY(), static_cast<float>(b->cells[cell].y));
+    EXPECT_EQ(b->model().cell(cell).x, fileX(cell) + c.offsetX);
+    EXPECT_EQ(b->model().cell(cell).y, fileY(cell) - c.lowering - c.offsetY);
+    EXPECT_FLOAT_EQ(b->itemOf(cell)->getPositionY(), static_cast<float>(b->model().cell(cell).y));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, OffsetTest,
@@ -77,13 +77,13 @@ TEST(BoardSetup, LockedFruitKeepsItsFruitKindAndLock) {
     for (Expect e : {Expect{0, 3}, Expect{3, 6}, Expect{4, 1}}) {
         grove::Node* item = b->itemOf(e.cell);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(b->cells[e.cell].kind, e.kind);
-        EXPECT_EQ(b->fruitMap.find(item)->second.kind, e.kind);
+        EXPECT_EQ(b->model().cell(e.cell).kind, e.kind);
+        EXPECT_EQ(b->model().items().find(item)->second.kind, e.kind);
         EXPECT_NE(item->getChildByTag(tag(ItemTag::Lock)), nullptr) << "cell " << e.cell;
     }
     EXPECT_EQ(b->itemOf(1)->getChildByTag(tag(ItemTag::Lock)), nullptr);
     // First appearance order: 3 (locked), 1, 2, 6.
-    EXPECT_EQ(b->levelKinds, (std::array<int, 6>{3, 1, 2, 6, 0, 0}));
+    EXPECT_EQ(b->model().levelKinds(), (std::array<int, 6>{3, 1, 2, 6, 0, 0}));
 }
 
 TEST(BoardSetup, BombOddsOfOneMakeEveryUnlockedFruitABomb) {
@@ -98,11 +98,11 @@ TEST(BoardSetup, BombOddsOfOneMakeEveryUnlockedFruitABomb) {
         ASSERT_NE(item, nullptr);
         if (cell < 4) {
             ASSERT_NE(item->getChildByTag(tag(ItemTag::BombNumber)), nullptr) << cell;
-            EXPECT_GE(b->bombCountdown[cell], 15);
-            EXPECT_LE(b->bombCountdown[cell], 20);
+            EXPECT_GE(b->model().bombCountdown(cell), 15);
+            EXPECT_LE(b->model().bombCountdown(cell), 20);
         } else {
             EXPECT_EQ(item->getChildByTag(tag(ItemTag::BombNumber)), nullptr) << cell;
-            EXPECT_EQ(b->bombCountdown[cell], -1);
+            EXPECT_EQ(b->model().bombCountdown(cell), -1);
         }
     }
     EXPECT_EQ(h.dump()["board"]["cells"][0]["item"], "bomb");
@@ -147,13 +147,13 @@ TEST(BoardSetup, RedMonsterAndEmptyCells) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->cells[0].state, 1);
-    EXPECT_EQ(b->cells[0].kind, 15);
-    EXPECT_EQ(b->cells[0].sprite, nullptr);
+    EXPECT_EQ(b->model().cell(0).state, 1);
+    EXPECT_EQ(b->model().cell(0).kind, 15);
+    EXPECT_EQ(b->model().cell(0).sprite, nullptr);
     EXPECT_EQ(BoardEffects::playedAnimationOf(b->itemOf(0)), 0);
-    EXPECT_EQ(b->fruitMap.count(b->itemOf(0)), 0u);
+    EXPECT_EQ(b->model().items().count(b->itemOf(0)), 0u);
     // The empty cell exists but has no item.
-    EXPECT_EQ(b->cells[1].state, 1);
+    EXPECT_EQ(b->model().cell(1).state, 1);
     EXPECT_EQ(b->itemOf(1), nullptr);
     EXPECT_EQ(h.dump()["board"]["cells"][0]["item"], "red");
 }
@@ -174,9 +174,9 @@ TEST(BoardSetup, FloorsAreLaidAndCounted) {
     EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, 2)), nullptr);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 1)), nullptr);
     // Target counts are capped by what was laid.
-    EXPECT_EQ(b->targetRemaining[0], 6);
-    EXPECT_EQ(b->targetRemaining[1], 2);
-    EXPECT_EQ(b->targetList[1], 6);
+    EXPECT_EQ(b->model().targetRemaining(0), 6);
+    EXPECT_EQ(b->model().targetRemaining(1), 2);
+    EXPECT_EQ(b->model().targetList()[1], 6);
     EXPECT_EQ(b->levelData.targetCounts[1], 2);
 }
 
@@ -230,7 +230,7 @@ TEST(BoardSetup, ScoreGoalHasNoIconAndOneCounter) {
     PlayingGameScene* b = h.board();
     EXPECT_EQ(b->levelData.targetType, 1);
     EXPECT_EQ(b->levelData.targetNum, 1);
-    EXPECT_EQ(b->targetRemaining[0], 5000);
+    EXPECT_EQ(b->model().targetRemaining(0), 5000);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::TargetIconBase, 0)), nullptr);
     EXPECT_FLOAT_EQ(b->targetPositions[0].x, 240);
     // Star marks at 122, 244 and 366 points from the bar's left end (57).
@@ -364,7 +364,7 @@ TEST(BoardSetup, FruitPicturesFollowTheFruitKind) {
     EXPECT_EQ(frameOf(b->itemOf(0)), cache->getSpriteFrameByName("Fruit3.png"));
     EXPECT_EQ(frameOf(b->itemOf(1)), cache->getSpriteFrameByName("Bomb4.png"));
     EXPECT_EQ(frameOf(b->itemOf(2)), cache->getSpriteFrameByName("Fruit6.png"));
-    const std::string number = "Bomb_Num_" + std::to_string(b->bombCountdown[1]) + ".png";
+    const std::string number = "Bomb_Num_" + std::to_string(b->model().bombCountdown(1)) + ".png";
     EXPECT_EQ(frameOf(b->itemOf(1)->getChildByTag(tag(ItemTag::BombNumber))),
               cache->getSpriteFrameByName(number));
 }

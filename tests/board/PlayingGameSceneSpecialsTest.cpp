@@ -125,8 +125,8 @@ TEST_P(BlastOrderTest, BurstsCellByCellATenthApart) {
     PlayingGameScene* b = h.board();
     auto items = itemsOn(b, allCells());
     b->CrossFruitBow(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
-    EXPECT_EQ(b->boardBusy, 1);
-    EXPECT_EQ(b->lineBlastCount, 1);
+    EXPECT_EQ(b->model().boardBusy(), 1);
+    EXPECT_EQ(b->model().lineBlastCount(), 1);
     const auto order = burstOrder(h, items, 0.1 * c.bursts.back().second + 0.3);
     ASSERT_EQ(order.size(), c.bursts.size());
     for (size_t i = 0; i < order.size(); ++i) {
@@ -194,7 +194,7 @@ TEST_P(BlastStopTest, EndsOnTheFirstObstacleEachWay) {
         EXPECT_EQ(items[cell]->getNumberOfRunningActions(), 0u) << cell;
     h.runner().advanceSeconds(1.2);
     for (int cell : c.hit) {
-        if (b->cells[cell].kind >= 0) {
+        if (b->model().cell(cell).kind >= 0) {
             EXPECT_EQ(items[cell]->getParent(), nullptr) << cell;
         }
     }
@@ -251,7 +251,7 @@ TEST_P(ChainReactionTest, LineFruitsHitByABlastFireTheirOwnLines) {
     auto items = itemsOn(b, allCells());
     b->CrossFruitBow(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     h.runner().advanceSeconds(3.0);
-    EXPECT_EQ(b->lineBlastCount, c.blasts);
+    EXPECT_EQ(b->model().lineBlastCount(), c.blasts);
     const std::set<int> burst = burstCells(items);
     for (int cell : c.burst)
         EXPECT_TRUE(burst.count(cell)) << cell;
@@ -302,8 +302,8 @@ TEST(LinePreview, FiresAlongTheLastFruitsRowAndTurnsAHitLineFruit) {
     h.runner().advanceFrames(1);
     h.drawPath({24, 25, 26, 34, 35});
     h.runner().advanceSeconds(0.5);
-    EXPECT_EQ(b->lineState, 0);
-    EXPECT_EQ(b->hLineList[0], 35);
+    EXPECT_EQ(b->model().lineState(), 0);
+    EXPECT_EQ(b->model().horizontalLines()[0], 35);
     for (int cell = 32; cell <= 39; ++cell)
         EXPECT_TRUE(darkened(b, cell)) << cell;
     // The horizontal line fruit in the darkened row stands upright and is
@@ -313,7 +313,7 @@ TEST(LinePreview, FiresAlongTheLastFruitsRowAndTurnsAHitLineFruit) {
     for (int cell : {6, 30, 70})
         EXPECT_TRUE(darkened(b, cell)) << cell;
     EXPECT_FLOAT_EQ(b->itemOf(38)->getChildByTag(tag(ItemTag::HorizontalMark))->getRotation(), 90);
-    EXPECT_EQ(b->vLineList[0], 38);
+    EXPECT_EQ(b->model().verticalLines()[0], 38);
     EXPECT_FLOAT_EQ(b->itemOf(24)->getChildByTag(tag(ItemTag::HorizontalMark))->getRotation(), 0);
     const nlohmann::json dump = h.dump()["board"];
     EXPECT_EQ(dump["lineState"], 0);
@@ -326,7 +326,7 @@ TEST(LinePreview, FiresAlongTheLastFruitsRowAndTurnsAHitLineFruit) {
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::PreviewBase, 32)), nullptr);
     // Row 4 from the chain's end, column 6 from the listed fruit, and row 4
     // again from that fruit's own marker as it bursts.
-    EXPECT_EQ(b->lineBlastCount, 3);
+    EXPECT_EQ(b->model().lineBlastCount(), 3);
     h.runner().advanceSeconds(1.5);
     const std::set<int> burst = burstCells(items);
     for (int cell = 32; cell <= 39; ++cell)
@@ -346,12 +346,12 @@ TEST(LinePreview, CuttingBackMovesThePreviewAndTurnsTheMarkerBack) {
     h.runner().advanceFrames(1);
     h.drawPath({24, 25, 26, 34, 35});
     h.runner().advanceSeconds(0.5);
-    ASSERT_EQ(b->vLineList[0], 38);
+    ASSERT_EQ(b->model().verticalLines()[0], 38);
     ASSERT_EQ(h.runner().touchMove(0, h.centre(26)), "");
     h.runner().advanceSeconds(0.5);
     EXPECT_EQ(h.chain(), (std::vector<int>{24, 25, 26}));
-    EXPECT_EQ(b->hLineList[0], 26);
-    EXPECT_EQ(b->vLineList[0], -1);
+    EXPECT_EQ(b->model().horizontalLines()[0], 26);
+    EXPECT_EQ(b->model().verticalLines()[0], -1);
     EXPECT_TRUE(darkened(b, 29));
     EXPECT_FALSE(darkened(b, 38));
     EXPECT_FLOAT_EQ(b->itemOf(38)->getChildByTag(tag(ItemTag::HorizontalMark))->getRotation(), 0);
@@ -608,18 +608,18 @@ TEST_P(RedCircleTest, CutterClearsTheFruitsWithinItsRadius) {
     EXPECT_EQ(b->redSpinner, nullptr);
     EXPECT_FLOAT_EQ(b->fireKnife->getScale(), c.scale);
     EXPECT_EQ(b->fireKnife->getPosition(), end);
-    EXPECT_EQ(b->boardBusy, 1);
+    EXPECT_EQ(b->model().boardBusy(), 1);
     h.runner().advanceSeconds(0.8);
     EXPECT_EQ(b->fireKnife, nullptr);
-    EXPECT_EQ(b->boardBusy, 0);
+    EXPECT_EQ(b->model().boardBusy(), 0);
     EXPECT_TRUE(b->isScheduled("SetStartDrop"));
     const std::set<int> burst = burstCells(items);
     for (const auto& [cell, d] : kAround27)
         EXPECT_EQ(burst.count(cell) == 1, d < c.radius) << cell << " at " << d;
     // The move ends again, now without a circle, and the board refills.
     h.runner().advanceSeconds(10.0);
-    EXPECT_EQ(b->boardSettled, 1);
-    EXPECT_EQ(b->cells[19].state, 1);
+    EXPECT_EQ(b->model().boardSettled(), 1);
+    EXPECT_EQ(b->model().cell(19).state, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, RedCircleTest,
@@ -635,7 +635,7 @@ namespace {
 
 bool boardFull(PlayingGameScene* b) {
     for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell)
-        if (b->cells[cell].state != 1 || !b->itemOf(cell)) return false;
+        if (b->model().cell(cell).state != 1 || !b->itemOf(cell)) return false;
     return true;
 }
 
@@ -664,12 +664,12 @@ TEST_P(LateBlastTest, HoldsTheRefillUntilItsLastBurstOnly) {
     ASSERT_FALSE(b->moveEndPending());
     b->CrossFruitBow(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     h.runner().advanceSeconds(c.lastBurstSec + 0.05);
-    EXPECT_EQ(b->boardBusy, 1);
+    EXPECT_EQ(b->model().boardBusy(), 1);
     h.runner().advanceSeconds(0.1);
-    EXPECT_EQ(b->boardBusy, 0);
+    EXPECT_EQ(b->model().boardBusy(), 0);
     EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
     h.runner().advanceSeconds(10.0);
-    EXPECT_EQ(b->boardSettled, 1);
+    EXPECT_EQ(b->model().boardSettled(), 1);
     EXPECT_TRUE(boardFull(b));
 }
 
@@ -694,8 +694,8 @@ TEST(LateBlast, ACuttersChainOfBlastsStillRefillsTheBoard) {
     ASSERT_NE(b->redCircle, nullptr);
     h.lift();
     h.runner().advanceSeconds(15.0);
-    EXPECT_EQ(b->boardBusy, 0);
-    EXPECT_EQ(b->boardSettled, 1);
+    EXPECT_EQ(b->model().boardBusy(), 0);
+    EXPECT_EQ(b->model().boardSettled(), 1);
     EXPECT_TRUE(boardFull(b));
 }
 
@@ -706,7 +706,7 @@ namespace {
 int beeCount(PlayingGameScene* b) {
     int n = 0;
     for (int cell = 0; cell < 72; ++cell)
-        if (b->cells[cell].sprite && b->isBee(b->cells[cell].sprite)) ++n;
+        if (b->model().cell(cell).sprite && b->isBee(b->model().cell(cell).sprite)) ++n;
     return n;
 }
 
@@ -750,7 +750,8 @@ TEST(RocketVolley, ThreeRocketsMakeThreeBeeFruits) {
         if (cell["item"] != "bee") continue;
         ++dumped;
         const int c = cell["cell"];
-        EXPECT_TRUE(showsFrame(b->itemOf(c), "Bee_" + std::to_string(b->cells[c].kind) + ".png"));
+        EXPECT_TRUE(
+            showsFrame(b->itemOf(c), "Bee_" + std::to_string(b->model().cell(c).kind) + ".png"));
     }
     EXPECT_EQ(dumped, 3);
     // No fourth beat.
@@ -784,8 +785,8 @@ TEST_P(RocketLandingTest, MakesTheBeeOnTheCellOrANeighbour) {
     EXPECT_EQ(beeCount(b), c.bee >= 0 ? 1 : 0);
     if (c.bee >= 0) {
         EXPECT_TRUE(b->isBee(b->itemOf(c.bee)));
-        EXPECT_TRUE(
-            showsFrame(b->itemOf(c.bee), "Bee_" + std::to_string(b->cells[c.bee].kind) + ".png"));
+        EXPECT_TRUE(showsFrame(b->itemOf(c.bee),
+                               "Bee_" + std::to_string(b->model().cell(c.bee).kind) + ".png"));
     }
 }
 
@@ -835,12 +836,12 @@ TEST_P(BombCountTest, CountsDownOnlyWhenAChainBursts) {
     BoardHarness h({bombLevel()});
     h.open();
     PlayingGameScene* b = h.board();
-    b->bombCountdown[0] = c.before;
+    b->model().bombCountdown(0) = c.before;
     b->SetBombFruit(0, c.before);
     h.drawPath(c.chain);
     h.lift();
     h.runner().advanceSeconds(0.15 * c.chain.size() + 0.2);
-    EXPECT_EQ(b->bombCountdown[0], c.after);
+    EXPECT_EQ(b->model().bombCountdown(0), c.after);
     grove::Node* number = b->itemOf(0)->getChildByTag(tag(ItemTag::BombNumber));
     ASSERT_NE(number, nullptr);
     EXPECT_TRUE(showsFrame(number, "Bomb_Num_" + std::to_string(c.after) + ".png"));
@@ -868,10 +869,10 @@ TEST_P(BombExplosionTest, AtZeroExplodesAndLosesTheLevelUnlessDecided) {
     BoardHarness h({bombLevel()});
     h.open();
     PlayingGameScene* b = h.board();
-    b->bombCountdown[0] = 1;
+    b->model().bombCountdown(0) = 1;
     b->SetBombFruit(0, 1);
     grove::RefPtr<grove::Node> bomb(b->itemOf(0));
-    if (decided) b->gameOver = 1;
+    if (decided) b->model().setGameOver(true);
     h.drawPath({29, 30, 31});
     h.sounds();
     h.lift();
@@ -880,10 +881,10 @@ TEST_P(BombExplosionTest, AtZeroExplodesAndLosesTheLevelUnlessDecided) {
     EXPECT_EQ(bomb->getParent(), b);
     h.runner().advanceSeconds(0.06);
     EXPECT_EQ(bomb->getParent(), nullptr);
-    EXPECT_EQ(b->fruitMap.count(bomb.get()), 0u);
+    EXPECT_EQ(b->model().items().count(bomb.get()), 0u);
     auto sounds = h.sounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Music/Bomb.mp3"), sounds.end());
-    EXPECT_EQ(b->gameOver, 1);
+    EXPECT_EQ(b->model().gameOver(), 1);
     EXPECT_EQ(GlobalData::instance()->GetFailType(), decided ? 1 : 0);
     EXPECT_EQ(b->isTouchEnabled(), decided);
     EXPECT_EQ(b->isScheduled("MovesZeroToOver"), !decided);

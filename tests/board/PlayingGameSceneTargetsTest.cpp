@@ -21,16 +21,16 @@ TEST(ScoreBar, FillsOnePercentPerTickAndAwardsStarsInOrder) {
     BoardHarness h({level});
     h.open(0, 0);
     PlayingGameScene* b = h.board();
-    b->score = 3000;
+    b->model().setScore(3000);
     h.runner().advanceSeconds(3.25); // 32 ticks
-    EXPECT_EQ(b->starCount, 0);
+    EXPECT_EQ(b->model().starCount(), 0);
     h.runner().advanceSeconds(0.1);
-    EXPECT_EQ(b->starCount, 1);
+    EXPECT_EQ(b->model().starCount(), 1);
     EXPECT_FLOAT_EQ(b->scoreBar->getPercentage(), 33);
     h.runner().advanceSeconds(3.3);
-    EXPECT_EQ(b->starCount, 2);
+    EXPECT_EQ(b->model().starCount(), 2);
     h.runner().advanceSeconds(3.4);
-    EXPECT_EQ(b->starCount, 3);
+    EXPECT_EQ(b->model().starCount(), 3);
     EXPECT_FLOAT_EQ(b->scoreBar->getPercentage(), 100);
 }
 
@@ -69,8 +69,8 @@ TEST(BoardDump, ChainCommandDrawsAndReleasesOnTheBoard) {
     h.open();
     ASSERT_EQ(h.runner().chain({0, 1, 2}), "");
     h.runner().advanceSeconds(0.5);
-    EXPECT_EQ(h.board()->score, 30);
-    EXPECT_EQ(h.board()->movesLeft, 19);
+    EXPECT_EQ(h.board()->model().score(), 30);
+    EXPECT_EQ(h.board()->model().movesLeft(), 19);
     EXPECT_NE(h.runner().chain({70}), "");
 }
 
@@ -132,12 +132,12 @@ TEST(TargetFlights, PiecesCountWhenTheyReachTheirIcon) {
         EXPECT_FALSE(PlayingGameScene::isCell(piece->getTag()));
         EXPECT_EQ(piece->getLocalZOrder(), 3);
     }
-    EXPECT_EQ(b->targetRemaining[1], 5);
-    EXPECT_EQ(b->pendingFlights, 0);
+    EXPECT_EQ(b->model().targetRemaining(1), 5);
+    EXPECT_EQ(b->model().pendingFlights(), 0);
     h.runner().advanceSeconds(1.2);
     EXPECT_TRUE(inFlight(b).empty());
-    EXPECT_EQ(b->targetRemaining[1], 2);
-    EXPECT_EQ(b->targetRemaining[0], 9);
+    EXPECT_EQ(b->model().targetRemaining(1), 2);
+    EXPECT_EQ(b->model().targetRemaining(0), 9);
     EXPECT_EQ(b->statusPanel->getTargetLabel(1)->getString(), "2");
 }
 
@@ -148,7 +148,7 @@ TEST(TargetFlights, AMetTargetCountsNothingMore) {
     h.drawPath({0, 1, 2});
     h.lift();
     h.runner().advanceSeconds(1.6);
-    EXPECT_EQ(b->targetRemaining[0], 0);
+    EXPECT_EQ(b->model().targetRemaining(0), 0);
     EXPECT_TRUE(inFlight(b).empty());
 }
 
@@ -164,19 +164,19 @@ TEST(TargetFlights, TwoRedMonstersInFlightCheckOnlyAfterTheLast) {
     b->TheCutFlyToTarget(first, 20, 0);
     h.runner().advanceSeconds(0.5);
     b->TheCutFlyToTarget(second, 21, 0);
-    EXPECT_EQ(b->pendingFlights, 2);
+    EXPECT_EQ(b->model().pendingFlights(), 2);
     h.runner().advanceSeconds(1.75); // 0.5 s wait + 1.7 s path of the first
     EXPECT_EQ(first->getParent(), nullptr);
-    EXPECT_EQ(b->targetRemaining[0], 1);
-    EXPECT_EQ(b->pendingFlights, 1);
+    EXPECT_EQ(b->model().targetRemaining(0), 1);
+    EXPECT_EQ(b->model().pendingFlights(), 1);
     EXPECT_FALSE(b->isScheduled("CheckTargetOver"));
     h.runner().advanceSeconds(0.5);
-    EXPECT_EQ(b->targetRemaining[0], 0);
-    EXPECT_EQ(b->pendingFlights, 0);
+    EXPECT_EQ(b->model().targetRemaining(0), 0);
+    EXPECT_EQ(b->model().pendingFlights(), 0);
     EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
     EXPECT_EQ(b->targetEffect->getPosition(), b->targetPositions[0]);
     h.runner().advanceSeconds(0.4);
-    EXPECT_EQ(b->levelWon, 1);
+    EXPECT_EQ(b->model().levelWon(), 1);
 }
 
 struct EndCheckCase {
@@ -213,8 +213,8 @@ TEST_P(EndCheck, DecidesAsTheBoardStands) {
     c.arrange(*b);
     b->CheckTargetOver(0);
     h.runner().advanceFrames(1);
-    EXPECT_EQ(b->levelWon, c.levelWon);
-    EXPECT_EQ(b->gameOver, c.gameOver);
+    EXPECT_EQ(b->model().levelWon(), c.levelWon);
+    EXPECT_EQ(b->model().gameOver(), c.gameOver);
     EXPECT_EQ(b->isTouchEnabled(), c.gameOver == 0);
     EXPECT_EQ(b->moveOutRecheck, c.moveOutRecheck);
     // A re-check is due when this check set the mark.
@@ -230,46 +230,50 @@ TEST_P(EndCheck, DecidesAsTheBoardStands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndCheck,
-    ::testing::Values(
-        EndCheckCase{"allMetWins", "1,3,2,4", 0, false,
-                     [](PlayingGameScene& b) {
-                         b.targetRemaining = {0, 0};
-                     },
-                     1, 1, 0, false, false},
-        EndCheckCase{"openWithMovesGoesOn", "1,3,2,4", 0, false,
-                     [](PlayingGameScene& b) { b.targetRemaining[0] = 0; }, 0, 0, 0, false, false},
-        EndCheckCase{"openOutOfMovesChecksAgainLater", "1,3", 0, false,
-                     [](PlayingGameScene& b) { b.movesLeft = 0; }, 0, 0, -1, false, false},
-        EndCheckCase{"openAtTheRecheckFails", "1,3", 0, false,
-                     [](PlayingGameScene& b) {
-                         b.movesLeft = 0;
-                         b.moveOutRecheck = -1;
-                     },
-                     0, 1, -1, true, true},
-        EndCheckCase{"scoreReachedWins", "500", 0, false,
-                     [](PlayingGameScene& b) { b.score = 500; }, 1, 1, 0, false, false},
-        EndCheckCase{"scoreShortWithoutMovesFailsAtOnce", "500", 0, false,
-                     [](PlayingGameScene& b) {
-                         b.score = 490;
-                         b.movesLeft = 0;
-                     },
-                     0, 1, 0, true, true},
-        EndCheckCase{"cubeTargetWithNoCubeLeftFailsWithMovesLeft", "-10,1", 0, false,
-                     [](PlayingGameScene&) {}, 0, 1, 0, false, true},
-        EndCheckCase{"tipsWaitForTheFirstPoints", "1,3", 1, true,
-                     [](PlayingGameScene& b) { b.targetRemaining[0] = 0; }, 0, 0, 0, false, false},
-        EndCheckCase{"tipsDoNotHoldOnceScored", "1,3", 1, true,
-                     [](PlayingGameScene& b) {
-                         b.targetRemaining[0] = 0;
-                         b.score = 10;
-                     },
-                     1, 1, 0, false, false},
-        EndCheckCase{"monsterInFlightHolds", "1,3", 0, false,
-                     [](PlayingGameScene& b) {
-                         b.targetRemaining[0] = 0;
-                         b.pendingFlights = 1;
-                     },
-                     0, 0, 0, false, false}),
+    ::testing::Values(EndCheckCase{"allMetWins", "1,3,2,4", 0, false,
+                                   [](PlayingGameScene& b) {
+                                       for (int i = 0; i < 5; ++i)
+                                           b.model().targetRemaining(i) = 0;
+                                   },
+                                   1, 1, 0, false, false},
+                      EndCheckCase{"openWithMovesGoesOn", "1,3,2,4", 0, false,
+                                   [](PlayingGameScene& b) { b.model().targetRemaining(0) = 0; }, 0,
+                                   0, 0, false, false},
+                      EndCheckCase{"openOutOfMovesChecksAgainLater", "1,3", 0, false,
+                                   [](PlayingGameScene& b) { b.model().setMovesLeft(0); }, 0, 0, -1,
+                                   false, false},
+                      EndCheckCase{"openAtTheRecheckFails", "1,3", 0, false,
+                                   [](PlayingGameScene& b) {
+                                       b.model().setMovesLeft(0);
+                                       b.moveOutRecheck = -1;
+                                   },
+                                   0, 1, -1, true, true},
+                      EndCheckCase{"scoreReachedWins", "500", 0, false,
+                                   [](PlayingGameScene& b) { b.model().setScore(500); }, 1, 1, 0,
+                                   false, false},
+                      EndCheckCase{"scoreShortWithoutMovesFailsAtOnce", "500", 0, false,
+                                   [](PlayingGameScene& b) {
+                                       b.model().setScore(490);
+                                       b.model().setMovesLeft(0);
+                                   },
+                                   0, 1, 0, true, true},
+                      EndCheckCase{"cubeTargetWithNoCubeLeftFailsWithMovesLeft", "-10,1", 0, false,
+                                   [](PlayingGameScene&) {}, 0, 1, 0, false, true},
+                      EndCheckCase{"tipsWaitForTheFirstPoints", "1,3", 1, true,
+                                   [](PlayingGameScene& b) { b.model().targetRemaining(0) = 0; }, 0,
+                                   0, 0, false, false},
+                      EndCheckCase{"tipsDoNotHoldOnceScored", "1,3", 1, true,
+                                   [](PlayingGameScene& b) {
+                                       b.model().targetRemaining(0) = 0;
+                                       b.model().setScore(10);
+                                   },
+                                   1, 1, 0, false, false},
+                      EndCheckCase{"monsterInFlightHolds", "1,3", 0, false,
+                                   [](PlayingGameScene& b) {
+                                       b.model().targetRemaining(0) = 0;
+                                       b.model().setPendingFlights(1);
+                                   },
+                                   0, 0, 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EndCheck, CubesGoneIsFailTypeTwoWithTheBoostersOff) {
@@ -280,7 +284,7 @@ TEST(EndCheck, CubesGoneIsFailTypeTwoWithTheBoostersOff) {
     b->CheckTargetOver(0);
     EXPECT_EQ(GlobalData::instance()->GetFailType(), 2);
     EXPECT_FALSE(b->toolMenu->isEnabled());
-    EXPECT_EQ(b->levelWon, 0);
+    EXPECT_EQ(b->model().levelWon(), 0);
     h.runner().advanceSeconds(1.15);
     EXPECT_TRUE(b->isScheduled("MovesZeroToOver"));
     h.runner().advanceSeconds(0.1);
@@ -301,8 +305,8 @@ TEST(BoardDump, ShowsTheStarMarksAndTheEndOfLevelState) {
         EXPECT_EQ(board["starMarks"][i]["y"], 665) << i;
         EXPECT_EQ(board["starMarks"][i]["reached"], false) << i;
     }
-    b->score = 100;
-    b->movesLeft = 0;
+    b->model().setScore(100);
+    b->model().setMovesLeft(0);
     b->CheckTargetOver(0);
     h.runner().advanceSeconds(3.4);
     board = h.dump()["board"];

@@ -159,7 +159,7 @@ TEST(PlayingGameSceneToolsTest, TapsAreIgnoredWhileBurstsRunOrATipShows) {
         h.open();
         h.drawPath({0, 9, 18});
         h.lift();
-        ASSERT_EQ(h.board()->boardBusy, 1);
+        ASSERT_EQ(h.board()->model().boardBusy(), 1);
         h.sounds();
         tap(h, kLollipop);
         EXPECT_EQ(h.board()->armedTool, 0);
@@ -195,7 +195,7 @@ TEST(PlayingGameSceneToolsTest, LollipopBurstsTheTouchedItemAndCostsNoMove) {
     BoardHarness h({checker({{37, "9"}})}, 7, boosters(2, 0, 0));
     h.open();
     PlayingGameScene* b = h.board();
-    const int moves = b->movesLeft;
+    const int moves = b->model().movesLeft();
     grove::RefPtr<grove::Node> fruit(b->itemOf(20));
     grove::RefPtr<grove::Node> neighbour(b->itemOf(21));
 
@@ -203,7 +203,7 @@ TEST(PlayingGameSceneToolsTest, LollipopBurstsTheTouchedItemAndCostsNoMove) {
     h.sounds();
     press(h, 20);
     EXPECT_EQ(b->armedTool, 1) << "armed until the effect ends";
-    EXPECT_EQ(b->boardBusy, 1);
+    EXPECT_EQ(b->model().boardBusy(), 1);
     EXPECT_EQ(b->toolShade, nullptr) << "the overlay goes at once";
     EXPECT_TRUE(b->pauseItem->isEnabled());
     EXPECT_TRUE(h.chain().empty()) << "the touch made no chain";
@@ -212,9 +212,9 @@ TEST(PlayingGameSceneToolsTest, LollipopBurstsTheTouchedItemAndCostsNoMove) {
     EXPECT_NE(neighbour->getParent(), nullptr);
     h.runner().advanceSeconds(0.1);
     EXPECT_EQ(b->armedTool, 0);
-    EXPECT_EQ(b->boardBusy, 0);
+    EXPECT_EQ(b->model().boardBusy(), 0);
 
-    EXPECT_EQ(b->movesLeft, moves);
+    EXPECT_EQ(b->model().movesLeft(), moves);
     EXPECT_EQ(b->statusPanel->getMovesLeft(), moves);
     EXPECT_EQ(b->toolCounts[0], 1);
     EXPECT_EQ(GlobalData::instance()->getToolNum(1), 1);
@@ -262,7 +262,7 @@ TEST(PlayingGameSceneToolsTest, RainbowBombCutsEveryFruitWithin100PointsFor07Sec
     BoardHarness h({checker()}, 7, boosters(0, 1, 0));
     h.open();
     PlayingGameScene* b = h.board();
-    const int moves = b->movesLeft;
+    const int moves = b->model().movesLeft();
     const int centre = 4 * 8 + 3;
     // The 3 x 3 block around the centre is in reach (58 points to a side,
     // 82 to a corner). Two cells away (116 points) is not: the row below and
@@ -282,7 +282,7 @@ TEST(PlayingGameSceneToolsTest, RainbowBombCutsEveryFruitWithin100PointsFor07Sec
     press(h, centre);
     ASSERT_NE(b->fireKnife, nullptr);
     EXPECT_EQ(b->fireKnife->getPosition(), h.centre(centre));
-    EXPECT_EQ(b->boardBusy, 1);
+    EXPECT_EQ(b->model().boardBusy(), 1);
     h.runner().advanceSeconds(0.6);
     for (auto& [cell, item] : near)
         EXPECT_EQ(item->getParent(), nullptr) << "cell " << cell;
@@ -292,8 +292,8 @@ TEST(PlayingGameSceneToolsTest, RainbowBombCutsEveryFruitWithin100PointsFor07Sec
     EXPECT_EQ(b->fireKnife, nullptr) << "the cutter ends after 0.7 s";
     h.runner().advanceSeconds(0.2);
     EXPECT_EQ(b->armedTool, 0);
-    EXPECT_EQ(b->boardBusy, 0);
-    EXPECT_EQ(b->movesLeft, moves);
+    EXPECT_EQ(b->model().boardBusy(), 0);
+    EXPECT_EQ(b->model().movesLeft(), moves);
     EXPECT_EQ(GlobalData::instance()->getToolNum(2), 0);
 }
 
@@ -316,7 +316,7 @@ TEST(PlayingGameSceneToolsTest, RainbowBombCutsInReachInTheOrderTheFruitsWereMad
         h.runner().advanceFrames(1);
         std::vector<uint64_t> thisFrame;
         for (auto& item : near)
-            if (item && !b->fruitMap.count(item.get())) {
+            if (item && !b->model().items().count(item.get())) {
                 thisFrame.push_back(item->creationOrder());
                 item.reset();
             }
@@ -335,11 +335,13 @@ TEST(PlayingGameSceneToolsTest, ReorderReshufflesKeepingLocksAndBombNumbers) {
     BoardHarness h({level}, 7, boosters(0, 0, 1));
     h.open();
     PlayingGameScene* b = h.board();
-    const int moves = b->movesLeft;
-    const auto countdowns = b->bombCountdown;
+    const int moves = b->model().movesLeft();
+    std::array<int, 72> countdowns{};
     std::array<int, 72> kinds{};
     for (int c = 0; c < 72; ++c)
-        kinds[c] = b->cells[c].kind;
+        countdowns[c] = b->model().bombCountdown(c);
+    for (int c = 0; c < 72; ++c)
+        kinds[c] = b->model().cell(c).kind;
 
     tap(h, kReorder);
     press(h, 0);
@@ -353,14 +355,14 @@ TEST(PlayingGameSceneToolsTest, ReorderReshufflesKeepingLocksAndBombNumbers) {
         const bool locked = c == 10 || c == 27 || c == 50;
         EXPECT_EQ(item->getChildByTag(tag(ItemTag::Lock)) != nullptr, locked)
             << "lock on cell " << c;
-        EXPECT_EQ(b->bombCountdown[c], countdowns[c]) << c;
+        EXPECT_EQ(b->model().bombCountdown(c), countdowns[c]) << c;
         if (countdowns[c] > 0) {
             EXPECT_NE(item->getChildByTag(tag(ItemTag::BombNumber)), nullptr) << "number " << c;
         }
-        if (b->cells[c].kind != kinds[c]) ++changed;
+        if (b->model().cell(c).kind != kinds[c]) ++changed;
     }
     EXPECT_GT(changed, 10) << "the board was reshuffled";
-    EXPECT_EQ(b->movesLeft, moves);
+    EXPECT_EQ(b->model().movesLeft(), moves);
     EXPECT_EQ(GlobalData::instance()->getToolNum(3), 0);
     EXPECT_TRUE(b->isScheduled("Switch_Check_Blank")) << "the move check is back";
 }

@@ -30,7 +30,7 @@ Level checker() {
 // level's end is decided): the next tip, except on the first level only
 // after something scored.
 void endCheckTips(PlayingGameScene* b) {
-    if (b->tipsLeft >= 1 && (b->currentLevel == 0 || b->score > 0))
+    if (b->tipsLeft >= 1 && (b->currentLevel == 0 || b->model().score() > 0))
         b->TeachTipShow(b->tipsLeft == 1 ? b->tipsTotal : b->tipsLeft);
 }
 
@@ -123,14 +123,14 @@ TEST(PlayingGameSceneTutorialTest, OnlyAChainStartingOnTheFirstCellCounts) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    const int moves = b->movesLeft;
+    const int moves = b->model().movesLeft();
 
     // Another chain of the same kind does nothing, and its lift dismisses
     // nothing.
     h.drawPath({2, 11, 20});
     EXPECT_TRUE(h.chain().empty());
     h.lift();
-    EXPECT_EQ(b->movesLeft, moves);
+    EXPECT_EQ(b->model().movesLeft(), moves);
     EXPECT_NE(b->tipPicture, nullptr);
     EXPECT_NE(b->tipFinger, nullptr);
     EXPECT_EQ(b->tipState, -1);
@@ -145,7 +145,7 @@ TEST(PlayingGameSceneTutorialTest, OnlyAChainStartingOnTheFirstCellCounts) {
     h.lift();
     EXPECT_EQ(b->tipPicture, nullptr);
     EXPECT_EQ(b->tipFinger, nullptr);
-    EXPECT_EQ(b->movesLeft, moves - 1);
+    EXPECT_EQ(b->model().movesLeft(), moves - 1);
     EXPECT_TRUE(h.dump()["board"]["tipPicture"].is_null());
 }
 
@@ -196,7 +196,7 @@ TEST(PlayingGameSceneTutorialTest, SecondTipComesAfterAScoringMoveOnceTheFirstIs
     h.lift();
     EXPECT_EQ(b->tipPicture, nullptr);
     h.runner().advanceSeconds(1.0);
-    ASSERT_GT(b->score, 0);
+    ASSERT_GT(b->model().score(), 0);
     endCheckTips(b);
     EXPECT_EQ(tipName(h), "Tutorial_Black_3_2.png");
     EXPECT_EQ(b->tipFinger, nullptr) << "two cells: a text tip";

@@ -93,7 +93,7 @@ TEST_F(BeginLevelLayerTest, GiftAreaAndGiftButtonGiveTheSameGift) {
         h.runner().advanceSeconds(kStartSec - 0.6 + 0.1);
         EXPECT_TRUE(h.board()->isTouchEnabled());
         gifts.push_back(g);
-        moves.push_back(h.board()->movesLeft);
+        moves.push_back(h.board()->model().movesLeft());
     }
     EXPECT_EQ(gifts[0], gifts[1]);
     EXPECT_EQ(moves[0], moves[1]);
@@ -129,6 +129,6 @@ TEST_F(BeginLevelLayerTest, ClosingWithoutTheGiftStartsWithNone) {
         EXPECT_EQ(GlobalData::instance()->GetGiftType(), -1);
         h.runner().advanceSeconds(kStartSec - 0.6 + 0.1);
         EXPECT_TRUE(h.board()->isTouchEnabled());
-        EXPECT_EQ(h.board()->movesLeft, 20);
+        EXPECT_EQ(h.board()->model().movesLeft(), 20);
     }
 }

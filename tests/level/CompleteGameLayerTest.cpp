@@ -139,7 +139,7 @@ TEST(ResultScreen, ALossShowsReplayInTheMiddleAndNoNext) {
     LevelHarness h(levels(1));
     h.service("video-ready", "0");
     h.open(0);
-    h.board()->score = 70;
+    h.board()->model().setScore(70);
     h.fail(1);
     ASSERT_TRUE(h.press("OG_CloseBtn_1.png")); // declines the coin offer
     h.runner().advanceSeconds(0.5 + kShownSec);
@@ -401,8 +401,9 @@ TEST(ResultScreen, ProgressSurvivesAKillRightAfterTheScreenOpens) {
         runner.advanceSeconds(1);
         PlayingGameScene* board = PlayingGameScene::running();
         if (!board) _exit(1);
-        board->score = 4321;
-        board->levelWon = board->gameOver = 1;
+        board->model().setScore(4321);
+        board->model().setLevelWon(true);
+        board->model().setGameOver(true);
         GlobalData::instance()->SetPlayChance(3);
         GlobalData::instance()->SetStarOfLevel(3);
         board->TransToGameOver(0);

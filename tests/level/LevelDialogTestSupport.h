@@ -98,7 +98,7 @@ class LevelHarness : public boardtest::BoardHarness {
     // type, and the board's continue step runs.
     void fail(int failType) {
         PlayingGameScene* b = board();
-        b->gameOver = 1;
+        b->model().setGameOver(true);
         b->SetToolMenuEnabled(false);
         GlobalData::instance()->SetFailType(failType);
         b->MovesZeroToOver(0);
@@ -107,9 +107,9 @@ class LevelHarness : public boardtest::BoardHarness {
     // A win handed over with stars.
     void win(int stars, int score = 1234) {
         PlayingGameScene* b = board();
-        b->gameOver = 1;
-        b->levelWon = 1;
-        b->score = score;
+        b->model().setGameOver(true);
+        b->model().setLevelWon(true);
+        b->model().setScore(score);
         GlobalData::instance()->SetPlayChance(3);
         GlobalData::instance()->SetStarOfLevel(stars);
         b->TransToGameOver(0);

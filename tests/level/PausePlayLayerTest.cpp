@@ -96,7 +96,7 @@ TEST(PausePlayLayerTest, OpeningFreezesTheBoardUntilTheCloseResumesIt) {
         grove::Sequence::create(grove::DelayTime::create(1.0f),
                                 grove::CallFunc::create([&](grove::Node*) { ++actionEnds; })));
     p.h.runner().advanceSeconds(0.4);
-    b->gameOver = 1;
+    b->model().setGameOver(true);
 
     p.pause();
     ASSERT_EQ(p.dialogs(), std::vector<std::string>{"PausePlayLayer"});
@@ -117,7 +117,7 @@ TEST(PausePlayLayerTest, OpeningFreezesTheBoardUntilTheCloseResumesIt) {
     EXPECT_FALSE(b->isPaused());
     EXPECT_TRUE(b->isTouchEnabled());
     EXPECT_TRUE(b->toolMenu->isEnabled());
-    EXPECT_EQ(b->gameOver, 0);
+    EXPECT_EQ(b->model().gameOver(), 0);
     EXPECT_EQ(checks, 0) << "0.6 s were still to run";
     p.h.runner().advanceSeconds(0.7);
     EXPECT_EQ(checks, 1);

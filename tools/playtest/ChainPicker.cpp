@@ -166,11 +166,12 @@ BoardSnapshot BoardSnapshot::of(const PlayingGameScene& board) {
     }
     s.scoreGoal = board.levelData.targetType == 1;
     if (!s.scoreGoal)
-        for (int i = 0; i + 1 < board.targetIntCount &&
-                        i + 1 < static_cast<int>(board.targetList.size()) && i / 2 < 5;
+        for (int i = 0; i + 1 < board.model().targetIntCount() &&
+                        i + 1 < static_cast<int>(board.model().targetList().size()) && i / 2 < 5;
              i += 2)
-            if (board.targetRemaining[i / 2] > 0)
-                s.openTargets.emplace_back(board.targetList[i], board.targetRemaining[i / 2]);
+            if (board.model().targetRemaining(i / 2) > 0)
+                s.openTargets.emplace_back(board.model().targetList()[i],
+                                           board.model().targetRemaining(i / 2));
     if (board.tipFinger) {
         // The finger of a tip only lets a chain start on the tip's first cell.
         const int t = board.tipsTotal - board.tipsLeft;
