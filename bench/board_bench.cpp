@@ -29,7 +29,7 @@ void BM_SamplerTickFullBoard(benchmark::State& state) {
     board->unscheduleAllCallbacks();
     board->touchPoint = {470, 790}; // a finger down over no item: the whole map is walked
     for (auto _ : state) {
-        board->Check_Fruit_Cut(0.02f);
+        board->sampleFinger(0.02f);
         benchmark::DoNotOptimize(board->model().lastHitCell());
     }
 }
@@ -41,7 +41,7 @@ void BM_GravityPassFullBoard(benchmark::State& state) {
     board->unscheduleAllCallbacks();
     for (auto _ : state) {
         board->model().setBoardSettled(false);
-        board->Check_Blank_Data(0.07f);
+        board->gravityPass(0.07f);
         benchmark::DoNotOptimize(board->model().boardSettled());
     }
 }

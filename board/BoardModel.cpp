@@ -18,6 +18,12 @@ void BoardModel::clearLines() {
     verticalLines_.fill(-1);
 }
 
+bool BoardModel::anyCubeLeft() const {
+    for (const CellRecord& rec : cells_)
+        if (rec.state == 1 && isAnyCube(rec.kind)) return true;
+    return false;
+}
+
 bool BoardModel::isTargetKind(int kind) const {
     for (int i = 0; i + 1 < targetIntCount_ && i + 1 < static_cast<int>(targetList_.size()); i += 2)
         if (targetList_[i] == kind) return true;

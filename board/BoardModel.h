@@ -160,6 +160,9 @@ class BoardModel {
     // The level's energy fruit kind and goal: kind, count.
     const std::vector<int>& energyList() const { return energyList_; }
     std::vector<int>& energyList() { return energyList_; }
+    // Whether a cell holds a spreading cube, asleep or not (the cube target
+    // is lost when none is left).
+    bool anyCubeLeft() const;
     // The energy fruit kind (0 when none).
     int energyKind() const { return energyList_.empty() ? 0 : energyList_[0]; }
 

@@ -57,20 +57,11 @@ void PlayingGameScene::processTouches(const std::vector<Touch>& touches, TouchFn
         (this->*handler)(&touch, event);
 }
 
-void PlayingGameScene::SeperateStringArr(const std::string& text, std::vector<std::string>& pieces,
-                                         char separator) {
-    ::SeperateStringArr(text, pieces, separator);
-}
-
-void PlayingGameScene::TransferStringToIntArr(const std::string& text, std::vector<int>& list) {
-    ::TransferStringToIntArr(text, list);
-}
-
-void PlayingGameScene::RemoveItself(Node* node) {
+void PlayingGameScene::removeNode(Node* node) {
     if (node) node->removeFromParent(true);
 }
 
-void PlayingGameScene::SetPositionToZero(Node*) {
+void PlayingGameScene::resetPosition(Node*) {
     setPosition(0, 0);
 }
 

@@ -8,7 +8,7 @@
 // the top. The item of a cell is the child of this layer whose tag is the
 // cell index. Play runs as timers of this layer (sampler 0.02 s, gravity pass
 // 0.07 s, score/fairy tick 0.08 s, score bar 0.1 s, possible-move check 3 s)
-// started by StartPlayGame; the steps coordinate only through the plain
+// started by startPlay; the steps coordinate only through the plain
 // fields below (boardBusy, boardSettled, pendingFlights, gameOver), and each
 // callback takes the board as it finds it.
 //
@@ -70,7 +70,7 @@ class PlayingGameScene : public grove::Layer {
     // The icon of a target kind, shared by the status area and the target
     // intro (locked fruits 7 to 9 show the fruit under the lock); null for a
     // kind that is no target.
-    static grove::RefPtr<grove::Sprite> TargetIconFor(int kind);
+    static grove::RefPtr<grove::Sprite> targetIconFor(int kind);
 
     PlayingGameScene();
     ~PlayingGameScene() override;
@@ -92,189 +92,182 @@ class PlayingGameScene : public grove::Layer {
     // Release: resolves the chain. touch may be null (a release with no finger).
     void touchEnded(const grove::Touch* touch, void* event);
 
-    // --- level reading --------------------------------------------------------
-    void SeperateStringArr(const std::string& text, std::vector<std::string>& pieces,
-                           char separator);
-    void TransferStringToIntArr(const std::string& text, std::vector<int>& list);
-
     // --- set-up ---------------------------------------------------------------
-    void InitBlankData();
-    void initComibCut();
-    void InitFruitPostion();
+    void clearCells();
+    void clearLineLists();
+    void layItems();
 
     // --- line drawing -----------------------------------------------------------
-    void Check_Fruit_Cut(float dtSec);
-    bool AddCutedTag(int cell);
-    void PutLineOnFruit(int from, int to, int index);
-    float GetDistanceBeteenTwoPoint(grove::Vec2 a, grove::Vec2 b);
-    int CaculateCutAngel(float dy, float dx);
+    void sampleFinger(float dtSec);
+    bool addToChain(int cell);
+    void drawSegment(int from, int to, int index);
+    float distanceBetween(grove::Vec2 a, grove::Vec2 b);
+    int cutAngleDegrees(float dy, float dx);
 
     // --- resolution and scoring ---------------------------------------------------
-    void FruitStartBow();
-    void FruitCutedBow(grove::Node* node);
-    void SetBlankCube(int a, int b);
-    void UpdateTotalScore(float dtSec);
-    void AddLightOnFruit(int cell, int markerTag);
+    void burstChain();
+    void burstItem(grove::Node* node);
+    void fireChainLines(int a, int b);
+    void scoreTick(float dtSec);
+    void addFairyLight(int cell, int markerTag);
     // End-of-move step. Run while a finger is down (the next chain being
     // drawn), it ends without that chain's counts and leaves them to it.
-    void SetStartDrop(float dtSec);
-    void Set_Drop_Flag(float dtSec);
-    void RemoveItself(grove::Node* node);
-    void SetPositionToZero(grove::Node* node);
+    void finishMove(float dtSec);
+    void endBoosterMove(float dtSec);
+    void removeNode(grove::Node* node);
+    void resetPosition(grove::Node* node);
 
     // --- gravity, refill, possible moves --------------------------------------------
-    void Check_Blank_Data(float dtSec);
-    void CreateNewFruit(int cell, int from);
-    void DropFruitDown(grove::Node* sprite, int cell, int unused);
-    void MoveOverSetBlank(grove::Node* node);
-    int ChooseTheKeyTag();
-    void TheKeyIsDown(int cell);
-    void Switch_Check_Blank(float dtSec);
+    void gravityPass(float dtSec);
+    void createNewFruit(int cell, int from);
+    void dropItemInto(grove::Node* sprite, int cell, int unused);
+    void landItem(grove::Node* node);
+    int choosePortalColumn();
+    void releaseRedMonster(int cell);
+    void checkPossibleMoves(float dtSec);
     // The possible-move finder of the check above: true when three fruits of
     // one kind touch in a row; chain (when given) gets them in drawing order.
     // The same board always gives the same chain.
-    bool FindPossibleChain(std::array<int, 3>* chain) const;
-    void Switch_The_Blank();
-    void SwitchRemoveItself(grove::Node* fruit);
-    void Switch_Over_Fly(float dtSec);
+    bool findPossibleChain(std::array<int, 3>* chain) const;
+    void reorderBoard();
+    void redealFruit(grove::Node* fruit);
+    void endReorder(float dtSec);
 
     // --- targets and progress ---------------------------------------------------------
-    void Init_LevelTarget_Positon();
-    void ProgressLongWay();
-    void Check_Update_Progress(float dtSec);
-    void StarShinSetLevel(int i);
-    void FruitFlyToTarget(grove::Node* node, int index);
-    void TheCutFlyToTarget(grove::Node* node, int cell, int index);
-    void TargetUpdate(grove::Node* node);
-    void CheckTargetOver(float dtSec);
-    void CheckTargetOverModified(float dtSec);
+    void layTargets();
+    void buildScoreBar();
+    void advanceScoreBar(float dtSec);
+    void reachStar(int i);
+    void flyToTarget(grove::Node* node, int index);
+    void flyCreatureToTarget(grove::Node* node, int cell, int index);
+    void targetFlightArrived(grove::Node* node);
+    void checkEnd(float dtSec);
+    void recheckEnd(float dtSec);
     // An energy light reached the meter (board side of the energy meter).
-    void LightRemoveItself(grove::Node* light);
+    void energyLightArrived(grove::Node* light);
 
     // --- special fruits ------------------------------------------------------------------
     // Line blast from cell (dir 0 its row, 1 its column) with the waves drawn
     // at point; the cells burst 0.1 s apart from 0.1 s on.
-    void CrossFruitBow(grove::Vec2 point, int cell, int dir);
+    void fireLineBlast(grove::Vec2 point, int cell, int dir);
     // Rebuilds the dark preview of the drawn chain's lines and enlists the line
     // fruits found on them; called every score tick while the chain holds one.
-    void CheckBlankCubeNum(int state);
+    void previewLineBlasts(int state);
     // Target cell for a fairy or a rocket, or -1 when no cell qualifies.
-    int GetFlyDotNum();
+    int lineFruitTarget();
     // Arrival of a marker node tagged 1100 + cell (horizontal) or 1200 + cell
     // (vertical): the cell's fruit becomes a line fruit. Removes the node.
-    void HightLightFlyDot(grove::Node* fairy);
+    void markerArrived(grove::Node* fairy);
     // Fires the red circle at point: the cutter clears around it for 0.8 s,
     // then the end-of-move step runs again. size has no effect.
-    void SpecialFreezeCallBack(grove::Vec2 point, int size);
+    void fireRedCircle(grove::Vec2 point, int size);
     // One beat of the rocket volley when called by its timer. Called
     // directly (dtSec 0) when the energy meter fills: sets the volley up,
     // three beats 1.7 s apart from 1.7 s on.
-    void ActionZhuFireFly(float dtSec);
+    void launchRocketVolley(float dtSec);
     // Shows countdown n on the bomb of cell (nothing when it is no bomb).
-    void SetBombFruit(int cell, int n);
+    void showBombCountdown(int cell, int n);
     // The bomb of cell explodes; unless the end is decided, the level is lost
     // (out-of-moves end 2 s later, fail type 0).
-    void BombFruitBow(int cell);
+    void explodeBomb(int cell);
     // The steps of a blast: lo / hi are the stopping obstacles (-1 none).
-    void CrossLineBow(grove::Vec2 point, int dir, int lo, int hi, int cell);
+    void burstAlongLine(grove::Vec2 point, int dir, int lo, int hi, int cell);
     // The item of cell bursts after n x 0.1 s.
-    void CrossStartBow(int cell, int n);
+    void burstCellLater(int cell, int n);
     // Nearest obstacle (kind below 0) from cell, cell included, in its row
     // (side 1 left, 2 right) or column (side 1 down, 2 up); -1 when none.
-    int GetHObstaleNum(int cell, int side);
-    int GetVObstaleNum(int cell, int side);
+    int nearestObstacleInRow(int cell, int side);
+    int nearestObstacleInColumn(int cell, int side);
     // Darkens cell as hit by a line of direction dir; a line fruit found
     // there joins the other list.
-    void DrawBlankCubeNum(int cell, int dir);
+    void previewLineCell(int cell, int dir);
     // End of the red circle's cutter.
-    void SpecialFreezeEnd(float dtSec);
-    // Launches one rocket of the volley toward GetFlyDotNum().
-    void RocketFireFly(float dtSec);
+    void endRedCircle(float dtSec);
+    // Launches one rocket of the volley toward lineFruitTarget().
+    void launchRocket(float dtSec);
     // Arrival of a rocket (tag 1500 + cell): makes a bee fruit there or next
     // to it. Removes the rocket.
-    void RocketFireFlyDot(grove::Node* rocket);
+    void rocketArrived(grove::Node* rocket);
 
     // --- obstacles and creatures ------------------------------------------------------------
     // One hit on the block or spreading cube of cell; cells without one, a
     // block still showing its last hit's debris and unbreakable blocks ignore it.
-    void setObscaleBow(int cell);
+    void hitObstacle(int cell);
     // End of a move: one spreading cube swallows one eligible fruit next to it.
-    void DiffussionTheCube();
+    void spreadCube();
     // A continue: one eligible fruit anywhere becomes a spreading cube.
-    void ContinueDiffussionCreate();
-    // 1 while a cell holds kind -10 or -9, else 0 (the spreading-cube target).
-    int CheckDiffussionTheCube();
+    void spreadCubeOnContinue();
     // End of a move on ground-and-ice boards: frees blue monsters whose ice is gone.
-    void JudgeBigFlyBow();
-    // A bee fruit burst at point: a bee flies to MagicGetFlyDotNum's cell.
+    void freeBlueMonsters();
+    // A bee fruit burst at point: a bee flies to beeTarget's cell.
     // While it flies it counts in pendingFlights.
-    void createBeeFly(grove::Vec2 point, int kind);
+    void launchBee(grove::Vec2 point, int kind);
     // A bee's target cell, or -1 when none was found.
-    int MagicGetFlyDotNum();
+    int beeTarget();
     // A bee (board child 1600 + target) reached its target.
-    void BeeFlyingOverUpdate(grove::Node* bee);
-    void BeeFlyingBodyRotate(grove::Node* bee);
-    void BeeFlyingBodyRotateReverse(grove::Node* bee);
+    void beeArrived(grove::Node* bee);
+    void faceBeeLeft(grove::Node* bee);
+    void faceBeeRight(grove::Node* bee);
 
     // --- level flow ----------------------------------------------------------------------------
-    void ShowTargetLayer(float dtSec);
-    void StartPlayGame();
-    void ShowWarningToOver(float dtSec);
-    void LevelCompleteShow(float dtSec);
-    void LevelFaileShow(float dtSec);
+    void showTargetIntro(float dtSec);
+    void startPlay();
+    void showFewMovesWarning(float dtSec);
+    void showLevelComplete(float dtSec);
+    void showOutOfMoves(float dtSec);
     // First arrival of the target intro: pops the target icons and counters.
-    void TargetShowOut();
+    void popTargetIcons();
     // The bonus phase after a win with moves left, then the win hand-over.
-    void BlastTimeStart(float dtSec);
-    void BlastTimeBow(float dtSec);
-    void BlastTimeCheck(float dtSec);
-    void BlastTimeShin(float dtSec);
-    void LevelShowOver(float dtSec);
+    void startBonusPhase(float dtSec);
+    void startBonusBursts(float dtSec);
+    void bonusPhaseStep(float dtSec);
+    void bonusFirework(float dtSec);
+    void endLevelWon(float dtSec);
 
     // --- continue offers and the result hand-over --------------------------------------------
     // After a decided failure (gameOver 1, fail type set): opens the video or
     // the coin continue offer over the board, or ends the level.
-    void MovesZeroToOver(float dtSec);
+    void offerContinue(float dtSec);
     // Ends the level as lost and opens the result screen.
-    void LevelFailShow(float dtSec);
+    void endLevelLost(float dtSec);
     // An offer granted the continue: the grant of the fail type and tier,
     // bombs about to explode wound back to 5, and play resumes.
-    void ContinueGameStart();
+    void startContinue();
     // Saves the level score and opens the result screen over the board (on
     // the board's scene). The outcome (play chance, stars) is set before.
-    void TransToGameOver(float dtSec);
+    void openResultScreen(float dtSec);
     // A dialog over the board closed: the board's timers and actions resume,
     // touch and the booster bar come back on, gameOver is cleared.
-    void ContinuePlayGame();
+    void resumePlay();
     // A coin dialog closed: touch and the booster bar come back on.
-    void GetCoinContinuePlayGame();
+    void resumeAfterCoinDialog();
 
     // --- boosters and pause ----------------------------------------------------------------------
-    void InitToolBar();
-    void ToolSpecialCall(grove::Node* sender);
-    void PlayPause(grove::Node* sender);
+    void buildBoosterBar();
+    void boosterTapped(grove::Node* sender);
+    void pausePlay(grove::Node* sender);
     // The booster branch of the sampler: the armed booster goes to item.
-    void UseArmedTool(grove::Node* item);
+    void useArmedBooster(grove::Node* item);
     // Touch and the booster bar on or off together (start and end of play).
-    void SetToolMenuEnabled(bool enabled);
+    void setBoosterBarEnabled(bool enabled);
     // The purchase dialog closed after a purchase: play resumes and three of
     // the bought booster (GlobalData::getBuyType) fly into its button.
-    void BuyOverContinuePlayGame();
+    void resumeAfterPurchase();
     // The purchase dialog found the purse short: the coin shop opens over
     // the board (opener code 1) and play comes back when it closes.
-    void NoCoinContinuePlayGame();
+    void openCoinShop();
     // The reward flight of count boosters into the button of booster (1..3).
-    void SetToolNewNum(int booster, int count);
+    void flyBoostersIn(int booster, int count);
     // Centre of the booster's button in board space; (0, 0) for other numbers.
-    grove::Vec2 GetTheToolPosition(int booster) const;
+    grove::Vec2 boosterButtonPosition(int booster) const;
     // End of the reward flight of count boosters of booster (1..3): the
     // board copy becomes 3 (the purchase has already saved the record's
     // count). Removes the node.
-    void ToolFlyOverCall(grove::Node* node, int booster, int count);
+    void boosterFlightArrived(grove::Node* node, int booster, int count);
 
     // --- tutorial
     // ----------------------------------------------------------------------------------
-    void TeachTipShow(int tip);
+    void showTip(int tip);
 
     // --- shared helpers
     // ------------------------------------------------------------------------------
@@ -366,39 +359,39 @@ class PlayingGameScene : public grove::Layer {
     BoardModel model_;
     // Step 7 of a burst: lights 15 and 25 release fairies. caneForm draws the
     // fairy as a plain picture (the cane-cover break).
-    void ReleaseFairies(grove::Node* fruit, grove::Vec2 pos, bool caneForm);
+    void releaseFairies(grove::Node* fruit, grove::Vec2 pos, bool caneForm);
     // Undoes one chain fruit (cut back or a released short chain).
-    void UndoChainFruit(grove::Node* fruit);
+    void undoChainFruit(grove::Node* fruit);
     // Reading the level definition into the fields; false with the error logged.
-    bool ReadLevel();
-    void ChooseEnergy(bool present);
+    bool readLevel();
+    void chooseEnergy(bool present);
     // Brings the score bar to the score at once and awards the stars it
     // passes (the win hand-over).
-    void FillScoreBarToScore();
+    void fillScoreBarToScore();
 
     // Ends of moves: each released chain that burst ends on its own timer.
     MoveEnds moveEnds;
-    void ScheduleMoveEnd(float delaySec);
-    void RunMoveEnd(int id, float dtSec);
+    void scheduleMoveEnd(float delaySec);
+    void runMoveEnd(int id, float dtSec);
     // The end-of-move step itself, on the board's counters as they are.
-    void EndOfMoveStep(float dtSec);
-    MoveEnds::Counters MoveEndCounters() const;
-    void SetMoveEndCounters(const MoveEnds::Counters& counters);
+    void endOfMoveStep(float dtSec);
+    MoveEnds::Counters moveEndCounters() const;
+    void setMoveEndCounters(const MoveEnds::Counters& counters);
     // A step that clears boardBusy is still to come: a move's end, the shared
     // end, the cutter's end or a booster's drop flag.
-    bool BoardBusyClearPending() const;
+    bool busyClearPending() const;
     // The end of a line blast set off after every such step had run (a late
     // burst of a chained blast or of the cutter): lets the board refill.
-    void LineBlastEnd(float dtSec);
+    void lineBlastEnd(float dtSec);
     // The coin continue's boosters go to the record with its price (the
-    // offer's paid hook); ContinueGameStart then only shows them.
-    void SaveContinueGrant();
+    // offer's paid hook); startContinue then only shows them.
+    void saveContinueGrant();
     bool continueGrantSaved = false;
     // Obstacles: a fruit a spreading cube may swallow; turning one into a cube.
-    bool CanBeSwallowed(int cell) const;
-    void SwallowIntoCube(int cell, bool withHoney);
+    bool canBeSwallowed(int cell) const;
+    void swallowIntoCube(int cell, bool withHoney);
     // A bee's end without a strike or after it: the move is finished as after a booster.
-    void EndBeeFlight(grove::Node* bee);
+    void endBeeFlight(grove::Node* bee);
 
     // Shows a possible chain to a player who has stopped touching the board.
     IdleHint idleHint;

@@ -43,7 +43,7 @@ constexpr TierGrant kTierGrants[kTopTier + 1] = {
 
 } // namespace
 
-void PlayingGameScene::MovesZeroToOver(float) {
+void PlayingGameScene::offerContinue(float) {
     // 1.
     setTouchEnabled(false);
     unschedule("Check_Fruit_Cut");
@@ -60,11 +60,11 @@ void PlayingGameScene::MovesZeroToOver(float) {
         auto offer = WatchAdLayer::create();
         offer->setOnClose([this](int result) {
             if (result == WatchAdLayer::kWatched)
-                ContinueGameStart();
+                startContinue();
             else if (GlobalData::instance()->GetFailType() == 2)
-                LevelFailShow(0);
+                endLevelLost(0);
             else
-                MovesZeroToOver(0);
+                offerContinue(0);
         });
         offer->openIn(this, kOfferZ, tag(BoardTag::Dialog));
         offer->slideIn(offer.get(), kOfferFrom, {0, 0}, kOfferSlideSec);
@@ -73,31 +73,31 @@ void PlayingGameScene::MovesZeroToOver(float) {
 
     // 3.
     if (relifeTime < 0 || relifeTime > 99) {
-        LevelFailShow(0);
+        endLevelLost(0);
         return;
     }
     relifeTime = std::min(relifeTime + 1, kTopTier);
     record->setRelifeTime(relifeTime);
     auto offer = RelifeTimeLayer::create();
-    offer->setOnPaid([this] { SaveContinueGrant(); });
+    offer->setOnPaid([this] { saveContinueGrant(); });
     offer->setOnClose([this](int result) {
         if (result == RelifeTimeLayer::kBought)
-            ContinueGameStart();
+            startContinue();
         else
-            LevelFailShow(0);
+            endLevelLost(0);
     });
     offer->openIn(this, kOfferZ, tag(BoardTag::Dialog));
     offer->slideIn(offer.get(), kOfferFrom, {0, 0}, kOfferSlideSec);
 }
 
-void PlayingGameScene::LevelFailShow(float) {
+void PlayingGameScene::endLevelLost(float) {
     GlobalData* record = GlobalData::instance();
     record->SetPlayChance(0);
     record->SetStarOfLevel(0);
-    TransToGameOver(0);
+    openResultScreen(0);
 }
 
-void PlayingGameScene::ContinueGameStart() {
+void PlayingGameScene::startContinue() {
     // 1.
     MusicPlayManager::instance()->PlaySoundEffect("Music/Cool.mp3");
     auto words = BoardEffects::createArmature("dh_ziti");
@@ -111,7 +111,7 @@ void PlayingGameScene::ContinueGameStart() {
     // 3.
     GlobalData* record = GlobalData::instance();
     if (record->GetFailType() == 2) {
-        ContinueDiffussionCreate();
+        spreadCubeOnContinue();
         if (toolMenu) toolMenu->setEnabled(true);
     } else {
         const int tier = std::clamp(relifeTime, 0, kTopTier);
@@ -123,12 +123,12 @@ void PlayingGameScene::ContinueGameStart() {
             if (statusPanel) statusPanel->UpdateLimitMove(moves);
         }
         if (grant.lineFruit) {
-            const int cell = GetFlyDotNum();
+            const int cell = lineFruitTarget();
             if (isCell(cell) && model_.cell(cell).sprite) {
                 auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
                 fog->setPosition(model_.cell(cell).sprite->getPosition());
                 addChild(fog, 2, markerTag(LineDirection::Vertical, cell));
-                HightLightFlyDot(fog);
+                markerArrived(fog);
             }
         }
         if (grant.booster > 0) {
@@ -143,7 +143,7 @@ void PlayingGameScene::ContinueGameStart() {
             }
             // Saved with the price when it was paid; a continue reached
             // any other way saves it here.
-            if (!continueGrantSaved) SaveContinueGrant();
+            if (!continueGrantSaved) saveContinueGrant();
             toolCounts[booster - 1] = record->getToolNum(booster);
             if (statusPanel) statusPanel->UpdateToolUsedNum(booster, 0);
         }
@@ -154,18 +154,18 @@ void PlayingGameScene::ContinueGameStart() {
     for (int cell = 0; cell < kCellCount; ++cell) {
         if (model_.bombCountdown(cell) >= 1 && model_.bombCountdown(cell) <= 4) {
             model_.bombCountdown(cell) = 5;
-            SetBombFruit(cell, 5);
+            showBombCountdown(cell, 5);
         }
     }
 
     // 5.
     setTouchEnabled(true);
-    schedule([this](float dt) { Check_Fruit_Cut(dt); }, 0.02f, "Check_Fruit_Cut");
-    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.08f, "Check_Blank_Data");
+    schedule([this](float dt) { sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
+    schedule([this](float dt) { gravityPass(dt); }, 0.08f, "Check_Blank_Data");
     model_.setGameOver(false);
 }
 
-void PlayingGameScene::SaveContinueGrant() {
+void PlayingGameScene::saveContinueGrant() {
     // The spreading-cube continue puts a cube back and grants no boosters.
     GlobalData* record = GlobalData::instance();
     const TierGrant& grant = kTierGrants[std::clamp(relifeTime, 0, kTopTier)];
@@ -174,7 +174,7 @@ void PlayingGameScene::SaveContinueGrant() {
     continueGrantSaved = true;
 }
 
-void PlayingGameScene::TransToGameOver(float) {
+void PlayingGameScene::openResultScreen(float) {
     // The best model_.score() and the result screen's progress are one save.
     GlobalData::SaveStep step;
     GlobalData::instance()->SetLevelScore(model_.score());
@@ -192,16 +192,16 @@ void PlayingGameScene::TransToGameOver(float) {
     result->slideIn(result.get(), {0, 700}, {0, 0}, 0.3f);
 }
 
-void PlayingGameScene::ContinuePlayGame() {
+void PlayingGameScene::resumePlay() {
     resume();
     // After the win the bonus phase spends the moves left: a pause closed
     // then must not hand the board back (the player chained on with the moves
     // being converted, down below zero, and the level counted as not over).
     if (model_.levelWon()) return;
-    SetToolMenuEnabled(true);
+    setBoosterBarEnabled(true);
     model_.setGameOver(false);
 }
 
-void PlayingGameScene::GetCoinContinuePlayGame() {
-    SetToolMenuEnabled(true);
+void PlayingGameScene::resumeAfterCoinDialog() {
+    setBoosterBarEnabled(true);
 }

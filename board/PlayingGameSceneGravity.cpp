@@ -39,13 +39,13 @@ void addBombLook(Node* fruit, int countdown, int numberZ) {
 
 } // namespace
 
-void PlayingGameScene::Check_Blank_Data(float) {
+void PlayingGameScene::gravityPass(float) {
     if (!(model_.levelWon() || (!model_.boardBusy() && !model_.boardSettled()))) return;
     model_.setBoardSettled(true);
     bool metOccupied = false;
     for (int c = kCellCount - 1; c >= 0; --c) {
         if (model_.cell(c).state == 1) {
-            if (metOccupied || c < 7) TheKeyIsDown(c);
+            if (metOccupied || c < 7) releaseRedMonster(c);
             metOccupied = true;
             continue;
         }
@@ -56,7 +56,7 @@ void PlayingGameScene::Check_Blank_Data(float) {
         for (int k = 1; k <= 8; ++k) {
             const int j = c - 8 * k;
             if (j < 0) {
-                CreateNewFruit(c, j);
+                createNewFruit(c, j);
                 return;
             }
             if (model_.cell(j).state != 1) continue;
@@ -78,13 +78,13 @@ void PlayingGameScene::Check_Blank_Data(float) {
                 model_.bombCountdown(c) = model_.bombCountdown(j);
                 model_.bombCountdown(j) = -1;
             }
-            DropFruitDown(sprite, c, 0);
+            dropItemInto(sprite, c, 0);
             return;
         }
     }
 }
 
-void PlayingGameScene::CreateNewFruit(int cell, int from) {
+void PlayingGameScene::createNewFruit(int cell, int from) {
     // 1.
     const int bias = static_cast<int>(Random::next());
     const int col = columnOf(cell);
@@ -102,11 +102,11 @@ void PlayingGameScene::CreateNewFruit(int cell, int from) {
         model_.cell(cell).state = 1;
         model_.cell(cell).sprite = monster;
         model_.cell(cell).kind = kindCode(ItemKind::RedMonster);
-        DropFruitDown(monster, cell, 0);
+        dropItemInto(monster, cell, 0);
         return;
     }
     // 3.
-    if (keyColumn >= 0) keyColumn = ChooseTheKeyTag();
+    if (keyColumn >= 0) keyColumn = choosePortalColumn();
 
     // One new fruit in targetBiasDivisor leans toward an open target, when the
     // first target counts items (fruits or obstacles, not monsters or ice).
@@ -172,10 +172,10 @@ void PlayingGameScene::CreateNewFruit(int cell, int from) {
     model_.cell(cell).state = 1;
     model_.cell(cell).sprite = fruit;
     model_.cell(cell).kind = kind;
-    DropFruitDown(fruit, cell, 0);
+    dropItemInto(fruit, cell, 0);
 }
 
-void PlayingGameScene::DropFruitDown(Node* sprite, int cell, int) {
+void PlayingGameScene::dropItemInto(Node* sprite, int cell, int) {
     MusicPlayManager::instance()->PlaySoundEffect("Music/FruitDropdown.mp3");
     sprite->stopActionByTag(tag(ActionTag::Fall));
     sprite->setTag(cell);
@@ -185,19 +185,18 @@ void PlayingGameScene::DropFruitDown(Node* sprite, int cell, int) {
         Sequence::create(MoveTo::create(0.18f, {x, y - 6}), MoveTo::create(0.04f, {x, y})));
     RefPtr<ActionInterval> motion = fall;
     if (sprite->getOpacity() <= 251) motion = Spawn::create(fall, FadeTo::create(0.05f, 255));
-    auto drop =
-        Sequence::create(motion, CallFunc::create([this](Node* n) { MoveOverSetBlank(n); }));
+    auto drop = Sequence::create(motion, CallFunc::create([this](Node* n) { landItem(n); }));
     drop->setTag(tag(ActionTag::Fall));
     sprite->runAction(drop);
 }
 
-void PlayingGameScene::MoveOverSetBlank(Node* node) {
+void PlayingGameScene::landItem(Node* node) {
     node->runAction(
         Sequence::create(ScaleTo::create(0.15f, 1.25f, 0.75f), ScaleTo::create(0.15f, 1.0f, 1.0f),
-                         CallFunc::create([this](Node* n) { TheKeyIsDown(n->getTag()); })));
+                         CallFunc::create([this](Node* n) { releaseRedMonster(n->getTag()); })));
 }
 
-int PlayingGameScene::ChooseTheKeyTag() {
+int PlayingGameScene::choosePortalColumn() {
     int candidates[10];
     int count = 0;
     for (int c = 71; c >= 21 && count < 10; --c) {
@@ -211,7 +210,7 @@ int PlayingGameScene::ChooseTheKeyTag() {
     return columnOf(candidates[randomBelow(count)]);
 }
 
-void PlayingGameScene::TheKeyIsDown(int cell) {
+void PlayingGameScene::releaseRedMonster(int cell) {
     if (!isCell(cell)) return;
     CellRecord& rec = model_.cell(cell);
     if (rec.state != 1 || !isRedMonster(rec.kind) || rec.layer != 2) return;
@@ -243,10 +242,10 @@ void PlayingGameScene::TheKeyIsDown(int cell) {
     addChild(leaving, 3);
     BoardEffects::play(leaving, 1);
     monster->removeFromParent(true);
-    TheCutFlyToTarget(leaving, cell, t);
+    flyCreatureToTarget(leaving, cell, t);
 }
 
-bool PlayingGameScene::FindPossibleChain(std::array<int, 3>* chain) const {
+bool PlayingGameScene::findPossibleChain(std::array<int, 3>* chain) const {
     auto sameKindNear = [this](int from, int kind, int skipA, int skipB) {
         const int r = rowOf(from), c = columnOf(from);
         for (int dr = -1; dr <= 1; ++dr) {
@@ -274,9 +273,9 @@ bool PlayingGameScene::FindPossibleChain(std::array<int, 3>* chain) const {
     return false;
 }
 
-void PlayingGameScene::Switch_Check_Blank(float) {
+void PlayingGameScene::checkPossibleMoves(float) {
     if (!model_.boardSettled() || model_.levelWon() || fingerDown()) return;
-    if (FindPossibleChain(nullptr)) {
+    if (findPossibleChain(nullptr)) {
         fruitlessReorders = 0;
         return;
     }
@@ -286,7 +285,7 @@ void PlayingGameScene::Switch_Check_Blank(float) {
     constexpr int kMostFruitlessReorders = 3;
     if (fruits > 7 && fruitlessReorders < kMostFruitlessReorders) {
         ++fruitlessReorders;
-        Switch_The_Blank();
+        reorderBoard();
         unschedule("Switch_Check_Blank");
         return;
     }
@@ -295,13 +294,13 @@ void PlayingGameScene::Switch_Check_Blank(float) {
     // this the board waited for a move that can never come, moves still left.
     if (!model_.gameOver() && model_.movesLeft() > 0) {
         touchEnded(nullptr, nullptr);
-        SetToolMenuEnabled(false);
+        setBoosterBarEnabled(false);
         model_.setGameOver(true);
-        LevelFaileShow(0);
+        showOutOfMoves(0);
     }
 }
 
-void PlayingGameScene::Switch_The_Blank() {
+void PlayingGameScene::reorderBoard() {
     MusicPlayManager::instance()->PlaySoundEffect("Music/Reorder.mp3");
     const std::string caption = userLanguage >= 1 && userLanguage <= 9
                                     ? formatName("L%d_ReOrderFruitsTxt.png", userLanguage)
@@ -323,14 +322,13 @@ void PlayingGameScene::Switch_The_Blank() {
         const int kind = model_.cell(cell).kind;
         if (model_.cell(cell).state != 1 || !sprite || !isFruit(kind)) continue;
         if (isBee(sprite) || sprite->getActionByTag(tag(ActionTag::Swallow))) continue;
-        sprite->runAction(
-            Sequence::create(MoveTo::create(0.3f, {240, 400}),
-                             CallFunc::create([this](Node* n) { SwitchRemoveItself(n); })));
+        sprite->runAction(Sequence::create(MoveTo::create(0.3f, {240, 400}),
+                                           CallFunc::create([this](Node* n) { redealFruit(n); })));
     }
-    scheduleOnce([this](float dt) { Switch_Over_Fly(dt); }, 2.0f, "Switch_Over_Fly");
+    scheduleOnce([this](float dt) { endReorder(dt); }, 2.0f, "Switch_Over_Fly");
 }
 
-void PlayingGameScene::SwitchRemoveItself(Node* fruit) {
+void PlayingGameScene::redealFruit(Node* fruit) {
     if (!fruit) return;
     const int cell = fruit->getTag();
     if (!isCell(cell)) return;
@@ -363,7 +361,7 @@ void PlayingGameScene::SwitchRemoveItself(Node* fruit) {
         FruitData{kind, (kind - 1) % 3 + 1, model_.cell(cell).x, model_.cell(cell).y};
 }
 
-void PlayingGameScene::Switch_Over_Fly(float) {
+void PlayingGameScene::endReorder(float) {
     if (Node* spinner = getChildByTag(tag(BoardTag::Spinner)))
         spinner->runAction(Sequence::create(FadeTo::create(0.3f, 100), RemoveSelf::create()));
     if (Node* caption = getChildByTag(tag(BoardTag::Caption)))
@@ -373,5 +371,5 @@ void PlayingGameScene::Switch_Over_Fly(float) {
         if (model_.cell(cell).state != 1 || !sprite || isMonster(model_.cell(cell).kind)) continue;
         sprite->runAction(MoveTo::create(0.3f, cellPosition(cell)));
     }
-    schedule([this](float dt) { Switch_Check_Blank(dt); }, 3.0f, "Switch_Check_Blank");
+    schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
 }

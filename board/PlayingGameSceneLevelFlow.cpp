@@ -35,21 +35,21 @@ void runBannerPath(Node* banner, float waitSec, float leaveSec) {
 
 } // namespace
 
-void PlayingGameScene::ShowTargetLayer(float) {
+void PlayingGameScene::showTargetIntro(float) {
     auto intro = TargetShowLayer::create();
     if (!intro) {
         // Without its intro the level still has to start.
-        TargetShowOut();
-        StartPlayGame();
+        popTargetIcons();
+        startPlay();
         return;
     }
-    intro->setOnFirstArrival([this] { TargetShowOut(); });
-    intro->setOnClose([this](int) { StartPlayGame(); });
+    intro->setOnFirstArrival([this] { popTargetIcons(); });
+    intro->setOnClose([this](int) { startPlay(); });
     intro->openIn(this, 3, tag(BoardTag::Dialog));
     intro->dropIn(intro.get(), {-480, 0}, {30, 0}, {0, 0}, 0.4f, 0.2f);
 }
 
-void PlayingGameScene::TargetShowOut() {
+void PlayingGameScene::popTargetIcons() {
     for (int i = 0; i < 4; ++i) {
         Node* icon = getChildByTag(boardTag(BoardTag::TargetIconBase, i));
         if (!icon) continue;
@@ -59,40 +59,40 @@ void PlayingGameScene::TargetShowOut() {
     if (statusPanel) statusPanel->TargetNumShowOut();
 }
 
-void PlayingGameScene::StartPlayGame() {
+void PlayingGameScene::startPlay() {
     // 1.
-    SetToolMenuEnabled(true);
+    setBoosterBarEnabled(true);
     // 2.
-    schedule([this](float dt) { Check_Fruit_Cut(dt); }, 0.02f, "Check_Fruit_Cut");
-    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.07f, "Check_Blank_Data");
-    schedule([this](float dt) { UpdateTotalScore(dt); }, 0.08f, "UpdateTotalScore");
-    schedule([this](float dt) { Check_Update_Progress(dt); }, 0.1f, "Check_Update_Progress");
-    schedule([this](float dt) { Switch_Check_Blank(dt); }, 3.0f, "Switch_Check_Blank");
+    schedule([this](float dt) { sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
+    schedule([this](float dt) { gravityPass(dt); }, 0.07f, "Check_Blank_Data");
+    schedule([this](float dt) { scoreTick(dt); }, 0.08f, "UpdateTotalScore");
+    schedule([this](float dt) { advanceScoreBar(dt); }, 0.1f, "Check_Update_Progress");
+    schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
     schedule([this](float dt) { idleHint.tick(*this, dt); }, 0, "IdleHintTick");
     // 3.
-    if (tipsLeft > 0) TeachTipShow(1);
+    if (tipsLeft > 0) showTip(1);
     // 4.
     const int gift = GlobalData::instance()->GetGiftType();
     if (gift == 0) {
         model_.setMovesLeft(model_.movesLeft() + 3);
         if (statusPanel) statusPanel->UpdateLimitMove(3);
     } else if (gift == 1 || gift == 2) {
-        int cell = GetFlyDotNum();
-        if (!isCell(cell) || !model_.cell(cell).sprite) cell = GetFlyDotNum();
+        int cell = lineFruitTarget();
+        if (!isCell(cell) || !model_.cell(cell).sprite) cell = lineFruitTarget();
         if (isCell(cell) && model_.cell(cell).sprite) {
             auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
             fog->setPosition(model_.cell(cell).sprite->getPosition());
             addChild(
                 fog, 2,
                 markerTag(gift == 1 ? LineDirection::Horizontal : LineDirection::Vertical, cell));
-            HightLightFlyDot(fog);
+            markerArrived(fog);
         }
     }
     // 5.
     OrchardGlow_NewSdk::UmengLevelCount(currentLevel + 1, 0);
 }
 
-void PlayingGameScene::ShowWarningToOver(float) {
+void PlayingGameScene::showFewMovesWarning(float) {
     // The first five levels are short enough without it; one warning on
     // screen at a time.
     if (model_.levelWon() || currentLevel <= 4 || getChildByTag(tag(BoardTag::Warning))) return;
@@ -106,7 +106,7 @@ void PlayingGameScene::ShowWarningToOver(float) {
                          MoveTo::create(0.3f, {480 + w / 2 + 20, 520}), RemoveSelf::create()));
 }
 
-void PlayingGameScene::LevelCompleteShow(float) {
+void PlayingGameScene::showLevelComplete(float) {
     // 1.
     MusicPlayManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
     // 2.
@@ -117,20 +117,20 @@ void PlayingGameScene::LevelCompleteShow(float) {
     scheduleOnce(
         [this](float) {
             if (model_.movesLeft() > 0 && currentLevel > 0)
-                BlastTimeStart(0);
+                startBonusPhase(0);
             else
-                LevelShowOver(0);
+                endLevelWon(0);
         },
         3.0f, "LevelCompleteShow");
 }
 
-void PlayingGameScene::BlastTimeStart(float) {
+void PlayingGameScene::startBonusPhase(float) {
     MusicPlayManager* music = MusicPlayManager::instance();
     // 1.
     music->PlaySoundEffect("Music/BlastTime.mp3");
     // 2. A few moves go without the show.
     if (model_.movesLeft() <= 3) {
-        scheduleOnce([this](float dt) { BlastTimeBow(dt); }, 0.5f, "BlastTimeBow");
+        scheduleOnce([this](float dt) { startBonusBursts(dt); }, 0.5f, "BlastTimeBow");
         return;
     }
     // 3.
@@ -138,14 +138,14 @@ void PlayingGameScene::BlastTimeStart(float) {
     auto banner = Sprite::createWithSpriteFrameName("OG_Game_BlastTime.png");
     addChild(banner, 4);
     runBannerPath(banner, 1.5f, 0.2f);
-    BlastTimeShin(0);
-    schedule([this](float dt) { BlastTimeShin(dt); }, 0.6f, "BlastTimeShin");
-    scheduleOnce([this](float dt) { BlastTimeBow(dt); }, 3.0f, "BlastTimeBow");
+    bonusFirework(0);
+    schedule([this](float dt) { bonusFirework(dt); }, 0.6f, "BlastTimeShin");
+    scheduleOnce([this](float dt) { startBonusBursts(dt); }, 3.0f, "BlastTimeBow");
     // Quick refills while the phase runs.
-    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.02f, "Check_Blank_Data");
+    schedule([this](float dt) { gravityPass(dt); }, 0.02f, "Check_Blank_Data");
 }
 
-void PlayingGameScene::BlastTimeShin(float) {
+void PlayingGameScene::bonusFirework(float) {
     MusicPlayManager::instance()->PlaySoundEffect("Music/Fireworks.mp3");
     const long a = Random::next();
     const long b = Random::next();
@@ -159,13 +159,13 @@ void PlayingGameScene::BlastTimeShin(float) {
     addChild(firework, 3);
 }
 
-void PlayingGameScene::BlastTimeBow(float) {
+void PlayingGameScene::startBonusBursts(float) {
     // Scheduled first: a check that ends the phase cancels the timer it runs under.
-    schedule([this](float dt) { BlastTimeCheck(dt); }, 1.2f, "BlastTimeCheck");
-    BlastTimeCheck(0);
+    schedule([this](float dt) { bonusPhaseStep(dt); }, 1.2f, "BlastTimeCheck");
+    bonusPhaseStep(0);
 }
 
-void PlayingGameScene::BlastTimeCheck(float) {
+void PlayingGameScene::bonusPhaseStep(float) {
     // 1.
     unschedule("BlastTimeShin");
 
@@ -181,7 +181,7 @@ void PlayingGameScene::BlastTimeCheck(float) {
         const bool vertical = fruit->getChildByTag(tag(ItemTag::VerticalMark)) != nullptr;
         if (!horizontal && !vertical) continue;
         if (model_.lineState() < 0) model_.setLineState(0);
-        FruitCutedBow(fruit);
+        burstItem(fruit);
         if (vertical && model_.lineState() < 1) model_.setLineState(1);
         burst = true;
     }
@@ -195,7 +195,7 @@ void PlayingGameScene::BlastTimeCheck(float) {
         model_.setMovesLeft(model_.movesLeft() - k);
         if (statusPanel) statusPanel->UpdateLimitMove(-k);
         for (int i = 0; i < k; ++i) {
-            const int cell = GetFlyDotNum();
+            const int cell = lineFruitTarget();
             if (!isCell(cell) || !model_.cell(cell).sprite) continue;
             LineDirection dir = i == 0 ? LineDirection::Horizontal : LineDirection::Vertical;
             if (i == 2)
@@ -210,9 +210,8 @@ void PlayingGameScene::BlastTimeCheck(float) {
             const int dy = static_cast<int>(to.y - from.y);
             const int d = static_cast<int>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
             // Tagged as a fairy in flight, so the model_.score() tick does not send it elsewhere.
-            auto flight =
-                Sequence::create(MoveTo::create(static_cast<float>(d) / 1000, to),
-                                 CallFunc::create([this](Node* n) { HightLightFlyDot(n); }));
+            auto flight = Sequence::create(MoveTo::create(static_cast<float>(d) / 1000, to),
+                                           CallFunc::create([this](Node* n) { markerArrived(n); }));
             flight->setTag(tag(ActionTag::Flight));
             fairy->runAction(flight);
         }
@@ -221,23 +220,23 @@ void PlayingGameScene::BlastTimeCheck(float) {
 
     // 5.
     unschedule("BlastTimeCheck");
-    scheduleOnce([this](float dt) { LevelShowOver(dt); }, 2.0f, "LevelShowOver");
+    scheduleOnce([this](float dt) { endLevelWon(dt); }, 2.0f, "LevelShowOver");
 }
 
-void PlayingGameScene::LevelShowOver(float) {
+void PlayingGameScene::endLevelWon(float) {
     GlobalData* record = GlobalData::instance();
     record->SetPlayChance(3);
     // The bar lags the score (it may still be filling after the bonus
     // phase): it completes now, so the stars kept are those the model_.score() earned.
-    FillScoreBarToScore();
+    fillScoreBarToScore();
     record->SetStarOfLevel(model_.starCount());
-    TransToGameOver(0);
+    openResultScreen(0);
 }
 
-void PlayingGameScene::LevelFaileShow(float) {
+void PlayingGameScene::showOutOfMoves(float) {
     auto banner = Sprite::createWithSpriteFrameName("outofmove.png");
     addChild(banner, 3);
     runBannerPath(banner, 1.0f, 0.3f);
     GlobalData::instance()->SetFailType(1);
-    scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 2.5f, "MovesZeroToOver");
+    scheduleOnce([this](float dt) { offerContinue(dt); }, 2.5f, "MovesZeroToOver");
 }

@@ -48,7 +48,7 @@ void PlayingGameScene::touchBegan(const Touch* touch, void*) {
     idleHint.touched();
     if (touch) touchPoint = convertToNodeSpace(touch->getLocation());
     // The counters start over for the new chain; moves still to end keep theirs.
-    moveEnds.freeze(MoveEndCounters());
+    moveEnds.freeze(moveEndCounters());
     model_.setChainCount(0);
     model_.setLineBlastCount(0);
     model_.setChainBurst(false);
@@ -62,14 +62,14 @@ void PlayingGameScene::touchMoved(const Touch* touch, void*) {
 void PlayingGameScene::touchEnded(const Touch*, void*) {
     touchPoint = {0, 0};
     model_.setBoardSettled(false);
-    SetBlankCube(-1, -1);
-    FruitStartBow();
+    fireChainLines(-1, -1);
+    burstChain();
     model_.setChainKind(0);
     model_.setLineState(-2);
     model_.horizontalLines()[0] = -1;
     model_.verticalLines()[0] = -1;
     model_.setLastHitCell(-1);
-    initComibCut();
+    clearLineLists();
     if (tipPicture && tipState == 1) {
         tipPicture->removeFromParent(true);
         tipPicture = nullptr;
@@ -80,7 +80,7 @@ void PlayingGameScene::touchEnded(const Touch*, void*) {
     }
 }
 
-void PlayingGameScene::Check_Fruit_Cut(float) {
+void PlayingGameScene::sampleFinger(float) {
     Vec2 hit;
     int reach = kFingerReach;
     const bool blade = fireKnife != nullptr;
@@ -111,7 +111,7 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
         const int kind = it->second.kind;
         if (isMonster(kind) && !toolShade) continue;
         if (item->getParent() != this) continue; // already off the board
-        const int d = static_cast<int>(GetDistanceBeteenTwoPoint(hit, item->getPosition()));
+        const int d = static_cast<int>(distanceBetween(hit, item->getPosition()));
         if (d >= reach) continue;
 
         const int cell = item->getTag();
@@ -129,24 +129,24 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
         if (!blade) {
             if (armedTool == 0) {
                 model_.setChainKind(kind);
-                AddCutedTag(cell);
+                addToChain(cell);
             } else {
-                UseArmedTool(item);
+                useArmedBooster(item);
             }
             return;
         }
         if (!isMonster(kind) && !getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) {
             RefPtr<Node> keep(item);
             const Vec2 pos = item->getPosition();
-            if (item->getChildByTag(tag(ItemTag::HorizontalMark))) CrossFruitBow(pos, cell, 0);
-            if (item->getChildByTag(tag(ItemTag::VerticalMark))) CrossFruitBow(pos, cell, 1);
-            FruitCutedBow(item);
+            if (item->getChildByTag(tag(ItemTag::HorizontalMark))) fireLineBlast(pos, cell, 0);
+            if (item->getChildByTag(tag(ItemTag::VerticalMark))) fireLineBlast(pos, cell, 1);
+            burstItem(item);
             return;
         }
     }
 }
 
-bool PlayingGameScene::AddCutedTag(int cell) {
+bool PlayingGameScene::addToChain(int cell) {
     if (!ChainRules::isChainKind(model_.chainKind())) return false;
     int i = 0;
     for (; i < kCellCount; ++i) {
@@ -180,7 +180,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
             redCircle->setPosition(kept->getPosition());
         }
         for (int j = i + 1; j < kCellCount && model_.chainAt(j) >= 0; ++j) {
-            if (Node* fruit = itemOf(model_.chainAt(j))) UndoChainFruit(fruit);
+            if (Node* fruit = itemOf(model_.chainAt(j))) undoChainFruit(fruit);
             removeChildByTag(boardTag(BoardTag::SegmentBase, j));
             model_.chainAt(j) = -1;
             model_.setChainCount(model_.chainCount() - 1);
@@ -235,7 +235,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         flash->setScale(0.5f);
         addChild(flash, 2);
         flash->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f),
-                                          CallFunc::create([this](Node* n) { RemoveItself(n); })));
+                                          CallFunc::create([this](Node* n) { removeNode(n); })));
 
         if (!fruit->getActionByTag(tag(ActionTag::Wobble))) {
             auto wobble = RepeatForever::create(Sequence::create(
@@ -352,11 +352,11 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         break;
     }
 
-    if (i > 0) PutLineOnFruit(model_.chainAt(i - 1), cell, i);
+    if (i > 0) drawSegment(model_.chainAt(i - 1), cell, i);
     return true;
 }
 
-void PlayingGameScene::UndoChainFruit(Node* fruit) {
+void PlayingGameScene::undoChainFruit(Node* fruit) {
     fruit->stopActionByTag(tag(ActionTag::Wobble));
     fruit->runAction(ScaleTo::create(0.2f, 1.0f));
     fruit->removeChildByTag(tag(ItemTag::Highlight));
@@ -376,7 +376,7 @@ void PlayingGameScene::UndoChainFruit(Node* fruit) {
     }
 }
 
-void PlayingGameScene::PutLineOnFruit(int from, int to, int index) {
+void PlayingGameScene::drawSegment(int from, int to, int index) {
     if (from < 0 || to < 0) return;
     Node* a = itemOf(from);
     Node* b = itemOf(to);
@@ -404,7 +404,7 @@ void PlayingGameScene::PutLineOnFruit(int from, int to, int index) {
     addChild(segment, -3, boardTag(BoardTag::SegmentBase, index));
 }
 
-float PlayingGameScene::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
+float PlayingGameScene::distanceBetween(Vec2 a, Vec2 b) {
     // Whole points as the rule has it, squared in 64 bits: a point far off
     // the board must give a far distance, not an overflow.
     const long long dx = static_cast<long long>(a.x) - static_cast<long long>(b.x);
@@ -412,7 +412,7 @@ float PlayingGameScene::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
     return std::sqrt(static_cast<float>(dx * dx + dy * dy));
 }
 
-int PlayingGameScene::CaculateCutAngel(float dy, float dx) {
+int PlayingGameScene::cutAngleDegrees(float dy, float dx) {
     const float radians =
         static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
     return static_cast<int>(radians * 180 / 3.14);

@@ -78,7 +78,7 @@ int targetIndexOf(const PlayingGameScene& board, int kind) {
 
 } // namespace
 
-void PlayingGameScene::setObscaleBow(int cell) {
+void PlayingGameScene::hitObstacle(int cell) {
     // 1.
     if (!isCell(cell)) return;
     CellRecord& rec = model_.cell(cell);
@@ -108,7 +108,7 @@ void PlayingGameScene::setObscaleBow(int cell) {
             piece->setPosition(pos);
             piece->setOpacity(210);
             addChild(piece, 2);
-            FruitFlyToTarget(piece, target);
+            flyToTarget(piece, target);
         }
         Node* inner = innermostLayer(block);
         if (inner != block) inner->removeFromParent(true);
@@ -134,13 +134,13 @@ void PlayingGameScene::setObscaleBow(int cell) {
     if (target >= 0) {
         // Off the cell's tag, so that what the refill puts there is the cell's item.
         block->setTag(tag(BoardTag::Detached));
-        FruitFlyToTarget(block, target);
+        flyToTarget(block, target);
     } else {
         block->removeFromParent(true);
     }
 }
 
-bool PlayingGameScene::CanBeSwallowed(int cell) const {
+bool PlayingGameScene::canBeSwallowed(int cell) const {
     if (!isCell(cell)) return false;
     const CellRecord& rec = model_.cell(cell);
     if (rec.state <= 0 || !isFruit(rec.kind) || !rec.sprite) return false;
@@ -150,7 +150,7 @@ bool PlayingGameScene::CanBeSwallowed(int cell) const {
            !fruit->getChildByTag(tag(ItemTag::BombNumber));
 }
 
-void PlayingGameScene::SwallowIntoCube(int cell, bool withHoney) {
+void PlayingGameScene::swallowIntoCube(int cell, bool withHoney) {
     CellRecord& rec = model_.cell(cell);
     // 3. The fruit leaves the cell's tag at once: the cube is the cell's item now.
     if (Node* fruit = rec.sprite) {
@@ -182,7 +182,7 @@ void PlayingGameScene::SwallowIntoCube(int cell, bool withHoney) {
     grid->runAction(Sequence::create(ScaleTo::create(0.4f, 1.2f), ScaleTo::create(0.1f, 1.0f)));
 }
 
-void PlayingGameScene::DiffussionTheCube() {
+void PlayingGameScene::spreadCube() {
     // 1.
     std::vector<int> cubes;
     auto neighbours = [](int cell) {
@@ -196,7 +196,7 @@ void PlayingGameScene::DiffussionTheCube() {
     auto eligibleAround = [&](int cell) {
         std::vector<int> out;
         for (int n : neighbours(cell))
-            if (CanBeSwallowed(n)) out.push_back(n);
+            if (canBeSwallowed(n)) out.push_back(n);
         return out;
     };
     for (int cell = kCellCount - 1; cell >= 0; --cell) {
@@ -209,24 +209,18 @@ void PlayingGameScene::DiffussionTheCube() {
     const std::vector<int> fruits = eligibleAround(cube);
     const int cell = fruits[randomBelow(static_cast<long>(fruits.size()))];
     // 3. - 4.
-    SwallowIntoCube(cell, true);
+    swallowIntoCube(cell, true);
 }
 
-void PlayingGameScene::ContinueDiffussionCreate() {
+void PlayingGameScene::spreadCubeOnContinue() {
     std::vector<int> fruits;
     for (int cell = kCellCount - 1; cell >= 0; --cell)
-        if (CanBeSwallowed(cell)) fruits.push_back(cell);
+        if (canBeSwallowed(cell)) fruits.push_back(cell);
     if (fruits.empty()) return;
-    SwallowIntoCube(fruits[randomBelow(static_cast<long>(fruits.size()))], false);
+    swallowIntoCube(fruits[randomBelow(static_cast<long>(fruits.size()))], false);
 }
 
-int PlayingGameScene::CheckDiffussionTheCube() {
-    for (const CellRecord& rec : model_.cells())
-        if (rec.state == 1 && isAnyCube(rec.kind)) return 1;
-    return 0;
-}
-
-void PlayingGameScene::JudgeBigFlyBow() {
+void PlayingGameScene::freeBlueMonsters() {
     for (int row = 1; row <= 7; ++row) {
         for (int col = 1; col <= 6; ++col) {
             const int c = row * 8 + col;
@@ -252,7 +246,7 @@ void PlayingGameScene::JudgeBigFlyBow() {
                 ground->removeFromParent(true);
                 const int target = targetIndexOf(*this, kindCode(ItemKind::BlueMonster));
                 if (target >= 0) {
-                    TheCutFlyToTarget(monster, examined, target);
+                    flyCreatureToTarget(monster, examined, target);
                 } else {
                     monster->runAction(Sequence::create(
                         Spawn::create(FadeTo::create(1.0f, 140), MoveBy::create(1.0f, {0, -30})),
@@ -264,9 +258,9 @@ void PlayingGameScene::JudgeBigFlyBow() {
     }
 }
 
-void PlayingGameScene::createBeeFly(Vec2 point, int kind) {
+void PlayingGameScene::launchBee(Vec2 point, int kind) {
     // 1.
-    const int target = MagicGetFlyDotNum();
+    const int target = beeTarget();
     Node* item = isCell(target) ? itemOf(target) : nullptr;
     if (!item) return;
     const Vec2 to = item->getPosition();
@@ -289,17 +283,17 @@ void PlayingGameScene::createBeeFly(Vec2 point, int kind) {
     if (to.y < point.y) hop.y = point.y + 70;
     auto face = CallFunc::create([this, hop, to](Node* n) {
         if (hop.x >= to.x)
-            BeeFlyingBodyRotate(n);
+            faceBeeLeft(n);
         else
-            BeeFlyingBodyRotateReverse(n);
+            faceBeeRight(n);
     });
     BezierPath path{hop, {hop.x, (hop.y + to.y) / 2}, to};
     bee->runAction(Sequence::create(MoveTo::create(0.55f, hop), DelayTime::create(0.4f), face,
                                     EaseOut::create(BezierTo::create(1.5f, path), 1.0f),
-                                    CallFunc::create([this](Node* n) { BeeFlyingOverUpdate(n); })));
+                                    CallFunc::create([this](Node* n) { beeArrived(n); })));
 }
 
-int PlayingGameScene::MagicGetFlyDotNum() {
+int PlayingGameScene::beeTarget() {
     auto headedFor = [this](int cell) {
         return getChildByTag(boardTag(BoardTag::RocketBase, cell)) ||
                getChildByTag(boardTag(BoardTag::BeeBase, cell));
@@ -349,14 +343,14 @@ int PlayingGameScene::MagicGetFlyDotNum() {
     return -1;
 }
 
-void PlayingGameScene::EndBeeFlight(Node* bee) {
+void PlayingGameScene::endBeeFlight(Node* bee) {
     if (bee) bee->removeFromParent(true);
     if (model_.pendingFlights() > 0) model_.setPendingFlights(model_.pendingFlights() - 1);
-    scheduleOnce([this](float dt) { Set_Drop_Flag(dt); }, 0.3f, "Set_Drop_Flag");
-    scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.4f, "SetStartDrop");
+    scheduleOnce([this](float dt) { endBoosterMove(dt); }, 0.3f, "Set_Drop_Flag");
+    scheduleOnce([this](float dt) { finishMove(dt); }, 0.4f, "SetStartDrop");
 }
 
-void PlayingGameScene::BeeFlyingOverUpdate(Node* bee) {
+void PlayingGameScene::beeArrived(Node* bee) {
     if (!bee) return;
     RefPtr<Node> keep(bee);
     const int target = boardIndex(BoardTag::BeeBase, bee->getTag());
@@ -384,35 +378,34 @@ void PlayingGameScene::BeeFlyingOverUpdate(Node* bee) {
         std::vector<RefPtr<Node>> items;
         for (int c : order)
             if (Node* n = itemOf(c)) items.emplace_back(n);
-        EndBeeFlight(bee);
+        endBeeFlight(bee);
         for (auto& n : items)
-            if (n->getParent() == this) FruitCutedBow(n.get());
+            if (n->getParent() == this) burstItem(n.get());
         return;
     }
     // 3.
     for (int attempt = 0; attempt < 15; ++attempt) {
-        const int next = MagicGetFlyDotNum();
+        const int next = beeTarget();
         Node* item = isCell(next) ? itemOf(next) : nullptr;
         if (!item) continue;
         MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Flying.mp3");
         const Vec2 to = item->getPosition();
         if (to.x > bee->getPositionX() && bee->getScaleX() == 1)
-            BeeFlyingBodyRotateReverse(bee);
+            faceBeeRight(bee);
         else
-            BeeFlyingBodyRotate(bee);
+            faceBeeLeft(bee);
         bee->setTag(boardTag(BoardTag::BeeBase, next));
-        bee->runAction(
-            Sequence::create(DelayTime::create(0.2f), MoveTo::create(1.4f, to),
-                             CallFunc::create([this](Node* n) { BeeFlyingOverUpdate(n); })));
+        bee->runAction(Sequence::create(DelayTime::create(0.2f), MoveTo::create(1.4f, to),
+                                        CallFunc::create([this](Node* n) { beeArrived(n); })));
         return;
     }
-    EndBeeFlight(bee);
+    endBeeFlight(bee);
 }
 
-void PlayingGameScene::BeeFlyingBodyRotate(Node* bee) {
+void PlayingGameScene::faceBeeLeft(Node* bee) {
     if (bee) bee->setScaleX(1);
 }
 
-void PlayingGameScene::BeeFlyingBodyRotateReverse(Node* bee) {
+void PlayingGameScene::faceBeeRight(Node* bee) {
     if (bee) bee->setScaleX(-1);
 }

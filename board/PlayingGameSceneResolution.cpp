@@ -22,7 +22,7 @@ using namespace grove;
 
 // namespace
 
-void PlayingGameScene::FruitStartBow() {
+void PlayingGameScene::burstChain() {
     model_.setBurstCount(0);
     bool burstStarted = false;
     int n = 0;
@@ -34,9 +34,9 @@ void PlayingGameScene::FruitStartBow() {
             Node* fruit = itemOf(entry);
             if (!model_.chainBurst()) model_.setChainBurst(true);
             if (fruit) {
-                fruit->runAction(Sequence::create(
-                    DelayTime::create(i * 0.12f),
-                    CallFunc::create([this](Node* node) { FruitCutedBow(node); })));
+                fruit->runAction(
+                    Sequence::create(DelayTime::create(i * 0.12f),
+                                     CallFunc::create([this](Node* node) { burstItem(node); })));
                 burstStarted = true;
             }
             removeChildByTag(boardTag(BoardTag::SegmentBase, i));
@@ -45,7 +45,7 @@ void PlayingGameScene::FruitStartBow() {
             continue;
         }
         for (int j = i; j < kCellCount && model_.chainAt(j) >= 0; ++j) {
-            if (Node* fruit = itemOf(model_.chainAt(j))) UndoChainFruit(fruit);
+            if (Node* fruit = itemOf(model_.chainAt(j))) undoChainFruit(fruit);
             removeChildByTag(boardTag(BoardTag::SegmentBase, j));
             model_.chainAt(j) = -1;
             model_.setChainCount(model_.chainCount() - 1);
@@ -75,57 +75,57 @@ void PlayingGameScene::FruitStartBow() {
     // run must not replace it. A release without a burst keeps the shared
     // timer, which also merges with the end a bee or booster asks for.
     if (burstStarted)
-        ScheduleMoveEnd(delaySec + 0.1f);
+        scheduleMoveEnd(delaySec + 0.1f);
     else
-        scheduleOnce([this](float dt) { SetStartDrop(dt); }, delaySec + 0.1f, "SetStartDrop");
+        scheduleOnce([this](float dt) { finishMove(dt); }, delaySec + 0.1f, "SetStartDrop");
 }
 
-MoveEnds::Counters PlayingGameScene::MoveEndCounters() const {
+MoveEnds::Counters PlayingGameScene::moveEndCounters() const {
     return {model_.chainCount(), model_.chainBurst(), model_.lineBlastCount(), spreadArmed};
 }
 
-void PlayingGameScene::SetMoveEndCounters(const MoveEnds::Counters& counters) {
+void PlayingGameScene::setMoveEndCounters(const MoveEnds::Counters& counters) {
     model_.setChainCount(counters.chainCount);
     model_.setChainBurst(counters.chainBurst);
     model_.setLineBlastCount(counters.lineBlastCount);
     spreadArmed = counters.spreadArmed;
 }
 
-void PlayingGameScene::ScheduleMoveEnd(float delaySec) {
+void PlayingGameScene::scheduleMoveEnd(float delaySec) {
     const int id = moveEnds.open();
-    scheduleOnce([this, id](float dt) { RunMoveEnd(id, dt); }, delaySec,
+    scheduleOnce([this, id](float dt) { runMoveEnd(id, dt); }, delaySec,
                  "SetStartDrop#" + std::to_string(id));
 }
 
-void PlayingGameScene::RunMoveEnd(int id, float dtSec) {
+void PlayingGameScene::runMoveEnd(int id, float dtSec) {
     const std::optional<MoveEnds::Counters> own = moveEnds.close(id);
     if (!own) {
         // No finger went down since the release: the counters are this move's.
-        EndOfMoveStep(dtSec);
+        endOfMoveStep(dtSec);
         return;
     }
     // A newer chain owns the board's counters: this move ends on its own copy.
-    const MoveEnds::Counters live = MoveEndCounters();
-    SetMoveEndCounters(*own);
-    EndOfMoveStep(dtSec);
-    SetMoveEndCounters(live);
+    const MoveEnds::Counters live = moveEndCounters();
+    setMoveEndCounters(*own);
+    endOfMoveStep(dtSec);
+    setMoveEndCounters(live);
 }
 
-void PlayingGameScene::SetStartDrop(float dtSec) {
+void PlayingGameScene::finishMove(float dtSec) {
     if (!fingerDown()) {
-        EndOfMoveStep(dtSec);
+        endOfMoveStep(dtSec);
         return;
     }
     // The end a bee, a booster or a release without a chain asks for, while
     // the next chain is being drawn: that chain keeps its counts.
-    MoveEnds::Counters drawn = MoveEndCounters();
-    SetMoveEndCounters({0, 0, 0, spreadArmed});
-    EndOfMoveStep(dtSec);
+    MoveEnds::Counters drawn = moveEndCounters();
+    setMoveEndCounters({0, 0, 0, spreadArmed});
+    endOfMoveStep(dtSec);
     drawn.spreadArmed = spreadArmed;
-    SetMoveEndCounters(drawn);
+    setMoveEndCounters(drawn);
 }
 
-void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
+void PlayingGameScene::releaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
     const int lights[2] = {tag(ItemTag::HorizontalLight), tag(ItemTag::VerticalLight)};
     const LineDirection dirs[2] = {LineDirection::Horizontal, LineDirection::Vertical};
     for (int k = 0; k < 2; ++k) {
@@ -144,7 +144,7 @@ void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
             addChild(ring, 2);
             ring->runAction(Sequence::create(
                 Spawn::create(FadeTo::create(0.6f, 255), ScaleTo::create(0.6f, 1.4f)),
-                CallFunc::create([this](Node* n) { RemoveItself(n); })));
+                CallFunc::create([this](Node* n) { removeNode(n); })));
             if (caneForm) {
                 auto fairy = Sprite::createWithSpriteFrameName("Game_Fairy.png");
                 fairy->setPosition(pos);
@@ -161,7 +161,7 @@ void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
     }
 }
 
-void PlayingGameScene::FruitCutedBow(Node* node) {
+void PlayingGameScene::burstItem(Node* node) {
     if (!node || !isCell(node->getTag())) return;
     RefPtr<Node> keep(node); // the node may leave the tree below
     const Vec2 pos = node->getPosition();
@@ -170,7 +170,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
 
     // 1.
     runAction(Sequence::create(CCShakeAction::create(0.2f, 5),
-                               CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
+                               CallFunc::create([this](Node* n) { resetPosition(n); })));
 
     // 2. - 3. A lock or a cover breaks alone; the fruit stays.
     const bool locked = node->getChildByTag(tag(ItemTag::Lock)) != nullptr;
@@ -185,7 +185,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         BoardEffects::play(effect, 0, 1.0f);
         node->removeChildByTag(tag(ItemTag::Highlight));
         node->stopActionByTag(tag(ActionTag::Wobble));
-        ReleaseFairies(node, pos, !locked);
+        releaseFairies(node, pos, !locked);
         return;
     }
 
@@ -199,7 +199,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         return;
     }
     if (isObstacle(kind)) {
-        setObscaleBow(cell);
+        hitObstacle(cell);
         return;
     }
 
@@ -216,7 +216,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         blast->setScale(0.9f);
         addChild(blast, -2);
         blast->runAction(Sequence::create(ScaleTo::create(0.5f, 1.6f),
-                                          CallFunc::create([this](Node* n) { RemoveItself(n); })));
+                                          CallFunc::create([this](Node* n) { removeNode(n); })));
     } else {
         auto blast = BoardEffects::createArmature("BasicBlast");
         blast->setPosition(pos);
@@ -232,18 +232,18 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
             if (t < 0.1f || t > 2) t = 1.2f;
             light->runAction(
                 Sequence::create(MoveTo::create(t, meter),
-                                 CallFunc::create([this](Node* n) { LightRemoveItself(n); })));
+                                 CallFunc::create([this](Node* n) { energyLightArrived(n); })));
         }
     }
 
     // 7.
     music->PlayGuoZhiSound(kind);
-    ReleaseFairies(node, pos, false);
+    releaseFairies(node, pos, false);
 
     // 8. Chain fruits fire their lines from the line lists at release.
     if (!node->getChildByTag(tag(ItemTag::Highlight))) {
-        if (node->getChildByTag(tag(ItemTag::HorizontalMark))) CrossFruitBow(pos, cell, 0);
-        if (node->getChildByTag(tag(ItemTag::VerticalMark))) CrossFruitBow(pos, cell, 1);
+        if (node->getChildByTag(tag(ItemTag::HorizontalMark))) fireLineBlast(pos, cell, 0);
+        if (node->getChildByTag(tag(ItemTag::VerticalMark))) fireLineBlast(pos, cell, 1);
     }
 
     // 9.
@@ -255,7 +255,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         addChild(label, 1);
         label->runAction(Sequence::create(
             Spawn::create(FadeTo::create(1.4f, 200), MoveTo::create(1.4f, {pos.x, pos.y + 30})),
-            CallFunc::create([this](Node* n) { RemoveItself(n); })));
+            CallFunc::create([this](Node* n) { removeNode(n); })));
         model_.setScore(model_.score() + points);
         if (statusPanel) statusPanel->UpdateScoreLabel(points);
     }
@@ -280,7 +280,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
              i += 2) {
             const int targetKind = model_.targetList()[i];
             if (targetKind == kind && kind <= kindCode(ItemKind::LastLockedTarget) && !bomb) {
-                FruitFlyToTarget(node, i / 2);
+                flyToTarget(node, i / 2);
                 flew = true;
                 break;
             }
@@ -289,11 +289,11 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
                     auto piece = Sprite::create("ice_cube.png");
                     piece->setPosition(pos);
                     addChild(piece, -4);
-                    FruitFlyToTarget(piece, i / 2);
+                    flyToTarget(piece, i / 2);
                     secondIce->removeFromParent(true);
                     secondIce = nullptr;
                 } else {
-                    FruitFlyToTarget(ice, i / 2);
+                    flyToTarget(ice, i / 2);
                 }
                 break;
             }
@@ -304,13 +304,13 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         // 12.
         if ((hasStones || hasSpreading) && isFruit(kind) &&
             node->getChildByTag(tag(ItemTag::Highlight))) {
-            if (columnOf(cell) != 0) setObscaleBow(cell - 1);
-            if (columnOf(cell) != 7) setObscaleBow(cell + 1);
-            if (cell - 8 >= 0) setObscaleBow(cell - 8);
-            if (cell + 8 <= 71) setObscaleBow(cell + 8);
+            if (columnOf(cell) != 0) hitObstacle(cell - 1);
+            if (columnOf(cell) != 7) hitObstacle(cell + 1);
+            if (cell - 8 >= 0) hitObstacle(cell - 8);
+            if (cell + 8 <= 71) hitObstacle(cell + 8);
         }
         // 13.
-        if (bee) createBeeFly(pos, model_.cell(cell).kind);
+        if (bee) launchBee(pos, model_.cell(cell).kind);
         if (!bomb && isFruitCode(kind)) {
             auto juice = BoardEffects::createParticle(
                 formatName("Juice%d.plist", isFruit(kind) ? kind : kind % 6), true);
@@ -342,7 +342,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     model_.items().erase(found);
 }
 
-void PlayingGameScene::SetBlankCube(int a, int) {
+void PlayingGameScene::fireChainLines(int a, int) {
     if (a >= 0) return;
     auto lineAllowed = [this] { return model_.chainAt(2) >= 0 || model_.levelWon(); };
     for (size_t i = 0; i < model_.horizontalLines().size() && lineAllowed(); ++i) {
@@ -350,16 +350,16 @@ void PlayingGameScene::SetBlankCube(int a, int) {
         if (!isCell(cell)) break;
         Node* fruit = itemOf(cell);
         if (!fruit) break;
-        CrossFruitBow(fruit->getPosition(), cell, 0);
-        if (model_.lineState() == 0) FruitCutedBow(fruit);
+        fireLineBlast(fruit->getPosition(), cell, 0);
+        if (model_.lineState() == 0) burstItem(fruit);
     }
     for (size_t i = 0; i < 8 && lineAllowed(); ++i) {
         const int cell = model_.verticalLines()[i];
         if (!isCell(cell)) break;
         Node* fruit = itemOf(cell);
         if (!fruit) break;
-        CrossFruitBow(fruit->getPosition(), cell, 1);
-        FruitCutedBow(fruit);
+        fireLineBlast(fruit->getPosition(), cell, 1);
+        burstItem(fruit);
     }
     for (int cell = 0; cell < kCellCount; ++cell) {
         Node* square = getChildByTag(boardTag(BoardTag::PreviewBase, cell));
@@ -374,14 +374,14 @@ void PlayingGameScene::SetBlankCube(int a, int) {
     }
 }
 
-void PlayingGameScene::UpdateTotalScore(float) {
+void PlayingGameScene::scoreTick(float) {
     // 1.
     if (((model_.lineState() == 0 || model_.lineState() == 2) &&
          model_.horizontalLines()[0] >= 0) ||
         (model_.lineState() == 1 && model_.verticalLines()[0] >= 0)) {
-        CheckBlankCubeNum(model_.lineState());
+        previewLineBlasts(model_.lineState());
     } else if (model_.lineState() == -1) {
-        SetBlankCube(-1, -1);
+        fireChainLines(-1, -1);
         model_.setLineState(-2);
     }
 
@@ -392,9 +392,8 @@ void PlayingGameScene::UpdateTotalScore(float) {
         const int dy = std::abs(rowOf(b) - rowOf(c));
         const int first = dx < dy ? 1 : 0;
         for (int i = 0; i <= 12 && 6 + 3 * i < kCellCount && model_.chainAt(6 + 3 * i) >= 0; ++i)
-            AddLightOnFruit(model_.chainAt(6 + 3 * i), i % 2 == first
-                                                           ? tag(ItemTag::HorizontalLight)
-                                                           : tag(ItemTag::VerticalLight));
+            addFairyLight(model_.chainAt(6 + 3 * i), i % 2 == first ? tag(ItemTag::HorizontalLight)
+                                                                    : tag(ItemTag::VerticalLight));
     }
 
     // 3.
@@ -406,7 +405,7 @@ void PlayingGameScene::UpdateTotalScore(float) {
             Node* fairy = fairies[f];
             if (!fairy || fairy->getActionByTag(tag(ActionTag::Flight))) continue;
             if (model_.boardSettled()) {
-                const int target = GetFlyDotNum();
+                const int target = lineFruitTarget();
                 Node* fruit = isCell(target) ? itemOf(target) : nullptr;
                 if (!fruit) continue;
                 fairy->setTag(markerTag(
@@ -417,7 +416,7 @@ void PlayingGameScene::UpdateTotalScore(float) {
                 fairy->addChild(fog, 1);
                 auto flight =
                     Sequence::create(MoveTo::create(0.5f, fruit->getPosition()),
-                                     CallFunc::create([this](Node* n) { HightLightFlyDot(n); }));
+                                     CallFunc::create([this](Node* n) { markerArrived(n); }));
                 flight->setTag(tag(ActionTag::Flight));
                 fairy->runAction(flight);
             } else if (fairy->getPositionY() < 630) {
@@ -427,7 +426,7 @@ void PlayingGameScene::UpdateTotalScore(float) {
     }
 }
 
-void PlayingGameScene::AddLightOnFruit(int cell, int markerTag) {
+void PlayingGameScene::addFairyLight(int cell, int markerTag) {
     if (currentLevel <= 1 || !isCell(cell)) return;
     Node* fruit = itemOf(cell);
     if (!fruit || fruit->getChildByTag(markerTag)) return;
@@ -439,7 +438,7 @@ void PlayingGameScene::AddLightOnFruit(int cell, int markerTag) {
     addChild(ring, 2);
     ring->runAction(
         Sequence::create(Spawn::create(FadeTo::create(0.4f, 255), ScaleTo::create(0.4f, 1.0f)),
-                         CallFunc::create([this](Node* n) { RemoveItself(n); })));
+                         CallFunc::create([this](Node* n) { removeNode(n); })));
     auto circle = Sprite::createWithSpriteFrameName("OG_GameEffect_LightCircle.png");
     Size size = fruit->getContentSize();
     circle->setPosition(size.width / 2, size.height / 2);
@@ -452,7 +451,7 @@ void PlayingGameScene::AddLightOnFruit(int cell, int markerTag) {
     inner->runAction(RepeatForever::create(RotateBy::create(8.0f, 180)));
 }
 
-void PlayingGameScene::EndOfMoveStep(float) {
+void PlayingGameScene::endOfMoveStep(float) {
     if (model_.levelWon()) return;
     MusicPlayManager* music = MusicPlayManager::instance();
 
@@ -477,8 +476,7 @@ void PlayingGameScene::EndOfMoveStep(float) {
 
     // 2.
     if (redCircle) {
-        SpecialFreezeCallBack(redCircle->getPosition(),
-                              static_cast<int>(redCircle->getScale() * 60));
+        fireRedCircle(redCircle->getPosition(), static_cast<int>(redCircle->getScale() * 60));
         if (redCircle) redCircle->removeFromParent(true);
         if (redSpinner) redSpinner->removeFromParent(true);
         redCircle = redSpinner = nullptr;
@@ -487,7 +485,7 @@ void PlayingGameScene::EndOfMoveStep(float) {
     }
 
     // 3.
-    if (hasGroundIce) JudgeBigFlyBow();
+    if (hasGroundIce) freeBlueMonsters();
 
     // 4.
     if (levelData.bombOdds > 0 && model_.chainBurst()) {
@@ -495,15 +493,15 @@ void PlayingGameScene::EndOfMoveStep(float) {
             if (model_.bombCountdown(cell) <= 0) continue;
             const int left = --model_.bombCountdown(cell);
             if (left == 0)
-                BombFruitBow(cell);
+                explodeBomb(cell);
             else
-                SetBombFruit(cell, left);
+                showBombCountdown(cell, left);
         }
     }
 
     // 5.
     if (hasSpreading && spreadArmed == 1)
-        DiffussionTheCube();
+        spreadCube();
     else
         spreadArmed = 1;
 
@@ -514,10 +512,10 @@ void PlayingGameScene::EndOfMoveStep(float) {
 
     // 7.
     if (model_.pendingFlights() <= 0)
-        scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 1.2f, "CheckTargetOver");
+        scheduleOnce([this](float dt) { checkEnd(dt); }, 1.2f, "CheckTargetOver");
 }
 
-void PlayingGameScene::Set_Drop_Flag(float) {
+void PlayingGameScene::endBoosterMove(float) {
     model_.setBoardBusy(false);
     if (!fingerDown()) touchEnded(nullptr, nullptr);
     armedTool = 0;

@@ -87,8 +87,8 @@ bool PlayingGameScene::init() {
     userLanguage = record->getUserLanguage();
 
     // 6.
-    InitBlankData();
-    initComibCut();
+    clearCells();
+    clearLineLists();
 
     // 7.
     record->SetRelifeFlag(true);
@@ -96,7 +96,7 @@ bool PlayingGameScene::init() {
     currentLevel = record->GetCurrentLevel();
 
     // 8.
-    if (!ReadLevel()) return false;
+    if (!readLevel()) return false;
 
     // 9.
     record->setCurrentLevelData(levelData);
@@ -125,13 +125,13 @@ bool PlayingGameScene::init() {
     if (gift) {
         gift->setOnClose([this](int) {
             beginDialog = nullptr;
-            ShowTargetLayer(0);
+            showTargetIntro(0);
         });
         gift->openIn(this, 3, tag(BoardTag::Dialog));
         gift->slideIn(gift.get(), {0, 1100}, {0, 0}, 0.5f);
         beginDialog = gift;
     } else {
-        scheduleOnce([this](float dt) { ShowTargetLayer(dt); }, 0.6f, "ShowTargetLayer");
+        scheduleOnce([this](float dt) { showTargetIntro(dt); }, 0.6f, "ShowTargetLayer");
     }
 
     // 12.
@@ -140,11 +140,11 @@ bool PlayingGameScene::init() {
         toolCounts[i - 1] = record->getToolNum(i);
 
     // 13. - 15.
-    InitToolBar();
+    buildBoosterBar();
 
     // 16.
     gameMode = record->GetModeOfCurrent();
-    ProgressLongWay();
+    buildScoreBar();
 
     // 17.
     MusicPlayManager* music = MusicPlayManager::instance();
@@ -157,7 +157,7 @@ bool PlayingGameScene::init() {
     return true;
 }
 
-bool PlayingGameScene::ReadLevel() {
+bool PlayingGameScene::readLevel() {
     const std::string path = LevelFile::levelFilePath();
     LevelRead read = LevelFile::readLevel(path, currentLevel);
     if (!read.ok) {
@@ -176,17 +176,17 @@ bool PlayingGameScene::ReadLevel() {
     levelData.bombOdds = def.bombOdds;
     levelData.coverOdds = def.coverOdds;
     lineData = def.lineData;
-    InitFruitPostion();
+    layItems();
     scoreList = def.scoreList;
     model_.targetList() = def.targetList;
-    Init_LevelTarget_Positon();
+    layTargets();
     GlobalData::instance()->SetLimitMoves(model_.movesLeft());
     model_.energyList() = def.energyList;
-    ChooseEnergy(def.hasEnergyList);
+    chooseEnergy(def.hasEnergyList);
     return true;
 }
 
-void PlayingGameScene::ChooseEnergy(bool present) {
+void PlayingGameScene::chooseEnergy(bool present) {
     if (!present) {
         int kind = 0;
         bool found = false;
@@ -217,7 +217,7 @@ void PlayingGameScene::ChooseEnergy(bool present) {
     levelData.energyGoal = model_.energyList().size() >= 2 ? model_.energyList()[1] : 0;
 }
 
-void PlayingGameScene::InitBlankData() {
+void PlayingGameScene::clearCells() {
     for (int i = 0; i < kCellCount; ++i) {
         model_.cell(i).state = -1;
         model_.cell(i).sprite = nullptr;
@@ -226,12 +226,12 @@ void PlayingGameScene::InitBlankData() {
     }
 }
 
-void PlayingGameScene::initComibCut() {
+void PlayingGameScene::clearLineLists() {
     model_.horizontalLines().fill(-1);
     model_.verticalLines().fill(-1);
 }
 
-void PlayingGameScene::InitFruitPostion() {
+void PlayingGameScene::layItems() {
     hasSpreading = 0;
     const int bombOdds = levelData.bombOdds;
     const int coverOdds = levelData.coverOdds;

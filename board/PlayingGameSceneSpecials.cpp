@@ -60,7 +60,7 @@ void runWave(Node* wave, Vec2 direction, float obstacleDistance, float pointsPer
 
 // --- line blasts -------------------------------------------------------------
 
-int PlayingGameScene::GetHObstaleNum(int cell, int side) {
+int PlayingGameScene::nearestObstacleInRow(int cell, int side) {
     if (!isCell(cell)) return -1;
     const int rowStart = rowOf(cell) * kColumns;
     if (side == 1) {
@@ -73,7 +73,7 @@ int PlayingGameScene::GetHObstaleNum(int cell, int side) {
     return -1;
 }
 
-int PlayingGameScene::GetVObstaleNum(int cell, int side) {
+int PlayingGameScene::nearestObstacleInColumn(int cell, int side) {
     if (!isCell(cell)) return -1;
     if (side == 1) {
         for (int c = cell; c < kCellCount; c += kColumns)
@@ -85,7 +85,7 @@ int PlayingGameScene::GetVObstaleNum(int cell, int side) {
     return -1;
 }
 
-void PlayingGameScene::CrossFruitBow(Vec2 point, int cell, int dir) {
+void PlayingGameScene::fireLineBlast(Vec2 point, int cell, int dir) {
     if (!isCell(cell)) return;
     // 1.
     MusicPlayManager::instance()->PlaySoundEffect("Music/Bow-timefruit.mp3");
@@ -93,8 +93,8 @@ void PlayingGameScene::CrossFruitBow(Vec2 point, int cell, int dir) {
     // 2.
     int lo = -1, hi = -1;
     if (hasStones) {
-        lo = dir == 0 ? GetHObstaleNum(cell, 1) : GetVObstaleNum(cell, 1);
-        hi = dir == 0 ? GetHObstaleNum(cell, 2) : GetVObstaleNum(cell, 2);
+        lo = dir == 0 ? nearestObstacleInRow(cell, 1) : nearestObstacleInColumn(cell, 1);
+        hi = dir == 0 ? nearestObstacleInRow(cell, 2) : nearestObstacleInColumn(cell, 2);
     }
 
     // 3. Horizontal: left then right; vertical: up then down.
@@ -122,10 +122,10 @@ void PlayingGameScene::CrossFruitBow(Vec2 point, int cell, int dir) {
     }
 
     // 4. - 5.
-    CrossLineBow(point, dir, lo, hi, cell);
+    burstAlongLine(point, dir, lo, hi, cell);
 }
 
-void PlayingGameScene::CrossLineBow(Vec2, int dir, int lo, int hi, int cell) {
+void PlayingGameScene::burstAlongLine(Vec2, int dir, int lo, int hi, int cell) {
     if (!isCell(cell)) return;
     model_.setLineBlastCount(model_.lineBlastCount() + 1);
     int n = 0;
@@ -133,56 +133,55 @@ void PlayingGameScene::CrossLineBow(Vec2, int dir, int lo, int hi, int cell) {
         const int rowStart = rowOf(cell) * kColumns;
         const int last = hi >= 0 ? hi : rowStart + kColumns - 1;
         for (int c = cell; c <= last; ++c)
-            CrossStartBow(c, ++n);
+            burstCellLater(c, ++n);
         const int first = lo >= 0 ? lo : rowStart;
         for (int c = cell - 1; c >= first; --c)
-            CrossStartBow(c, ++n);
+            burstCellLater(c, ++n);
     } else {
         const int top = hi >= 0 ? hi : columnOf(cell);
         for (int c = cell; c >= top; c -= kColumns)
-            CrossStartBow(c, ++n);
+            burstCellLater(c, ++n);
         const int bottom = lo >= 0 ? lo : columnOf(cell) + kColumns * (kRows - 1);
         for (int c = cell + kColumns; c <= bottom; c += kColumns)
-            CrossStartBow(c, ++n);
+            burstCellLater(c, ++n);
     }
     // The model_.cells() above set model_.boardBusy(); with no step left to clear it the board
     // would never refill, so the blast ends on its own timer after its last
     // burst. A later blast restarts that timer: the blasts end together.
-    if (!BoardBusyClearPending())
-        scheduleOnce([this](float dt) { LineBlastEnd(dt); }, (n + 1) * 0.1f, "LineBlastEnd");
+    if (!busyClearPending())
+        scheduleOnce([this](float dt) { lineBlastEnd(dt); }, (n + 1) * 0.1f, "LineBlastEnd");
 }
 
-bool PlayingGameScene::BoardBusyClearPending() const {
+bool PlayingGameScene::busyClearPending() const {
     return moveEndPending() || isScheduled("SpecialFreezeEnd") || isScheduled("Set_Drop_Flag");
 }
 
-void PlayingGameScene::LineBlastEnd(float) {
+void PlayingGameScene::lineBlastEnd(float) {
     // A move or a booster that started meanwhile ends the blast with its own end.
-    if (model_.levelWon() || BoardBusyClearPending()) return;
+    if (model_.levelWon() || busyClearPending()) return;
     model_.setBoardBusy(false);
     // The blast left blanks: the gravity pass looks again even if it had
     // found the board full before the blast.
     model_.setBoardSettled(false);
     // The move's own end already counted the bombs down and let the cubes
     // spread; a late blast may still have freed a monster or hit a target.
-    if (hasGroundIce) JudgeBigFlyBow();
+    if (hasGroundIce) freeBlueMonsters();
     if (model_.pendingFlights() <= 0)
-        scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 1.2f, "CheckTargetOver");
+        scheduleOnce([this](float dt) { checkEnd(dt); }, 1.2f, "CheckTargetOver");
 }
 
-void PlayingGameScene::CrossStartBow(int cell, int n) {
+void PlayingGameScene::burstCellLater(int cell, int n) {
     model_.setBoardBusy(true);
     Node* item = isCell(cell) ? itemOf(cell) : nullptr;
     if (!item) return;
     // Runs on the item itself, so an item removed in the meantime never bursts.
-    item->runAction(
-        Sequence::create(DelayTime::create(n * 0.1f),
-                         CallFunc::create([this](Node* node) { FruitCutedBow(node); })));
+    item->runAction(Sequence::create(DelayTime::create(n * 0.1f),
+                                     CallFunc::create([this](Node* node) { burstItem(node); })));
 }
 
 // --- the preview while a chain is drawn -------------------------------------
 
-void PlayingGameScene::CheckBlankCubeNum(int) {
+void PlayingGameScene::previewLineBlasts(int) {
     for (int c = 0; c < kCellCount; ++c) {
         if (model_.cell(c).state < 0) continue;
         bool hit = false;
@@ -193,24 +192,25 @@ void PlayingGameScene::CheckBlankCubeNum(int) {
             const int b = model_.horizontalLines()[i];
             if (rowOf(c) != rowOf(b)) continue;
             if (hasStones) {
-                const int lo = GetHObstaleNum(b, 1), hi = GetHObstaleNum(b, 2);
+                const int lo = nearestObstacleInRow(b, 1), hi = nearestObstacleInRow(b, 2);
                 if (lo >= 0 && c < lo) continue;
                 if (hi >= 0 && c > hi) continue;
             }
             hit = true;
-            DrawBlankCubeNum(c, 0);
+            previewLineCell(c, 0);
         }
         for (size_t i = 0; i < model_.verticalLines().size() && model_.verticalLines()[i] >= 0;
              ++i) {
             const int b = model_.verticalLines()[i];
             if (columnOf(c) != columnOf(b)) continue;
             if (hasStones) {
-                const int below = GetVObstaleNum(b, 1), above = GetVObstaleNum(b, 2);
+                const int below = nearestObstacleInColumn(b, 1),
+                          above = nearestObstacleInColumn(b, 2);
                 if (below >= 0 && c > below) continue;
                 if (above >= 0 && c < above) continue;
             }
             hit = true;
-            DrawBlankCubeNum(c, 1);
+            previewLineCell(c, 1);
         }
         if (hit) continue;
         Node* square = getChildByTag(boardTag(BoardTag::PreviewBase, c));
@@ -225,7 +225,7 @@ void PlayingGameScene::CheckBlankCubeNum(int) {
     }
 }
 
-void PlayingGameScene::DrawBlankCubeNum(int cell, int dir) {
+void PlayingGameScene::previewLineCell(int cell, int dir) {
     if (!isCell(cell)) return;
     // 1.
     if (getChildByTag(boardTag(BoardTag::PreviewBase, cell))) return;
@@ -259,7 +259,7 @@ void PlayingGameScene::DrawBlankCubeNum(int cell, int dir) {
 
 // --- making line fruits -----------------------------------------------------------
 
-int PlayingGameScene::GetFlyDotNum() {
+int PlayingGameScene::lineFruitTarget() {
     auto qualifies = [this](int c) {
         const CellRecord& rec = model_.cell(c);
         if (rec.state != 1 || !rec.sprite) return false;
@@ -285,7 +285,7 @@ int PlayingGameScene::GetFlyDotNum() {
     return -1;
 }
 
-void PlayingGameScene::HightLightFlyDot(Node* fairy) {
+void PlayingGameScene::markerArrived(Node* fairy) {
     if (!fairy) return;
     RefPtr<Node> keep(fairy);
     const MarkerTarget target = markerOf(fairy->getTag());
@@ -348,11 +348,11 @@ void PlayingGameScene::HightLightFlyDot(Node* fairy) {
 
 // --- the red circle -------------------------------------------------------------------
 
-void PlayingGameScene::SpecialFreezeCallBack(Vec2 point, int) {
+void PlayingGameScene::fireRedCircle(Vec2 point, int) {
     // 1.
     MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Bomb.mp3");
     runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
-                               CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
+                               CallFunc::create([this](Node* n) { resetPosition(n); })));
     // 2.
     touchPoint = point;
 
@@ -372,24 +372,24 @@ void PlayingGameScene::SpecialFreezeCallBack(Vec2 point, int) {
     BoardEffects::play(flame, 0, 0.8f);
 
     // 4. The sampler cuts around fireKnife while it exists. 5.
-    scheduleOnce([this](float dt) { SpecialFreezeEnd(dt); }, 0.8f, "SpecialFreezeEnd");
+    scheduleOnce([this](float dt) { endRedCircle(dt); }, 0.8f, "SpecialFreezeEnd");
 }
 
-void PlayingGameScene::SpecialFreezeEnd(float) {
+void PlayingGameScene::endRedCircle(float) {
     if (fireKnife) fireKnife->removeFromParent(true);
     fireKnife = nullptr;
     touchPoint = {0, 0};
     model_.setBoardBusy(false);
-    scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.1f, "SetStartDrop");
+    scheduleOnce([this](float dt) { finishMove(dt); }, 0.1f, "SetStartDrop");
 }
 
 // --- the rocket volley ------------------------------------------------------------------
 
-void PlayingGameScene::ActionZhuFireFly(float dtSec) {
+void PlayingGameScene::launchRocketVolley(float dtSec) {
     if (dtSec <= 0) {
         // The meter just filled: the beats start 1.7 s from now.
         rocketsFired = 0;
-        schedule([this](float dt) { ActionZhuFireFly(dt); }, 1.7f, "ActionZhuFireFly");
+        schedule([this](float dt) { launchRocketVolley(dt); }, 1.7f, "ActionZhuFireFly");
         return;
     }
     if (rocketsFired >= 3) {
@@ -398,12 +398,12 @@ void PlayingGameScene::ActionZhuFireFly(float dtSec) {
     }
     ++rocketsFired;
     BoardEffects::play(energyMeterAnimation, 2);
-    scheduleOnce([this](float dt) { RocketFireFly(dt); }, 0.5f, "RocketFireFly");
+    scheduleOnce([this](float dt) { launchRocket(dt); }, 0.5f, "RocketFireFly");
     if (rocketsFired >= 3) unschedule("ActionZhuFireFly");
 }
 
-void PlayingGameScene::RocketFireFly(float) {
-    const int cell = GetFlyDotNum();
+void PlayingGameScene::launchRocket(float) {
+    const int cell = lineFruitTarget();
     Node* fruit = isCell(cell) ? model_.cell(cell).sprite : nullptr;
     if (!fruit) return;
     const Vec2 target = fruit->getPosition();
@@ -418,10 +418,10 @@ void PlayingGameScene::RocketFireFly(float) {
     rocket->setPosition(kRocketStart);
     rocket->setScale(0.7f);
     rocket->setRotation(
-        static_cast<float>(270 - CaculateCutAngel(end.y - kRocketStart.y, end.x - kRocketStart.x)));
+        static_cast<float>(270 - cutAngleDegrees(end.y - kRocketStart.y, end.x - kRocketStart.x)));
     addChild(rocket, 3, boardTag(BoardTag::RocketBase, cell));
     rocket->runAction(Sequence::create(MoveTo::create(durationSec, end),
-                                       CallFunc::create([this](Node* n) { RocketFireFlyDot(n); })));
+                                       CallFunc::create([this](Node* n) { rocketArrived(n); })));
 
     auto trail = BoardEffects::createParticle("Rainbow_Particle_3.plist", false);
     trail->setPosition(kRocketStart);
@@ -432,7 +432,7 @@ void PlayingGameScene::RocketFireFly(float) {
     spreadArmed = 0;
 }
 
-void PlayingGameScene::RocketFireFlyDot(Node* rocket) {
+void PlayingGameScene::rocketArrived(Node* rocket) {
     if (!rocket) return;
     RefPtr<Node> keep(rocket);
     const int cell = boardIndex(BoardTag::RocketBase, rocket->getTag());
@@ -473,7 +473,7 @@ void PlayingGameScene::RocketFireFlyDot(Node* rocket) {
 
 // --- countdown bombs ------------------------------------------------------------------------
 
-void PlayingGameScene::SetBombFruit(int cell, int n) {
+void PlayingGameScene::showBombCountdown(int cell, int n) {
     if (!isCell(cell)) return;
     Node* fruit = itemOf(cell);
     if (!fruit || !fruit->getChildByTag(tag(ItemTag::BombNumber))) return;
@@ -492,7 +492,7 @@ void PlayingGameScene::SetBombFruit(int cell, int n) {
     }
 }
 
-void PlayingGameScene::BombFruitBow(int cell) {
+void PlayingGameScene::explodeBomb(int cell) {
     if (!isCell(cell)) return;
     Node* fruit = itemOf(cell);
     if (!fruit) return;
@@ -522,8 +522,8 @@ void PlayingGameScene::BombFruitBow(int cell) {
     if (model_.gameOver()) return;
     setTouchEnabled(false);
     runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
-                               CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
+                               CallFunc::create([this](Node* n) { resetPosition(n); })));
     GlobalData::instance()->SetFailType(0);
-    scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 2.0f, "MovesZeroToOver");
+    scheduleOnce([this](float dt) { offerContinue(dt); }, 2.0f, "MovesZeroToOver");
     model_.setGameOver(true);
 }

@@ -56,7 +56,7 @@ int starPercent(const std::vector<int>& scores, int i) {
 
 } // namespace
 
-void PlayingGameScene::Init_LevelTarget_Positon() {
+void PlayingGameScene::layTargets() {
     Director* director = Director::getInstance();
     const Size visible = director ? director->getVisibleSize() : Size{480, 800};
 
@@ -117,7 +117,7 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
         for (int n = 0; 2 * n + 1 < model_.targetIntCount() && n < 4; ++n) {
             const int kind = model_.targetList()[2 * n];
             const int count = model_.targetList()[2 * n + 1];
-            RefPtr<Sprite> icon = TargetIconFor(kind);
+            RefPtr<Sprite> icon = targetIconFor(kind);
             if (!icon) icon = Sprite::create();
             levelData.targetKinds[n] = kind;
             levelData.targetCounts[n] = count;
@@ -137,7 +137,7 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
     GlobalData::instance()->setCurrentLevelData(levelData);
 }
 
-void PlayingGameScene::ProgressLongWay() {
+void PlayingGameScene::buildScoreBar() {
     auto bar =
         ProgressTimer::create(Sprite::createWithSpriteFrameName("OG_Progress_ProgressColor.png"));
     bar->setType(ProgressTimer::Type::Bar);
@@ -166,7 +166,7 @@ void PlayingGameScene::ProgressLongWay() {
     model_.setStarCount(0);
 }
 
-void PlayingGameScene::Check_Update_Progress(float) {
+void PlayingGameScene::advanceScoreBar(float) {
     if (!scoreBar) return;
     float p = scoreBar->getPercentage();
     if (model_.starCount() == 3 || p > 99) return;
@@ -175,20 +175,20 @@ void PlayingGameScene::Check_Update_Progress(float) {
     p = static_cast<float>(static_cast<int>(p + (model_.levelWon() ? 2 : 1)));
     scoreBar->setPercentage(p);
     p = scoreBar->getPercentage();
-    if (starPercent(scoreList, model_.starCount()) <= p) StarShinSetLevel(model_.starCount());
+    if (starPercent(scoreList, model_.starCount()) <= p) reachStar(model_.starCount());
 }
 
-void PlayingGameScene::FillScoreBarToScore() {
+void PlayingGameScene::fillScoreBarToScore() {
     if (!scoreBar) return;
     const int t = static_cast<int>(model_.score() * scoreBarScale * 100 / 366);
     if (scoreBar->getPercentage() < t) scoreBar->setPercentage(static_cast<float>(t));
     const float p = scoreBar->getPercentage();
     // Every star the bar now passes, in order (the tick gives one at a time).
     while (model_.starCount() < 3 && starPercent(scoreList, model_.starCount()) <= p)
-        StarShinSetLevel(model_.starCount());
+        reachStar(model_.starCount());
 }
 
-void PlayingGameScene::StarShinSetLevel(int i) {
+void PlayingGameScene::reachStar(int i) {
     if (i < 0 || i > 2) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/Star_Achieved.mp3");
     const Vec2 at = starPositions[i];
@@ -224,7 +224,7 @@ void PlayingGameScene::StarShinSetLevel(int i) {
     sparkle->runAction(Sequence::createWithList(std::move(frames)));
 }
 
-void PlayingGameScene::FruitFlyToTarget(Node* node, int index) {
+void PlayingGameScene::flyToTarget(Node* node, int index) {
     if (!node || index < 0 || index > 3) return;
     // 1.
     node->removeChildByTag(tag(ItemTag::HorizontalMark));
@@ -244,12 +244,12 @@ void PlayingGameScene::FruitFlyToTarget(Node* node, int index) {
     node->stopAllActions();
     auto flight = Sequence::create(MoveTo::create(0.3f, c1),
                                    EaseOut::create(BezierTo::create(0.9f, {c1, c2, to}), 1),
-                                   CallFunc::create([this](Node* n) { TargetUpdate(n); }));
+                                   CallFunc::create([this](Node* n) { targetFlightArrived(n); }));
     flight->setTag(tag(ActionTag::TargetFlight));
     node->runAction(flight);
 }
 
-void PlayingGameScene::TheCutFlyToTarget(Node* node, int cell, int index) {
+void PlayingGameScene::flyCreatureToTarget(Node* node, int cell, int index) {
     if (!node || index < 0 || index > 3) return;
     // 1.
     MusicPlayManager::instance()->PlaySoundEffect("Music/KeyDrop.mp3");
@@ -258,11 +258,12 @@ void PlayingGameScene::TheCutFlyToTarget(Node* node, int cell, int index) {
     const Vec2 from = isCell(cell) ? cellPosition(cell) : node->getPosition();
     auto path = Spawn::create(CardinalSplineTo::create(1.7f, {from, targetPositions[index]}, 0.3f),
                               ScaleTo::create(1.7f, 1));
-    node->runAction(Sequence::create(DelayTime::create(0.5f), EaseOut::create(path, 0.5f),
-                                     CallFunc::create([this](Node* n) { TargetUpdate(n); })));
+    node->runAction(
+        Sequence::create(DelayTime::create(0.5f), EaseOut::create(path, 0.5f),
+                         CallFunc::create([this](Node* n) { targetFlightArrived(n); })));
 }
 
-void PlayingGameScene::TargetUpdate(Node* node) {
+void PlayingGameScene::targetFlightArrived(Node* node) {
     if (!node) return;
     RefPtr<Node> keep(node); // removed below, still read after
     MusicPlayManager* music = MusicPlayManager::instance();
@@ -286,12 +287,12 @@ void PlayingGameScene::TargetUpdate(Node* node) {
     };
     if (isRedMonster(kind)) {
         music->PlaySoundEffect("Music/TargetShow.mp3");
-        if (keyColumn == -1) keyColumn = ChooseTheKeyTag();
+        if (keyColumn == -1) keyColumn = choosePortalColumn();
         model_.setPendingFlights(model_.pendingFlights() - 1);
         if (model_.pendingFlights() <= 0) {
             model_.setPendingFlights(0);
             showEffect(0);
-            scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOver");
+            scheduleOnce([this](float dt) { checkEnd(dt); }, 0.4f, "CheckTargetOver");
         }
     } else if (isBlueMonster(kind)) {
         music->PlaySoundEffect("Music/TargetShow.mp3");
@@ -300,7 +301,7 @@ void PlayingGameScene::TargetUpdate(Node* node) {
         if (model_.pendingFlights() < 1) {
             model_.setPendingFlights(0);
             showEffect(3);
-            scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOver");
+            scheduleOnce([this](float dt) { checkEnd(dt); }, 0.4f, "CheckTargetOver");
         }
     } else if (isIce(kind)) {
         showEffect(2);
@@ -323,14 +324,14 @@ void PlayingGameScene::TargetUpdate(Node* node) {
     if (!isBlueMonster(kind)) node->removeFromParent(true);
 }
 
-void PlayingGameScene::CheckTargetOver(float) {
+void PlayingGameScene::checkEnd(float) {
     // 1.
     if (model_.levelWon()) return;
 
     // 2. A tutorial level waits for its first points before it judges.
     if (tipsLeft > 0) {
         if (model_.score() == 0 && currentLevel > 0) return;
-        TeachTipShow(tipsLeft == 1 ? tipsTotal : tipsLeft);
+        showTip(tipsLeft == 1 ? tipsTotal : tipsLeft);
     }
 
     // 3. A monster still flying may yet meet a target; its landing checks again.
@@ -343,14 +344,14 @@ void PlayingGameScene::CheckTargetOver(float) {
             setTouchEnabled(false);
             if (!model_.levelWon()) {
                 model_.setLevelWon(true);
-                LevelCompleteShow(0);
+                showLevelComplete(0);
             }
             model_.setGameOver(true);
         }
-        if (model_.movesLeft() == 5) ShowWarningToOver(0);
+        if (model_.movesLeft() == 5) showFewMovesWarning(0);
         if (model_.movesLeft() <= 0 && !model_.gameOver()) {
             setTouchEnabled(false);
-            LevelFaileShow(0);
+            showOutOfMoves(0);
             model_.setGameOver(true);
         }
         return;
@@ -362,12 +363,12 @@ void PlayingGameScene::CheckTargetOver(float) {
     for (int j = 0; j < targets; ++j) {
         if (model_.targetRemaining(j) <= 0) continue;
         open = true;
-        if (isSpreadingCube(levelData.targetKinds[j]) && CheckDiffussionTheCube() == 0 &&
+        if (isSpreadingCube(levelData.targetKinds[j]) && !model_.anyCubeLeft() &&
             !model_.gameOver()) {
             setTouchEnabled(false);
             if (toolMenu) toolMenu->setEnabled(false);
             GlobalData::instance()->SetFailType(2);
-            scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 1.2f, "MovesZeroToOver");
+            scheduleOnce([this](float dt) { offerContinue(dt); }, 1.2f, "MovesZeroToOver");
             model_.setGameOver(true);
         }
     }
@@ -380,7 +381,7 @@ void PlayingGameScene::CheckTargetOver(float) {
             GlobalData::instance()->SetPlayChance(3);
             if (!model_.levelWon()) {
                 model_.setLevelWon(true);
-                LevelCompleteShow(0);
+                showLevelComplete(0);
             }
         }
         model_.setGameOver(true);
@@ -389,27 +390,26 @@ void PlayingGameScene::CheckTargetOver(float) {
 
     // 5.3
     if (model_.movesLeft() > 0) {
-        if (model_.movesLeft() == 5) ShowWarningToOver(0);
+        if (model_.movesLeft() == 5) showFewMovesWarning(0);
         return;
     }
 
     // 5.4 Cascades may still finish the targets: the first time, look again later.
     if (moveOutRecheck == 0) {
         moveOutRecheck = -1;
-        scheduleOnce([this](float dt) { CheckTargetOverModified(dt); }, 1.2f,
-                     "CheckTargetOverModified");
+        scheduleOnce([this](float dt) { recheckEnd(dt); }, 1.2f, "CheckTargetOverModified");
     } else if (!model_.gameOver()) {
         setTouchEnabled(false);
-        LevelFaileShow(0);
+        showOutOfMoves(0);
         model_.setGameOver(true);
     }
 }
 
-void PlayingGameScene::CheckTargetOverModified(float) {
-    CheckTargetOver(0);
+void PlayingGameScene::recheckEnd(float) {
+    checkEnd(0);
 }
 
-void PlayingGameScene::LightRemoveItself(Node* light) {
+void PlayingGameScene::energyLightArrived(Node* light) {
     if (light) light->removeFromParent(true);
     if (!statusPanel) return;
     energyPercent = statusPanel->UpdateEnergyNum();
@@ -429,10 +429,10 @@ void PlayingGameScene::LightRemoveItself(Node* light) {
     energyBar->runAction(flash);
     BoardEffects::play(energyMeterAnimation, 1);
     // A level already lost launches no rockets.
-    if (!(model_.gameOver() && !model_.levelWon())) ActionZhuFireFly(0);
+    if (!(model_.gameOver() && !model_.levelWon())) launchRocketVolley(0);
 }
 
-RefPtr<Sprite> PlayingGameScene::TargetIconFor(int kind) {
+RefPtr<Sprite> PlayingGameScene::targetIconFor(int kind) {
     char frame[32];
     if (isChainKind(kind)) {
         // Locked fruits (7 to 9) show the fruit under the lock.

@@ -110,10 +110,10 @@ void addLight(PlayingGameScene& board, const std::string& picture, Vec2 at, int 
 
 } // namespace
 
-void PlayingGameScene::InitToolBar() {
+void PlayingGameScene::buildBoosterBar() {
     // 13.
     auto pause = MenuItemImage::create("OG_Game_StopBtn_1.png", "OG_Game_StopBtn_2.png",
-                                       [this](Node* sender) { PlayPause(sender); });
+                                       [this](Node* sender) { pausePlay(sender); });
     pause->setPosition(40, 85);
     pauseItem = pause;
 
@@ -127,7 +127,7 @@ void PlayingGameScene::InitToolBar() {
     for (int i = 0; i < 3; ++i) {
         const ToolButton& spec = kToolButtons[i];
         auto button = MenuItemImage::create(spec.normal, spec.normal, spec.disabled,
-                                            [this](Node* sender) { ToolSpecialCall(sender); });
+                                            [this](Node* sender) { boosterTapped(sender); });
         button->setPosition(spec.position);
         const int count = toolCounts[i];
         if (unlocked > spec.openAbove) {
@@ -150,7 +150,7 @@ void PlayingGameScene::InitToolBar() {
     toolMenu = menu;
 }
 
-void PlayingGameScene::SetToolMenuEnabled(bool enabled) {
+void PlayingGameScene::setBoosterBarEnabled(bool enabled) {
     // Out of moves (the end check pending) or won (the bonus phase spending
     // the moves left) the board stays closed to chains: a pause or a booster
     // purchase closed then let the player play on below zero moves.
@@ -160,7 +160,7 @@ void PlayingGameScene::SetToolMenuEnabled(bool enabled) {
     if (toolMenu) toolMenu->setEnabled(enabled);
 }
 
-void PlayingGameScene::ToolSpecialCall(Node* sender) {
+void PlayingGameScene::boosterTapped(Node* sender) {
     // 1.
     if (!sender || tipPicture || model_.boardBusy()) return;
     const int booster = sender->getTag();
@@ -170,16 +170,16 @@ void PlayingGameScene::ToolSpecialCall(Node* sender) {
 
     // 3.
     if (toolCounts[booster - 1] <= 0) {
-        SetToolMenuEnabled(false);
+        setBoosterBarEnabled(false);
         GlobalData::instance()->setBuyType(booster);
         auto dialog = ToolBuyLayer::create();
         dialog->setOnClose([this](int result) {
             if (result == ToolBuyLayer::kBought)
-                BuyOverContinuePlayGame();
+                resumeAfterPurchase();
             else if (result == ToolBuyLayer::kNoCoins)
-                NoCoinContinuePlayGame();
+                openCoinShop();
             else
-                ContinuePlayGame();
+                resumePlay();
         });
         dialog->openIn(this, kBuyDialogZ, kDialogTag);
         return;
@@ -220,7 +220,7 @@ void PlayingGameScene::ToolSpecialCall(Node* sender) {
     armedTool = booster;
 }
 
-void PlayingGameScene::UseArmedTool(Node* item) {
+void PlayingGameScene::useArmedBooster(Node* item) {
     const int booster = armedTool;
     if (!item || !isBooster(booster)) return;
     // The lollipop and the rainbow bomb stay armed until their effect ends so
@@ -255,13 +255,13 @@ void PlayingGameScene::UseArmedTool(Node* item) {
         BoardEffects::play(lollipop, 0, 1.0f);
         model_.setBoardBusy(true);
         item->runAction(Sequence::create(DelayTime::create(0.2f),
-                                         CallFunc::create([this](Node* n) { FruitCutedBow(n); })));
-        scheduleOnce([this](float dt) { Set_Drop_Flag(dt); }, 0.3f, "Set_Drop_Flag");
+                                         CallFunc::create([this](Node* n) { burstItem(n); })));
+        scheduleOnce([this](float dt) { endBoosterMove(dt); }, 0.3f, "Set_Drop_Flag");
     } else if (booster == 2) {
         music->PlaySoundEffect("Music/RainbowBombUse.mp3");
         model_.setBoardBusy(true);
         runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
-                                   CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
+                                   CallFunc::create([this](Node* n) { resetPosition(n); })));
         ArmatureSets::registerSet("anim1");
         auto flame = BoardEffects::createArmature("anim1");
         flame->setPosition(at);
@@ -278,38 +278,38 @@ void PlayingGameScene::UseArmedTool(Node* item) {
         }
         // The sampler cuts around fireKnife (radius 100 at scale 1) until
         // the red circle's end removes it.
-        scheduleOnce([this](float dt) { SpecialFreezeEnd(dt); }, 0.7f, "SpecialFreezeEnd");
-        scheduleOnce([this](float dt) { Set_Drop_Flag(dt); }, 0.9f, "Set_Drop_Flag");
+        scheduleOnce([this](float dt) { endRedCircle(dt); }, 0.7f, "SpecialFreezeEnd");
+        scheduleOnce([this](float dt) { endBoosterMove(dt); }, 0.9f, "Set_Drop_Flag");
     } else {
-        Switch_The_Blank();
+        reorderBoard();
         unschedule("Switch_Check_Blank");
         armedTool = 0;
     }
 }
 
-void PlayingGameScene::NoCoinContinuePlayGame() {
-    SetToolMenuEnabled(false);
+void PlayingGameScene::openCoinShop() {
+    setBoosterBarEnabled(false);
     GlobalData::instance()->setWindowType(1);
     auto shop = ShopBuyLayer::create();
     // The player taps the booster again to buy once the purse is filled.
-    shop->setOnClose([this](int) { GetCoinContinuePlayGame(); });
+    shop->setOnClose([this](int) { resumeAfterCoinDialog(); });
     shop->openIn(this, kBuyDialogZ);
 }
 
-void PlayingGameScene::BuyOverContinuePlayGame() {
-    SetToolMenuEnabled(true);
+void PlayingGameScene::resumeAfterPurchase() {
+    setBoosterBarEnabled(true);
     // A purchase during the bonus phase leaves the won level over.
     if (!model_.levelWon()) model_.setGameOver(false);
-    SetToolNewNum(GlobalData::instance()->getBuyType(), 3);
+    flyBoostersIn(GlobalData::instance()->getBuyType(), 3);
 }
 
-Vec2 PlayingGameScene::GetTheToolPosition(int booster) const {
+Vec2 PlayingGameScene::boosterButtonPosition(int booster) const {
     if (!isBooster(booster) || !toolItems[booster - 1]) return {};
     const Vec2 menuAt = toolMenu ? toolMenu->getPosition() : Vec2{};
     return toolItems[booster - 1]->getPosition() + menuAt;
 }
 
-void PlayingGameScene::SetToolNewNum(int booster, int count) {
+void PlayingGameScene::flyBoostersIn(int booster, int count) {
     if (!isBooster(booster)) return;
     // 1.
     MusicPlayManager::instance()->PlaySoundEffect("Music/GetReward.mp3");
@@ -333,12 +333,13 @@ void PlayingGameScene::SetToolNewNum(int booster, int count) {
         Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {240, 500})),
         DelayTime::create(0.8f),
         Spawn::create(ScaleTo::create(0.5f, 0.5f),
-                      MoveTo::create(0.5f, GetTheToolPosition(booster))),
-        CallFunc::create([this, booster, count](Node* n) { ToolFlyOverCall(n, booster, count); })));
+                      MoveTo::create(0.5f, boosterButtonPosition(booster))),
+        CallFunc::create(
+            [this, booster, count](Node* n) { boosterFlightArrived(n, booster, count); })));
     addChild(picture, 2, tag(BoardTag::ToolReward));
 }
 
-void PlayingGameScene::ToolFlyOverCall(Node* node, int booster, int /*count*/) {
+void PlayingGameScene::boosterFlightArrived(Node* node, int booster, int /*count*/) {
     if (!node) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
     node->removeFromParent(true);
@@ -354,14 +355,14 @@ void PlayingGameScene::ToolFlyOverCall(Node* node, int booster, int /*count*/) {
     if (statusPanel) statusPanel->UpdateToolUsedNum(booster, 0);
 }
 
-void PlayingGameScene::PlayPause(Node*) {
+void PlayingGameScene::pausePlay(Node*) {
     MusicPlayManager::instance()->PlaySoundEffect(kClick);
-    SetToolMenuEnabled(false);
+    setBoosterBarEnabled(false);
     // The board's own timers and actions stop (a pending end check waits);
     // its children, the dialog among them, keep running.
     pause();
     auto dialog = PausePlayLayer::create();
-    dialog->setOnClose([this](int) { ContinuePlayGame(); });
+    dialog->setOnClose([this](int) { resumePlay(); });
     dialog->openIn(this, kPauseDialogZ, kDialogTag);
     dialog->slideIn(dialog.get(), {0, 700}, {0, 110}, PausePlayLayer::kSlideSec);
 }

@@ -41,7 +41,7 @@ void addArrow(Node* picture, Vec2 at, bool mirrored) {
 
 } // namespace
 
-void PlayingGameScene::TeachTipShow(int tip) {
+void PlayingGameScene::showTip(int tip) {
     // 1. A finger tip still waiting for its first cell stays.
     if (tipState == -1) return;
     const std::vector<int>* lists[3] = {&tipList, &tipList2, &tipList3};

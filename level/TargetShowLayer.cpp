@@ -63,7 +63,7 @@ bool TargetShowLayer::init() {
         // 5. A kind without a picture still gets its count where the icon would be.
         for (int i = 0; i < targetCount_; ++i) {
             const Vec2 at{x0 + 40 + 70 * static_cast<float>(i), kRowY};
-            if (auto icon = PlayingGameScene::TargetIconFor(data.targetKinds[i])) {
+            if (auto icon = PlayingGameScene::targetIconFor(data.targetKinds[i])) {
                 icon->setPosition(at);
                 widgets_->addChild(icon, -2, tag(Tag::IconBase) + i);
                 icons_[i] = icon;

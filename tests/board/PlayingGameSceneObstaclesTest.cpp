@@ -96,14 +96,14 @@ TEST_P(BlockHitTest, EachHitRemovesTheInnermostLayer) {
     h.sounds();
     for (size_t i = 0; i < c.kindsAfterHits.size(); ++i) {
         const int before = b->model().cell(cell).kind;
-        b->setObscaleBow(cell);
+        b->hitObstacle(cell);
         const int kind = c.kindsAfterHits[i];
         const bool damaging = kind != before;
         EXPECT_EQ(soundCount(h, "Music/StonePiece.mp3"), damaging ? 1 : 0) << "hit " << i + 1;
         EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BreakEffectBase, cell)) != nullptr, damaging)
             << "hit " << i + 1;
         // A second hit while the debris shows does nothing.
-        b->setObscaleBow(cell);
+        b->hitObstacle(cell);
         if (kind == 0) {
             EXPECT_EQ(b->model().cell(cell).state, 0);
             EXPECT_EQ(b->model().cell(cell).sprite, nullptr);
@@ -266,7 +266,7 @@ TEST(SpreadingCubes, SwallowedFruitGoesAfterAThirdOfASecondAndTheCubeGrowsIn) {
     h.open();
     PlayingGameScene* b = h.board();
     grove::RefPtr<grove::Node> fruit(b->itemOf(17));
-    b->DiffussionTheCube();
+    b->spreadCube();
     EXPECT_EQ(b->model().cell(17).kind, -10);
     EXPECT_EQ(b->model().items().count(fruit.get()), 0u);
     ASSERT_NE(fruit->getActionByTag(tag(ActionTag::Swallow)), nullptr);
@@ -287,12 +287,12 @@ TEST(SpreadingCubes, CheckCountsKindsMinusTenAndMinusNine) {
     for (const auto& [tokens, expected] : cases) {
         BoardHarness h({boardWith(tokens)});
         h.open();
-        EXPECT_EQ(h.board()->CheckDiffussionTheCube(), expected) << tokens.size();
+        EXPECT_EQ(h.board()->model().anyCubeLeft(), expected) << tokens.size();
     }
     BoardHarness h({boardWith({{9, "-10"}})});
     h.open();
-    h.board()->setObscaleBow(9);
-    EXPECT_EQ(h.board()->CheckDiffussionTheCube(), 0);
+    h.board()->hitObstacle(9);
+    EXPECT_EQ(h.board()->model().anyCubeLeft(), 0);
     EXPECT_EQ(h.board()->spreadArmed, 0);
 }
 
@@ -307,16 +307,16 @@ TEST(SpreadingCubes, ContinuePutsOneCubeOnTheOnlyEligibleFruit) {
         BoardHarness h({boardWith(oneFree)});
         h.open();
         PlayingGameScene* b = h.board();
-        ASSERT_EQ(b->CheckDiffussionTheCube(), 0);
-        b->ContinueDiffussionCreate();
+        ASSERT_EQ(b->model().anyCubeLeft(), 0);
+        b->spreadCubeOnContinue();
         EXPECT_EQ(cubeCount(b), 1);
         EXPECT_EQ(b->model().cell(20).kind, -10);
-        EXPECT_EQ(b->CheckDiffussionTheCube(), 1);
+        EXPECT_EQ(b->model().anyCubeLeft(), 1);
         EXPECT_TRUE(b->itemOf(20)->getChildren().empty()); // no honey monster on it
     }
     BoardHarness h({boardWith(locked)});
     h.open();
-    h.board()->ContinueDiffussionCreate();
+    h.board()->spreadCubeOnContinue();
     EXPECT_EQ(cubeCount(h.board()), 0);
 }
 
@@ -332,7 +332,7 @@ TEST(Ice, EachBurstOfTheCellsFruitBreaksOneLayer) {
             ASSERT_NE(ice, nullptr) << code << " burst " << i;
             EXPECT_EQ(ice->getChildByTag(tag(LayerTag::Inner)) != nullptr, layers - i + 1 == 2)
                 << code;
-            b->FruitCutedBow(b->itemOf(20));
+            b->burstItem(b->itemOf(20));
             b->model().setBoardSettled(false); // as after a release: a new fruit falls in
             h.runner().advanceSeconds(1.0);
         }
@@ -349,14 +349,14 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
     PlayingGameScene* b = h.board();
     EXPECT_EQ(b->groundCount, 4);
     for (int cell : {42, 43, 50})
-        b->FruitCutedBow(b->itemOf(cell));
+        b->burstItem(b->itemOf(cell));
     b->model().setBoardSettled(false);
     h.runner().advanceSeconds(1.0);
-    b->JudgeBigFlyBow(); // 51 still has double ice
+    b->freeBlueMonsters(); // 51 still has double ice
     for (int cell : {42, 43, 50, 51})
         EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, cell)), nullptr) << cell;
     for (int i = 0; i < 2; ++i) {
-        b->FruitCutedBow(b->itemOf(51));
+        b->burstItem(b->itemOf(51));
         b->model().setBoardSettled(false);
         h.runner().advanceSeconds(1.0);
     }
@@ -373,7 +373,7 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
     for (const auto& child : b->getChildren())
         monsters += BoardEffects::armatureNameOf(child.get()) == "BlueMonsterAnimation";
     EXPECT_EQ(monsters, 2);
-    b->JudgeBigFlyBow();
+    b->freeBlueMonsters();
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 43)), nullptr);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 51)), nullptr);
     h.runner().advanceSeconds(1.2); // not a target: they fade away
@@ -416,7 +416,7 @@ TEST_P(BeeTargetTest, BeesPickOnlyTheseCells) {
                                   tag(ItemTag::BombNumber));
     std::set<int> seen;
     for (int i = 0; i < 300; ++i) {
-        const int t = b->MagicGetFlyDotNum();
+        const int t = b->beeTarget();
         EXPECT_TRUE(c.allowed.count(t)) << t;
         seen.insert(t);
     }
@@ -480,9 +480,9 @@ TEST(Bees, BeeWhoseTargetVanishedFindsAnotherAndNothingStaysPending) {
     h.open();
     PlayingGameScene* b = h.board();
     b->unschedule("Check_Blank_Data");
-    b->createBeeFly(b->cellPosition(60), 2);
+    b->launchBee(b->cellPosition(60), 2);
     ASSERT_NE(b->getChildByTag(boardTag(BoardTag::BeeBase, 12)), nullptr);
-    b->setObscaleBow(12); // the only candidate goes
+    b->hitObstacle(12); // the only candidate goes
     h.runner().advanceSeconds(0.55 + 0.4 + 1.5 + 0.05);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BeeBase, 12)), nullptr);
     grove::Node* bee = nullptr;
@@ -533,7 +533,7 @@ namespace {
 bool targetFlightsFly(PlayingGameScene* b) {
     auto probe = grove::Sprite::create("obstale1.png");
     b->addChild(probe, 2);
-    b->FruitFlyToTarget(probe.get(), 0);
+    b->flyToTarget(probe.get(), 0);
     const bool flies = probe->getParent() != nullptr;
     if (flies) probe->removeFromParent(true);
     return flies;
@@ -565,13 +565,13 @@ TEST_P(TargetFeedTest, EveryBrokenLayerCountsForItsTarget) {
     if (!targetFlightsFly(b)) GTEST_SKIP() << "target flights do not count yet";
     for (int i = 0; i < c.hits; ++i) {
         if (b->model().cell(c.cell).kind < 0)
-            b->setObscaleBow(c.cell);
+            b->hitObstacle(c.cell);
         else
-            b->FruitCutedBow(b->itemOf(c.cell));
+            b->burstItem(b->itemOf(c.cell));
         b->model().setBoardSettled(false);
         h.runner().advanceSeconds(1.5);
     }
-    b->JudgeBigFlyBow();
+    b->freeBlueMonsters();
     h.runner().advanceSeconds(2.5);
     for (size_t i = 0; i < c.remaining.size(); ++i)
         EXPECT_EQ(b->model().targetRemaining(i), c.remaining[i]) << "target " << i;

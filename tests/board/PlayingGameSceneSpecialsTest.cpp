@@ -37,11 +37,11 @@ Level patterned(const std::map<int, std::string>& tokens = {}) {
 }
 
 // A line fruit the way the game makes one: a marker node handed to
-// HightLightFlyDot (dir 0 horizontal, 1 vertical).
+// markerArrived (dir 0 horizontal, 1 vertical).
 void makeLineFruit(PlayingGameScene* b, int cell, int dir) {
     auto marker = grove::Node::create();
     b->addChild(marker, 0, markerTag(static_cast<LineDirection>(dir), cell));
-    b->HightLightFlyDot(marker);
+    b->markerArrived(marker);
 }
 
 // The items now on the given cells, kept so that a burst (the item leaves the
@@ -124,7 +124,7 @@ TEST_P(BlastOrderTest, BurstsCellByCellATenthApart) {
     h.open();
     PlayingGameScene* b = h.board();
     auto items = itemsOn(b, allCells());
-    b->CrossFruitBow(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    b->fireLineBlast(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     EXPECT_EQ(b->model().boardBusy(), 1);
     EXPECT_EQ(b->model().lineBlastCount(), 1);
     const auto order = burstOrder(h, items, 0.1 * c.bursts.back().second + 0.3);
@@ -185,7 +185,7 @@ TEST_P(BlastStopTest, EndsOnTheFirstObstacleEachWay) {
         ASSERT_NE(node, nullptr) << cell;
         ASSERT_EQ(node->getNumberOfRunningActions(), 0u) << cell;
     }
-    b->CrossFruitBow(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    b->fireLineBlast(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     // Every reached item, obstacles too, now waits for its burst; nothing
     // behind an obstacle does.
     for (int cell : c.hit)
@@ -249,7 +249,7 @@ TEST_P(ChainReactionTest, LineFruitsHitByABlastFireTheirOwnLines) {
         makeLineFruit(b, cell, dir);
     h.runner().advanceFrames(1);
     auto items = itemsOn(b, allCells());
-    b->CrossFruitBow(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    b->fireLineBlast(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     h.runner().advanceSeconds(3.0);
     EXPECT_EQ(b->model().lineBlastCount(), c.blasts);
     const std::set<int> burst = burstCells(items);
@@ -419,7 +419,7 @@ TEST_P(FairyTargetTest, NeverPicksAnExcludedCell) {
     h.runner().advanceFrames(1);
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) {
-        const int cell = h.board()->GetFlyDotNum();
+        const int cell = h.board()->lineFruitTarget();
         EXPECT_TRUE(c.allowed.count(cell)) << cell;
         seen.insert(cell);
     }
@@ -509,7 +509,7 @@ TEST_P(FairyArrivalTest, MakesALineFruit) {
     auto fairy = grove::Node::create();
     b->addChild(fairy, 3, markerTag(c.dir, 20));
     h.sounds();
-    b->HightLightFlyDot(fairy);
+    b->markerArrived(fairy);
     EXPECT_EQ(fairy->getParent(), nullptr);
     const bool horizontal = c.dir == LineDirection::Horizontal;
     grove::Node* marker = fruit->getChildByTag(tag(lineMark(c.dir)));
@@ -552,7 +552,7 @@ TEST(FairyArrival, AtAnEmptiedCellOnlyGoesAway) {
     PlayingGameScene* b = h.board();
     auto fairy = grove::Node::create();
     b->addChild(fairy, 3, markerTag(LineDirection::Horizontal, 20));
-    b->HightLightFlyDot(fairy);
+    b->markerArrived(fairy);
     EXPECT_EQ(fairy->getParent(), nullptr);
     EXPECT_EQ(b->itemOf(20), nullptr);
 }
@@ -662,7 +662,7 @@ TEST_P(LateBlastTest, HoldsTheRefillUntilItsLastBurstOnly) {
         makeLineFruit(b, cell, dir);
     h.runner().advanceSeconds(1.0);
     ASSERT_FALSE(b->moveEndPending());
-    b->CrossFruitBow(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    b->fireLineBlast(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     h.runner().advanceSeconds(c.lastBurstSec + 0.05);
     EXPECT_EQ(b->model().boardBusy(), 1);
     h.runner().advanceSeconds(0.1);
@@ -723,7 +723,7 @@ TEST(RocketVolley, ThreeRocketsMakeThreeBeeFruits) {
     h.open();
     PlayingGameScene* b = h.board();
     ASSERT_NE(b->energyMeterAnimation, nullptr);
-    b->ActionZhuFireFly(0); // the meter filled
+    b->launchRocketVolley(0); // the meter filled
     EXPECT_EQ(b->rocketsFired, 0);
     h.runner().advanceSeconds(1.68);
     EXPECT_EQ(b->rocketsFired, 0);
@@ -780,7 +780,7 @@ TEST_P(RocketLandingTest, MakesTheBeeOnTheCellOrANeighbour) {
     PlayingGameScene* b = h.board();
     auto rocket = grove::Node::create();
     b->addChild(rocket, 3, boardTag(BoardTag::RocketBase, c.target));
-    b->RocketFireFlyDot(rocket);
+    b->rocketArrived(rocket);
     EXPECT_EQ(rocket->getParent(), nullptr);
     EXPECT_EQ(beeCount(b), c.bee >= 0 ? 1 : 0);
     if (c.bee >= 0) {
@@ -837,7 +837,7 @@ TEST_P(BombCountTest, CountsDownOnlyWhenAChainBursts) {
     h.open();
     PlayingGameScene* b = h.board();
     b->model().bombCountdown(0) = c.before;
-    b->SetBombFruit(0, c.before);
+    b->showBombCountdown(0, c.before);
     h.drawPath(c.chain);
     h.lift();
     h.runner().advanceSeconds(0.15 * c.chain.size() + 0.2);
@@ -870,7 +870,7 @@ TEST_P(BombExplosionTest, AtZeroExplodesAndLosesTheLevelUnlessDecided) {
     h.open();
     PlayingGameScene* b = h.board();
     b->model().bombCountdown(0) = 1;
-    b->SetBombFruit(0, 1);
+    b->showBombCountdown(0, 1);
     grove::RefPtr<grove::Node> bomb(b->itemOf(0));
     if (decided) b->model().setGameOver(true);
     h.drawPath({29, 30, 31});

@@ -161,9 +161,9 @@ TEST(TargetFlights, TwoRedMonstersInFlightCheckOnlyAfterTheLast) {
     auto second = grove::Sprite::create();
     b->addChild(first, 3);
     b->addChild(second, 3);
-    b->TheCutFlyToTarget(first, 20, 0);
+    b->flyCreatureToTarget(first, 20, 0);
     h.runner().advanceSeconds(0.5);
-    b->TheCutFlyToTarget(second, 21, 0);
+    b->flyCreatureToTarget(second, 21, 0);
     EXPECT_EQ(b->model().pendingFlights(), 2);
     h.runner().advanceSeconds(1.75); // 0.5 s wait + 1.7 s path of the first
     EXPECT_EQ(first->getParent(), nullptr);
@@ -189,7 +189,7 @@ struct EndCheckCase {
     int gameOver;
     int moveOutRecheck;
     bool outOfMoveBanner;
-    bool continueOffer; // MovesZeroToOver on its way
+    bool continueOffer; // offerContinue on its way
 };
 
 std::ostream& operator<<(std::ostream& os, const EndCheckCase& c) {
@@ -211,7 +211,7 @@ TEST_P(EndCheck, DecidesAsTheBoardStands) {
     h.open(c.level);
     PlayingGameScene* b = h.board();
     c.arrange(*b);
-    b->CheckTargetOver(0);
+    b->checkEnd(0);
     h.runner().advanceFrames(1);
     EXPECT_EQ(b->model().levelWon(), c.levelWon);
     EXPECT_EQ(b->model().gameOver(), c.gameOver);
@@ -280,8 +280,8 @@ TEST(EndCheck, CubesGoneIsFailTypeTwoWithTheBoostersOff) {
     BoardHarness h({targetLevel("-10,1")});
     h.open();
     PlayingGameScene* b = h.board();
-    ASSERT_EQ(b->CheckDiffussionTheCube(), 0);
-    b->CheckTargetOver(0);
+    ASSERT_EQ(b->model().anyCubeLeft(), 0);
+    b->checkEnd(0);
     EXPECT_EQ(GlobalData::instance()->GetFailType(), 2);
     EXPECT_FALSE(b->toolMenu->isEnabled());
     EXPECT_EQ(b->model().levelWon(), 0);
@@ -307,7 +307,7 @@ TEST(BoardDump, ShowsTheStarMarksAndTheEndOfLevelState) {
     }
     b->model().setScore(100);
     b->model().setMovesLeft(0);
-    b->CheckTargetOver(0);
+    b->checkEnd(0);
     h.runner().advanceSeconds(3.4);
     board = h.dump()["board"];
     EXPECT_EQ(board["moveOutRecheck"], -1);

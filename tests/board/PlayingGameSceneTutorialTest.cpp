@@ -31,7 +31,7 @@ Level checker() {
 // after something scored.
 void endCheckTips(PlayingGameScene* b) {
     if (b->tipsLeft >= 1 && (b->currentLevel == 0 || b->model().score() > 0))
-        b->TeachTipShow(b->tipsLeft == 1 ? b->tipsTotal : b->tipsLeft);
+        b->showTip(b->tipsLeft == 1 ? b->tipsTotal : b->tipsLeft);
 }
 
 std::string tipName(BoardHarness& h) {

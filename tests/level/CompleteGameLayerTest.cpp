@@ -406,7 +406,7 @@ TEST(ResultScreen, ProgressSurvivesAKillRightAfterTheScreenOpens) {
         board->model().setGameOver(true);
         GlobalData::instance()->SetPlayChance(3);
         GlobalData::instance()->SetStarOfLevel(3);
-        board->TransToGameOver(0);
+        board->openResultScreen(0);
         runner.advanceFrames(1);
         const char line[] = "open\n";
         if (write(ready[1], line, sizeof line - 1) < 0) _exit(1);

@@ -99,9 +99,9 @@ class LevelHarness : public boardtest::BoardHarness {
     void fail(int failType) {
         PlayingGameScene* b = board();
         b->model().setGameOver(true);
-        b->SetToolMenuEnabled(false);
+        b->setBoosterBarEnabled(false);
         GlobalData::instance()->SetFailType(failType);
-        b->MovesZeroToOver(0);
+        b->offerContinue(0);
         runner().advanceSeconds(0.5);
     }
     // A win handed over with stars.
@@ -112,7 +112,7 @@ class LevelHarness : public boardtest::BoardHarness {
         b->model().setScore(score);
         GlobalData::instance()->SetPlayChance(3);
         GlobalData::instance()->SetStarOfLevel(stars);
-        b->TransToGameOver(0);
+        b->openResultScreen(0);
         runner().advanceFrames(1);
     }
 
