@@ -75,7 +75,7 @@ class PlayingGameScene : public grove::Layer {
     PlayingGameScene();
     ~PlayingGameScene() override;
 
-    // Builds the level (the 18 set-up steps). False when the level file or
+    // Builds the level and starts the intro. False when the level file or
     // the level cannot be read; nothing is scheduled then.
     bool init();
     void onEnter() override;
@@ -357,7 +357,7 @@ class PlayingGameScene : public grove::Layer {
 
   private:
     BoardModel model_;
-    // Step 7 of a burst: lights 15 and 25 release fairies. caneForm draws the
+    // A bursting fruit's fairy lights (15, 25) release their fairies. caneForm draws the
     // fairy as a plain picture (the cane-cover break).
     void releaseFairies(grove::Node* fruit, grove::Vec2 pos, bool caneForm);
     // Undoes one chain fruit (cut back or a released short chain).

@@ -44,11 +44,11 @@ constexpr TierGrant kTierGrants[kTopTier + 1] = {
 } // namespace
 
 void PlayingGameScene::offerContinue(float) {
-    // 1.
+    // No touch or sampling while the offer decides.
     setTouchEnabled(false);
     unschedule("Check_Fruit_Cut");
 
-    // 2. The spreading-cube failure is offered the video every time; the
+    // The spreading-cube failure is offered the video every time; the
     // other failures only before any coin continue.
     GlobalData* record = GlobalData::instance();
     bool offerVideo = record->GetFailType() == 2;
@@ -71,7 +71,7 @@ void PlayingGameScene::offerContinue(float) {
         return;
     }
 
-    // 3.
+    // The coin continue, one tier dearer each time; past the last, the level is lost.
     if (relifeTime < 0 || relifeTime > 99) {
         endLevelLost(0);
         return;
@@ -98,17 +98,17 @@ void PlayingGameScene::endLevelLost(float) {
 }
 
 void PlayingGameScene::startContinue() {
-    // 1.
+    // Praise for the continue.
     MusicPlayManager::instance()->PlaySoundEffect("Music/Cool.mp3");
     auto words = BoardEffects::createArmature("dh_ziti");
     words->setPosition(240, 510);
     addChild(words, 4);
     BoardEffects::play(words, 1, 1.5f);
 
-    // 2.
+    // The out-of-moves check may look twice again.
     moveOutRecheck = 0;
 
-    // 3.
+    // The grant: a new cube for the cube failure, else the tier's moves, line fruit and boosters.
     GlobalData* record = GlobalData::instance();
     if (record->GetFailType() == 2) {
         spreadCubeOnContinue();
@@ -150,7 +150,7 @@ void PlayingGameScene::startContinue() {
     }
     continueGrantSaved = false;
 
-    // 4.
+    // Bombs about to explode are wound back to 5.
     for (int cell = 0; cell < kCellCount; ++cell) {
         if (model_.bombCountdown(cell) >= 1 && model_.bombCountdown(cell) <= 4) {
             model_.bombCountdown(cell) = 5;
@@ -158,7 +158,7 @@ void PlayingGameScene::startContinue() {
         }
     }
 
-    // 5.
+    // Play resumes.
     setTouchEnabled(true);
     schedule([this](float dt) { sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
     schedule([this](float dt) { gravityPass(dt); }, 0.08f, "Check_Blank_Data");

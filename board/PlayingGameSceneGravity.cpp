@@ -85,14 +85,14 @@ void PlayingGameScene::gravityPass(float) {
 }
 
 void PlayingGameScene::createNewFruit(int cell, int from) {
-    // 1.
+    // New fruits fall in from above the column (or from the cell above a hole).
     const int bias = static_cast<int>(Random::next());
     const int col = columnOf(cell);
     const Vec2 start = from < 0 ? Vec2{static_cast<float>(58 * col + 39 + boardOffsetX),
                                        static_cast<float>(681 - boardOffsetY)}
                                 : gridPosition(from);
 
-    // 2.
+    // The red monster waiting for this portal column comes in instead of a fruit.
     if (keyColumn == col) {
         auto monster = BoardEffects::createArmature("RedMonsterAnimation");
         monster->setPosition(start);
@@ -105,7 +105,7 @@ void PlayingGameScene::createNewFruit(int cell, int from) {
         dropItemInto(monster, cell, 0);
         return;
     }
-    // 3.
+    // The next monster goes to another portal column.
     if (keyColumn >= 0) keyColumn = choosePortalColumn();
 
     // One new fruit in targetBiasDivisor leans toward an open target, when the
@@ -150,7 +150,7 @@ void PlayingGameScene::createNewFruit(int cell, int from) {
     if (kind > kindCode(ItemKind::LastFruit)) kind %= 6;
     if (!isFruit(kind)) return;
 
-    // 5. - 7.
+    // Bomb or cover by the level's odds.
     const int bombOdds = levelData.bombOdds;
     const int coverOdds = levelData.coverOdds;
     const bool bomb = bombOdds > 0 && randomBelow(bombOdds) == 0;
@@ -163,7 +163,7 @@ void PlayingGameScene::createNewFruit(int cell, int from) {
         addBombLook(fruit, model_.bombCountdown(cell), 1);
     }
 
-    // 8.
+    // The fruit fades in as it falls into the cell.
     fruit->setPosition(start);
     fruit->setOpacity(100);
     addChild(fruit, -1, cell);

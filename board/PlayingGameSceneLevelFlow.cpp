@@ -60,18 +60,18 @@ void PlayingGameScene::popTargetIcons() {
 }
 
 void PlayingGameScene::startPlay() {
-    // 1.
+    // Touch and the booster bar on.
     setBoosterBarEnabled(true);
-    // 2.
+    // The timers of play.
     schedule([this](float dt) { sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
     schedule([this](float dt) { gravityPass(dt); }, 0.07f, "Check_Blank_Data");
     schedule([this](float dt) { scoreTick(dt); }, 0.08f, "UpdateTotalScore");
     schedule([this](float dt) { advanceScoreBar(dt); }, 0.1f, "Check_Update_Progress");
     schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
     schedule([this](float dt) { idleHint.tick(*this, dt); }, 0, "IdleHintTick");
-    // 3.
+    // The first tutorial tip.
     if (tipsLeft > 0) showTip(1);
-    // 4.
+    // The start gift: three more moves, or a line fruit.
     const int gift = GlobalData::instance()->GetGiftType();
     if (gift == 0) {
         model_.setMovesLeft(model_.movesLeft() + 3);
@@ -88,7 +88,7 @@ void PlayingGameScene::startPlay() {
             markerArrived(fog);
         }
     }
-    // 5.
+    // The level start is reported.
     OrchardGlow_NewSdk::UmengLevelCount(currentLevel + 1, 0);
 }
 
@@ -107,13 +107,13 @@ void PlayingGameScene::showFewMovesWarning(float) {
 }
 
 void PlayingGameScene::showLevelComplete(float) {
-    // 1.
+    // Its sound.
     MusicPlayManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
-    // 2.
+    // The banner.
     auto banner = Sprite::create("levelComplete.png");
     addChild(banner, 4);
     runBannerPath(banner, 1.5f, 0.3f);
-    // 3. The first level never has a bonus phase.
+    // The first level never has a bonus phase.
     scheduleOnce(
         [this](float) {
             if (model_.movesLeft() > 0 && currentLevel > 0)
@@ -126,14 +126,14 @@ void PlayingGameScene::showLevelComplete(float) {
 
 void PlayingGameScene::startBonusPhase(float) {
     MusicPlayManager* music = MusicPlayManager::instance();
-    // 1.
+    // Its sound.
     music->PlaySoundEffect("Music/BlastTime.mp3");
-    // 2. A few moves go without the show.
+    // A few moves go without the show.
     if (model_.movesLeft() <= 3) {
         scheduleOnce([this](float dt) { startBonusBursts(dt); }, 0.5f, "BlastTimeBow");
         return;
     }
-    // 3.
+    // The banner and fireworks while the phase runs.
     music->PlaySoundEffect("Music/WowAwesome.mp3");
     auto banner = Sprite::createWithSpriteFrameName("OG_Game_BlastTime.png");
     addChild(banner, 4);
@@ -166,10 +166,10 @@ void PlayingGameScene::startBonusBursts(float) {
 }
 
 void PlayingGameScene::bonusPhaseStep(float) {
-    // 1.
+    // The fireworks stop.
     unschedule("BlastTimeShin");
 
-    // 2. Line fruits on the board go first, each firing its line.
+    // Line fruits on the board go first, each firing its line.
     bool burst = false;
     for (int cell = 0; cell < kCellCount; ++cell) {
         Node* fruit = model_.cell(cell).state == 1 ? itemOf(cell) : nullptr;
@@ -186,10 +186,10 @@ void PlayingGameScene::bonusPhaseStep(float) {
         burst = true;
     }
 
-    // 3.
+    // Their bursts come first; the next check looks again.
     if (burst) return;
 
-    // 4. Up to three moves become fairies; their line fruits burst next tick.
+    // Up to three moves become fairies; their line fruits burst next tick.
     if (model_.movesLeft() > 0) {
         const int k = std::min(model_.movesLeft(), 3);
         model_.setMovesLeft(model_.movesLeft() - k);
@@ -218,7 +218,7 @@ void PlayingGameScene::bonusPhaseStep(float) {
         return;
     }
 
-    // 5.
+    // Nothing left to burst: the win hand-over in 2 s.
     unschedule("BlastTimeCheck");
     scheduleOnce([this](float dt) { endLevelWon(dt); }, 2.0f, "LevelShowOver");
 }

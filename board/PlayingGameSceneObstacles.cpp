@@ -79,7 +79,7 @@ int targetIndexOf(const PlayingGameScene& board, int kind) {
 } // namespace
 
 void PlayingGameScene::hitObstacle(int cell) {
-    // 1.
+    // Only a cell holding an obstacle, not still showing its last hit.
     if (!isCell(cell)) return;
     CellRecord& rec = model_.cell(cell);
     if (rec.state != 1 || !isObstacle(rec.kind) || !rec.sprite) return;
@@ -88,11 +88,11 @@ void PlayingGameScene::hitObstacle(int cell) {
     auto found = model_.items().find(block);
     if (found == model_.items().end() || !isObstacle(found->second.kind)) return;
     const int kind = found->second.kind;
-    // 6.
+    // Unbreakable ones take no hit.
     if (isUnbreakable(kind)) return;
     RefPtr<Node> keep(block);
 
-    // 2.
+    // Debris, marking the cell as hit until it ends.
     MusicPlayManager::instance()->PlaySoundEffect("Music/StonePiece.mp3");
     auto debris = BoardEffects::createParticle(debrisOf(kind), true);
     debris->setPosition(block->getPosition());
@@ -101,7 +101,7 @@ void PlayingGameScene::hitObstacle(int cell) {
     const int target = targetIndexOf(*this, kind);
     const Vec2 pos = block->getPosition();
 
-    // 3.
+    // A layer comes off (and flies to its target); the block stays.
     if (hasInnerLayer(kind)) {
         if (target >= 0) {
             auto piece = Sprite::create(layerPictureOf(kind));
@@ -118,7 +118,7 @@ void PlayingGameScene::hitObstacle(int cell) {
         return;
     }
 
-    // 4. - 5. The last layer, or a spreading cube: the cell empties.
+    // The last layer, or a spreading cube: the cell empties.
     if (isSpreadingCube(kind)) {
         auto honey = BoardEffects::createArmature("HoneyMonster");
         honey->setPosition(pos);
@@ -152,7 +152,7 @@ bool PlayingGameScene::canBeSwallowed(int cell) const {
 
 void PlayingGameScene::swallowIntoCube(int cell, bool withHoney) {
     CellRecord& rec = model_.cell(cell);
-    // 3. The fruit leaves the cell's tag at once: the cube is the cell's item now.
+    // The fruit leaves the cell's tag at once: the cube is the cell's item now.
     if (Node* fruit = rec.sprite) {
         model_.items().erase(fruit);
         fruit->setTag(tag(BoardTag::Detached));
@@ -160,7 +160,7 @@ void PlayingGameScene::swallowIntoCube(int cell, bool withHoney) {
         swallow->setTag(tag(ActionTag::Swallow));
         fruit->runAction(swallow);
     }
-    // 4.
+    // The cube in its place.
     const Vec2 pos = cellPosition(cell);
     auto grid = Sprite::createWithSpriteFrameName("InvisibleGrid.png");
     grid->setPosition(pos);
@@ -183,7 +183,7 @@ void PlayingGameScene::swallowIntoCube(int cell, bool withHoney) {
 }
 
 void PlayingGameScene::spreadCube() {
-    // 1.
+    // Cubes with a fruit next to them they may swallow.
     std::vector<int> cubes;
     auto neighbours = [](int cell) {
         std::vector<int> out;
@@ -204,11 +204,11 @@ void PlayingGameScene::spreadCube() {
         if (!eligibleAround(cell).empty()) cubes.push_back(cell);
     }
     if (cubes.empty()) return;
-    // 2.
+    // One of them, and one of its fruits.
     const int cube = cubes[randomBelow(static_cast<long>(cubes.size()))];
     const std::vector<int> fruits = eligibleAround(cube);
     const int cell = fruits[randomBelow(static_cast<long>(fruits.size()))];
-    // 3. - 4.
+    // The fruit goes into the cube.
     swallowIntoCube(cell, true);
 }
 
@@ -227,17 +227,17 @@ void PlayingGameScene::freeBlueMonsters() {
             if (model_.cell(c).state < 0 ||
                 (model_.cell(c).layer != 5 && model_.cell(c).layer != 6))
                 continue;
-            // 3. One monster lies under a 3 x 3 area: the next two columns are its own.
+            // One monster lies under a 3 x 3 area: the next two columns are its own.
             const int examined = c;
             col += 2;
-            // 1.
+            // Any ice over the monster's area still there keeps it.
             bool iceLeft = false;
             for (int d : {-9, -8, -7, -1, 0, 1, 7, 8, 9}) {
                 Node* ice = getChildByTag(boardTag(BoardTag::IceBase, examined + d));
                 if (ice && !ice->getActionByTag(tag(ActionTag::TargetFlight))) iceLeft = true;
             }
             if (iceLeft) continue;
-            // 2.
+            // The ground breaks and the monster flies to its target (or away).
             if (Node* ground = getChildByTag(boardTag(BoardTag::GroundBase, examined))) {
                 auto monster = BoardEffects::createArmature("BlueMonsterAnimation");
                 monster->setPosition(ground->getPosition());
@@ -259,13 +259,13 @@ void PlayingGameScene::freeBlueMonsters() {
 }
 
 void PlayingGameScene::launchBee(Vec2 point, int kind) {
-    // 1.
+    // The bee's target.
     const int target = beeTarget();
     Node* item = isCell(target) ? itemOf(target) : nullptr;
     if (!item) return;
     const Vec2 to = item->getPosition();
 
-    // 2. The bee counts as a flight until it strikes, so that no end check
+    // The bee counts as a flight until it strikes, so that no end check
     // decides the level while it is on its way.
     MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Flying.mp3");
     auto bee = BoardEffects::createArmature("BeeAnimation");
@@ -274,7 +274,7 @@ void PlayingGameScene::launchBee(Vec2 point, int kind) {
     BoardEffects::play(bee, kind - 1);
     model_.setPendingFlights(model_.pendingFlights() + 1);
 
-    // 3.
+    // A hop away from the target, then a curve onto it.
     Vec2 hop{point.x - 50, point.y - 70};
     if (to.x > point.x) {
         hop.x = point.x + 50;
@@ -299,7 +299,7 @@ int PlayingGameScene::beeTarget() {
                getChildByTag(boardTag(BoardTag::BeeBase, cell));
     };
     const int targets = model_.targetIntCount() / 2;
-    // 1.
+    // Obstacles, guarded fruits and fruits of a target are candidates.
     std::vector<int> candidates;
     for (int c = kCellCount - 1; c >= 0; --c) {
         const CellRecord& rec = model_.cell(c);
@@ -320,7 +320,7 @@ int PlayingGameScene::beeTarget() {
                 candidates.push_back(isRedMonster(targetKind) ? c + 8 : c);
         }
     }
-    // 2.
+    // One of them, or a free fruit on the diagonal.
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (!candidates.empty()) {
             const int c = candidates[randomBelow(static_cast<long>(candidates.size()))];
@@ -339,7 +339,7 @@ int PlayingGameScene::beeTarget() {
         if (!scoresOnBurst(rec.kind) || headedFor(c)) continue;
         return c;
     }
-    // 3.
+    // None found.
     return -1;
 }
 
@@ -354,13 +354,13 @@ void PlayingGameScene::beeArrived(Node* bee) {
     if (!bee) return;
     RefPtr<Node> keep(bee);
     const int target = boardIndex(BoardTag::BeeBase, bee->getTag());
-    // 1.
+    // A bee without a target goes.
     if (target < 0) {
         bee->removeFromParent(true);
         if (model_.pendingFlights() > 0) model_.setPendingFlights(model_.pendingFlights() - 1);
         return;
     }
-    // 2.
+    // The target is there: it and its neighbours burst.
     if (Node* item = itemOf(target)) {
         MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Bow.mp3");
         auto blast = BoardEffects::createArmature("BeeBlast");
@@ -383,7 +383,7 @@ void PlayingGameScene::beeArrived(Node* bee) {
             if (n->getParent() == this) burstItem(n.get());
         return;
     }
-    // 3.
+    // The target is gone: the bee flies on to another.
     for (int attempt = 0; attempt < 15; ++attempt) {
         const int next = beeTarget();
         Node* item = isCell(next) ? itemOf(next) : nullptr;

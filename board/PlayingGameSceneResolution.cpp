@@ -168,11 +168,11 @@ void PlayingGameScene::burstItem(Node* node) {
     const int cell = node->getTag();
     MusicPlayManager* music = MusicPlayManager::instance();
 
-    // 1.
+    // The board shakes.
     runAction(Sequence::create(CCShakeAction::create(0.2f, 5),
                                CallFunc::create([this](Node* n) { resetPosition(n); })));
 
-    // 2. - 3. A lock or a cover breaks alone; the fruit stays.
+    // A lock or a cover breaks alone; the fruit stays.
     const bool locked = node->getChildByTag(tag(ItemTag::Lock)) != nullptr;
     if (locked || node->getChildByTag(tag(ItemTag::Cover))) {
         node->removeChildByTag(locked ? tag(ItemTag::Lock) : tag(ItemTag::Cover));
@@ -189,7 +189,7 @@ void PlayingGameScene::burstItem(Node* node) {
         return;
     }
 
-    // 4.
+    // A monster loses its marks only; an obstacle takes a hit instead.
     auto found = model_.items().find(node);
     if (found == model_.items().end()) return;
     const int kind = found->second.kind;
@@ -203,11 +203,11 @@ void PlayingGameScene::burstItem(Node* node) {
         return;
     }
 
-    // 5.
+    // Its sound.
     music->PlayFruitBowEffect(kind);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("OrchardGlowPNG.plist");
 
-    // 6.
+    // The blast: a bomb's own, or the basic one (with an energy light for the energy fruit).
     const bool bomb = node->getChildByTag(tag(ItemTag::BombNumber)) != nullptr;
     const bool bee = isBee(node);
     if (bomb) {
@@ -236,17 +236,17 @@ void PlayingGameScene::burstItem(Node* node) {
         }
     }
 
-    // 7.
+    // Its juice sound and the fairies of its lights.
     music->PlayGuoZhiSound(kind);
     releaseFairies(node, pos, false);
 
-    // 8. Chain fruits fire their lines from the line lists at release.
+    // Chain fruits fire their lines from the line lists at release.
     if (!node->getChildByTag(tag(ItemTag::Highlight))) {
         if (node->getChildByTag(tag(ItemTag::HorizontalMark))) fireLineBlast(pos, cell, 0);
         if (node->getChildByTag(tag(ItemTag::VerticalMark))) fireLineBlast(pos, cell, 1);
     }
 
-    // 9.
+    // Points that grow with the bursts of the move.
     model_.setBurstCount(model_.burstCount() + 1);
     if (scoresOnBurst(kind)) {
         const int points = 10 * (std::min(model_.burstCount() / 5, 5) + 1);
@@ -260,7 +260,7 @@ void PlayingGameScene::burstItem(Node* node) {
         if (statusPanel) statusPanel->UpdateScoreLabel(points);
     }
 
-    // 10.
+    // Ice under it breaks.
     Node* ice = getChildByTag(boardTag(BoardTag::IceBase, cell));
     Node* secondIce = nullptr;
     if (ice) {
@@ -272,7 +272,7 @@ void PlayingGameScene::burstItem(Node* node) {
         secondIce = ice->getChildByTag(tag(LayerTag::Inner));
     }
 
-    // 11.
+    // The fruit (or the ice) flies to a target that counts it.
     bool flew = false;
     if (!bee) {
         for (int i = 0; i + 1 < model_.targetIntCount() &&
@@ -301,7 +301,7 @@ void PlayingGameScene::burstItem(Node* node) {
     }
 
     if (!flew) {
-        // 12.
+        // A chain fruit hits the blocks and cubes next to it.
         if ((hasStones || hasSpreading) && isFruit(kind) &&
             node->getChildByTag(tag(ItemTag::Highlight))) {
             if (columnOf(cell) != 0) hitObstacle(cell - 1);
@@ -309,7 +309,7 @@ void PlayingGameScene::burstItem(Node* node) {
             if (cell - 8 >= 0) hitObstacle(cell - 8);
             if (cell + 8 <= 71) hitObstacle(cell + 8);
         }
-        // 13.
+        // A bee fruit sends its bee; the juice splashes; the fruit goes.
         if (bee) launchBee(pos, model_.cell(cell).kind);
         if (!bomb && isFruitCode(kind)) {
             auto juice = BoardEffects::createParticle(
@@ -320,13 +320,13 @@ void PlayingGameScene::burstItem(Node* node) {
         node->removeFromParent(true);
     }
 
-    // 14.
+    // The cell is blank until the refill.
     model_.cell(cell).state = 0;
     model_.cell(cell).sprite = nullptr;
     model_.cell(cell).kind = 0;
     model_.bombCountdown(cell) = -1;
 
-    // 15.
+    // Ice that is no target melts with the fruit.
     ice = getChildByTag(boardTag(BoardTag::IceBase, cell));
     if (ice && !isTargetKind(kindCode(ItemKind::Ice)) &&
         !ice->getActionByTag(tag(ActionTag::TargetFlight))) {
@@ -338,7 +338,7 @@ void PlayingGameScene::burstItem(Node* node) {
         }
     }
 
-    // 16.
+    // The item leaves the item table.
     model_.items().erase(found);
 }
 
@@ -375,7 +375,7 @@ void PlayingGameScene::fireChainLines(int a, int) {
 }
 
 void PlayingGameScene::scoreTick(float) {
-    // 1.
+    // The line preview follows the chain's line fruits.
     if (((model_.lineState() == 0 || model_.lineState() == 2) &&
          model_.horizontalLines()[0] >= 0) ||
         (model_.lineState() == 1 && model_.verticalLines()[0] >= 0)) {
@@ -385,7 +385,7 @@ void PlayingGameScene::scoreTick(float) {
         model_.setLineState(-2);
     }
 
-    // 2.
+    // Every third chain fruit from the seventh on gets a fairy light.
     if (model_.chainAt(6) >= 0) {
         const int b = model_.chainAt(6), c = model_.chainAt(0);
         const int dx = std::abs(columnOf(b) - columnOf(c));
@@ -396,7 +396,7 @@ void PlayingGameScene::scoreTick(float) {
                                                                     : tag(ItemTag::VerticalLight));
     }
 
-    // 3.
+    // Waiting fairies fly to a fruit once the board has settled, else rise.
     for (int k = 0; k <= 7; ++k) {
         Node* fairies[2] = {getChildByTag(markerTag(LineDirection::Horizontal, k)),
                             getChildByTag(markerTag(LineDirection::Vertical, k))};
@@ -455,7 +455,7 @@ void PlayingGameScene::endOfMoveStep(float) {
     if (model_.levelWon()) return;
     MusicPlayManager* music = MusicPlayManager::instance();
 
-    // 1.
+    // Praise for long chains and several line blasts.
     int praise = -1;
     if (model_.chainCount() > 11 || model_.lineBlastCount() > 2) {
         music->PlaySoundEffect("Music/Awesome.mp3");
@@ -474,7 +474,7 @@ void PlayingGameScene::endOfMoveStep(float) {
         BoardEffects::play(words, praise, 1.5f);
     }
 
-    // 2.
+    // The red circle fires; otherwise the board may refill now.
     if (redCircle) {
         fireRedCircle(redCircle->getPosition(), static_cast<int>(redCircle->getScale() * 60));
         if (redCircle) redCircle->removeFromParent(true);
@@ -484,10 +484,10 @@ void PlayingGameScene::endOfMoveStep(float) {
         model_.setBoardBusy(false);
     }
 
-    // 3.
+    // Blue monsters whose ice is gone come free.
     if (hasGroundIce) freeBlueMonsters();
 
-    // 4.
+    // Bombs count down after a move that burst a chain.
     if (levelData.bombOdds > 0 && model_.chainBurst()) {
         for (int cell = 0; cell < kCellCount; ++cell) {
             if (model_.bombCountdown(cell) <= 0) continue;
@@ -499,18 +499,18 @@ void PlayingGameScene::endOfMoveStep(float) {
         }
     }
 
-    // 5.
+    // A spreading cube spreads unless something hit one this move.
     if (hasSpreading && spreadArmed == 1)
         spreadCube();
     else
         spreadArmed = 1;
 
-    // 6.
+    // The move's counters start over.
     model_.setChainBurst(false);
     model_.setChainCount(0);
     model_.setLineBlastCount(0);
 
-    // 7.
+    // With no flight under way, the end check runs in 1.2 s.
     if (model_.pendingFlights() <= 0)
         scheduleOnce([this](float dt) { checkEnd(dt); }, 1.2f, "CheckTargetOver");
 }

@@ -54,26 +54,26 @@ int centringOffset(int middle) {
 } // namespace
 
 bool PlayingGameScene::init() {
-    // 1.
+    // Time runs at its normal rate on the board; its pictures come from one sheet.
     Director* director = Director::getInstance();
     if (director) director->setTimeScale(1);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kBoardSheet);
     Size visible = director ? director->getVisibleSize() : Size{480, 800};
     setContentSize(visible);
 
-    // 2.
+    // The effect that plays where a target counter is hit.
     auto effect = BoardEffects::createArmature("TargetEffect");
     effect->setPosition(-100, -100);
     addChild(effect, 3);
     targetEffect = effect;
 
-    // 3.
+    // One of three backgrounds.
     int bg = static_cast<int>(Random::next() % 3);
     auto background = Sprite::create(formatName("play_bg%d.png", bg + 1));
     background->setPosition(visible.width / 2, visible.height / 2);
     addChild(background, -5, tag(BoardTag::Background));
 
-    // 4. The fields start at their set-up values (see the header); the
+    // The fields start at their set-up values (see the header); the
     // arrays that start at -1 are filled by the constructor.
     relifeTime = -1;
     keyColumn = -1;
@@ -81,27 +81,27 @@ bool PlayingGameScene::init() {
     model_.setBoardSettled(true);
     spreadArmed = 1;
 
-    // 5.
+    // A new level starts as a loss by moves until it ends otherwise.
     GlobalData* record = GlobalData::instance();
     record->SetFailType(1);
     userLanguage = record->getUserLanguage();
 
-    // 6.
+    // An empty board and empty line lists before the level is laid.
     clearCells();
     clearLineLists();
 
-    // 7.
+    // A continue may be offered again; no gift is in play yet.
     record->SetRelifeFlag(true);
     record->SetGiftType(-1);
     currentLevel = record->GetCurrentLevel();
 
-    // 8.
+    // The level itself: moves, items, targets, energy.
     if (!readLevel()) return false;
 
-    // 9.
+    // The level summary other screens show.
     record->setCurrentLevelData(levelData);
 
-    // 10.
+    // The status panel with a counter per target.
     auto panel = ShowLevelTime::create();
     if (panel) {
         panel->setPosition(0, 0);
@@ -118,7 +118,7 @@ bool PlayingGameScene::init() {
         }
     }
 
-    // 11.
+    // The start gift offer (after the third level) or, after 0.6 s, the target intro.
     RefPtr<BeginLevelLayer> gift;
     if (OrchardGlow_NewSdk::GetGiftADStatus() == 1 && currentLevel > 2)
         gift = BeginLevelLayer::create();
@@ -134,24 +134,24 @@ bool PlayingGameScene::init() {
         scheduleOnce([this](float dt) { showTargetIntro(dt); }, 0.6f, "ShowTargetLayer");
     }
 
-    // 12.
+    // No finger yet; the board keeps its own copy of the booster counts.
     touchPoint = {0, 0};
     for (int i = 1; i <= 3; ++i)
         toolCounts[i - 1] = record->getToolNum(i);
 
-    // 13. - 15.
+    // The booster bar and the pause button.
     buildBoosterBar();
 
-    // 16.
+    // The score bar and its stars.
     gameMode = record->GetModeOfCurrent();
     buildScoreBar();
 
-    // 17.
+    // The game music, unless it is off or already playing.
     MusicPlayManager* music = MusicPlayManager::instance();
     if (record->GetBacakMusicFlagOfGame() && !music->IsPlayBackMusic())
         music->PlayBackMusic("Music/GameBGM.mp3", true);
 
-    // 18.
+    // Touch waits for the intro to end.
     targetBiasDivisor = 4;
     setTouchEnabled(false);
     return true;
@@ -254,7 +254,7 @@ void PlayingGameScene::layItems() {
         tuples.push_back(t);
     }
 
-    // 2. - 4.
+    // A board narrower or shorter than the grid is centred; a full one is lowered.
     boardOffsetX = boardOffsetY = 0;
     int lowering = 35;
     if (!tuples.empty()) {
@@ -272,7 +272,7 @@ void PlayingGameScene::layItems() {
         if (boardOffsetY == 0 && rowSpan == 8) lowering = 38;
     }
 
-    // 5.
+    // The items: monsters, blocks, cubes and fruits (locked, covered, bombs).
     for (size_t j = 0; j < tuples.size(); ++j) {
         const Tuple& t = tuples[j];
         const int X = t.x + boardOffsetX;
@@ -380,7 +380,7 @@ void PlayingGameScene::layItems() {
         model_.items()[item] = FruitData{rec.kind, rec.layer, X, Y};
     }
 
-    // 6. Tiles, floors and borders under every cell that shows an item.
+    // Tiles, floors and borders under every cell that shows an item.
     auto present = [this](int cell) { return isCell(cell) && getChildByTag(cell) != nullptr; };
     for (int cell = 0; cell < kCellCount; ++cell) {
         Node* item = getChildByTag(cell);

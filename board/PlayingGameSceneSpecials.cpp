@@ -87,17 +87,17 @@ int PlayingGameScene::nearestObstacleInColumn(int cell, int side) {
 
 void PlayingGameScene::fireLineBlast(Vec2 point, int cell, int dir) {
     if (!isCell(cell)) return;
-    // 1.
+    // Its sound.
     MusicPlayManager::instance()->PlaySoundEffect("Music/Bow-timefruit.mp3");
 
-    // 2.
+    // The blast stops at the nearest obstacle on each side.
     int lo = -1, hi = -1;
     if (hasStones) {
         lo = dir == 0 ? nearestObstacleInRow(cell, 1) : nearestObstacleInColumn(cell, 1);
         hi = dir == 0 ? nearestObstacleInRow(cell, 2) : nearestObstacleInColumn(cell, 2);
     }
 
-    // 3. Horizontal: left then right; vertical: up then down.
+    // Horizontal: left then right; vertical: up then down.
     auto distanceTo = [&](int obstacle) {
         return obstacle < 0 ? 0.0f : point.distance(cellPosition(obstacle));
     };
@@ -121,7 +121,7 @@ void PlayingGameScene::fireLineBlast(Vec2 point, int cell, int dir) {
         runWave(wave, direction, distanceTo(obstacle), pointsPerTime);
     }
 
-    // 4. - 5.
+    // The cells on the line burst one after another.
     burstAlongLine(point, dir, lo, hi, cell);
 }
 
@@ -227,24 +227,24 @@ void PlayingGameScene::previewLineBlasts(int) {
 
 void PlayingGameScene::previewLineCell(int cell, int dir) {
     if (!isCell(cell)) return;
-    // 1.
+    // A dark square on the cell, once.
     if (getChildByTag(boardTag(BoardTag::PreviewBase, cell))) return;
     auto square = Sprite::create("OG_DarkCube.png");
     square->setPosition(cellPosition(cell));
     addChild(square, -4, boardTag(BoardTag::PreviewBase, cell));
 
-    // 2. The chain's own firing cell.
+    // The chain's own firing cell.
     const bool ownH =
         (model_.lineState() == 0 || model_.lineState() == 2) && model_.horizontalLines()[0] == cell;
     const bool ownV =
         (model_.lineState() == 1 || model_.lineState() == 2) && model_.verticalLines()[0] == cell;
     if (ownH || ownV) return;
 
-    // 3.
+    // A fruit not in the chain only.
     Node* fruit = itemOf(cell);
     if (!fruit || fruit->getChildByTag(tag(ItemTag::Highlight))) return;
 
-    // 4. A line fruit fires across the line that hit it.
+    // A line fruit fires across the line that hit it.
     Node* h = fruit->getChildByTag(tag(ItemTag::HorizontalMark));
     Node* v = fruit->getChildByTag(tag(ItemTag::VerticalMark));
     if (!h && !v) return;
@@ -293,7 +293,7 @@ void PlayingGameScene::markerArrived(Node* fairy) {
     const int cell = target.cell;
     Node* fruit = cell >= 0 ? itemOf(cell) : nullptr;
     if (fruit) {
-        // 1.
+        // Its sound; a lock (and for a horizontal fairy a cover) breaks.
         MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
         const Vec2 pos = fruit->getPosition();
         if (fruit->getChildByTag(tag(ItemTag::Lock))) {
@@ -310,7 +310,7 @@ void PlayingGameScene::markerArrived(Node* fairy) {
             BoardEffects::play(pieces, 0, 1.0f);
         }
 
-        // 2.
+        // A flash.
         auto flash = Sprite::create("Game_Circle.png");
         flash->setPosition(pos);
         flash->setOpacity(150);
@@ -320,7 +320,7 @@ void PlayingGameScene::markerArrived(Node* fairy) {
             Sequence::create(Spawn::create(FadeTo::create(0.4f, 200), ScaleTo::create(0.4f, 4.0f)),
                              RemoveSelf::create()));
 
-        // 3.
+        // The line mark, and the fruit's glow.
         const int markTag = tag(lineMark(target.dir));
         const Size size = fruit->getContentSize();
         if (!fruit->getChildByTag(markTag)) {
@@ -342,21 +342,21 @@ void PlayingGameScene::markerArrived(Node* fairy) {
             fruit->addChild(glow, 1);
         }
     }
-    // 4.
+    // The marker goes.
     fairy->removeFromParent(true);
 }
 
 // --- the red circle -------------------------------------------------------------------
 
 void PlayingGameScene::fireRedCircle(Vec2 point, int) {
-    // 1.
+    // Its sound and a shake.
     MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Bomb.mp3");
     runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
                                CallFunc::create([this](Node* n) { resetPosition(n); })));
-    // 2.
+    // The cutter starts where the circle was.
     touchPoint = point;
 
-    // 3. A cutter still turning from an earlier circle gives way.
+    // A cutter still turning from an earlier circle gives way.
     const float s = redCircle ? redCircle->getScale() : 1.0f;
     if (fireKnife) fireKnife->removeFromParent(true);
     auto knife = Sprite::create("FireKnife.png");
@@ -371,7 +371,7 @@ void PlayingGameScene::fireRedCircle(Vec2 point, int) {
     addChild(flame, 1);
     BoardEffects::play(flame, 0, 0.8f);
 
-    // 4. The sampler cuts around fireKnife while it exists. 5.
+    // The sampler cuts around fireKnife while it exists.
     scheduleOnce([this](float dt) { endRedCircle(dt); }, 0.8f, "SpecialFreezeEnd");
 }
 

@@ -60,7 +60,7 @@ void PlayingGameScene::layTargets() {
     Director* director = Director::getInstance();
     const Size visible = director ? director->getVisibleSize() : Size{480, 800};
 
-    // 1. - 2.
+    // Target counts are capped by what the board holds.
     model_.setTargetIntCount(static_cast<int>(model_.targetList().size()));
     if (model_.targetIntCount() != 1) {
         for (int n = 0; 2 * n + 1 < model_.targetIntCount(); ++n) {
@@ -74,12 +74,12 @@ void PlayingGameScene::layTargets() {
         }
     }
 
-    // 3.
+    // The status board.
     auto board = Sprite::create("OG_Game_Board.png");
     board->setPosition(240, 800 - board->getContentSize().height / 2);
     addChild(board, -2);
 
-    // 4.
+    // The energy meter.
     auto circle = Sprite::create("EnergyCircle0.png");
     circle->setPosition(80, 110);
     board->addChild(circle, 1);
@@ -98,13 +98,13 @@ void PlayingGameScene::layTargets() {
     BoardEffects::play(bee, 0);
     energyMeterAnimation = bee;
 
-    // 5.
+    // Where the target icons go.
     const float x0 =
         visible.width / 2 - static_cast<float>((model_.targetIntCount() / 2) * 33) - 20;
     const float y0 = visible.height * 6 / 7 + 45;
 
     if (model_.targetIntCount() == 1 && model_.targetList()[0] > 100) {
-        // 6.
+        // A score goal: one counter.
         model_.targetRemaining(0) = model_.targetList()[0];
         levelData.targetCounts[0] = model_.targetList()[0];
         levelData.targetType = 1;
@@ -113,7 +113,7 @@ void PlayingGameScene::layTargets() {
         levelData.targetPositions[0] = static_cast<int>(targetPositions[0].x);
         levelData.targetPositions[1] = static_cast<int>(targetPositions[0].y);
     } else {
-        // 7. At most four targets have a place in the level summary.
+        // At most four targets have a place in the level summary.
         for (int n = 0; 2 * n + 1 < model_.targetIntCount() && n < 4; ++n) {
             const int kind = model_.targetList()[2 * n];
             const int count = model_.targetList()[2 * n + 1];
@@ -133,7 +133,7 @@ void PlayingGameScene::layTargets() {
         levelData.targetNum = model_.targetIntCount() / 2;
     }
 
-    // 8.
+    // The level summary other screens show.
     GlobalData::instance()->setCurrentLevelData(levelData);
 }
 
@@ -226,7 +226,7 @@ void PlayingGameScene::reachStar(int i) {
 
 void PlayingGameScene::flyToTarget(Node* node, int index) {
     if (!node || index < 0 || index > 3) return;
-    // 1.
+    // The piece leaves its marks and flies above the board.
     node->removeChildByTag(tag(ItemTag::HorizontalMark));
     node->removeChildByTag(tag(ItemTag::VerticalMark));
     node->setScale(1);
@@ -234,13 +234,13 @@ void PlayingGameScene::flyToTarget(Node* node, int index) {
     // A piece on its way is no longer its cell's item: what falls in next is.
     if (isCell(node->getTag())) node->setTag(tag(BoardTag::Detached));
 
-    // 2.
+    // A curve out and up to the counter.
     const Vec2 from = node->getPosition();
     const Vec2 to = targetPositions[index];
     const Vec2 c1{from.x - 30, from.y - 40};
     const Vec2 c2{c1.x, (c1.y + to.y) / 2};
 
-    // 3.
+    // The flight, tagged so others know it is on its way.
     node->stopAllActions();
     auto flight = Sequence::create(MoveTo::create(0.3f, c1),
                                    EaseOut::create(BezierTo::create(0.9f, {c1, c2, to}), 1),
@@ -251,10 +251,10 @@ void PlayingGameScene::flyToTarget(Node* node, int index) {
 
 void PlayingGameScene::flyCreatureToTarget(Node* node, int cell, int index) {
     if (!node || index < 0 || index > 3) return;
-    // 1.
+    // Its sound; it counts as a flight until it lands.
     MusicPlayManager::instance()->PlaySoundEffect("Music/KeyDrop.mp3");
     model_.setPendingFlights(model_.pendingFlights() + 1);
-    // 2.
+    // A spline from its cell to the counter.
     const Vec2 from = isCell(cell) ? cellPosition(cell) : node->getPosition();
     auto path = Spawn::create(CardinalSplineTo::create(1.7f, {from, targetPositions[index]}, 0.3f),
                               ScaleTo::create(1.7f, 1));
@@ -268,7 +268,7 @@ void PlayingGameScene::targetFlightArrived(Node* node) {
     RefPtr<Node> keep(node); // removed below, still read after
     MusicPlayManager* music = MusicPlayManager::instance();
 
-    // 1.
+    // The counter it reached, found by its x.
     int j = 0;
     const int targets = std::min(model_.targetIntCount() / 2, 4);
     for (int i = 0; i < targets; ++i) {
@@ -279,7 +279,7 @@ void PlayingGameScene::targetFlightArrived(Node* node) {
     }
     const int kind = levelData.targetType == 1 ? 0 : levelData.targetKinds[j];
 
-    // 2.
+    // The counter's effect; a monster landing may end the flights.
     auto showEffect = [this, node](int animation) {
         if (!targetEffect) return;
         targetEffect->setPosition(node->getPosition());
@@ -307,7 +307,7 @@ void PlayingGameScene::targetFlightArrived(Node* node) {
         showEffect(2);
     }
 
-    // 3. A target already met counts nothing more.
+    // A target already met counts nothing more.
     if (model_.targetRemaining(j) > 0) {
         --model_.targetRemaining(j);
         if (statusPanel) statusPanel->UpdateTargetLabel(j, model_.targetRemaining(j));
@@ -320,24 +320,24 @@ void PlayingGameScene::targetFlightArrived(Node* node) {
         }
     }
 
-    // 4.
+    // The piece goes (a blue monster shrinks away on its own).
     if (!isBlueMonster(kind)) node->removeFromParent(true);
 }
 
 void PlayingGameScene::checkEnd(float) {
-    // 1.
+    // Nothing more after a win.
     if (model_.levelWon()) return;
 
-    // 2. A tutorial level waits for its first points before it judges.
+    // A tutorial level waits for its first points before it judges.
     if (tipsLeft > 0) {
         if (model_.score() == 0 && currentLevel > 0) return;
         showTip(tipsLeft == 1 ? tipsTotal : tipsLeft);
     }
 
-    // 3. A monster still flying may yet meet a target; its landing checks again.
+    // A monster still flying may yet meet a target; its landing checks again.
     if (model_.gameOver() || model_.pendingFlights() > 0) return;
 
-    // 4.
+    // A score goal: won at the score, lost out of moves.
     if (levelData.targetType == 1) {
         if (model_.score() >= model_.targetRemaining(0)) {
             touchEnded(nullptr, nullptr);
@@ -357,7 +357,7 @@ void PlayingGameScene::checkEnd(float) {
         return;
     }
 
-    // 5.1
+    // A cube target with no cube left is lost.
     bool open = false;
     const int targets = std::min(model_.targetIntCount() / 2, 4);
     for (int j = 0; j < targets; ++j) {
@@ -373,7 +373,7 @@ void PlayingGameScene::checkEnd(float) {
         }
     }
 
-    // 5.2
+    // Every target met: the level is won.
     if (!open) {
         if (!model_.gameOver()) {
             touchEnded(nullptr, nullptr);
@@ -388,13 +388,13 @@ void PlayingGameScene::checkEnd(float) {
         return;
     }
 
-    // 5.3
+    // Moves left: play goes on (a warning at five).
     if (model_.movesLeft() > 0) {
         if (model_.movesLeft() == 5) showFewMovesWarning(0);
         return;
     }
 
-    // 5.4 Cascades may still finish the targets: the first time, look again later.
+    // Cascades may still finish the targets: the first time, look again later.
     if (moveOutRecheck == 0) {
         moveOutRecheck = -1;
         scheduleOnce([this](float dt) { recheckEnd(dt); }, 1.2f, "CheckTargetOverModified");

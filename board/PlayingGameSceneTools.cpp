@@ -111,13 +111,13 @@ void addLight(PlayingGameScene& board, const std::string& picture, Vec2 at, int 
 } // namespace
 
 void PlayingGameScene::buildBoosterBar() {
-    // 13.
+    // The pause button.
     auto pause = MenuItemImage::create("OG_Game_StopBtn_1.png", "OG_Game_StopBtn_2.png",
                                        [this](Node* sender) { pausePlay(sender); });
     pause->setPosition(40, 85);
     pauseItem = pause;
 
-    // 14.
+    // The bar and a button per booster with its count.
     auto background = Sprite::create("Booster_Background.png");
     background->setPosition(240, 80);
     addChild(background, 0);
@@ -143,7 +143,7 @@ void PlayingGameScene::buildBoosterBar() {
         toolItems[i] = button;
     }
 
-    // 15.
+    // The bar waits for play to start.
     menu->setPosition(0, 0);
     menu->setEnabled(false);
     addChild(menu, 0);
@@ -161,14 +161,14 @@ void PlayingGameScene::setBoosterBarEnabled(bool enabled) {
 }
 
 void PlayingGameScene::boosterTapped(Node* sender) {
-    // 1.
+    // Not while a tip shows or a move is under way.
     if (!sender || tipPicture || model_.boardBusy()) return;
     const int booster = sender->getTag();
     if (!isBooster(booster)) return;
-    // 2.
+    // The click.
     MusicPlayManager::instance()->PlaySoundEffect(kClick);
 
-    // 3.
+    // None left: the purchase dialog opens.
     if (toolCounts[booster - 1] <= 0) {
         setBoosterBarEnabled(false);
         GlobalData::instance()->setBuyType(booster);
@@ -185,17 +185,17 @@ void PlayingGameScene::boosterTapped(Node* sender) {
         return;
     }
 
-    // 4.
+    // No pause while a booster is armed.
     if (pauseItem) pauseItem->setEnabled(false);
 
-    // 5. Any booster tap while one is armed disarms; a second tap arms.
+    // Any booster tap while one is armed disarms; a second tap arms.
     if (toolShade) {
         removeArmedState(*this);
         armedTool = 0;
         return;
     }
 
-    // 6.
+    // A shade over the board with the armed button and its description.
     auto overlay = RenderTexture::create(480, 800);
     overlay->setPosition(240, 400);
     // Cleared to this once a frame, before the lights cut their holes.
@@ -232,10 +232,10 @@ void PlayingGameScene::useArmedBooster(Node* item) {
     const Vec2 at = item->getPosition();
     MusicPlayManager* music = MusicPlayManager::instance();
 
-    // 1.
+    // The armed look goes.
     removeArmedState(*this);
 
-    // 2.
+    // One booster used.
     const int left = --toolCounts[booster - 1];
     if (MenuItemImage* button = toolItems[booster - 1]) {
         button->removeChildByTag(kBadgeTag);
@@ -245,7 +245,7 @@ void PlayingGameScene::useArmedBooster(Node* item) {
     if (statusPanel) statusPanel->UpdateToolUsedNum(booster, -1);
     GlobalData::instance()->setToolNum(booster, left);
 
-    // 3. - 5.
+    // The booster's effect on the item.
     if (booster == 1) {
         music->PlaySoundEffect("Music/LollipopUse.mp3");
         ArmatureSets::registerSet("bangbangtang");
@@ -311,9 +311,9 @@ Vec2 PlayingGameScene::boosterButtonPosition(int booster) const {
 
 void PlayingGameScene::flyBoostersIn(int booster, int count) {
     if (!isBooster(booster)) return;
-    // 1.
+    // Its sound.
     MusicPlayManager::instance()->PlaySoundEffect("Music/GetReward.mp3");
-    // 2. The arrival is told the booster and the count; the tag only marks
+    // The arrival is told the booster and the count; the tag only marks
     // the picture as a reward in flight.
     auto picture = Sprite::create(kRewardPictures[booster - 1]);
     picture->setPosition(240, 320);
@@ -328,7 +328,7 @@ void PlayingGameScene::flyBoostersIn(int booster, int count) {
         badge->setPosition(size.width / 2 + 40, size.height / 2 - 50);
         picture->addChild(badge, 1);
     }
-    // 3.
+    // The picture grows, then flies into the button.
     picture->runAction(Sequence::create(
         Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {240, 500})),
         DelayTime::create(0.8f),

@@ -42,13 +42,13 @@ void addArrow(Node* picture, Vec2 at, bool mirrored) {
 } // namespace
 
 void PlayingGameScene::showTip(int tip) {
-    // 1. A finger tip still waiting for its first cell stays.
+    // A finger tip still waiting for its first cell stays.
     if (tipState == -1) return;
     const std::vector<int>* lists[3] = {&tipList, &tipList2, &tipList3};
     const std::vector<int> none;
     const std::vector<int>& cellsOfTip = tip >= 1 && tip <= 3 ? *lists[tip - 1] : none;
 
-    // 2. The old picture, if a text tip was never lifted off, gives way.
+    // The old picture, if a text tip was never lifted off, gives way.
     if (tipPicture) tipPicture->removeFromParent(true);
     if (tipFinger) tipFinger->removeFromParent(true);
     tipFinger = nullptr;
@@ -62,14 +62,14 @@ void PlayingGameScene::showTip(int tip) {
     tipPicture = picture;
     tipState = 1;
 
-    // 3.
+    // The tip's path through its cells.
     std::vector<Vec2> path;
     for (int cell : cellsOfTip)
         if (isCell(cell)) path.push_back(cellPosition(cell));
     const int n = static_cast<int>(cellsOfTip.size());
 
     if (n > 2 && !path.empty()) {
-        // 4.
+        // A finger that draws the path.
         auto finger = Sprite::create("RC_Tutorial_Finger.png");
         finger->setPosition(path[0]);
         finger->setAnchorPoint({0.3f, 0.9f});
@@ -82,7 +82,7 @@ void PlayingGameScene::showTip(int tip) {
         tipFinger = finger;
         tipState = -1;
     } else {
-        // 5.
+        // A text tip.
         auto text = Sprite::create("Tutorial_Txt.png");
         text->setPosition(240, 221);
         picture->addChild(text, 1);
@@ -90,7 +90,7 @@ void PlayingGameScene::showTip(int tip) {
             ScaleTo::create(kTextPulseSec, 1.1f), ScaleTo::create(kTextPulseSec, 1.0f))));
     }
 
-    // 6.
+    // The first levels show their own pictures.
     if (currentLevel == 1) {
         if (tipsLeft == 2)
             addArrow(picture, {330, 710}, true);
@@ -104,6 +104,6 @@ void PlayingGameScene::showTip(int tip) {
         addArrow(picture, {250, 710}, true);
     }
 
-    // 7.
+    // One tip fewer to show.
     --tipsLeft;
 }
