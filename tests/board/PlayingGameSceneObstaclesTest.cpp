@@ -528,17 +528,8 @@ TEST(TargetCounts, LaidLayersIceAndGround) {
 
 namespace {
 
-// The pieces are counted when they arrive at their counters; until the
-// target flights fly, a piece is gone the moment it is handed over.
-bool targetFlightsFly(PlayingGameScene* b) {
-    auto probe = grove::Sprite::create("obstale1.png");
-    b->addChild(probe, 2);
-    b->flyToTarget(probe.get(), 0);
-    const bool flies = probe->getParent() != nullptr;
-    if (flies) probe->removeFromParent(true);
-    return flies;
-}
-
+// Every piece a hit breaks off (a layer, a cube, a piece of ice, a freed
+// monster) flies to its counter and counts there once.
 struct FeedCase {
     const char* name;
     std::string targets;
@@ -562,7 +553,6 @@ TEST_P(TargetFeedTest, EveryBrokenLayerCountsForItsTarget) {
     BoardHarness h({boardWith(c.tokens, c.targets)});
     h.open();
     PlayingGameScene* b = h.board();
-    if (!targetFlightsFly(b)) GTEST_SKIP() << "target flights do not count yet";
     for (int i = 0; i < c.hits; ++i) {
         if (b->model().cell(c.cell).kind < 0)
             b->hitObstacle(c.cell);
