@@ -4,6 +4,7 @@
 // per wall second.
 
 #include "bench/BoardBenchSupport.h"
+#include "board/BoardProbe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +28,9 @@ void BM_SamplerTickFullBoard(benchmark::State& state) {
     Session s;
     PlayingGameScene* board = s.open();
     board->unscheduleAllCallbacks();
-    board->touchPoint = {470, 790}; // a finger down over no item: the whole map is walked
+    // A finger down over no item: the whole map is walked.
+    s.runner.touchDown(0, {470, 790});
+    s.runner.advanceFrames(1);
     for (auto _ : state) {
         board->sampleFinger(0.02f);
         benchmark::DoNotOptimize(board->model().lastHitCell());

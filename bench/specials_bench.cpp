@@ -4,6 +4,7 @@
 // seconds per wall second.
 
 #include "bench/BoardBenchSupport.h"
+#include "board/BoardProbe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,7 +62,7 @@ void BM_MoveWithLineReactionAndRedCircle(benchmark::State& state) {
         do {
             s.runner.advanceFrames(1);
         } while (!(!board->model().boardBusy() && board->model().boardSettled() &&
-                   !board->fireKnife && !board->moveEndPending() &&
+                   !BoardProbe(*board).fireKnife() && !board->moveEndPending() &&
                    !board->isScheduled("SpecialFreezeEnd")));
         wallSec += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulatedSec += s.runner.timeSec() - startSec;

@@ -1,4 +1,5 @@
 #include "board/BoardHarness.h"
+#include "board/BoardProbe.h"
 #include "board/ItemKind.h"
 
 #include "board/BoardTags.h"
@@ -42,7 +43,7 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
         chain.push_back(board.model().chainAt(i));
 
     nlohmann::json targets = nlohmann::json::array();
-    if (board.levelData.targetType == 1) {
+    if (BoardProbe(board).levelData().targetType == 1) {
         // A score goal: kind 0 stands for the score.
         targets.push_back({{"kind", 0}, {"remaining", board.model().targetRemaining(0)}});
     } else {
@@ -78,21 +79,22 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
     }
 
     nlohmann::json panel = nullptr;
-    if (board.statusPanel)
-        panel = {{"score", board.statusPanel->getScoreTotal()},
-                 {"movesLeft", board.statusPanel->getMovesLeft()},
-                 {"energy", board.statusPanel->getEnergyCount()}};
+    if (BoardProbe(board).statusPanel())
+        panel = {{"score", BoardProbe(board).statusPanel()->getScoreTotal()},
+                 {"movesLeft", BoardProbe(board).statusPanel()->getMovesLeft()},
+                 {"energy", BoardProbe(board).statusPanel()->getEnergyCount()}};
 
     // The level's end: the continue tier, the out-of-moves re-check mark and
     // the score bar with its star marks (where they sit, reached or not).
     nlohmann::json starMarks = nlohmann::json::array();
     for (int i = 0; i < 3; ++i)
-        starMarks.push_back({{"x", board.starPositions[i].x},
-                             {"y", board.starPositions[i].y},
+        starMarks.push_back({{"x", BoardProbe(board).starPositions()[i].x},
+                             {"y", BoardProbe(board).starPositions()[i].y},
                              {"reached", i < board.model().starCount()}});
-    const float scoreBar = board.scoreBar ? board.scoreBar->getPercentage() : 0.0f;
+    const float scoreBar =
+        BoardProbe(board).scoreBar() ? BoardProbe(board).scoreBar()->getPercentage() : 0.0f;
 
-    return {{"level", board.currentLevel},
+    return {{"level", BoardProbe(board).currentLevel()},
             {"score", board.model().score()},
             {"movesLeft", board.model().movesLeft()},
             {"starCount", board.model().starCount()},
@@ -101,36 +103,37 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
             {"boardBusy", static_cast<int>(board.model().boardBusy())},
             {"boardSettled", static_cast<int>(board.model().boardSettled())},
             {"pendingFlights", board.model().pendingFlights()},
-            {"spreadArmed", board.spreadArmed},
-            {"stoneCounts", board.stoneCounts},
-            {"dropCounts", board.dropCounts},
-            {"iceCount", board.iceCount},
-            {"groundCount", board.groundCount},
+            {"spreadArmed", BoardProbe(board).spreadArmed()},
+            {"stoneCounts", BoardProbe(board).stoneCounts()},
+            {"dropCounts", BoardProbe(board).dropCounts()},
+            {"iceCount", BoardProbe(board).iceCount()},
+            {"groundCount", BoardProbe(board).groundCount()},
             {"lineState", board.model().lineState()},
             // Line specials: both lists whole (-1 after the last entry), blasts this move.
             {"hLineList", board.model().horizontalLines()},
             {"vLineList", board.model().verticalLines()},
             {"lineBlastCount", board.model().lineBlastCount()},
-            {"armedTool", board.armedTool},
+            {"armedTool", BoardProbe(board).armedTool()},
             // Boosters and the tutorial: the board's copies of the counts, the tip shown.
-            {"toolCounts", board.toolCounts},
-            {"tipState", board.tipState},
-            {"tipsLeft", board.tipsLeft},
-            {"tipPicture", board.tipPicture ? nlohmann::json(board.tipPicture->getName())
-                                            : nlohmann::json(nullptr)},
+            {"toolCounts", BoardProbe(board).toolCounts()},
+            {"tipState", BoardProbe(board).tipState()},
+            {"tipsLeft", BoardProbe(board).tipsLeft()},
+            {"tipPicture", BoardProbe(board).tipPicture()
+                               ? nlohmann::json(BoardProbe(board).tipPicture()->getName())
+                               : nlohmann::json(nullptr)},
             {"chain", chain},
             // The cells of the idle hint pulsing now ([] when none).
             {"idleHint", board.idleHintState().cells()},
             {"chainKind", board.model().chainKind()},
-            {"targetType", board.levelData.targetType},
+            {"targetType", BoardProbe(board).levelData().targetType},
             {"targets", targets},
-            {"energyKind", board.levelData.energyKind},
-            {"energyGoal", board.levelData.energyGoal},
+            {"energyKind", BoardProbe(board).levelData().energyKind},
+            {"energyGoal", BoardProbe(board).levelData().energyGoal},
             {"levelKinds", board.model().levelKinds()},
-            {"boardOffsetX", board.boardOffsetX},
-            {"boardOffsetY", board.boardOffsetY},
-            {"relifeTime", board.relifeTime},
-            {"moveOutRecheck", board.moveOutRecheck},
+            {"boardOffsetX", BoardProbe(board).boardOffsetX()},
+            {"boardOffsetY", BoardProbe(board).boardOffsetY()},
+            {"relifeTime", BoardProbe(board).relifeTime()},
+            {"moveOutRecheck", BoardProbe(board).moveOutRecheck()},
             {"scoreBar", scoreBar},
             {"starMarks", starMarks},
             {"panel", panel},

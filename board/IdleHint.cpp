@@ -1,4 +1,5 @@
 #include "board/IdleHint.h"
+#include "board/BoardProbe.h"
 
 #include "board/BoardTags.h"
 #include "board/PlayingGameScene.h"
@@ -9,14 +10,16 @@ using namespace grove;
 
 bool IdleHint::mayCount(const PlayingGameScene& board) const {
     // Index 0 is the first level, whose tutorial shows the first chain itself.
-    if (board.currentLevel == 0) return false;
-    if (board.tipPicture || board.tipFinger || board.tipsLeft > 0) return false;
+    if (BoardProbe(board).currentLevel() == 0) return false;
+    if (BoardProbe(board).tipPicture() || BoardProbe(board).tipFinger() ||
+        BoardProbe(board).tipsLeft() > 0)
+        return false;
     if (!GlobalData::instance()->GetIdleHintFlag()) return false;
     return board.isTouchEnabled() && !board.fingerDown() && board.model().boardSettled() &&
            !board.model().boardBusy() && board.model().pendingFlights() == 0 &&
            !board.moveEndPending() && !board.model().gameOver() && !board.model().levelWon() &&
-           board.armedTool == 0 && !board.toolShade && !board.fireKnife &&
-           !board.isScheduled("Switch_Over_Fly");
+           BoardProbe(board).armedTool() == 0 && !BoardProbe(board).toolShade() &&
+           !BoardProbe(board).fireKnife() && !board.isScheduled("Switch_Over_Fly");
 }
 
 bool IdleHint::stillInPlace(const PlayingGameScene& board) const {

@@ -74,8 +74,8 @@ Vec2 PlayingGameScene::cellPosition(int cell) const {
 }
 
 Vec2 PlayingGameScene::gridPosition(int cell) const {
-    return {static_cast<float>(58 * columnOf(cell) + 39 + boardOffsetX),
-            static_cast<float>(652 - 58 * rowOf(cell) - boardOffsetY)};
+    return {static_cast<float>(58 * columnOf(cell) + 39 + boardOffsetX_),
+            static_cast<float>(652 - 58 * rowOf(cell) - boardOffsetY_)};
 }
 
 bool PlayingGameScene::isBee(const Node* node) const {

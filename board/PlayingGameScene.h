@@ -280,7 +280,7 @@ class PlayingGameScene : public grove::Layer {
     // Fixed-grid position used for new items (not the cell record).
     grove::Vec2 gridPosition(int cell) const;
     bool isBee(const grove::Node* node) const;
-    bool fingerDown() const { return touchPoint.x > 0; }
+    bool fingerDown() const { return touchPoint_.x > 0; }
     // The level's energy fruit kind (first number of energyList, 0 when none).
     int energyKind() const { return model_.energyKind(); }
     bool isTargetKind(int kind) const { return model_.isTargetKind(kind); }
@@ -288,75 +288,84 @@ class PlayingGameScene : public grove::Layer {
     int chainLength() const { return model_.chainLength(); }
     // An end-of-move step is still to come: a burst move's own or a short
     // release's.
-    bool moveEndPending() const { return moveEnds.pending() > 0 || isScheduled("SetStartDrop"); }
-
-    // --- fields (see the field table of the board model)
-    // ------------------------------------------------
-    grove::Node* beginDialog = nullptr;
-    int currentLevel = 0;
-    int moveOutRecheck = 0;
-    ShowLevelTime* statusPanel = nullptr;
-    grove::Vec2 touchPoint{0, 0};
-    std::vector<int> lineData;
-    std::vector<int> scoreList;
-    std::vector<int> tipList, tipList2, tipList3;
-    std::array<grove::Vec2, 5> targetPositions{};
-    int gameMode = 1;
-    grove::PlistValue levelBoards;
-    LevelData levelData;
-    grove::Menu* toolMenu = nullptr;
-    grove::Node* fireKnife = nullptr;
-    int keyColumn = -1;
-    grove::Node* tipFinger = nullptr;
-    grove::Node* tipPicture = nullptr;
-    int tipsLeft = 0;
-    int tipsTotal = 0;
-    // Re-deals in a row after which the board still had no chain (cubes or
-    // holes can keep any deal from making one).
-    int fruitlessReorders = 0;
-    grove::Node* redCircle = nullptr;
-    grove::Node* redSpinner = nullptr;
-    uint8_t hasStones = 0;
-    uint8_t hasGroundIce = 0;
-    int targetBiasDivisor = 4;
-    int userLanguage = 0;
-    int boardOffsetX = 0;
-    int boardOffsetY = 0;
-    grove::Node* targetEffect = nullptr;
-    grove::Node* energyMeterAnimation = nullptr;
-    grove::MenuItemImage* pauseItem = nullptr;
-    std::array<grove::MenuItemImage*, 3> toolItems{};
-    std::array<int, 3> toolCounts{};
-    grove::Node* toolShade = nullptr;
-    int armedTool = 0;
-    int hasSpreading = 0;
-    int spreadArmed = 1;
-    std::array<int, 3> dropCounts{};
-    std::array<int, 3> stoneCounts{};
-    int groundCount = 0;
-    int iceCount = 0;
-    int relifeTime = -1;
-    int tipState = 0;
-
-    // Targets and progress.
-    grove::ProgressTimer* scoreBar = nullptr;
-    float scoreBarScale = 0;
-    std::array<grove::Vec2, 3> starPositions{};
-    grove::ProgressTimer* energyBar = nullptr;
-    // Last percentage the energy meter reported.
-    int energyPercent = 0;
-    // Rockets launched in the current volley (special fruits).
-    int rocketsFired = 0;
+    bool moveEndPending() const { return moveEnds_.pending() > 0 || isScheduled("SetStartDrop"); }
 
     // The board's state.
     const BoardModel& model() const { return model_; }
     BoardModel& model() { return model_; }
 
     // The idle hint (its cells for the harness).
-    const IdleHint& idleHintState() const { return idleHint; }
+    const IdleHint& idleHintState() const { return idleHint_; }
 
   private:
+    friend class BoardProbe;
+    friend struct BoardFixture;
+
+    // The armed booster's overlay and lights go; the pause button comes back.
+    void removeArmedState();
+    // The number of layers of kind laid on the board caps a target count of
+    // that kind; -1: no cap.
+    int targetCap(int kind) const;
+
     BoardModel model_;
+    // The screen's nodes (non-owning: the node tree owns them) and the state
+    // of its mechanics that the board model does not hold.
+    grove::Node* beginDialog_ = nullptr;
+    int currentLevel_ = 0;
+    int moveOutRecheck_ = 0;
+    ShowLevelTime* statusPanel_ = nullptr;
+    grove::Vec2 touchPoint_{0, 0};
+    std::vector<int> lineData_;
+    std::vector<int> scoreList_;
+    std::vector<int> tipList_, tipList2_, tipList3_;
+    std::array<grove::Vec2, 5> targetPositions_{};
+    int gameMode_ = 1;
+    grove::PlistValue levelBoards_;
+    LevelData levelData_;
+    grove::Menu* toolMenu_ = nullptr;
+    grove::Node* fireKnife_ = nullptr;
+    int keyColumn_ = -1;
+    grove::Node* tipFinger_ = nullptr;
+    grove::Node* tipPicture_ = nullptr;
+    int tipsLeft_ = 0;
+    int tipsTotal_ = 0;
+    // Re-deals in a row after which the board still had no chain (cubes or
+    // holes can keep any deal from making one).
+    int fruitlessReorders_ = 0;
+    grove::Node* redCircle_ = nullptr;
+    grove::Node* redSpinner_ = nullptr;
+    uint8_t hasStones_ = 0;
+    uint8_t hasGroundIce_ = 0;
+    int targetBiasDivisor_ = 4;
+    int userLanguage_ = 0;
+    int boardOffsetX_ = 0;
+    int boardOffsetY_ = 0;
+    grove::Node* targetEffect_ = nullptr;
+    grove::Node* energyMeterAnimation_ = nullptr;
+    grove::MenuItemImage* pauseItem_ = nullptr;
+    std::array<grove::MenuItemImage*, 3> toolItems_{};
+    std::array<int, 3> toolCounts_{};
+    grove::Node* toolShade_ = nullptr;
+    int armedTool_ = 0;
+    int hasSpreading_ = 0;
+    int spreadArmed_ = 1;
+    std::array<int, 3> dropCounts_{};
+    std::array<int, 3> stoneCounts_{};
+    int groundCount_ = 0;
+    int iceCount_ = 0;
+    int relifeTime_ = -1;
+    int tipState_ = 0;
+
+    // Targets and progress.
+    grove::ProgressTimer* scoreBar_ = nullptr;
+    float scoreBarScale_ = 0;
+    std::array<grove::Vec2, 3> starPositions_{};
+    grove::ProgressTimer* energyBar_ = nullptr;
+    // Last percentage the energy meter reported.
+    int energyPercent_ = 0;
+    // Rockets launched in the current volley (special fruits).
+    int rocketsFired_ = 0;
+
     // A bursting fruit's fairy lights (15, 25) release their fairies. caneForm draws the
     // fairy as a plain picture (the cane-cover break).
     void releaseFairies(grove::Node* fruit, grove::Vec2 pos, bool caneForm);
@@ -370,7 +379,7 @@ class PlayingGameScene : public grove::Layer {
     void fillScoreBarToScore();
 
     // Ends of moves: each released chain that burst ends on its own timer.
-    MoveEnds moveEnds;
+    MoveEnds moveEnds_;
     void scheduleMoveEnd(float delaySec);
     void runMoveEnd(int id, float dtSec);
     // The end-of-move step itself, on the board's counters as they are.
@@ -386,7 +395,7 @@ class PlayingGameScene : public grove::Layer {
     // The coin continue's boosters go to the record with its price (the
     // offer's paid hook); startContinue then only shows them.
     void saveContinueGrant();
-    bool continueGrantSaved = false;
+    bool continueGrantSaved_ = false;
     // Obstacles: a fruit a spreading cube may swallow; turning one into a cube.
     bool canBeSwallowed(int cell) const;
     void swallowIntoCube(int cell, bool withHoney);
@@ -394,5 +403,5 @@ class PlayingGameScene : public grove::Layer {
     void endBeeFlight(grove::Node* bee);
 
     // Shows a possible chain to a player who has stopped touching the board.
-    IdleHint idleHint;
+    IdleHint idleHint_;
 };

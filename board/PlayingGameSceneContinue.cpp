@@ -52,8 +52,8 @@ void PlayingGameScene::offerContinue(float) {
     // other failures only before any coin continue.
     GlobalData* record = GlobalData::instance();
     bool offerVideo = record->GetFailType() == 2;
-    if (!offerVideo && relifeTime == -1) {
-        relifeTime = 0;
+    if (!offerVideo && relifeTime_ == -1) {
+        relifeTime_ = 0;
         offerVideo = true;
     }
     if (offerVideo && OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
@@ -72,12 +72,12 @@ void PlayingGameScene::offerContinue(float) {
     }
 
     // The coin continue, one tier dearer each time; past the last, the level is lost.
-    if (relifeTime < 0 || relifeTime > 99) {
+    if (relifeTime_ < 0 || relifeTime_ > 99) {
         endLevelLost(0);
         return;
     }
-    relifeTime = std::min(relifeTime + 1, kTopTier);
-    record->setRelifeTime(relifeTime);
+    relifeTime_ = std::min(relifeTime_ + 1, kTopTier);
+    record->setRelifeTime(relifeTime_);
     auto offer = RelifeTimeLayer::create();
     offer->setOnPaid([this] { saveContinueGrant(); });
     offer->setOnClose([this](int result) {
@@ -106,21 +106,21 @@ void PlayingGameScene::startContinue() {
     BoardEffects::play(words, 1, 1.5f);
 
     // The out-of-moves check may look twice again.
-    moveOutRecheck = 0;
+    moveOutRecheck_ = 0;
 
     // The grant: a new cube for the cube failure, else the tier's moves, line fruit and boosters.
     GlobalData* record = GlobalData::instance();
     if (record->GetFailType() == 2) {
         spreadCubeOnContinue();
-        if (toolMenu) toolMenu->setEnabled(true);
+        if (toolMenu_) toolMenu_->setEnabled(true);
     } else {
-        const int tier = std::clamp(relifeTime, 0, kTopTier);
+        const int tier = std::clamp(relifeTime_, 0, kTopTier);
         const TierGrant& grant = kTierGrants[tier];
         int moves = grant.moves;
         if (tier == 0 && record->GetFailType() == 1) moves = 3;
         if (moves > 0) {
             model_.setMovesLeft(model_.movesLeft() + moves);
-            if (statusPanel) statusPanel->UpdateLimitMove(moves);
+            if (statusPanel_) statusPanel_->UpdateLimitMove(moves);
         }
         if (grant.lineFruit) {
             const int cell = lineFruitTarget();
@@ -133,8 +133,8 @@ void PlayingGameScene::startContinue() {
         }
         if (grant.booster > 0) {
             const int booster = grant.booster;
-            MenuItemImage* button = toolItems[booster - 1];
-            if (toolCounts[booster - 1] == 0 && button) {
+            MenuItemImage* button = toolItems_[booster - 1];
+            if (toolCounts_[booster - 1] == 0 && button) {
                 button->removeChildByTag(tag(ToolButtonTag::CountBadge));
                 auto badge = Sprite::create("Booster_Num_Board.png");
                 const Size size = button->getContentSize();
@@ -143,12 +143,12 @@ void PlayingGameScene::startContinue() {
             }
             // Saved with the price when it was paid; a continue reached
             // any other way saves it here.
-            if (!continueGrantSaved) saveContinueGrant();
-            toolCounts[booster - 1] = record->getToolNum(booster);
-            if (statusPanel) statusPanel->UpdateToolUsedNum(booster, 0);
+            if (!continueGrantSaved_) saveContinueGrant();
+            toolCounts_[booster - 1] = record->getToolNum(booster);
+            if (statusPanel_) statusPanel_->UpdateToolUsedNum(booster, 0);
         }
     }
-    continueGrantSaved = false;
+    continueGrantSaved_ = false;
 
     // Bombs about to explode are wound back to 5.
     for (int cell = 0; cell < kCellCount; ++cell) {
@@ -168,10 +168,10 @@ void PlayingGameScene::startContinue() {
 void PlayingGameScene::saveContinueGrant() {
     // The spreading-cube continue puts a cube back and grants no boosters.
     GlobalData* record = GlobalData::instance();
-    const TierGrant& grant = kTierGrants[std::clamp(relifeTime, 0, kTopTier)];
+    const TierGrant& grant = kTierGrants[std::clamp(relifeTime_, 0, kTopTier)];
     if (grant.booster > 0 && record->GetFailType() != 2)
         record->setToolNum(grant.booster, record->getToolNum(grant.booster) + 2);
-    continueGrantSaved = true;
+    continueGrantSaved_ = true;
 }
 
 void PlayingGameScene::openResultScreen(float) {

@@ -88,17 +88,17 @@ void PlayingGameScene::createNewFruit(int cell, int from) {
     // New fruits fall in from above the column (or from the cell above a hole).
     const int bias = static_cast<int>(Random::next());
     const int col = columnOf(cell);
-    const Vec2 start = from < 0 ? Vec2{static_cast<float>(58 * col + 39 + boardOffsetX),
-                                       static_cast<float>(681 - boardOffsetY)}
+    const Vec2 start = from < 0 ? Vec2{static_cast<float>(58 * col + 39 + boardOffsetX_),
+                                       static_cast<float>(681 - boardOffsetY_)}
                                 : gridPosition(from);
 
     // The red monster waiting for this portal column comes in instead of a fruit.
-    if (keyColumn == col) {
+    if (keyColumn_ == col) {
         auto monster = BoardEffects::createArmature("RedMonsterAnimation");
         monster->setPosition(start);
         addChild(monster, -1, cell);
         BoardEffects::play(monster, 0);
-        keyColumn = -1;
+        keyColumn_ = -1;
         model_.cell(cell).state = 1;
         model_.cell(cell).sprite = monster;
         model_.cell(cell).kind = kindCode(ItemKind::RedMonster);
@@ -106,14 +106,14 @@ void PlayingGameScene::createNewFruit(int cell, int from) {
         return;
     }
     // The next monster goes to another portal column.
-    if (keyColumn >= 0) keyColumn = choosePortalColumn();
+    if (keyColumn_ >= 0) keyColumn_ = choosePortalColumn();
 
-    // One new fruit in targetBiasDivisor leans toward an open target, when the
+    // One new fruit in targetBiasDivisor_ leans toward an open target, when the
     // first target counts items (fruits or obstacles, not monsters or ice).
     const int targets = model_.targetIntCount() / 2;
     const bool biased = !model_.targetList().empty() &&
                         model_.targetList()[0] <= kindCode(ItemKind::LastScoring) && targets > 0 &&
-                        bias % targetBiasDivisor == 0;
+                        bias % targetBiasDivisor_ == 0;
     int kind = 0;
     bool found = false;
     for (int attempt = 0; attempt < 6 && !found; ++attempt) {
@@ -151,8 +151,8 @@ void PlayingGameScene::createNewFruit(int cell, int from) {
     if (!isFruit(kind)) return;
 
     // Bomb or cover by the level's odds.
-    const int bombOdds = levelData.bombOdds;
-    const int coverOdds = levelData.coverOdds;
+    const int bombOdds = levelData_.bombOdds;
+    const int coverOdds = levelData_.coverOdds;
     const bool bomb = bombOdds > 0 && randomBelow(bombOdds) == 0;
     auto fruit =
         Sprite::createWithSpriteFrameName(formatName(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
@@ -276,15 +276,15 @@ bool PlayingGameScene::findPossibleChain(std::array<int, 3>* chain) const {
 void PlayingGameScene::checkPossibleMoves(float) {
     if (!model_.boardSettled() || model_.levelWon() || fingerDown()) return;
     if (findPossibleChain(nullptr)) {
-        fruitlessReorders = 0;
+        fruitlessReorders_ = 0;
         return;
     }
     int fruits = 0;
     for (const CellRecord& rec : model_.cells())
         if (rec.state == 1 && isFruit(rec.kind)) ++fruits;
     constexpr int kMostFruitlessReorders = 3;
-    if (fruits > 7 && fruitlessReorders < kMostFruitlessReorders) {
-        ++fruitlessReorders;
+    if (fruits > 7 && fruitlessReorders_ < kMostFruitlessReorders) {
+        ++fruitlessReorders_;
         reorderBoard();
         unschedule("Switch_Check_Blank");
         return;
@@ -302,8 +302,8 @@ void PlayingGameScene::checkPossibleMoves(float) {
 
 void PlayingGameScene::reorderBoard() {
     MusicPlayManager::instance()->PlaySoundEffect("Music/Reorder.mp3");
-    const std::string caption = userLanguage >= 1 && userLanguage <= 9
-                                    ? formatName("L%d_ReOrderFruitsTxt.png", userLanguage)
+    const std::string caption = userLanguage_ >= 1 && userLanguage_ <= 9
+                                    ? formatName("L%d_ReOrderFruitsTxt.png", userLanguage_)
                                     : std::string("ReOrderFruitsTxt.png");
     auto text = Sprite::create(caption);
     text->setPosition(240, 550);

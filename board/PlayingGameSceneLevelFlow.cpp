@@ -56,7 +56,7 @@ void PlayingGameScene::popTargetIcons() {
         icon->setScale(0.9f);
         icon->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 0.9f)));
     }
-    if (statusPanel) statusPanel->TargetNumShowOut();
+    if (statusPanel_) statusPanel_->TargetNumShowOut();
 }
 
 void PlayingGameScene::startPlay() {
@@ -68,14 +68,14 @@ void PlayingGameScene::startPlay() {
     schedule([this](float dt) { scoreTick(dt); }, 0.08f, "UpdateTotalScore");
     schedule([this](float dt) { advanceScoreBar(dt); }, 0.1f, "Check_Update_Progress");
     schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
-    schedule([this](float dt) { idleHint.tick(*this, dt); }, 0, "IdleHintTick");
+    schedule([this](float dt) { idleHint_.tick(*this, dt); }, 0, "IdleHintTick");
     // The first tutorial tip.
-    if (tipsLeft > 0) showTip(1);
+    if (tipsLeft_ > 0) showTip(1);
     // The start gift: three more moves, or a line fruit.
     const int gift = GlobalData::instance()->GetGiftType();
     if (gift == 0) {
         model_.setMovesLeft(model_.movesLeft() + 3);
-        if (statusPanel) statusPanel->UpdateLimitMove(3);
+        if (statusPanel_) statusPanel_->UpdateLimitMove(3);
     } else if (gift == 1 || gift == 2) {
         int cell = lineFruitTarget();
         if (!isCell(cell) || !model_.cell(cell).sprite) cell = lineFruitTarget();
@@ -89,13 +89,13 @@ void PlayingGameScene::startPlay() {
         }
     }
     // The level start is reported.
-    OrchardGlow_NewSdk::UmengLevelCount(currentLevel + 1, 0);
+    OrchardGlow_NewSdk::UmengLevelCount(currentLevel_ + 1, 0);
 }
 
 void PlayingGameScene::showFewMovesWarning(float) {
     // The first five levels are short enough without it; one warning on
     // screen at a time.
-    if (model_.levelWon() || currentLevel <= 4 || getChildByTag(tag(BoardTag::Warning))) return;
+    if (model_.levelWon() || currentLevel_ <= 4 || getChildByTag(tag(BoardTag::Warning))) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/MoveLeft.mp3");
     auto warning = Sprite::createWithSpriteFrameName("ThreeMoveLeft.png");
     const float w = warning->getContentSize().width;
@@ -116,7 +116,7 @@ void PlayingGameScene::showLevelComplete(float) {
     // The first level never has a bonus phase.
     scheduleOnce(
         [this](float) {
-            if (model_.movesLeft() > 0 && currentLevel > 0)
+            if (model_.movesLeft() > 0 && currentLevel_ > 0)
                 startBonusPhase(0);
             else
                 endLevelWon(0);
@@ -193,7 +193,7 @@ void PlayingGameScene::bonusPhaseStep(float) {
     if (model_.movesLeft() > 0) {
         const int k = std::min(model_.movesLeft(), 3);
         model_.setMovesLeft(model_.movesLeft() - k);
-        if (statusPanel) statusPanel->UpdateLimitMove(-k);
+        if (statusPanel_) statusPanel_->UpdateLimitMove(-k);
         for (int i = 0; i < k; ++i) {
             const int cell = lineFruitTarget();
             if (!isCell(cell) || !model_.cell(cell).sprite) continue;

@@ -45,10 +45,10 @@ template <size_t N> void cutListBack(std::array<int, N>& list) {
 } // namespace
 
 void PlayingGameScene::touchBegan(const Touch* touch, void*) {
-    idleHint.touched();
-    if (touch) touchPoint = convertToNodeSpace(touch->getLocation());
+    idleHint_.touched();
+    if (touch) touchPoint_ = convertToNodeSpace(touch->getLocation());
     // The counters start over for the new chain; moves still to end keep theirs.
-    moveEnds.freeze(moveEndCounters());
+    moveEnds_.freeze(moveEndCounters());
     model_.setChainCount(0);
     model_.setLineBlastCount(0);
     model_.setChainBurst(false);
@@ -56,11 +56,11 @@ void PlayingGameScene::touchBegan(const Touch* touch, void*) {
 }
 
 void PlayingGameScene::touchMoved(const Touch* touch, void*) {
-    if (touch) touchPoint = convertToNodeSpace(touch->getLocation());
+    if (touch) touchPoint_ = convertToNodeSpace(touch->getLocation());
 }
 
 void PlayingGameScene::touchEnded(const Touch*, void*) {
-    touchPoint = {0, 0};
+    touchPoint_ = {0, 0};
     model_.setBoardSettled(false);
     fireChainLines(-1, -1);
     burstChain();
@@ -70,12 +70,12 @@ void PlayingGameScene::touchEnded(const Touch*, void*) {
     model_.verticalLines()[0] = -1;
     model_.setLastHitCell(-1);
     clearLineLists();
-    if (tipPicture && tipState == 1) {
-        tipPicture->removeFromParent(true);
-        tipPicture = nullptr;
-        if (tipFinger) {
-            tipFinger->removeFromParent(true);
-            tipFinger = nullptr;
+    if (tipPicture_ && tipState_ == 1) {
+        tipPicture_->removeFromParent(true);
+        tipPicture_ = nullptr;
+        if (tipFinger_) {
+            tipFinger_->removeFromParent(true);
+            tipFinger_ = nullptr;
         }
     }
 }
@@ -83,17 +83,17 @@ void PlayingGameScene::touchEnded(const Touch*, void*) {
 void PlayingGameScene::sampleFinger(float) {
     Vec2 hit;
     int reach = kFingerReach;
-    const bool blade = fireKnife != nullptr;
+    const bool blade = fireKnife_ != nullptr;
     if (blade) {
-        hit = fireKnife->getPosition();
-        touchPoint = hit;
-        reach = static_cast<int>(fireKnife->getScale() * 90 + 10);
+        hit = fireKnife_->getPosition();
+        touchPoint_ = hit;
+        reach = static_cast<int>(fireKnife_->getScale() * 90 + 10);
     } else {
-        if (touchPoint.x == 0 && touchPoint.y == 0) {
-            touchPoint.x = -1;
+        if (touchPoint_.x == 0 && touchPoint_.y == 0) {
+            touchPoint_.x = -1;
             return;
         }
-        hit = touchPoint;
+        hit = touchPoint_;
     }
 
     // The map is keyed by address; walked in the order the items were made,
@@ -109,7 +109,7 @@ void PlayingGameScene::sampleFinger(float) {
     for (FruitMap::iterator it : walk) {
         Node* item = it->first.get();
         const int kind = it->second.kind;
-        if (isMonster(kind) && !toolShade) continue;
+        if (isMonster(kind) && !toolShade_) continue;
         if (item->getParent() != this) continue; // already off the board
         const int d = static_cast<int>(distanceBetween(hit, item->getPosition()));
         if (d >= reach) continue;
@@ -120,14 +120,14 @@ void PlayingGameScene::sampleFinger(float) {
             model_.setLastHitCell(cell);
         }
         if (model_.chainKind() > 0 && model_.chainKind() != kind) return;
-        if (tipFinger && model_.chainKind() == 0) {
-            const int t = tipsTotal - tipsLeft;
-            const std::vector<int>& tips = t == 1 ? tipList : t == 2 ? tipList2 : tipList3;
+        if (tipFinger_ && model_.chainKind() == 0) {
+            const int t = tipsTotal_ - tipsLeft_;
+            const std::vector<int>& tips = t == 1 ? tipList_ : t == 2 ? tipList2_ : tipList3_;
             if (tips.empty() || model_.lastHitCell() != tips[0]) return;
-            tipState = 1;
+            tipState_ = 1;
         }
         if (!blade) {
-            if (armedTool == 0) {
+            if (armedTool_ == 0) {
                 model_.setChainKind(kind);
                 addToChain(cell);
             } else {
@@ -158,26 +158,26 @@ bool PlayingGameScene::addToChain(int cell) {
     if (model_.chainAt(i) == cell) {
         // Cutting back to entry i.
         if (i <= 7) {
-            if (redCircle) redCircle->removeFromParent(true);
-            if (redSpinner) redSpinner->removeFromParent(true);
-            redCircle = redSpinner = nullptr;
-        } else if (redCircle) {
+            if (redCircle_) redCircle_->removeFromParent(true);
+            if (redSpinner_) redSpinner_->removeFromParent(true);
+            redCircle_ = redSpinner_ = nullptr;
+        } else if (redCircle_) {
             const float scale = i == 8 ? 0.8f : i == 9 ? 1.0f : i == 10 ? 1.2f : 1.4f;
-            redCircle->runAction(ScaleTo::create(0.2f, scale));
+            redCircle_->runAction(ScaleTo::create(0.2f, scale));
         }
         Node* kept = itemOf(model_.chainAt(i));
-        if (redCircle && kept) {
-            if (!redSpinner) {
+        if (redCircle_ && kept) {
+            if (!redSpinner_) {
                 auto spinner = Sprite::createWithSpriteFrameName("Red_Rotate.png");
                 spinner->setPosition(kept->getPosition());
                 spinner->setScale(0.4f);
                 addChild(spinner, -3);
                 spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, 180)));
-                redSpinner = spinner;
+                redSpinner_ = spinner;
             } else {
-                redSpinner->setPosition(kept->getPosition());
+                redSpinner_->setPosition(kept->getPosition());
             }
-            redCircle->setPosition(kept->getPosition());
+            redCircle_->setPosition(kept->getPosition());
         }
         for (int j = i + 1; j < kCellCount && model_.chainAt(j) >= 0; ++j) {
             if (Node* fruit = itemOf(model_.chainAt(j))) undoChainFruit(fruit);
@@ -246,29 +246,29 @@ bool PlayingGameScene::addToChain(int cell) {
         }
 
         if (i == 8) {
-            if (!redCircle && currentLevel > 1) {
+            if (!redCircle_ && currentLevel_ > 1) {
                 auto circle = Sprite::createWithSpriteFrameName("Red_Circle.png");
                 circle->setScale(0);
                 addChild(circle, -3);
                 circle->runAction(ScaleTo::create(0.2f, 0.8f));
-                redCircle = circle;
+                redCircle_ = circle;
             }
-        } else if (i >= 9 && i <= 11 && redCircle) {
-            redCircle->runAction(ScaleTo::create(0.2f, i == 9 ? 1.0f : i == 10 ? 1.2f : 1.4f));
+        } else if (i >= 9 && i <= 11 && redCircle_) {
+            redCircle_->runAction(ScaleTo::create(0.2f, i == 9 ? 1.0f : i == 10 ? 1.2f : 1.4f));
         }
-        if (redCircle) {
-            if (!redSpinner) {
+        if (redCircle_) {
+            if (!redSpinner_) {
                 auto spinner = Sprite::createWithSpriteFrameName("Red_Rotate.png");
                 spinner->setPosition(pos);
                 spinner->setScale(0.4f);
                 addChild(spinner, -2);
                 spinner->runAction(RepeatForever::create(RotateBy::create(0.6f, -180)));
-                redSpinner = spinner;
+                redSpinner_ = spinner;
                 MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Select.mp3");
             } else {
-                redSpinner->setPosition(pos);
+                redSpinner_->setPosition(pos);
             }
-            redCircle->setPosition(pos);
+            redCircle_->setPosition(pos);
         }
 
         int step = model_.chainCount() - 1;

@@ -124,7 +124,7 @@ void PlayingGameScene::hitObstacle(int cell) {
         honey->setPosition(pos);
         addChild(honey, 1);
         BoardEffects::play(honey, 2, 1.0f);
-        spreadArmed = 0;
+        spreadArmed_ = 0;
     }
     model_.items().erase(found);
     rec.state = 0;
@@ -314,7 +314,7 @@ int PlayingGameScene::beeTarget() {
         } else if (guarded && !(rec.kind > kindCode(ItemKind::None) &&
                                 sprite->getChildByTag(tag(ItemTag::Highlight)))) {
             candidates.push_back(c);
-        } else if (levelData.targetType != 1 && targets > 0) {
+        } else if (levelData_.targetType != 1 && targets > 0) {
             const int targetKind = model_.targetList()[2 * randomBelow(targets)];
             if (!isIce(targetKind) && targetKind == rec.kind)
                 candidates.push_back(isRedMonster(targetKind) ? c + 8 : c);

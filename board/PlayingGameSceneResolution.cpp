@@ -55,21 +55,21 @@ void PlayingGameScene::burstChain() {
     }
 
     if (burstStarted) {
-        if (statusPanel) statusPanel->UpdateLimitMove(-1);
+        if (statusPanel_) statusPanel_->UpdateLimitMove(-1);
         model_.setMovesLeft(model_.movesLeft() - 1);
         if (model_.movesLeft() <= 0) setTouchEnabled(false);
     }
-    if (redSpinner && redCircle) {
+    if (redSpinner_ && redCircle_) {
         MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Spin.mp3");
-        redSpinner->runAction(ScaleTo::create(1.0f, redCircle->getScale()));
+        redSpinner_->runAction(ScaleTo::create(1.0f, redCircle_->getScale()));
     }
     float delaySec = n * 0.15f;
     if (!fingerDown() && burstStarted) {
         if (model_.lineBlastCount() > 0 && n <= 7) delaySec = 1.04f;
-        if (model_.chainKind() == energyKind() && energyMeterAnimation)
-            BoardEffects::play(energyMeterAnimation, 0);
+        if (model_.chainKind() == energyKind() && energyMeterAnimation_)
+            BoardEffects::play(energyMeterAnimation_, 0);
     } else {
-        spreadArmed = 0;
+        spreadArmed_ = 0;
     }
     // A move that burst ends on its own timer: a chain released before it has
     // run must not replace it. A release without a burst keeps the shared
@@ -81,24 +81,24 @@ void PlayingGameScene::burstChain() {
 }
 
 MoveEnds::Counters PlayingGameScene::moveEndCounters() const {
-    return {model_.chainCount(), model_.chainBurst(), model_.lineBlastCount(), spreadArmed};
+    return {model_.chainCount(), model_.chainBurst(), model_.lineBlastCount(), spreadArmed_};
 }
 
 void PlayingGameScene::setMoveEndCounters(const MoveEnds::Counters& counters) {
     model_.setChainCount(counters.chainCount);
     model_.setChainBurst(counters.chainBurst);
     model_.setLineBlastCount(counters.lineBlastCount);
-    spreadArmed = counters.spreadArmed;
+    spreadArmed_ = counters.spreadArmed;
 }
 
 void PlayingGameScene::scheduleMoveEnd(float delaySec) {
-    const int id = moveEnds.open();
+    const int id = moveEnds_.open();
     scheduleOnce([this, id](float dt) { runMoveEnd(id, dt); }, delaySec,
                  "SetStartDrop#" + std::to_string(id));
 }
 
 void PlayingGameScene::runMoveEnd(int id, float dtSec) {
-    const std::optional<MoveEnds::Counters> own = moveEnds.close(id);
+    const std::optional<MoveEnds::Counters> own = moveEnds_.close(id);
     if (!own) {
         // No finger went down since the release: the counters are this move's.
         endOfMoveStep(dtSec);
@@ -119,9 +119,9 @@ void PlayingGameScene::finishMove(float dtSec) {
     // The end a bee, a booster or a release without a chain asks for, while
     // the next chain is being drawn: that chain keeps its counts.
     MoveEnds::Counters drawn = moveEndCounters();
-    setMoveEndCounters({0, 0, 0, spreadArmed});
+    setMoveEndCounters({0, 0, 0, spreadArmed_});
     endOfMoveStep(dtSec);
-    drawn.spreadArmed = spreadArmed;
+    drawn.spreadArmed = spreadArmed_;
     setMoveEndCounters(drawn);
 }
 
@@ -257,7 +257,7 @@ void PlayingGameScene::burstItem(Node* node) {
             Spawn::create(FadeTo::create(1.4f, 200), MoveTo::create(1.4f, {pos.x, pos.y + 30})),
             CallFunc::create([this](Node* n) { removeNode(n); })));
         model_.setScore(model_.score() + points);
-        if (statusPanel) statusPanel->UpdateScoreLabel(points);
+        if (statusPanel_) statusPanel_->UpdateScoreLabel(points);
     }
 
     // Ice under it breaks.
@@ -302,7 +302,7 @@ void PlayingGameScene::burstItem(Node* node) {
 
     if (!flew) {
         // A chain fruit hits the blocks and cubes next to it.
-        if ((hasStones || hasSpreading) && isFruit(kind) &&
+        if ((hasStones_ || hasSpreading_) && isFruit(kind) &&
             node->getChildByTag(tag(ItemTag::Highlight))) {
             if (columnOf(cell) != 0) hitObstacle(cell - 1);
             if (columnOf(cell) != 7) hitObstacle(cell + 1);
@@ -427,7 +427,7 @@ void PlayingGameScene::scoreTick(float) {
 }
 
 void PlayingGameScene::addFairyLight(int cell, int markerTag) {
-    if (currentLevel <= 1 || !isCell(cell)) return;
+    if (currentLevel_ <= 1 || !isCell(cell)) return;
     Node* fruit = itemOf(cell);
     if (!fruit || fruit->getChildByTag(markerTag)) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/StarShin1.mp3");
@@ -475,20 +475,20 @@ void PlayingGameScene::endOfMoveStep(float) {
     }
 
     // The red circle fires; otherwise the board may refill now.
-    if (redCircle) {
-        fireRedCircle(redCircle->getPosition(), static_cast<int>(redCircle->getScale() * 60));
-        if (redCircle) redCircle->removeFromParent(true);
-        if (redSpinner) redSpinner->removeFromParent(true);
-        redCircle = redSpinner = nullptr;
+    if (redCircle_) {
+        fireRedCircle(redCircle_->getPosition(), static_cast<int>(redCircle_->getScale() * 60));
+        if (redCircle_) redCircle_->removeFromParent(true);
+        if (redSpinner_) redSpinner_->removeFromParent(true);
+        redCircle_ = redSpinner_ = nullptr;
     } else {
         model_.setBoardBusy(false);
     }
 
     // Blue monsters whose ice is gone come free.
-    if (hasGroundIce) freeBlueMonsters();
+    if (hasGroundIce_) freeBlueMonsters();
 
     // Bombs count down after a move that burst a chain.
-    if (levelData.bombOdds > 0 && model_.chainBurst()) {
+    if (levelData_.bombOdds > 0 && model_.chainBurst()) {
         for (int cell = 0; cell < kCellCount; ++cell) {
             if (model_.bombCountdown(cell) <= 0) continue;
             const int left = --model_.bombCountdown(cell);
@@ -500,10 +500,10 @@ void PlayingGameScene::endOfMoveStep(float) {
     }
 
     // A spreading cube spreads unless something hit one this move.
-    if (hasSpreading && spreadArmed == 1)
+    if (hasSpreading_ && spreadArmed_ == 1)
         spreadCube();
     else
-        spreadArmed = 1;
+        spreadArmed_ = 1;
 
     // The move's counters start over.
     model_.setChainBurst(false);
@@ -518,5 +518,5 @@ void PlayingGameScene::endOfMoveStep(float) {
 void PlayingGameScene::endBoosterMove(float) {
     model_.setBoardBusy(false);
     if (!fingerDown()) touchEnded(nullptr, nullptr);
-    armedTool = 0;
+    armedTool_ = 0;
 }

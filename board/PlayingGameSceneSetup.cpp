@@ -65,7 +65,7 @@ bool PlayingGameScene::init() {
     auto effect = BoardEffects::createArmature("TargetEffect");
     effect->setPosition(-100, -100);
     addChild(effect, 3);
-    targetEffect = effect;
+    targetEffect_ = effect;
 
     // One of three backgrounds.
     int bg = static_cast<int>(Random::next() % 3);
@@ -75,16 +75,16 @@ bool PlayingGameScene::init() {
 
     // The fields start at their set-up values (see the header); the
     // arrays that start at -1 are filled by the constructor.
-    relifeTime = -1;
-    keyColumn = -1;
+    relifeTime_ = -1;
+    keyColumn_ = -1;
     model_.setLineState(-2);
     model_.setBoardSettled(true);
-    spreadArmed = 1;
+    spreadArmed_ = 1;
 
     // A new level starts as a loss by moves until it ends otherwise.
     GlobalData* record = GlobalData::instance();
     record->SetFailType(1);
-    userLanguage = record->getUserLanguage();
+    userLanguage_ = record->getUserLanguage();
 
     // An empty board and empty line lists before the level is laid.
     clearCells();
@@ -93,57 +93,57 @@ bool PlayingGameScene::init() {
     // A continue may be offered again; no gift is in play yet.
     record->SetRelifeFlag(true);
     record->SetGiftType(-1);
-    currentLevel = record->GetCurrentLevel();
+    currentLevel_ = record->GetCurrentLevel();
 
     // The level itself: moves, items, targets, energy.
     if (!readLevel()) return false;
 
     // The level summary other screens show.
-    record->setCurrentLevelData(levelData);
+    record->setCurrentLevelData(levelData_);
 
     // The status panel with a counter per target.
     auto panel = ShowLevelTime::create();
     if (panel) {
         panel->setPosition(0, 0);
         addChild(panel, 1);
-        statusPanel = panel;
-        if (levelData.targetType == 1) {
+        statusPanel_ = panel;
+        if (levelData_.targetType == 1) {
             if (model_.targetRemaining(0) > 0)
-                statusPanel->InitTargetLabel(0, targetPositions[0], model_.targetRemaining(0));
+                statusPanel_->InitTargetLabel(0, targetPositions_[0], model_.targetRemaining(0));
         } else {
             for (int i = 0; i < model_.targetIntCount() / 2 && i < 5; ++i) {
                 if (model_.targetRemaining(i) <= 0) break;
-                statusPanel->InitTargetLabel(i, targetPositions[i], model_.targetRemaining(i));
+                statusPanel_->InitTargetLabel(i, targetPositions_[i], model_.targetRemaining(i));
             }
         }
     }
 
     // The start gift offer (after the third level) or, after 0.6 s, the target intro.
     RefPtr<BeginLevelLayer> gift;
-    if (OrchardGlow_NewSdk::GetGiftADStatus() == 1 && currentLevel > 2)
+    if (OrchardGlow_NewSdk::GetGiftADStatus() == 1 && currentLevel_ > 2)
         gift = BeginLevelLayer::create();
     if (gift) {
         gift->setOnClose([this](int) {
-            beginDialog = nullptr;
+            beginDialog_ = nullptr;
             showTargetIntro(0);
         });
         gift->openIn(this, 3, tag(BoardTag::Dialog));
         gift->slideIn(gift.get(), {0, 1100}, {0, 0}, 0.5f);
-        beginDialog = gift;
+        beginDialog_ = gift;
     } else {
         scheduleOnce([this](float dt) { showTargetIntro(dt); }, 0.6f, "ShowTargetLayer");
     }
 
     // No finger yet; the board keeps its own copy of the booster counts.
-    touchPoint = {0, 0};
+    touchPoint_ = {0, 0};
     for (int i = 1; i <= 3; ++i)
-        toolCounts[i - 1] = record->getToolNum(i);
+        toolCounts_[i - 1] = record->getToolNum(i);
 
     // The booster bar and the pause button.
     buildBoosterBar();
 
     // The score bar and its stars.
-    gameMode = record->GetModeOfCurrent();
+    gameMode_ = record->GetModeOfCurrent();
     buildScoreBar();
 
     // The game music, unless it is off or already playing.
@@ -152,32 +152,32 @@ bool PlayingGameScene::init() {
         music->PlayBackMusic("Music/GameBGM.mp3", true);
 
     // Touch waits for the intro to end.
-    targetBiasDivisor = 4;
+    targetBiasDivisor_ = 4;
     setTouchEnabled(false);
     return true;
 }
 
 bool PlayingGameScene::readLevel() {
     const std::string path = LevelFile::levelFilePath();
-    LevelRead read = LevelFile::readLevel(path, currentLevel);
+    LevelRead read = LevelFile::readLevel(path, currentLevel_);
     if (!read.ok) {
         logWarning(read.error);
         return false;
     }
     LevelDefinition& def = read.level;
-    levelBoards = def.levelBoards;
-    tipList = def.tipList;
-    tipList2 = def.tipList2;
-    tipList3 = def.tipList3;
-    tipsLeft = def.tipsTotal;
-    tipsTotal = def.tipsTotal;
+    levelBoards_ = def.levelBoards;
+    tipList_ = def.tipList;
+    tipList2_ = def.tipList2;
+    tipList3_ = def.tipList3;
+    tipsLeft_ = def.tipsTotal;
+    tipsTotal_ = def.tipsTotal;
     model_.setMovesLeft(def.moves);
-    levelData.moves = def.moves;
-    levelData.bombOdds = def.bombOdds;
-    levelData.coverOdds = def.coverOdds;
-    lineData = def.lineData;
+    levelData_.moves = def.moves;
+    levelData_.bombOdds = def.bombOdds;
+    levelData_.coverOdds = def.coverOdds;
+    lineData_ = def.lineData;
     layItems();
-    scoreList = def.scoreList;
+    scoreList_ = def.scoreList;
     model_.targetList() = def.targetList;
     layTargets();
     GlobalData::instance()->SetLimitMoves(model_.movesLeft());
@@ -201,10 +201,10 @@ void PlayingGameScene::chooseEnergy(bool present) {
         model_.energyList().clear();
         model_.energyList().push_back(kind);
         if (kind > kindCode(ItemKind::None)) {
-            int base = currentLevel <= 21    ? 15
-                       : currentLevel <= 51  ? 18
-                       : currentLevel <= 101 ? 20
-                                             : 24;
+            int base = currentLevel_ <= 21    ? 15
+                       : currentLevel_ <= 51  ? 18
+                       : currentLevel_ <= 101 ? 20
+                                              : 24;
             model_.energyList().push_back(base + static_cast<int>(Random::next() % 6));
         }
     } else if (!model_.energyList().empty()) {
@@ -213,8 +213,8 @@ void PlayingGameScene::chooseEnergy(bool present) {
             model_.energyList().push_back(model_.levelKinds()[0]);
     }
     // A list without a count (or without any kind) gives no energy goal.
-    levelData.energyKind = model_.energyList().empty() ? 0 : model_.energyList()[0];
-    levelData.energyGoal = model_.energyList().size() >= 2 ? model_.energyList()[1] : 0;
+    levelData_.energyKind = model_.energyList().empty() ? 0 : model_.energyList()[0];
+    levelData_.energyGoal = model_.energyList().size() >= 2 ? model_.energyList()[1] : 0;
 }
 
 void PlayingGameScene::clearCells() {
@@ -232,21 +232,21 @@ void PlayingGameScene::clearLineLists() {
 }
 
 void PlayingGameScene::layItems() {
-    hasSpreading = 0;
-    const int bombOdds = levelData.bombOdds;
-    const int coverOdds = levelData.coverOdds;
+    hasSpreading_ = 0;
+    const int bombOdds = levelData_.bombOdds;
+    const int coverOdds = levelData_.coverOdds;
 
     // Cells outside the grid would write past the board: they are left out.
     struct Tuple {
         int cell, x, y, kind, layer;
     };
     std::vector<Tuple> tuples;
-    const size_t n = lineData.size() / 5;
+    const size_t n = lineData_.size() / 5;
     for (size_t j = 0; j < n; ++j) {
-        Tuple t{lineData[5 * j], lineData[5 * j + 1], lineData[5 * j + 2], lineData[5 * j + 3],
-                lineData[5 * j + 4]};
+        Tuple t{lineData_[5 * j], lineData_[5 * j + 1], lineData_[5 * j + 2], lineData_[5 * j + 3],
+                lineData_[5 * j + 4]};
         if (!isCell(t.cell)) {
-            logWarning("level " + std::to_string(currentLevel + 1) + ": LineData entry " +
+            logWarning("level " + std::to_string(currentLevel_ + 1) + ": LineData entry " +
                        std::to_string(j + 1) + " names cell " + std::to_string(t.cell) +
                        ", outside 0..71; left out");
             continue;
@@ -255,7 +255,7 @@ void PlayingGameScene::layItems() {
     }
 
     // A board narrower or shorter than the grid is centred; a full one is lowered.
-    boardOffsetX = boardOffsetY = 0;
+    boardOffsetX_ = boardOffsetY_ = 0;
     int lowering = 35;
     if (!tuples.empty()) {
         int minCol = 7, maxCol = 0, minRow = 8, maxRow = 0;
@@ -267,16 +267,16 @@ void PlayingGameScene::layItems() {
         }
         const int colSpan = maxCol - minCol;
         const int rowSpan = maxRow - minRow;
-        if (colSpan % 2 == 0) boardOffsetX = centringOffset(minCol + colSpan / 2);
-        if (rowSpan % 2 == 1) boardOffsetY = centringOffset(minRow + rowSpan / 2);
-        if (boardOffsetY == 0 && rowSpan == 8) lowering = 38;
+        if (colSpan % 2 == 0) boardOffsetX_ = centringOffset(minCol + colSpan / 2);
+        if (rowSpan % 2 == 1) boardOffsetY_ = centringOffset(minRow + rowSpan / 2);
+        if (boardOffsetY_ == 0 && rowSpan == 8) lowering = 38;
     }
 
     // The items: monsters, blocks, cubes and fruits (locked, covered, bombs).
     for (size_t j = 0; j < tuples.size(); ++j) {
         const Tuple& t = tuples[j];
-        const int X = t.x + boardOffsetX;
-        const int Y = t.y - lowering - boardOffsetY;
+        const int X = t.x + boardOffsetX_;
+        const int Y = t.y - lowering - boardOffsetY_;
         const Vec2 at{static_cast<float>(X), static_cast<float>(Y)};
         model_.chainAt(j) = -1;
         CellRecord& rec = model_.cell(t.cell);
@@ -299,13 +299,13 @@ void PlayingGameScene::layItems() {
         } else if (isDropBlock(t.kind)) {
             auto drop = Sprite::create("obstacleDrop1.png");
             drop->setPosition(at);
-            ++dropCounts[0];
+            ++dropCounts_[0];
             if (t.kind != kindCode(ItemKind::DropBlock1)) {
                 auto second = centredChild(drop, "obstacleDrop2.png", 1, tag(LayerTag::Inner));
-                ++dropCounts[1];
+                ++dropCounts_[1];
                 if (t.kind == kindCode(ItemKind::DropBlock3)) {
                     centredChild(second, "obstacleDrop3.png", 1, tag(LayerTag::Inner));
-                    ++dropCounts[2];
+                    ++dropCounts_[2];
                 }
             }
             item = drop;
@@ -319,19 +319,19 @@ void PlayingGameScene::layItems() {
             honey->setScale(0.9f);
             grid->addChild(honey, 1);
             BoardEffects::play(honey, 1);
-            hasSpreading = 1;
+            hasSpreading_ = 1;
             item = grid;
             obstacle = true;
         } else if (holdsItsCell(t.kind)) {
             auto stone = Sprite::create("obstale1.png");
             stone->setPosition(at);
-            ++stoneCounts[0];
+            ++stoneCounts_[0];
             if (t.kind != kindCode(ItemKind::StoneBlock1)) {
                 auto second = centredChild(stone, "obstale2.png", 1, tag(LayerTag::Inner));
-                ++stoneCounts[1];
+                ++stoneCounts_[1];
                 if (t.kind == kindCode(ItemKind::StoneBlock3)) {
                     centredChild(second, "obstale3.png", 1, tag(LayerTag::Inner));
-                    ++stoneCounts[2];
+                    ++stoneCounts_[2];
                 }
             }
             item = stone;
@@ -376,7 +376,7 @@ void PlayingGameScene::layItems() {
         addChild(item, -1, t.cell);
         rec.sprite = item;
         if (obstacle) item->runAction(ScaleTo::create(0.5f, 1.0f));
-        if (block) hasStones = 1;
+        if (block) hasStones_ = 1;
         model_.items()[item] = FruitData{rec.kind, rec.layer, X, Y};
     }
 
@@ -398,16 +398,16 @@ void PlayingGameScene::layItems() {
                 auto ground = Sprite::create("Ground24.png");
                 ground->setPosition(at);
                 addChild(ground, -4, boardTag(BoardTag::GroundBase, cell));
-                ++groundCount;
-                hasGroundIce = 1;
+                ++groundCount_;
+                hasGroundIce_ = 1;
             }
             auto ice = Sprite::create("ice_cube.png");
             ice->setPosition(at);
             addChild(ice, -3, boardTag(BoardTag::IceBase, cell));
-            ++iceCount;
+            ++iceCount_;
             if (layer == 6 || layer == 3) {
                 centredChild(ice, "ice_cube_double.png", 1, tag(LayerTag::Inner));
-                ++iceCount;
+                ++iceCount_;
             }
         } else if (layer == 2) {
             auto portal = Sprite::create("Game_Portal.png");

@@ -92,7 +92,7 @@ void PlayingGameScene::fireLineBlast(Vec2 point, int cell, int dir) {
 
     // The blast stops at the nearest obstacle on each side.
     int lo = -1, hi = -1;
-    if (hasStones) {
+    if (hasStones_) {
         lo = dir == 0 ? nearestObstacleInRow(cell, 1) : nearestObstacleInColumn(cell, 1);
         hi = dir == 0 ? nearestObstacleInRow(cell, 2) : nearestObstacleInColumn(cell, 2);
     }
@@ -165,7 +165,7 @@ void PlayingGameScene::lineBlastEnd(float) {
     model_.setBoardSettled(false);
     // The move's own end already counted the bombs down and let the cubes
     // spread; a late blast may still have freed a monster or hit a target.
-    if (hasGroundIce) freeBlueMonsters();
+    if (hasGroundIce_) freeBlueMonsters();
     if (model_.pendingFlights() <= 0)
         scheduleOnce([this](float dt) { checkEnd(dt); }, 1.2f, "CheckTargetOver");
 }
@@ -191,7 +191,7 @@ void PlayingGameScene::previewLineBlasts(int) {
              ++i) {
             const int b = model_.horizontalLines()[i];
             if (rowOf(c) != rowOf(b)) continue;
-            if (hasStones) {
+            if (hasStones_) {
                 const int lo = nearestObstacleInRow(b, 1), hi = nearestObstacleInRow(b, 2);
                 if (lo >= 0 && c < lo) continue;
                 if (hi >= 0 && c > hi) continue;
@@ -203,7 +203,7 @@ void PlayingGameScene::previewLineBlasts(int) {
              ++i) {
             const int b = model_.verticalLines()[i];
             if (columnOf(c) != columnOf(b)) continue;
-            if (hasStones) {
+            if (hasStones_) {
                 const int below = nearestObstacleInColumn(b, 1),
                           above = nearestObstacleInColumn(b, 2);
                 if (below >= 0 && c > below) continue;
@@ -354,31 +354,31 @@ void PlayingGameScene::fireRedCircle(Vec2 point, int) {
     runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
                                CallFunc::create([this](Node* n) { resetPosition(n); })));
     // The cutter starts where the circle was.
-    touchPoint = point;
+    touchPoint_ = point;
 
     // A cutter still turning from an earlier circle gives way.
-    const float s = redCircle ? redCircle->getScale() : 1.0f;
-    if (fireKnife) fireKnife->removeFromParent(true);
+    const float s = redCircle_ ? redCircle_->getScale() : 1.0f;
+    if (fireKnife_) fireKnife_->removeFromParent(true);
     auto knife = Sprite::create("FireKnife.png");
     knife->setPosition(point);
     knife->setScale(s);
     addChild(knife, 2);
     knife->runAction(RepeatForever::create(RotateBy::create(0.6f, -700)));
-    fireKnife = knife;
+    fireKnife_ = knife;
     auto flame = BoardEffects::createArmature("anim1");
     flame->setPosition(point);
     flame->setScale(s);
     addChild(flame, 1);
     BoardEffects::play(flame, 0, 0.8f);
 
-    // The sampler cuts around fireKnife while it exists.
+    // The sampler cuts around fireKnife_ while it exists.
     scheduleOnce([this](float dt) { endRedCircle(dt); }, 0.8f, "SpecialFreezeEnd");
 }
 
 void PlayingGameScene::endRedCircle(float) {
-    if (fireKnife) fireKnife->removeFromParent(true);
-    fireKnife = nullptr;
-    touchPoint = {0, 0};
+    if (fireKnife_) fireKnife_->removeFromParent(true);
+    fireKnife_ = nullptr;
+    touchPoint_ = {0, 0};
     model_.setBoardBusy(false);
     scheduleOnce([this](float dt) { finishMove(dt); }, 0.1f, "SetStartDrop");
 }
@@ -388,18 +388,18 @@ void PlayingGameScene::endRedCircle(float) {
 void PlayingGameScene::launchRocketVolley(float dtSec) {
     if (dtSec <= 0) {
         // The meter just filled: the beats start 1.7 s from now.
-        rocketsFired = 0;
+        rocketsFired_ = 0;
         schedule([this](float dt) { launchRocketVolley(dt); }, 1.7f, "ActionZhuFireFly");
         return;
     }
-    if (rocketsFired >= 3) {
+    if (rocketsFired_ >= 3) {
         unschedule("ActionZhuFireFly");
         return;
     }
-    ++rocketsFired;
-    BoardEffects::play(energyMeterAnimation, 2);
+    ++rocketsFired_;
+    BoardEffects::play(energyMeterAnimation_, 2);
     scheduleOnce([this](float dt) { launchRocket(dt); }, 0.5f, "RocketFireFly");
-    if (rocketsFired >= 3) unschedule("ActionZhuFireFly");
+    if (rocketsFired_ >= 3) unschedule("ActionZhuFireFly");
 }
 
 void PlayingGameScene::launchRocket(float) {
@@ -429,7 +429,7 @@ void PlayingGameScene::launchRocket(float) {
     trail->runAction(Sequence::create(MoveTo::create(durationSec, end), RemoveSelf::create()));
 
     MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlying.mp3");
-    spreadArmed = 0;
+    spreadArmed_ = 0;
 }
 
 void PlayingGameScene::rocketArrived(Node* rocket) {

@@ -20,31 +20,31 @@
 
 using namespace grove;
 
-namespace {
-
-// The number of such layers laid on the board caps a target count; -1: no cap.
-int capOf(int kind, const PlayingGameScene& board) {
+int PlayingGameScene::targetCap(int kind) const {
     switch (kind) {
     case kindCode(ItemKind::BlueMonster):
-        return board.groundCount;
+        return groundCount_;
     case kindCode(ItemKind::Ice):
-        return board.iceCount;
+        return iceCount_;
     case kindCode(ItemKind::StoneBlock3):
-        return board.stoneCounts[2];
+        return stoneCounts_[2];
     case kindCode(ItemKind::StoneBlock2):
-        return board.stoneCounts[1];
+        return stoneCounts_[1];
     case kindCode(ItemKind::StoneBlock1):
-        return board.stoneCounts[0];
+        return stoneCounts_[0];
     case kindCode(ItemKind::DropBlock3):
-        return board.dropCounts[2];
+        return dropCounts_[2];
     case kindCode(ItemKind::DropBlock2):
-        return board.dropCounts[1];
+        return dropCounts_[1];
     case kindCode(ItemKind::DropBlock1):
-        return board.dropCounts[0];
+        return dropCounts_[0];
     default:
         return -1;
     }
 }
+
+namespace {
+
 
 // The bar's percentage at which star i (0 to 2) is reached. A level without
 // three positive thresholds still gets a bar that can fill.
@@ -64,12 +64,12 @@ void PlayingGameScene::layTargets() {
     model_.setTargetIntCount(static_cast<int>(model_.targetList().size()));
     if (model_.targetIntCount() != 1) {
         for (int n = 0; 2 * n + 1 < model_.targetIntCount(); ++n) {
-            const int cap = capOf(model_.targetList()[2 * n], *this);
+            const int cap = targetCap(model_.targetList()[2 * n]);
             if (cap >= 0 && model_.targetList()[2 * n + 1] > cap)
                 model_.targetList()[2 * n + 1] = cap;
             if (n < 4) {
                 model_.targetRemaining(n) = model_.targetList()[2 * n + 1];
-                levelData.targetCounts[n] = model_.targetList()[2 * n + 1];
+                levelData_.targetCounts[n] = model_.targetList()[2 * n + 1];
             }
         }
     }
@@ -91,12 +91,12 @@ void PlayingGameScene::layTargets() {
     bar->setBarChangeRate({0, 1});
     bar->setPosition(circle->getPositionX() + 1, 98);
     board->addChild(bar, 1);
-    energyBar = bar;
+    energyBar_ = bar;
     auto bee = BoardEffects::createArmature("BeeEnergy");
     bee->setPosition(circle->getPositionX() + 5, circle->getPositionY() + 5);
     board->addChild(bee, 1);
     BoardEffects::play(bee, 0);
-    energyMeterAnimation = bee;
+    energyMeterAnimation_ = bee;
 
     // Where the target icons go.
     const float x0 =
@@ -106,12 +106,12 @@ void PlayingGameScene::layTargets() {
     if (model_.targetIntCount() == 1 && model_.targetList()[0] > 100) {
         // A score goal: one counter.
         model_.targetRemaining(0) = model_.targetList()[0];
-        levelData.targetCounts[0] = model_.targetList()[0];
-        levelData.targetType = 1;
-        levelData.targetNum = 1;
-        targetPositions[0] = {visible.width / 2, y0};
-        levelData.targetPositions[0] = static_cast<int>(targetPositions[0].x);
-        levelData.targetPositions[1] = static_cast<int>(targetPositions[0].y);
+        levelData_.targetCounts[0] = model_.targetList()[0];
+        levelData_.targetType = 1;
+        levelData_.targetNum = 1;
+        targetPositions_[0] = {visible.width / 2, y0};
+        levelData_.targetPositions[0] = static_cast<int>(targetPositions_[0].x);
+        levelData_.targetPositions[1] = static_cast<int>(targetPositions_[0].y);
     } else {
         // At most four targets have a place in the level summary.
         for (int n = 0; 2 * n + 1 < model_.targetIntCount() && n < 4; ++n) {
@@ -119,22 +119,22 @@ void PlayingGameScene::layTargets() {
             const int count = model_.targetList()[2 * n + 1];
             RefPtr<Sprite> icon = targetIconFor(kind);
             if (!icon) icon = Sprite::create();
-            levelData.targetKinds[n] = kind;
-            levelData.targetCounts[n] = count;
+            levelData_.targetKinds[n] = kind;
+            levelData_.targetCounts[n] = count;
             model_.targetRemaining(n) = count;
             icon->setScale(0);
             icon->setPosition(x0 + 50 + 70 * n, y0);
-            targetPositions[n] = icon->getPosition();
-            levelData.targetPositions[2 * n] = static_cast<int>(targetPositions[n].x);
-            levelData.targetPositions[2 * n + 1] = static_cast<int>(targetPositions[n].y);
+            targetPositions_[n] = icon->getPosition();
+            levelData_.targetPositions[2 * n] = static_cast<int>(targetPositions_[n].x);
+            levelData_.targetPositions[2 * n + 1] = static_cast<int>(targetPositions_[n].y);
             addChild(icon, -2, boardTag(BoardTag::TargetIconBase, n));
         }
-        levelData.targetType = 0;
-        levelData.targetNum = model_.targetIntCount() / 2;
+        levelData_.targetType = 0;
+        levelData_.targetNum = model_.targetIntCount() / 2;
     }
 
     // The level summary other screens show.
-    GlobalData::instance()->setCurrentLevelData(levelData);
+    GlobalData::instance()->setCurrentLevelData(levelData_);
 }
 
 void PlayingGameScene::buildScoreBar() {
@@ -146,52 +146,52 @@ void PlayingGameScene::buildScoreBar() {
     bar->setPosition(240, 667);
     bar->setPercentage(0);
     addChild(bar, -2);
-    scoreBar = bar;
+    scoreBar_ = bar;
 
     // A level without three positive thresholds still gets a bar that can fill.
-    const int s3 = scoreList.size() >= 3 && scoreList[2] > 0 ? scoreList[2] : 1;
-    scoreBarScale = 366.0f / static_cast<float>(s3);
+    const int s3 = scoreList_.size() >= 3 && scoreList_[2] > 0 ? scoreList_[2] : 1;
+    scoreBarScale_ = 366.0f / static_cast<float>(s3);
     const Vec2 at = bar->getPosition();
     for (int i = 0; i < 3; ++i) {
-        const int threshold = i < static_cast<int>(scoreList.size()) ? scoreList[i] : s3;
+        const int threshold = i < static_cast<int>(scoreList_.size()) ? scoreList_[i] : s3;
         Vec2 place = i == 2 ? Vec2{at.x + 183, at.y - 2}
-                            : Vec2{at.x - 183 + threshold * scoreBarScale, at.y - 2};
+                            : Vec2{at.x - 183 + threshold * scoreBarScale_, at.y - 2};
         auto star = Sprite::create("OG_Progress_EmptyStar.png");
         star->setPosition(place);
         star->setScale(0.9f);
         addChild(star, -2);
-        starPositions[i] = place;
+        starPositions_[i] = place;
     }
     model_.setScore(0);
     model_.setStarCount(0);
 }
 
 void PlayingGameScene::advanceScoreBar(float) {
-    if (!scoreBar) return;
-    float p = scoreBar->getPercentage();
+    if (!scoreBar_) return;
+    float p = scoreBar_->getPercentage();
     if (model_.starCount() == 3 || p > 99) return;
-    const int t = static_cast<int>(model_.score() * scoreBarScale * 100 / 366);
+    const int t = static_cast<int>(model_.score() * scoreBarScale_ * 100 / 366);
     if (!(p < t)) return;
     p = static_cast<float>(static_cast<int>(p + (model_.levelWon() ? 2 : 1)));
-    scoreBar->setPercentage(p);
-    p = scoreBar->getPercentage();
-    if (starPercent(scoreList, model_.starCount()) <= p) reachStar(model_.starCount());
+    scoreBar_->setPercentage(p);
+    p = scoreBar_->getPercentage();
+    if (starPercent(scoreList_, model_.starCount()) <= p) reachStar(model_.starCount());
 }
 
 void PlayingGameScene::fillScoreBarToScore() {
-    if (!scoreBar) return;
-    const int t = static_cast<int>(model_.score() * scoreBarScale * 100 / 366);
-    if (scoreBar->getPercentage() < t) scoreBar->setPercentage(static_cast<float>(t));
-    const float p = scoreBar->getPercentage();
+    if (!scoreBar_) return;
+    const int t = static_cast<int>(model_.score() * scoreBarScale_ * 100 / 366);
+    if (scoreBar_->getPercentage() < t) scoreBar_->setPercentage(static_cast<float>(t));
+    const float p = scoreBar_->getPercentage();
     // Every star the bar now passes, in order (the tick gives one at a time).
-    while (model_.starCount() < 3 && starPercent(scoreList, model_.starCount()) <= p)
+    while (model_.starCount() < 3 && starPercent(scoreList_, model_.starCount()) <= p)
         reachStar(model_.starCount());
 }
 
 void PlayingGameScene::reachStar(int i) {
     if (i < 0 || i > 2) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/Star_Achieved.mp3");
-    const Vec2 at = starPositions[i];
+    const Vec2 at = starPositions_[i];
     auto glow = Sprite::create("OG_StarLight.png");
     glow->setPosition(at);
     glow->setScale(0.2f);
@@ -236,7 +236,7 @@ void PlayingGameScene::flyToTarget(Node* node, int index) {
 
     // A curve out and up to the counter.
     const Vec2 from = node->getPosition();
-    const Vec2 to = targetPositions[index];
+    const Vec2 to = targetPositions_[index];
     const Vec2 c1{from.x - 30, from.y - 40};
     const Vec2 c2{c1.x, (c1.y + to.y) / 2};
 
@@ -256,7 +256,7 @@ void PlayingGameScene::flyCreatureToTarget(Node* node, int cell, int index) {
     model_.setPendingFlights(model_.pendingFlights() + 1);
     // A spline from its cell to the counter.
     const Vec2 from = isCell(cell) ? cellPosition(cell) : node->getPosition();
-    auto path = Spawn::create(CardinalSplineTo::create(1.7f, {from, targetPositions[index]}, 0.3f),
+    auto path = Spawn::create(CardinalSplineTo::create(1.7f, {from, targetPositions_[index]}, 0.3f),
                               ScaleTo::create(1.7f, 1));
     node->runAction(
         Sequence::create(DelayTime::create(0.5f), EaseOut::create(path, 0.5f),
@@ -272,22 +272,22 @@ void PlayingGameScene::targetFlightArrived(Node* node) {
     int j = 0;
     const int targets = std::min(model_.targetIntCount() / 2, 4);
     for (int i = 0; i < targets; ++i) {
-        if (static_cast<int>(targetPositions[i].x) == static_cast<int>(node->getPositionX())) {
+        if (static_cast<int>(targetPositions_[i].x) == static_cast<int>(node->getPositionX())) {
             j = i;
             break;
         }
     }
-    const int kind = levelData.targetType == 1 ? 0 : levelData.targetKinds[j];
+    const int kind = levelData_.targetType == 1 ? 0 : levelData_.targetKinds[j];
 
     // The counter's effect; a monster landing may end the flights.
     auto showEffect = [this, node](int animation) {
-        if (!targetEffect) return;
-        targetEffect->setPosition(node->getPosition());
-        BoardEffects::play(targetEffect, animation);
+        if (!targetEffect_) return;
+        targetEffect_->setPosition(node->getPosition());
+        BoardEffects::play(targetEffect_, animation);
     };
     if (isRedMonster(kind)) {
         music->PlaySoundEffect("Music/TargetShow.mp3");
-        if (keyColumn == -1) keyColumn = choosePortalColumn();
+        if (keyColumn_ == -1) keyColumn_ = choosePortalColumn();
         model_.setPendingFlights(model_.pendingFlights() - 1);
         if (model_.pendingFlights() <= 0) {
             model_.setPendingFlights(0);
@@ -310,7 +310,7 @@ void PlayingGameScene::targetFlightArrived(Node* node) {
     // A target already met counts nothing more.
     if (model_.targetRemaining(j) > 0) {
         --model_.targetRemaining(j);
-        if (statusPanel) statusPanel->UpdateTargetLabel(j, model_.targetRemaining(j));
+        if (statusPanel_) statusPanel_->UpdateTargetLabel(j, model_.targetRemaining(j));
         if (Node* icon = getChildByTag(boardTag(BoardTag::TargetIconBase, j))) {
             const bool monster = isRedMonster(kind) || isBlueMonster(kind);
             const float d = monster ? 0.2f : 0.15f;
@@ -329,16 +329,16 @@ void PlayingGameScene::checkEnd(float) {
     if (model_.levelWon()) return;
 
     // A tutorial level waits for its first points before it judges.
-    if (tipsLeft > 0) {
-        if (model_.score() == 0 && currentLevel > 0) return;
-        showTip(tipsLeft == 1 ? tipsTotal : tipsLeft);
+    if (tipsLeft_ > 0) {
+        if (model_.score() == 0 && currentLevel_ > 0) return;
+        showTip(tipsLeft_ == 1 ? tipsTotal_ : tipsLeft_);
     }
 
     // A monster still flying may yet meet a target; its landing checks again.
     if (model_.gameOver() || model_.pendingFlights() > 0) return;
 
     // A score goal: won at the score, lost out of moves.
-    if (levelData.targetType == 1) {
+    if (levelData_.targetType == 1) {
         if (model_.score() >= model_.targetRemaining(0)) {
             touchEnded(nullptr, nullptr);
             setTouchEnabled(false);
@@ -363,10 +363,10 @@ void PlayingGameScene::checkEnd(float) {
     for (int j = 0; j < targets; ++j) {
         if (model_.targetRemaining(j) <= 0) continue;
         open = true;
-        if (isSpreadingCube(levelData.targetKinds[j]) && !model_.anyCubeLeft() &&
+        if (isSpreadingCube(levelData_.targetKinds[j]) && !model_.anyCubeLeft() &&
             !model_.gameOver()) {
             setTouchEnabled(false);
-            if (toolMenu) toolMenu->setEnabled(false);
+            if (toolMenu_) toolMenu_->setEnabled(false);
             GlobalData::instance()->SetFailType(2);
             scheduleOnce([this](float dt) { offerContinue(dt); }, 1.2f, "MovesZeroToOver");
             model_.setGameOver(true);
@@ -395,8 +395,8 @@ void PlayingGameScene::checkEnd(float) {
     }
 
     // Cascades may still finish the targets: the first time, look again later.
-    if (moveOutRecheck == 0) {
-        moveOutRecheck = -1;
+    if (moveOutRecheck_ == 0) {
+        moveOutRecheck_ = -1;
         scheduleOnce([this](float dt) { recheckEnd(dt); }, 1.2f, "CheckTargetOverModified");
     } else if (!model_.gameOver()) {
         setTouchEnabled(false);
@@ -411,23 +411,23 @@ void PlayingGameScene::recheckEnd(float) {
 
 void PlayingGameScene::energyLightArrived(Node* light) {
     if (light) light->removeFromParent(true);
-    if (!statusPanel) return;
-    energyPercent = statusPanel->UpdateEnergyNum();
-    if (!energyBar) return;
-    if (energyPercent < 100) {
-        if (!energyBar->getActionByTag(tag(ActionTag::Flight))) {
-            auto fill = ProgressTo::create(0.3f, static_cast<float>(energyPercent));
+    if (!statusPanel_) return;
+    energyPercent_ = statusPanel_->UpdateEnergyNum();
+    if (!energyBar_) return;
+    if (energyPercent_ < 100) {
+        if (!energyBar_->getActionByTag(tag(ActionTag::Flight))) {
+            auto fill = ProgressTo::create(0.3f, static_cast<float>(energyPercent_));
             fill->setTag(tag(ActionTag::Flight));
-            energyBar->runAction(fill);
+            energyBar_->runAction(fill);
         }
         return;
     }
-    energyPercent = 0;
-    energyBar->stopAllActions();
+    energyPercent_ = 0;
+    energyBar_->stopAllActions();
     auto flash = Sequence::create(ProgressTo::create(0.2f, 99), ProgressTo::create(2.0f, 0));
     flash->setTag(tag(ActionTag::Flight));
-    energyBar->runAction(flash);
-    BoardEffects::play(energyMeterAnimation, 1);
+    energyBar_->runAction(flash);
+    BoardEffects::play(energyMeterAnimation_, 1);
     // A level already lost launches no rockets.
     if (!(model_.gameOver() && !model_.levelWon())) launchRocketVolley(0);
 }

@@ -86,19 +86,23 @@ void addBadge(Node* button, const std::string& picture, float raise) {
     button->addChild(badge, 1, kBadgeTag);
 }
 
+} // namespace
+
 // The overlay and its lights go; the pause button comes back.
-void removeArmedState(PlayingGameScene& board) {
+void PlayingGameScene::removeArmedState() {
     for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell)
-        board.removeChildByTag(boardTag(BoardTag::ToolCellLightBase, cell));
-    board.removeChildByTag(kButtonShadeTag);
-    board.removeChildByTag(kDescriptionTag);
-    board.removeChildByTag(kDescriptionLightTag);
-    for (MenuItemImage* button : board.toolItems)
+        removeChildByTag(boardTag(BoardTag::ToolCellLightBase, cell));
+    removeChildByTag(kButtonShadeTag);
+    removeChildByTag(kDescriptionTag);
+    removeChildByTag(kDescriptionLightTag);
+    for (MenuItemImage* button : toolItems_)
         if (button) button->removeChildByTag(kGlowTag);
-    if (board.toolShade) board.toolShade->removeFromParent(true);
-    board.toolShade = nullptr;
-    if (board.pauseItem) board.pauseItem->setEnabled(true);
+    if (toolShade_) toolShade_->removeFromParent(true);
+    toolShade_ = nullptr;
+    if (pauseItem_) pauseItem_->setEnabled(true);
 }
+
+namespace {
 
 void addLight(PlayingGameScene& board, const std::string& picture, Vec2 at, int tag) {
     // A light whose picture is missing simply cuts no hole.
@@ -115,7 +119,7 @@ void PlayingGameScene::buildBoosterBar() {
     auto pause = MenuItemImage::create("OG_Game_StopBtn_1.png", "OG_Game_StopBtn_2.png",
                                        [this](Node* sender) { pausePlay(sender); });
     pause->setPosition(40, 85);
-    pauseItem = pause;
+    pauseItem_ = pause;
 
     // The bar and a button per booster with its count.
     auto background = Sprite::create("Booster_Background.png");
@@ -129,7 +133,7 @@ void PlayingGameScene::buildBoosterBar() {
         auto button = MenuItemImage::create(spec.normal, spec.normal, spec.disabled,
                                             [this](Node* sender) { boosterTapped(sender); });
         button->setPosition(spec.position);
-        const int count = toolCounts[i];
+        const int count = toolCounts_[i];
         if (unlocked > spec.openAbove) {
             if (count == 0)
                 addBadge(button, "Booster_Num_0.png", 3);
@@ -140,14 +144,14 @@ void PlayingGameScene::buildBoosterBar() {
             button->setEnabled(false);
         }
         menu->addItem(button, 0, i + 1);
-        toolItems[i] = button;
+        toolItems_[i] = button;
     }
 
     // The bar waits for play to start.
     menu->setPosition(0, 0);
     menu->setEnabled(false);
     addChild(menu, 0);
-    toolMenu = menu;
+    toolMenu_ = menu;
 }
 
 void PlayingGameScene::setBoosterBarEnabled(bool enabled) {
@@ -156,20 +160,20 @@ void PlayingGameScene::setBoosterBarEnabled(bool enabled) {
     // purchase closed then let the player play on below zero moves.
     setTouchEnabled(enabled && model_.movesLeft() > 0 && !model_.levelWon());
     // A dialog over the board or the end of play: the hint must not pulse under it.
-    if (!enabled) idleHint.stop();
-    if (toolMenu) toolMenu->setEnabled(enabled);
+    if (!enabled) idleHint_.stop();
+    if (toolMenu_) toolMenu_->setEnabled(enabled);
 }
 
 void PlayingGameScene::boosterTapped(Node* sender) {
     // Not while a tip shows or a move is under way.
-    if (!sender || tipPicture || model_.boardBusy()) return;
+    if (!sender || tipPicture_ || model_.boardBusy()) return;
     const int booster = sender->getTag();
     if (!isBooster(booster)) return;
     // The click.
     MusicPlayManager::instance()->PlaySoundEffect(kClick);
 
     // None left: the purchase dialog opens.
-    if (toolCounts[booster - 1] <= 0) {
+    if (toolCounts_[booster - 1] <= 0) {
         setBoosterBarEnabled(false);
         GlobalData::instance()->setBuyType(booster);
         auto dialog = ToolBuyLayer::create();
@@ -186,12 +190,12 @@ void PlayingGameScene::boosterTapped(Node* sender) {
     }
 
     // No pause while a booster is armed.
-    if (pauseItem) pauseItem->setEnabled(false);
+    if (pauseItem_) pauseItem_->setEnabled(false);
 
     // Any booster tap while one is armed disarms; a second tap arms.
-    if (toolShade) {
-        removeArmedState(*this);
-        armedTool = 0;
+    if (toolShade_) {
+        removeArmedState();
+        armedTool_ = 0;
         return;
     }
 
@@ -201,7 +205,7 @@ void PlayingGameScene::boosterTapped(Node* sender) {
     // Cleared to this once a frame, before the lights cut their holes.
     overlay->setClearColor({0, 0, 0, static_cast<uint8_t>(255 * 0.7f)});
     addChild(overlay, kOverlayZ);
-    toolShade = overlay;
+    toolShade_ = overlay;
     for (int cell = 0; cell < kCellCount; ++cell)
         if (model_.cell(cell).state > 0)
             addLight(*this, "og_cube1.png", cellPosition(cell),
@@ -217,32 +221,32 @@ void PlayingGameScene::boosterTapped(Node* sender) {
     description->setPosition(240, 710);
     addChild(description, kDescriptionZ, kDescriptionTag);
     addLight(*this, spec.description, {240, 710}, kDescriptionLightTag);
-    armedTool = booster;
+    armedTool_ = booster;
 }
 
 void PlayingGameScene::useArmedBooster(Node* item) {
-    const int booster = armedTool;
+    const int booster = armedTool_;
     if (!item || !isBooster(booster)) return;
     // The lollipop and the rainbow bomb stay armed until their effect ends so
     // that the finger draws no chain meanwhile; the overlay goes at the first
     // use, and without it a finger sliding on must not spend the booster again
     // (the count went below zero, one booster per fruit touched).
-    if (!toolShade) return;
+    if (!toolShade_) return;
     RefPtr<Node> keep(item);
     const Vec2 at = item->getPosition();
     MusicPlayManager* music = MusicPlayManager::instance();
 
     // The armed look goes.
-    removeArmedState(*this);
+    removeArmedState();
 
     // One booster used.
-    const int left = --toolCounts[booster - 1];
-    if (MenuItemImage* button = toolItems[booster - 1]) {
+    const int left = --toolCounts_[booster - 1];
+    if (MenuItemImage* button = toolItems_[booster - 1]) {
         button->removeChildByTag(kBadgeTag);
         addBadge(button, left == 0 ? formatName("Booster_Num_%d.png", 0) : "Booster_Num_Board.png",
                  0);
     }
-    if (statusPanel) statusPanel->UpdateToolUsedNum(booster, -1);
+    if (statusPanel_) statusPanel_->UpdateToolUsedNum(booster, -1);
     GlobalData::instance()->setToolNum(booster, left);
 
     // The booster's effect on the item.
@@ -269,21 +273,21 @@ void PlayingGameScene::useArmedBooster(Node* item) {
         addChild(flame, -2);
         BoardEffects::play(flame, 0, 0.9f);
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kBoardSheet);
-        if (!fireKnife) {
+        if (!fireKnife_) {
             auto knife = Sprite::createWithSpriteFrameName("FireKnife.png");
             knife->setPosition(at);
             addChild(knife, -2);
             knife->runAction(RepeatForever::create(RotateBy::create(0.5f, -360)));
-            fireKnife = knife;
+            fireKnife_ = knife;
         }
-        // The sampler cuts around fireKnife (radius 100 at scale 1) until
+        // The sampler cuts around fireKnife_ (radius 100 at scale 1) until
         // the red circle's end removes it.
         scheduleOnce([this](float dt) { endRedCircle(dt); }, 0.7f, "SpecialFreezeEnd");
         scheduleOnce([this](float dt) { endBoosterMove(dt); }, 0.9f, "Set_Drop_Flag");
     } else {
         reorderBoard();
         unschedule("Switch_Check_Blank");
-        armedTool = 0;
+        armedTool_ = 0;
     }
 }
 
@@ -304,9 +308,9 @@ void PlayingGameScene::resumeAfterPurchase() {
 }
 
 Vec2 PlayingGameScene::boosterButtonPosition(int booster) const {
-    if (!isBooster(booster) || !toolItems[booster - 1]) return {};
-    const Vec2 menuAt = toolMenu ? toolMenu->getPosition() : Vec2{};
-    return toolItems[booster - 1]->getPosition() + menuAt;
+    if (!isBooster(booster) || !toolItems_[booster - 1]) return {};
+    const Vec2 menuAt = toolMenu_ ? toolMenu_->getPosition() : Vec2{};
+    return toolItems_[booster - 1]->getPosition() + menuAt;
 }
 
 void PlayingGameScene::flyBoostersIn(int booster, int count) {
@@ -346,13 +350,13 @@ void PlayingGameScene::boosterFlightArrived(Node* node, int booster, int /*count
     if (!isBooster(booster)) return;
     // The purchase already put the boosters in the record with its coins (one
     // save, ToolBuyLayer); the arrival only shows them.
-    toolCounts[booster - 1] = 3;
-    if (MenuItemImage* button = toolItems[booster - 1]) {
+    toolCounts_[booster - 1] = 3;
+    if (MenuItemImage* button = toolItems_[booster - 1]) {
         button->removeChildByTag(kBadgeTag);
         button->removeChildByTag(kGlowTag);
         addBadge(button, "Booster_Num_Board.png", 0);
     }
-    if (statusPanel) statusPanel->UpdateToolUsedNum(booster, 0);
+    if (statusPanel_) statusPanel_->UpdateToolUsedNum(booster, 0);
 }
 
 void PlayingGameScene::pausePlay(Node*) {

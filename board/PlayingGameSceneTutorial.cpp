@@ -43,24 +43,24 @@ void addArrow(Node* picture, Vec2 at, bool mirrored) {
 
 void PlayingGameScene::showTip(int tip) {
     // A finger tip still waiting for its first cell stays.
-    if (tipState == -1) return;
-    const std::vector<int>* lists[3] = {&tipList, &tipList2, &tipList3};
+    if (tipState_ == -1) return;
+    const std::vector<int>* lists[3] = {&tipList_, &tipList2_, &tipList3_};
     const std::vector<int> none;
     const std::vector<int>& cellsOfTip = tip >= 1 && tip <= 3 ? *lists[tip - 1] : none;
 
     // The old picture, if a text tip was never lifted off, gives way.
-    if (tipPicture) tipPicture->removeFromParent(true);
-    if (tipFinger) tipFinger->removeFromParent(true);
-    tipFinger = nullptr;
-    const std::string name = tipPictureName(userLanguage, currentLevel + 1, tip);
+    if (tipPicture_) tipPicture_->removeFromParent(true);
+    if (tipFinger_) tipFinger_->removeFromParent(true);
+    tipFinger_ = nullptr;
+    const std::string name = tipPictureName(userLanguage_, currentLevel_ + 1, tip);
     auto picture = Sprite::create(name);
     picture->setName(name);
     picture->setPosition(240, 400);
     picture->setOpacity(0);
     addChild(picture, kTipZ);
     picture->runAction(FadeTo::create(kFadeInSec, 255));
-    tipPicture = picture;
-    tipState = 1;
+    tipPicture_ = picture;
+    tipState_ = 1;
 
     // The tip's path through its cells.
     std::vector<Vec2> path;
@@ -79,8 +79,8 @@ void PlayingGameScene::showTip(int tip) {
             Sequence::create(ScaleTo::create(0.01f, 1.0f),
                              CardinalSplineTo::create(kFingerSecPerCell * n, path, kFingerTension),
                              ScaleTo::create(0.01f, 0.0f), DelayTime::create(kFingerPauseSec))));
-        tipFinger = finger;
-        tipState = -1;
+        tipFinger_ = finger;
+        tipState_ = -1;
     } else {
         // A text tip.
         auto text = Sprite::create("Tutorial_Txt.png");
@@ -91,19 +91,19 @@ void PlayingGameScene::showTip(int tip) {
     }
 
     // The first levels show their own pictures.
-    if (currentLevel == 1) {
-        if (tipsLeft == 2)
+    if (currentLevel_ == 1) {
+        if (tipsLeft_ == 2)
             addArrow(picture, {330, 710}, true);
-        else if (tipsLeft == 1)
+        else if (tipsLeft_ == 1)
             addArrow(picture, {350, 700}, false);
         else
             addArrow(picture, {0, 0}, false);
-    } else if (currentLevel == 9) {
+    } else if (currentLevel_ == 9) {
         addArrow(picture, {10, 700}, true);
-    } else if (currentLevel == 72) {
+    } else if (currentLevel_ == 72) {
         addArrow(picture, {250, 710}, true);
     }
 
     // One tip fewer to show.
-    --tipsLeft;
+    --tipsLeft_;
 }

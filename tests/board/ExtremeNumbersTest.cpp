@@ -5,6 +5,7 @@
 // error, and the game plays on. The sanitizer build halts on any overflow, so
 // these cases also guard that nothing on the way overflows.
 
+#include "board/BoardProbe.h"
 #include "board/LevelFile.h"
 #include "engine/core/Log.h"
 #include "engine/harness/Script.h"
@@ -68,8 +69,10 @@ TEST(ExtremeNumbers, TouchesFarOffTheScreenAreClampedAndMissEverything) {
         const ScriptResult r = runScript(h, std::string(c.script) + "wait 2\n");
         EXPECT_EQ(r.status, 0) << r.err;
         ASSERT_NE(h.board(), nullptr);
-        EXPECT_LE(std::abs(h.board()->touchPoint.x), grove::TouchDispatcher::kTouchReach);
-        EXPECT_LE(std::abs(h.board()->touchPoint.y), grove::TouchDispatcher::kTouchReach);
+        EXPECT_LE(std::abs(BoardProbe(*h.board()).touchPoint().x),
+                  grove::TouchDispatcher::kTouchReach);
+        EXPECT_LE(std::abs(BoardProbe(*h.board()).touchPoint().y),
+                  grove::TouchDispatcher::kTouchReach);
         expectPlayGoesOn(h);
     }
     // Straight from the runner, values no script can write.
@@ -99,7 +102,7 @@ TEST(ExtremeNumbers, LevelIndicesAtTheEndsOfIntAreRefusedClearly) {
         const ScriptResult r = runScript(h, std::string(c.line) + "\n");
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
-        EXPECT_EQ(h.board()->currentLevel, 1);
+        EXPECT_EQ(BoardProbe(*h.board()).currentLevel(), 1);
     }
     EXPECT_NE(h.runner().gotoScreen("level", INT_MIN), "");
     // The reader itself names such a level without overflowing.

@@ -2,7 +2,9 @@
 // of the level when an offer is declined. The failures are set up as the end
 // check leaves them (gameOver, fail type) before the board's continue step.
 
+#include "board/BoardProbe.h"
 #include "engine/ui/Menu.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/level/LevelDialogTestSupport.h"
 
 using namespace leveltest;
@@ -21,7 +23,7 @@ TEST(CoinContinue, ShortCoinsOpenTheShopWhoseReturnComesBackToTheOffer) {
     EXPECT_EQ(offer["tier"], 1);
     EXPECT_EQ(offer["price"], 40);
     EXPECT_EQ(offer["coins"], 39);
-    EXPECT_EQ(b->relifeTime, 1);
+    EXPECT_EQ(BoardProbe(*b).relifeTime(), 1);
     EXPECT_EQ(GlobalData::instance()->getRelifeTime(), 1);
 
     // 39 coins: the shop opens over the offer and nothing is spent.
@@ -45,10 +47,10 @@ TEST(CoinContinue, ShortCoinsOpenTheShopWhoseReturnComesBackToTheOffer) {
     h.runner().advanceSeconds(0.7);
     EXPECT_EQ(h.dialogs(), Names{});
     EXPECT_EQ(b->model().movesLeft(), moves + 5);
-    EXPECT_EQ(b->statusPanel->getMovesLeft(), moves + 5);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getMovesLeft(), moves + 5);
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 0);
     EXPECT_EQ(b->model().gameOver(), 0);
-    EXPECT_EQ(b->moveOutRecheck, 0);
+    EXPECT_EQ(BoardProbe(*b).moveOutRecheck(), 0);
     EXPECT_TRUE(b->isTouchEnabled());
     EXPECT_TRUE(b->isScheduled("Check_Fruit_Cut"));
 }
@@ -94,9 +96,9 @@ TEST(CoinContinue, EachFailureOffersTheNextTierAndTheSixthTier5Again) {
         EXPECT_EQ(h.stored("m_iQianBi"), coins);
         EXPECT_EQ(b->model().movesLeft(), moves + step.moves);
         EXPECT_EQ(h.stored("TOOLNUM_1"), step.lollipops == 0 ? -1 : step.lollipops);
-        EXPECT_EQ(b->toolCounts[1], step.rainbows);
+        EXPECT_EQ(BoardProbe(*b).toolCounts()[1], step.rainbows);
         EXPECT_EQ(GlobalData::instance()->getToolNum(2), step.rainbows);
-        EXPECT_EQ(b->statusPanel->getToolCount(2), step.rainbows);
+        EXPECT_EQ(BoardProbe(*b).statusPanel()->getToolCount(2), step.rainbows);
         EXPECT_EQ(b->model().gameOver(), 0);
     }
     EXPECT_EQ(coins, 0);
@@ -121,7 +123,7 @@ TEST(CoinContinue, ThePriceAndTheBoostersItBuysAreSavedTogether) {
         h.service("video-ready", "0");
         h.open();
         PlayingGameScene* b = h.board();
-        b->relifeTime = c.tier - 1;
+        BoardFixture::setContinueTier(*b, c.tier - 1);
         h.fail(c.failType);
         ASSERT_EQ(h.dump()["RelifeTimeLayer"]["tier"], c.tier);
         ASSERT_TRUE(h.press("Continue_BuyBtn_0.png"));
@@ -133,7 +135,7 @@ TEST(CoinContinue, ThePriceAndTheBoostersItBuysAreSavedTogether) {
         const int booster = c.key[8] - '0';
         EXPECT_EQ(GlobalData::instance()->getToolNum(booster), c.after);
         if (c.failType != 2) {
-            EXPECT_EQ(b->toolCounts[booster - 1], c.after);
+            EXPECT_EQ(BoardProbe(*b).toolCounts()[booster - 1], c.after);
         }
     }
 }
@@ -179,7 +181,7 @@ TEST_P(VideoContinue, GrantsItsMovesAndResetsBombsAt1To4) {
     h.fail(c.failType);
     EXPECT_EQ(h.dialogs(), Names{"WatchAdLayer"});
     EXPECT_EQ(h.dump()["WatchAdLayer"]["failType"], c.failType);
-    EXPECT_EQ(b->relifeTime, 0);
+    EXPECT_EQ(BoardProbe(*b).relifeTime(), 0);
     ASSERT_TRUE(h.press("OG_VideoAd_WatchBtn_1.png"));
     EXPECT_TRUE(h.called("PlayVideoAD()"));
     h.runner().advanceSeconds(1.0);
@@ -256,7 +258,7 @@ TEST(CubeFailure, WithoutAVideoEndsTheLevelAtOnce) {
     h.fail(2);
     EXPECT_EQ(h.dialogs(), Names{"CompleteGameLayer"});
     EXPECT_EQ(h.dump()["CompleteGameLayer"]["win"], false);
-    EXPECT_EQ(h.board()->relifeTime, -1);
+    EXPECT_EQ(BoardProbe(*h.board()).relifeTime(), -1);
 }
 
 TEST(CubeFailure, ClosingTheVideoOfferEndsTheLevelAndWatchingPutsACubeBack) {
@@ -282,7 +284,7 @@ TEST(CubeFailure, ClosingTheVideoOfferEndsTheLevelAndWatchingPutsACubeBack) {
         h.runner().advanceSeconds(1.0);
         EXPECT_EQ(h.dialogs(), Names{});
         EXPECT_EQ(b->model().movesLeft(), moves);
-        EXPECT_TRUE(b->toolMenu->isEnabled());
+        EXPECT_TRUE(BoardProbe(*b).toolMenu()->isEnabled());
         EXPECT_EQ(b->model().gameOver(), 0);
         // Every later cube failure is offered the video again.
         h.fail(2);

@@ -1,6 +1,7 @@
 // The end of a level on the board: the win banner and the bonus phase, the
 // win hand-over and its stars, the out-of-moves banner, the few-moves warning.
 
+#include "board/BoardProbe.h"
 #include "board/BoardTags.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/ProgressTimer.h"
@@ -155,7 +156,7 @@ TEST(BonusPhase, TwoMovesBecomeTwoFairiesAfterHalfASecondWithoutTheShow) {
     EXPECT_EQ(countOf(sounds, "Music/WowAwesome.mp3"), 0);
     EXPECT_EQ(countOf(sounds, "Music/Fireworks.mp3"), 0);
     EXPECT_EQ(picturesOn(b, "OG_Game_BlastTime.png"), 0);
-    EXPECT_EQ(b->statusPanel->getMovesLeft(), 0);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getMovesLeft(), 0);
     // A horizontal fairy, then a vertical one.
     std::vector<int> tags = fairyTags(b);
     ASSERT_EQ(tags.size(), 2u);
@@ -330,7 +331,7 @@ TEST_P(StarsFollowTheScore, AtTheWinHandOver) {
     ASSERT_GT(runUntil(h, handedOver), 0);
     EXPECT_EQ(GlobalData::instance()->GetStarOfLevel(), c.stars);
     EXPECT_EQ(b->model().starCount(), c.stars);
-    EXPECT_FLOAT_EQ(b->scoreBar->getPercentage(), std::min(100, c.score * 100 / 300));
+    EXPECT_FLOAT_EQ(BoardProbe(*b).scoreBar()->getPercentage(), std::min(100, c.score * 100 / 300));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, StarsFollowTheScore,
@@ -346,7 +347,7 @@ TEST(LevelFail, OutOfMovesShowsTheBannerOnlyAfterTheRecheck) {
     PlayingGameScene* b = h.board();
     h.drawPath({0, 1, 2});
     h.lift();
-    ASSERT_GT(runUntil(h, [&] { return b->moveOutRecheck == -1; }), 0);
+    ASSERT_GT(runUntil(h, [&] { return BoardProbe(*b).moveOutRecheck() == -1; }), 0);
     EXPECT_EQ(b->model().gameOver(), 0);
     EXPECT_EQ(picturesOn(b, "outofmove.png"), 0);
     EXPECT_NEAR(runUntil(h, [&] { return b->model().gameOver(); }), 1.2, 0.05);
@@ -396,7 +397,7 @@ TEST(LevelFail, TargetsMetBeforeTheRecheckWinInstead) {
     PlayingGameScene* b = h.board();
     h.drawPath({0, 1, 2});
     h.lift();
-    ASSERT_GT(runUntil(h, [&] { return b->moveOutRecheck == -1; }), 0);
+    ASSERT_GT(runUntil(h, [&] { return BoardProbe(*b).moveOutRecheck() == -1; }), 0);
     b->model().targetRemaining(0) = 0;
     EXPECT_NEAR(runUntil(h, [&] { return b->model().gameOver(); }), 1.2, 0.05);
     EXPECT_EQ(b->model().levelWon(), 1);

@@ -1,10 +1,12 @@
 // Drawing a chain: which fruits join, cutting back, the long-chain markers,
 // segments and tones, and the two geometry functions.
 
+#include "board/BoardProbe.h"
 #include "board/BoardTags.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 using namespace boardtest;
@@ -109,21 +111,21 @@ TEST(ChainDrawing, RedCircleFromTheNinthFruitAboveLevelIndexOne) {
         h.runner().advanceSeconds(0.25);
         PlayingGameScene* b = h.board();
         if (level == 1) {
-            EXPECT_EQ(b->redCircle, nullptr);
+            EXPECT_EQ(BoardProbe(*b).redCircle(), nullptr);
             h.lift();
             continue;
         }
-        ASSERT_NE(b->redCircle, nullptr);
-        ASSERT_NE(b->redSpinner, nullptr);
-        EXPECT_FLOAT_EQ(b->redCircle->getScale(), 0.8f);
-        EXPECT_EQ(b->redCircle->getPosition(), b->itemOf(39)->getPosition());
+        ASSERT_NE(BoardProbe(*b).redCircle(), nullptr);
+        ASSERT_NE(BoardProbe(*b).redSpinner(), nullptr);
+        EXPECT_FLOAT_EQ(BoardProbe(*b).redCircle()->getScale(), 0.8f);
+        EXPECT_EQ(BoardProbe(*b).redCircle()->getPosition(), b->itemOf(39)->getPosition());
         h.runner().touchMove(0, h.centre(30));
         h.runner().advanceSeconds(0.06);
         h.runner().touchMove(0, h.centre(31));
         h.runner().advanceSeconds(0.06);
         EXPECT_EQ(h.chain().size(), 8u);
-        EXPECT_EQ(b->redCircle, nullptr);
-        EXPECT_EQ(b->redSpinner, nullptr);
+        EXPECT_EQ(BoardProbe(*b).redCircle(), nullptr);
+        EXPECT_EQ(BoardProbe(*b).redSpinner(), nullptr);
         h.lift();
     }
 }
@@ -184,7 +186,7 @@ TEST(ChainDrawing, ReleaseClearsTheTouchPointThenMarksNoFinger) {
     h.runner().advanceFrames(1);
     EXPECT_EQ(h.board()->model().lastHitCell(), -1);
     h.runner().advanceSeconds(0.05);
-    EXPECT_EQ(h.board()->touchPoint.x, -1);
+    EXPECT_EQ(BoardProbe(*h.board()).touchPoint().x, -1);
 }
 
 TEST(Geometry, DistanceCutsCoordinatesFirst) {
@@ -245,10 +247,10 @@ TEST(ChainDrawing, EnergyFruitsFlyToTheMeter) {
     h.lift();
     h.runner().advanceSeconds(2.6);
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->statusPanel->getEnergyCount(), 3);
-    EXPECT_EQ(b->energyPercent, 20);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getEnergyCount(), 3);
+    EXPECT_EQ(BoardProbe(*b).energyPercent(), 20);
     // Lights landing while the bar still moves do not restart it.
-    EXPECT_FLOAT_EQ(b->energyBar->getPercentage(), 6);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).energyBar()->getPercentage(), 6);
 }
 
 TEST(ChainDrawing, TutorialFingerRequiresTheTipsFirstCell) {
@@ -259,9 +261,8 @@ TEST(ChainDrawing, TutorialFingerRequiresTheTipsFirstCell) {
     PlayingGameScene* b = h.board();
     auto finger = grove::Sprite::create();
     b->addChild(finger);
-    b->tipFinger = finger;
-    b->tipsLeft = 0; // tip 1 of 1 is on screen
+    BoardFixture::showTipFinger(*b, finger, 1);
     h.drawPath({24, 25, 26, 27});
     EXPECT_EQ(h.chain(), (std::vector<int>{26, 27}));
-    EXPECT_EQ(b->tipState, 1);
+    EXPECT_EQ(BoardProbe(*b).tipState(), 1);
 }

@@ -3,6 +3,7 @@
 // the counts the targets read, and two moves whose ends overlap.
 
 #include "board/BoardEffects.h"
+#include "board/BoardProbe.h"
 #include "board/BoardTags.h"
 #include "engine/render/Sprite.h"
 #include "tests/board/BoardTestSupport.h"
@@ -293,7 +294,7 @@ TEST(SpreadingCubes, CheckCountsKindsMinusTenAndMinusNine) {
     h.open();
     h.board()->hitObstacle(9);
     EXPECT_EQ(h.board()->model().anyCubeLeft(), 0);
-    EXPECT_EQ(h.board()->spreadArmed, 0);
+    EXPECT_EQ(BoardProbe(*h.board()).spreadArmed(), 0);
 }
 
 TEST(SpreadingCubes, ContinuePutsOneCubeOnTheOnlyEligibleFruit) {
@@ -347,7 +348,7 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
         {{42, "1/5"}, {43, "3/5"}, {50, "3/5"}, {51, "1/6"}, {52, "2"}, {60, "2"}, {61, "2"}})});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->groundCount, 4);
+    EXPECT_EQ(BoardProbe(*b).groundCount(), 4);
     for (int cell : {42, 43, 50})
         b->burstItem(b->itemOf(cell));
     b->model().setBoardSettled(false);
@@ -515,10 +516,10 @@ TEST(TargetCounts, LaidLayersIceAndGround) {
                                {20, "1/6"}})});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->stoneCounts, (std::array<int, 3>{5, 4, 1}));
-    EXPECT_EQ(b->dropCounts, (std::array<int, 3>{4, 3, 1}));
-    EXPECT_EQ(b->iceCount, 6);
-    EXPECT_EQ(b->groundCount, 2);
+    EXPECT_EQ(BoardProbe(*b).stoneCounts(), (std::array<int, 3>{5, 4, 1}));
+    EXPECT_EQ(BoardProbe(*b).dropCounts(), (std::array<int, 3>{4, 3, 1}));
+    EXPECT_EQ(BoardProbe(*b).iceCount(), 6);
+    EXPECT_EQ(BoardProbe(*b).groundCount(), 2);
     const nlohmann::json board = h.dump()["board"];
     EXPECT_EQ(board["stoneCounts"], nlohmann::json({5, 4, 1}));
     EXPECT_EQ(board["dropCounts"], nlohmann::json({4, 3, 1}));

@@ -2,6 +2,7 @@
 // move, short chains, locks and covers, light markers, bombs counting down.
 
 #include "board/BoardEffects.h"
+#include "board/BoardProbe.h"
 #include "board/BoardTags.h"
 #include "tests/board/BoardTestSupport.h"
 
@@ -53,7 +54,7 @@ TEST_P(ReleaseTest, BurstsEveryTwelveHundredthsThenEndsTheMove) {
     h.lift();
     PlayingGameScene* b = h.board();
     EXPECT_EQ(b->model().movesLeft(), 19);
-    EXPECT_EQ(b->statusPanel->getMovesLeft(), 19);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getMovesLeft(), 19);
     EXPECT_EQ(b->model().boardBusy(), 1);
     EXPECT_TRUE(h.chain().empty());
 
@@ -69,7 +70,7 @@ TEST_P(ReleaseTest, BurstsEveryTwelveHundredthsThenEndsTheMove) {
         }
     }
     EXPECT_EQ(b->model().score(), c.totalPoints);
-    EXPECT_EQ(b->statusPanel->getScoreTotal(), c.totalPoints);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getScoreTotal(), c.totalPoints);
 
     const double endSec = 0.15 * c.length + 0.1;
     const double now = 0.06 + 0.12 * (c.length - 1);
@@ -109,7 +110,7 @@ TEST(ChainRelease, ChainOfTwoSpendsNoMoveAndIsUndone) {
     EXPECT_EQ(b->model().movesLeft(), 20);
     EXPECT_EQ(b->model().chainCount(), 0);
     EXPECT_TRUE(h.chain().empty());
-    EXPECT_EQ(b->spreadArmed, 0);
+    EXPECT_EQ(BoardProbe(*b).spreadArmed(), 0);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::SegmentBase, 1)), nullptr);
     EXPECT_TRUE(b->isScheduled("SetStartDrop"));
     h.runner().advanceSeconds(0.3);
@@ -125,7 +126,7 @@ TEST(ChainRelease, ChainOfTwoSpendsNoMoveAndIsUndone) {
     EXPECT_EQ(b->model().score(), 0);
     // The end-of-move step ran 0.1 s after the release and re-armed spreading.
     EXPECT_FALSE(b->isScheduled("SetStartDrop"));
-    EXPECT_EQ(b->spreadArmed, 1);
+    EXPECT_EQ(BoardProbe(*b).spreadArmed(), 1);
     EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
 }
 

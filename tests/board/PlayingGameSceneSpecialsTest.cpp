@@ -4,6 +4,7 @@
 // countdown bombs.
 
 #include "board/BoardEffects.h"
+#include "board/BoardProbe.h"
 #include "board/BoardTags.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -177,7 +178,7 @@ TEST_P(BlastStopTest, EndsOnTheFirstObstacleEachWay) {
     BoardHarness h({patterned(c.tokens)});
     h.open();
     PlayingGameScene* b = h.board();
-    ASSERT_EQ(b->hasStones, 1);
+    ASSERT_EQ(BoardProbe(*b).hasStones(), 1);
     std::vector<int> watched = c.hit;
     watched.insert(watched.end(), c.beyond.begin(), c.beyond.end());
     auto items = itemsOn(b, watched);
@@ -594,7 +595,7 @@ TEST_P(RedCircleTest, CutterClearsTheFruitsWithinItsRadius) {
     PlayingGameScene* b = h.board();
     std::vector<int> path(kCirclePath.end() - c.length, kCirclePath.end());
     h.drawPath(path);
-    ASSERT_NE(b->redCircle, nullptr);
+    ASSERT_NE(BoardProbe(*b).redCircle(), nullptr);
     std::vector<int> around;
     for (const auto& [cell, d] : kAround27)
         around.push_back(cell);
@@ -603,14 +604,14 @@ TEST_P(RedCircleTest, CutterClearsTheFruitsWithinItsRadius) {
     h.lift();
     // The end-of-move step fires the circle.
     h.runner().advanceSeconds(0.15 * c.length + 0.1 + 0.03);
-    ASSERT_NE(b->fireKnife, nullptr);
-    EXPECT_EQ(b->redCircle, nullptr);
-    EXPECT_EQ(b->redSpinner, nullptr);
-    EXPECT_FLOAT_EQ(b->fireKnife->getScale(), c.scale);
-    EXPECT_EQ(b->fireKnife->getPosition(), end);
+    ASSERT_NE(BoardProbe(*b).fireKnife(), nullptr);
+    EXPECT_EQ(BoardProbe(*b).redCircle(), nullptr);
+    EXPECT_EQ(BoardProbe(*b).redSpinner(), nullptr);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).fireKnife()->getScale(), c.scale);
+    EXPECT_EQ(BoardProbe(*b).fireKnife()->getPosition(), end);
     EXPECT_EQ(b->model().boardBusy(), 1);
     h.runner().advanceSeconds(0.8);
-    EXPECT_EQ(b->fireKnife, nullptr);
+    EXPECT_EQ(BoardProbe(*b).fireKnife(), nullptr);
     EXPECT_EQ(b->model().boardBusy(), 0);
     EXPECT_TRUE(b->isScheduled("SetStartDrop"));
     const std::set<int> burst = burstCells(items);
@@ -691,7 +692,7 @@ TEST(LateBlast, ACuttersChainOfBlastsStillRefillsTheBoard) {
     makeLineFruit(b, 64, 1);
     h.runner().advanceFrames(1);
     h.drawPath(std::vector<int>(kCirclePath.end() - 9, kCirclePath.end()));
-    ASSERT_NE(b->redCircle, nullptr);
+    ASSERT_NE(BoardProbe(*b).redCircle(), nullptr);
     h.lift();
     h.runner().advanceSeconds(15.0);
     EXPECT_EQ(b->model().boardBusy(), 0);
@@ -722,25 +723,25 @@ TEST(RocketVolley, ThreeRocketsMakeThreeBeeFruits) {
     BoardHarness h({patterned()});
     h.open();
     PlayingGameScene* b = h.board();
-    ASSERT_NE(b->energyMeterAnimation, nullptr);
+    ASSERT_NE(BoardProbe(*b).energyMeterAnimation(), nullptr);
     b->launchRocketVolley(0); // the meter filled
-    EXPECT_EQ(b->rocketsFired, 0);
+    EXPECT_EQ(BoardProbe(*b).rocketsFired(), 0);
     h.runner().advanceSeconds(1.68);
-    EXPECT_EQ(b->rocketsFired, 0);
+    EXPECT_EQ(BoardProbe(*b).rocketsFired(), 0);
     h.runner().advanceSeconds(0.04);
-    EXPECT_EQ(b->rocketsFired, 1);
-    EXPECT_EQ(BoardEffects::playedAnimationOf(b->energyMeterAnimation), 2);
+    EXPECT_EQ(BoardProbe(*b).rocketsFired(), 1);
+    EXPECT_EQ(BoardEffects::playedAnimationOf(BoardProbe(*b).energyMeterAnimation()), 2);
     h.runner().advanceSeconds(0.46);
     EXPECT_FALSE(rocketFlying(b));
     h.sounds();
     h.runner().advanceSeconds(0.04);
     EXPECT_TRUE(rocketFlying(b));
-    EXPECT_EQ(b->spreadArmed, 0);
+    EXPECT_EQ(BoardProbe(*b).spreadArmed(), 0);
     auto sounds = h.sounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Music/StripeFruitFlying.mp3"), sounds.end());
 
     h.runner().advanceSeconds(6.0);
-    EXPECT_EQ(b->rocketsFired, 3);
+    EXPECT_EQ(BoardProbe(*b).rocketsFired(), 3);
     EXPECT_FALSE(b->isScheduled("ActionZhuFireFly"));
     EXPECT_FALSE(rocketFlying(b));
     EXPECT_EQ(beeCount(b), 3);
@@ -756,7 +757,7 @@ TEST(RocketVolley, ThreeRocketsMakeThreeBeeFruits) {
     EXPECT_EQ(dumped, 3);
     // No fourth beat.
     h.runner().advanceSeconds(3.0);
-    EXPECT_EQ(b->rocketsFired, 3);
+    EXPECT_EQ(BoardProbe(*b).rocketsFired(), 3);
     EXPECT_EQ(beeCount(b), 3);
 }
 

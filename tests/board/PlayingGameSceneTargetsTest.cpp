@@ -1,12 +1,14 @@
 // Targets and progress: the score bar, the flights to the target icons, the
 // end check, and the board section of the state dump.
 
+#include "board/BoardProbe.h"
 #include "board/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/engine/harness/GameBinary.h"
 
@@ -26,12 +28,12 @@ TEST(ScoreBar, FillsOnePercentPerTickAndAwardsStarsInOrder) {
     EXPECT_EQ(b->model().starCount(), 0);
     h.runner().advanceSeconds(0.1);
     EXPECT_EQ(b->model().starCount(), 1);
-    EXPECT_FLOAT_EQ(b->scoreBar->getPercentage(), 33);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).scoreBar()->getPercentage(), 33);
     h.runner().advanceSeconds(3.3);
     EXPECT_EQ(b->model().starCount(), 2);
     h.runner().advanceSeconds(3.4);
     EXPECT_EQ(b->model().starCount(), 3);
-    EXPECT_FLOAT_EQ(b->scoreBar->getPercentage(), 100);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).scoreBar()->getPercentage(), 100);
 }
 
 TEST(BoardDump, HasEveryKeyOfTheHarnessContract) {
@@ -138,7 +140,7 @@ TEST(TargetFlights, PiecesCountWhenTheyReachTheirIcon) {
     EXPECT_TRUE(inFlight(b).empty());
     EXPECT_EQ(b->model().targetRemaining(1), 2);
     EXPECT_EQ(b->model().targetRemaining(0), 9);
-    EXPECT_EQ(b->statusPanel->getTargetLabel(1)->getString(), "2");
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getTargetLabel(1)->getString(), "2");
 }
 
 TEST(TargetFlights, AMetTargetCountsNothingMore) {
@@ -174,7 +176,7 @@ TEST(TargetFlights, TwoRedMonstersInFlightCheckOnlyAfterTheLast) {
     EXPECT_EQ(b->model().targetRemaining(0), 0);
     EXPECT_EQ(b->model().pendingFlights(), 0);
     EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
-    EXPECT_EQ(b->targetEffect->getPosition(), b->targetPositions[0]);
+    EXPECT_EQ(BoardProbe(*b).targetEffect()->getPosition(), BoardProbe(*b).targetPositions()[0]);
     h.runner().advanceSeconds(0.4);
     EXPECT_EQ(b->model().levelWon(), 1);
 }
@@ -216,7 +218,7 @@ TEST_P(EndCheck, DecidesAsTheBoardStands) {
     EXPECT_EQ(b->model().levelWon(), c.levelWon);
     EXPECT_EQ(b->model().gameOver(), c.gameOver);
     EXPECT_EQ(b->isTouchEnabled(), c.gameOver == 0);
-    EXPECT_EQ(b->moveOutRecheck, c.moveOutRecheck);
+    EXPECT_EQ(BoardProbe(*b).moveOutRecheck(), c.moveOutRecheck);
     // A re-check is due when this check set the mark.
     EXPECT_EQ(b->isScheduled("CheckTargetOverModified"), c.moveOutRecheck == -1 && !c.gameOver);
     EXPECT_EQ(b->isScheduled("MovesZeroToOver"), c.continueOffer);
@@ -245,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCheckCase{"openAtTheRecheckFails", "1,3", 0, false,
                                    [](PlayingGameScene& b) {
                                        b.model().setMovesLeft(0);
-                                       b.moveOutRecheck = -1;
+                                       BoardFixture::outOfMovesCheckedOnce(b);
                                    },
                                    0, 1, -1, true, true},
                       EndCheckCase{"scoreReachedWins", "500", 0, false,
@@ -283,7 +285,7 @@ TEST(EndCheck, CubesGoneIsFailTypeTwoWithTheBoostersOff) {
     ASSERT_EQ(b->model().anyCubeLeft(), 0);
     b->checkEnd(0);
     EXPECT_EQ(GlobalData::instance()->GetFailType(), 2);
-    EXPECT_FALSE(b->toolMenu->isEnabled());
+    EXPECT_FALSE(BoardProbe(*b).toolMenu()->isEnabled());
     EXPECT_EQ(b->model().levelWon(), 0);
     h.runner().advanceSeconds(1.15);
     EXPECT_TRUE(b->isScheduled("MovesZeroToOver"));

@@ -3,6 +3,7 @@
 // leaderboard, the interstitials and the rating prompt.
 
 #include "app/SceneFlow.h"
+#include "board/BoardProbe.h"
 #include "board/LevelFile.h"
 #include "engine/core/Scene.h"
 #include "level/LevelRefusedNotice.h"
@@ -84,7 +85,7 @@ TEST(ResultScreen, AWinSavesItsProgressTheMomentTheScreenIsBuilt) {
     h.runner().advanceSeconds(0.5);
     ASSERT_NE(h.board(), nullptr);
     EXPECT_NE(h.board(), before);
-    EXPECT_EQ(h.board()->currentLevel, 2);
+    EXPECT_EQ(BoardProbe(*h.board()).currentLevel(), 2);
     EXPECT_EQ(h.dialogs(), Names{});
 }
 

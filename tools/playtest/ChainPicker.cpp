@@ -1,6 +1,7 @@
 #include "tools/playtest/ChainPicker.h"
 
 #include "board/BoardHarness.h"
+#include "board/BoardProbe.h"
 #include "board/ChainRules.h"
 #include "board/PlayingGameScene.h"
 
@@ -164,7 +165,7 @@ BoardSnapshot BoardSnapshot::of(const PlayingGameScene& board) {
         out.countdown = out.item == "bomb" ? c["countdown"].get<int>() : -1;
         out.chainKind = c["state"].get<int>() == 1 ? ChainRules::chainKindAt(board, cell) : 0;
     }
-    s.scoreGoal = board.levelData.targetType == 1;
+    s.scoreGoal = BoardProbe(board).levelData().targetType == 1;
     if (!s.scoreGoal)
         for (int i = 0; i + 1 < board.model().targetIntCount() &&
                         i + 1 < static_cast<int>(board.model().targetList().size()) && i / 2 < 5;
@@ -172,12 +173,12 @@ BoardSnapshot BoardSnapshot::of(const PlayingGameScene& board) {
             if (board.model().targetRemaining(i / 2) > 0)
                 s.openTargets.emplace_back(board.model().targetList()[i],
                                            board.model().targetRemaining(i / 2));
-    if (board.tipFinger) {
+    if (BoardProbe(board).tipFinger()) {
         // The finger of a tip only lets a chain start on the tip's first cell.
-        const int t = board.tipsTotal - board.tipsLeft;
-        const std::vector<int>& tips = t == 1   ? board.tipList
-                                       : t == 2 ? board.tipList2
-                                                : board.tipList3;
+        const int t = BoardProbe(board).tipsTotal() - BoardProbe(board).tipsLeft();
+        const std::vector<int>& tips = t == 1   ? BoardProbe(board).tipList()
+                                       : t == 2 ? BoardProbe(board).tipList2()
+                                                : BoardProbe(board).tipList3();
         if (!tips.empty()) {
             s.requiredStart = tips[0];
             s.tipChain = tips;
