@@ -31,8 +31,8 @@ class BoardProbe {
     grove::Node* fireKnife() const { return board_.fireKnife_; }
     grove::Node* redCircle() const { return board_.redCircle_; }
     grove::Node* redSpinner() const { return board_.redSpinner_; }
-    grove::Node* tipFinger() const { return board_.tipFinger_; }
-    grove::Node* tipPicture() const { return board_.tipPicture_; }
+    grove::Node* tipFinger() const { return board_.tutorial_.finger(); }
+    grove::Node* tipPicture() const { return board_.tutorial_.picture(); }
     grove::Node* targetEffect() const { return board_.targetEffect_; }
     grove::Node* energyMeterAnimation() const { return board_.energyMeterAnimation_; }
     grove::ProgressTimer* scoreBar() const { return board_.scoreBar_; }
@@ -52,12 +52,12 @@ class BoardProbe {
     int armedTool() const { return board_.armedTool_; }
 
     // Tutorial tips.
-    const std::vector<int>& tipList() const { return board_.tipList_; }
-    const std::vector<int>& tipList2() const { return board_.tipList2_; }
-    const std::vector<int>& tipList3() const { return board_.tipList3_; }
-    int tipsLeft() const { return board_.tipsLeft_; }
-    int tipsTotal() const { return board_.tipsTotal_; }
-    int tipState() const { return board_.tipState_; }
+    const std::vector<int>& tipList() const { return board_.tutorial_.cells(1); }
+    const std::vector<int>& tipList2() const { return board_.tutorial_.cells(2); }
+    const std::vector<int>& tipList3() const { return board_.tutorial_.cells(3); }
+    int tipsLeft() const { return board_.tutorial_.tipsLeft(); }
+    int tipsTotal() const { return board_.tutorial_.tipsTotal(); }
+    int tipState() const { return board_.tutorial_.state(); }
 
     // Obstacles laid and the spreading cubes' state.
     bool hasStones() const { return board_.hasStones_; }

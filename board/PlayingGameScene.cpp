@@ -81,3 +81,7 @@ Vec2 PlayingGameScene::gridPosition(int cell) const {
 bool PlayingGameScene::isBee(const Node* node) const {
     return node && node->getOpacity() == 254;
 }
+
+void PlayingGameScene::showTip(int tip) {
+    tutorial_.show(*this, model_, tip, userLanguage_, currentLevel_);
+}

@@ -24,10 +24,11 @@
 //   PlayingGameSceneLevelFlow.cpp   start of play, end of a level
 //   PlayingGameSceneContinue.cpp    continue offers, hand-over to the result screen
 //   PlayingGameSceneTools.cpp       booster bar and boosters in play
-//   PlayingGameSceneTutorial.cpp    tutorial tips
+//   BoardTutorial.cpp               the tutorial tips (a collaborator of its own)
 // Main thread only.
 
 #include "board/BoardModel.h"
+#include "board/BoardTutorial.h"
 #include "board/IdleHint.h"
 #include "board/MoveEnds.h"
 #include "engine/core/Geometry.h"
@@ -308,6 +309,7 @@ class PlayingGameScene : public grove::Layer {
     int targetCap(int kind) const;
 
     BoardModel model_;
+    BoardTutorial tutorial_;
     // The screen's nodes (non-owning: the node tree owns them) and the state
     // of its mechanics that the board model does not hold.
     grove::Node* beginDialog_ = nullptr;
@@ -317,7 +319,6 @@ class PlayingGameScene : public grove::Layer {
     grove::Vec2 touchPoint_{0, 0};
     std::vector<int> lineData_;
     std::vector<int> scoreList_;
-    std::vector<int> tipList_, tipList2_, tipList3_;
     std::array<grove::Vec2, 5> targetPositions_{};
     int gameMode_ = 1;
     grove::PlistValue levelBoards_;
@@ -325,10 +326,6 @@ class PlayingGameScene : public grove::Layer {
     grove::Menu* toolMenu_ = nullptr;
     grove::Node* fireKnife_ = nullptr;
     int keyColumn_ = -1;
-    grove::Node* tipFinger_ = nullptr;
-    grove::Node* tipPicture_ = nullptr;
-    int tipsLeft_ = 0;
-    int tipsTotal_ = 0;
     // Re-deals in a row after which the board still had no chain (cubes or
     // holes can keep any deal from making one).
     int fruitlessReorders_ = 0;
@@ -354,7 +351,6 @@ class PlayingGameScene : public grove::Layer {
     int groundCount_ = 0;
     int iceCount_ = 0;
     int relifeTime_ = -1;
-    int tipState_ = 0;
 
     // Targets and progress.
     grove::ProgressTimer* scoreBar_ = nullptr;

@@ -70,7 +70,7 @@ void PlayingGameScene::startPlay() {
     schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
     schedule([this](float dt) { idleHint_.tick(*this, dt); }, 0, "IdleHintTick");
     // The first tutorial tip.
-    if (tipsLeft_ > 0) showTip(1);
+    if (tutorial_.tipsLeft() > 0) showTip(1);
     // The start gift: three more moves, or a line fruit.
     const int gift = GlobalData::instance()->GetGiftType();
     if (gift == 0) {

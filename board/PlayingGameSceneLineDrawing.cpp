@@ -70,14 +70,7 @@ void PlayingGameScene::touchEnded(const Touch*, void*) {
     model_.verticalLines()[0] = -1;
     model_.setLastHitCell(-1);
     clearLineLists();
-    if (tipPicture_ && tipState_ == 1) {
-        tipPicture_->removeFromParent(true);
-        tipPicture_ = nullptr;
-        if (tipFinger_) {
-            tipFinger_->removeFromParent(true);
-            tipFinger_ = nullptr;
-        }
-    }
+    tutorial_.released();
 }
 
 void PlayingGameScene::sampleFinger(float) {
@@ -120,12 +113,10 @@ void PlayingGameScene::sampleFinger(float) {
             model_.setLastHitCell(cell);
         }
         if (model_.chainKind() > 0 && model_.chainKind() != kind) return;
-        if (tipFinger_ && model_.chainKind() == 0) {
-            const int t = tipsTotal_ - tipsLeft_;
-            const std::vector<int>& tips = t == 1 ? tipList_ : t == 2 ? tipList2_ : tipList3_;
-            if (tips.empty() || model_.lastHitCell() != tips[0]) return;
-            tipState_ = 1;
-        }
+        // A finger tip holds every chain but the one on its first cell.
+        if (tutorial_.finger() && model_.chainKind() == 0 &&
+            !tutorial_.startsOnTip(model_.lastHitCell()))
+            return;
         if (!blade) {
             if (armedTool_ == 0) {
                 model_.setChainKind(kind);

@@ -166,11 +166,7 @@ bool PlayingGameScene::readLevel() {
     }
     LevelDefinition& def = read.level;
     levelBoards_ = def.levelBoards;
-    tipList_ = def.tipList;
-    tipList2_ = def.tipList2;
-    tipList3_ = def.tipList3;
-    tipsLeft_ = def.tipsTotal;
-    tipsTotal_ = def.tipsTotal;
+    tutorial_.load(def);
     model_.setMovesLeft(def.moves);
     levelData_.moves = def.moves;
     levelData_.bombOdds = def.bombOdds;

@@ -45,7 +45,6 @@ int PlayingGameScene::targetCap(int kind) const {
 
 namespace {
 
-
 // The bar's percentage at which star i (0 to 2) is reached. A level without
 // three positive thresholds still gets a bar that can fill.
 int starPercent(const std::vector<int>& scores, int i) {
@@ -329,9 +328,9 @@ void PlayingGameScene::checkEnd(float) {
     if (model_.levelWon()) return;
 
     // A tutorial level waits for its first points before it judges.
-    if (tipsLeft_ > 0) {
+    if (tutorial_.tipsLeft() > 0) {
         if (model_.score() == 0 && currentLevel_ > 0) return;
-        showTip(tipsLeft_ == 1 ? tipsTotal_ : tipsLeft_);
+        showTip(tutorial_.tipsLeft() == 1 ? tutorial_.tipsTotal() : tutorial_.tipsLeft());
     }
 
     // A monster still flying may yet meet a target; its landing checks again.

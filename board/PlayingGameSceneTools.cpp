@@ -166,7 +166,7 @@ void PlayingGameScene::setBoosterBarEnabled(bool enabled) {
 
 void PlayingGameScene::boosterTapped(Node* sender) {
     // Not while a tip shows or a move is under way.
-    if (!sender || tipPicture_ || model_.boardBusy()) return;
+    if (!sender || tutorial_.picture() || model_.boardBusy()) return;
     const int booster = sender->getTag();
     if (!isBooster(booster)) return;
     // The click.

@@ -11,8 +11,8 @@ struct BoardFixture {
     static void setContinueTier(PlayingGameScene& board, int tier) { board.relifeTime_ = tier; }
     // finger shows tip n (1-based) of the level's tips.
     static void showTipFinger(PlayingGameScene& board, grove::Node* finger, int n) {
-        board.tipFinger_ = finger;
-        board.tipsLeft_ = board.tipsTotal_ - n;
+        board.tutorial_.finger_ = finger;
+        board.tutorial_.tipsLeft_ = board.tutorial_.tipsTotal_ - n;
     }
     // The out-of-moves check has looked once: the next one decides.
     static void outOfMovesCheckedOnce(PlayingGameScene& board) { board.moveOutRecheck_ = -1; }

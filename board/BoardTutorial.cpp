@@ -1,9 +1,8 @@
-// Tutorial tips on the board: the picture made for the level and tip, the
-// finger tracing a finger tip's chain, the pulsing text of a text tip, and
-// the arrows of the three levels that point at the screen's top.
+#include "board/BoardTutorial.h"
 
 #include "board/BoardEffects.h"
-#include "board/PlayingGameScene.h"
+#include "board/BoardModel.h"
+#include "board/LevelFile.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 
@@ -41,31 +40,31 @@ void addArrow(Node* picture, Vec2 at, bool mirrored) {
 
 } // namespace
 
-void PlayingGameScene::showTip(int tip) {
+void BoardTutorial::show(Node& board, const BoardModel& model, int tip, int language, int level) {
     // A finger tip still waiting for its first cell stays.
-    if (tipState_ == -1) return;
-    const std::vector<int>* lists[3] = {&tipList_, &tipList2_, &tipList3_};
-    const std::vector<int> none;
-    const std::vector<int>& cellsOfTip = tip >= 1 && tip <= 3 ? *lists[tip - 1] : none;
+    if (state_ == -1) return;
+    const std::vector<int>& cellsOfTip = cells(tip);
 
     // The old picture, if a text tip was never lifted off, gives way.
-    if (tipPicture_) tipPicture_->removeFromParent(true);
-    if (tipFinger_) tipFinger_->removeFromParent(true);
-    tipFinger_ = nullptr;
-    const std::string name = tipPictureName(userLanguage_, currentLevel_ + 1, tip);
+    if (picture_) picture_->removeFromParent(true);
+    if (finger_) finger_->removeFromParent(true);
+    finger_ = nullptr;
+    const std::string name = tipPictureName(language, level + 1, tip);
     auto picture = Sprite::create(name);
     picture->setName(name);
     picture->setPosition(240, 400);
     picture->setOpacity(0);
-    addChild(picture, kTipZ);
+    board.addChild(picture, kTipZ);
     picture->runAction(FadeTo::create(kFadeInSec, 255));
-    tipPicture_ = picture;
-    tipState_ = 1;
+    picture_ = picture;
+    state_ = 1;
 
     // The tip's path through its cells.
     std::vector<Vec2> path;
     for (int cell : cellsOfTip)
-        if (isCell(cell)) path.push_back(cellPosition(cell));
+        if (BoardModel::isCell(cell))
+            path.push_back(
+                {static_cast<float>(model.cell(cell).x), static_cast<float>(model.cell(cell).y)});
     const int n = static_cast<int>(cellsOfTip.size());
 
     if (n > 2 && !path.empty()) {
@@ -74,13 +73,13 @@ void PlayingGameScene::showTip(int tip) {
         finger->setPosition(path[0]);
         finger->setAnchorPoint({0.3f, 0.9f});
         finger->setScale(0);
-        addChild(finger, kTipZ);
+        board.addChild(finger, kTipZ);
         finger->runAction(RepeatForever::create(
             Sequence::create(ScaleTo::create(0.01f, 1.0f),
                              CardinalSplineTo::create(kFingerSecPerCell * n, path, kFingerTension),
                              ScaleTo::create(0.01f, 0.0f), DelayTime::create(kFingerPauseSec))));
-        tipFinger_ = finger;
-        tipState_ = -1;
+        finger_ = finger;
+        state_ = -1;
     } else {
         // A text tip.
         auto text = Sprite::create("Tutorial_Txt.png");
@@ -91,19 +90,55 @@ void PlayingGameScene::showTip(int tip) {
     }
 
     // The first levels show their own pictures.
-    if (currentLevel_ == 1) {
+    if (level == 1) {
         if (tipsLeft_ == 2)
             addArrow(picture, {330, 710}, true);
         else if (tipsLeft_ == 1)
             addArrow(picture, {350, 700}, false);
         else
             addArrow(picture, {0, 0}, false);
-    } else if (currentLevel_ == 9) {
+    } else if (level == 9) {
         addArrow(picture, {10, 700}, true);
-    } else if (currentLevel_ == 72) {
+    } else if (level == 72) {
         addArrow(picture, {250, 710}, true);
     }
 
     // One tip fewer to show.
     --tipsLeft_;
+}
+
+void BoardTutorial::load(const LevelDefinition& level) {
+    tips_[0] = level.tipList;
+    tips_[1] = level.tipList2;
+    tips_[2] = level.tipList3;
+    tipsLeft_ = level.tipsTotal;
+    tipsTotal_ = level.tipsTotal;
+}
+
+const std::vector<int>& BoardTutorial::cells(int n) const {
+    static const std::vector<int> none;
+    return n >= 1 && n <= 3 ? tips_[n - 1] : none;
+}
+
+const std::vector<int>& BoardTutorial::shownCells() const {
+    // The tip shown is the one before those left; past the first three, the third.
+    const int t = tipsTotal_ - tipsLeft_;
+    return t == 1 ? tips_[0] : t == 2 ? tips_[1] : tips_[2];
+}
+
+void BoardTutorial::released() {
+    if (!picture_ || state_ != 1) return;
+    picture_->removeFromParent(true);
+    picture_ = nullptr;
+    if (finger_) {
+        finger_->removeFromParent(true);
+        finger_ = nullptr;
+    }
+}
+
+bool BoardTutorial::startsOnTip(int cell) {
+    const std::vector<int>& tip = shownCells();
+    if (tip.empty() || cell != tip[0]) return false;
+    state_ = 1;
+    return true;
 }
