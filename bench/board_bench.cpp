@@ -5,6 +5,7 @@
 
 #include "bench/BoardBenchSupport.h"
 #include "board/BoardProbe.h"
+#include "tests/board/BoardFixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,7 @@ void BM_SamplerTickFullBoard(benchmark::State& state) {
     s.runner.touchDown(0, {470, 790});
     s.runner.advanceFrames(1);
     for (auto _ : state) {
-        board->sampleFinger(0.02f);
+        BoardFixture::sampleFinger(*board, 0.02f);
         benchmark::DoNotOptimize(board->model().lastHitCell());
     }
 }
@@ -44,7 +45,7 @@ void BM_GravityPassFullBoard(benchmark::State& state) {
     board->unscheduleAllCallbacks();
     for (auto _ : state) {
         board->model().setBoardSettled(false);
-        board->gravityPass(0.07f);
+        BoardFixture::gravityPass(*board, 0.07f);
         benchmark::DoNotOptimize(board->model().boardSettled());
     }
 }

@@ -5,6 +5,7 @@
 
 #include "bench/BoardBenchSupport.h"
 #include "board/BoardProbe.h"
+#include "tests/board/BoardFixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ struct Session : bench::BoardSession {
         for (const auto& [cell, dir] : kLineFruits) {
             auto marker = grove::Node::create();
             board->addChild(marker, 0, (dir == 0 ? 1100 : 1200) + cell);
-            board->markerArrived(marker);
+            BoardFixture::markerArrived(*board, marker);
         }
         draw(board, kChain);
         runner.advanceSeconds(0.5); // the preview reaches the whole reaction

@@ -163,6 +163,11 @@ class BoardModel {
     // Whether a cell holds a spreading cube, asleep or not (the cube target
     // is lost when none is left).
     bool anyCubeLeft() const;
+    // --- possible moves ---------------------------------------------------------
+    // True when three fruits of one kind touch in a row; chain (when given)
+    // gets them in drawing order. The same board always gives the same chain.
+    bool findPossibleChain(std::array<int, 3>* chain) const;
+
     // The energy fruit kind (0 when none).
     int energyKind() const { return energyList_.empty() ? 0 : energyList_[0]; }
 

@@ -41,7 +41,7 @@ void IdleHint::tick(PlayingGameScene& board, float dtSec) {
     // A little slack: frame times summed in float fall just short of the mark.
     if (idleSec_ + 1e-4f < kIdleSec) return;
     std::array<int, 3> chain{};
-    if (board.findPossibleChain(&chain)) show(board, chain);
+    if (board.model().findPossibleChain(&chain)) show(board, chain);
 }
 
 void IdleHint::show(PlayingGameScene& board, const std::array<int, 3>& chain) {

@@ -86,6 +86,31 @@ class PlayingGameScene : public grove::Layer {
     void onTouchesBegan(const std::vector<grove::Touch>& touches) override;
     void onTouchesMoved(const std::vector<grove::Touch>& touches) override;
     void onTouchesEnded(const std::vector<grove::Touch>& touches) override;
+    // --- what the board shows --------------------------------------------------
+    static int rowOf(int cell) { return cell / 8; }
+    static int columnOf(int cell) { return cell % 8; }
+    static bool isCell(int cell) { return cell >= 0 && cell < kCellCount; }
+    // The item node of a cell (board child tagged with the cell), or null.
+    grove::Node* itemOf(int cell) const;
+    grove::Vec2 cellPosition(int cell) const;
+    bool isBee(const grove::Node* node) const;
+    bool fingerDown() const { return touchPoint_.x > 0; }
+    // An end-of-move step is still to come: a burst move's own or a short
+    // release's.
+    bool moveEndPending() const { return moveEnds_.pending() > 0 || isScheduled("SetStartDrop"); }
+
+    // The board's state.
+    const BoardModel& model() const { return model_; }
+    BoardModel& model() { return model_; }
+
+    // The idle hint (its cells for the harness).
+    const IdleHint& idleHintState() const { return idleHint_; }
+
+  private:
+    friend class BoardProbe;
+    friend struct BoardFixture;
+
+    // --- the mechanics, run by the timers and the touch hooks ------------------
     using TouchFn = void (PlayingGameScene::*)(const grove::Touch* touch, void* event);
     void processTouches(const std::vector<grove::Touch>& touches, TouchFn handler, void* event);
     void touchBegan(const grove::Touch* touch, void* event);
@@ -102,8 +127,6 @@ class PlayingGameScene : public grove::Layer {
     void sampleFinger(float dtSec);
     bool addToChain(int cell);
     void drawSegment(int from, int to, int index);
-    float distanceBetween(grove::Vec2 a, grove::Vec2 b);
-    int cutAngleDegrees(float dy, float dx);
 
     // --- resolution and scoring ---------------------------------------------------
     void burstChain();
@@ -126,10 +149,6 @@ class PlayingGameScene : public grove::Layer {
     int choosePortalColumn();
     void releaseRedMonster(int cell);
     void checkPossibleMoves(float dtSec);
-    // The possible-move finder of the check above: true when three fruits of
-    // one kind touch in a row; chain (when given) gets them in drawing order.
-    // The same board always gives the same chain.
-    bool findPossibleChain(std::array<int, 3>* chain) const;
     void reorderBoard();
     void redealFruit(grove::Node* fruit);
     void endReorder(float dtSec);
@@ -270,37 +289,15 @@ class PlayingGameScene : public grove::Layer {
     // ----------------------------------------------------------------------------------
     void showTip(int tip);
 
-    // --- shared helpers
-    // ------------------------------------------------------------------------------
-    static int rowOf(int cell) { return cell / 8; }
-    static int columnOf(int cell) { return cell % 8; }
-    static bool isCell(int cell) { return cell >= 0 && cell < kCellCount; }
-    // The item node of a cell (board child tagged with the cell), or null.
-    grove::Node* itemOf(int cell) const;
-    grove::Vec2 cellPosition(int cell) const;
     // Fixed-grid position used for new items (not the cell record).
     grove::Vec2 gridPosition(int cell) const;
-    bool isBee(const grove::Node* node) const;
-    bool fingerDown() const { return touchPoint_.x > 0; }
     // The level's energy fruit kind (first number of energyList, 0 when none).
     int energyKind() const { return model_.energyKind(); }
     bool isTargetKind(int kind) const { return model_.isTargetKind(kind); }
     // Number of chain entries before the first -1.
     int chainLength() const { return model_.chainLength(); }
-    // An end-of-move step is still to come: a burst move's own or a short
-    // release's.
-    bool moveEndPending() const { return moveEnds_.pending() > 0 || isScheduled("SetStartDrop"); }
 
-    // The board's state.
-    const BoardModel& model() const { return model_; }
-    BoardModel& model() { return model_; }
-
-    // The idle hint (its cells for the harness).
-    const IdleHint& idleHintState() const { return idleHint_; }
-
-  private:
-    friend class BoardProbe;
-    friend struct BoardFixture;
+    // --- helpers and state --------------------------------------------------
 
     // The armed booster's overlay and lights go; the pause button comes back.
     void removeArmedState();

@@ -245,37 +245,9 @@ void PlayingGameScene::releaseRedMonster(int cell) {
     flyCreatureToTarget(leaving, cell, t);
 }
 
-bool PlayingGameScene::findPossibleChain(std::array<int, 3>* chain) const {
-    auto sameKindNear = [this](int from, int kind, int skipA, int skipB) {
-        const int r = rowOf(from), c = columnOf(from);
-        for (int dr = -1; dr <= 1; ++dr) {
-            for (int dc = -1; dc <= 1; ++dc) {
-                const int rr = r + dr, cc = c + dc;
-                if (rr < 0 || rr >= kRows || cc < 0 || cc >= kColumns) continue;
-                const int n = rr * 8 + cc;
-                if (n == from || n == skipA || n == skipB) continue;
-                if (model_.cell(n).state == 1 && model_.cell(n).kind == kind) return n;
-            }
-        }
-        return -1;
-    };
-    for (int j = kCellCount - 1; j >= 0; --j) {
-        if (model_.cell(j).state != 1) continue;
-        const int kind = model_.cell(j).kind;
-        if (!isFruit(kind)) continue;
-        const int k = sameKindNear(j, kind, j, j);
-        if (k < 0) continue;
-        const int n = sameKindNear(k, kind, j, k);
-        if (n < 0) continue;
-        if (chain) *chain = {j, k, n};
-        return true;
-    }
-    return false;
-}
-
 void PlayingGameScene::checkPossibleMoves(float) {
     if (!model_.boardSettled() || model_.levelWon() || fingerDown()) return;
-    if (findPossibleChain(nullptr)) {
+    if (model_.findPossibleChain(nullptr)) {
         fruitlessReorders_ = 0;
         return;
     }

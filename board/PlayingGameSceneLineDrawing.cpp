@@ -3,6 +3,7 @@
 
 #include "app/MusicPlayManager.h"
 #include "board/BoardTags.h"
+#include "board/BoardGeometry.h"
 #include "board/ChainRules.h"
 #include "board/ItemKind.h"
 #include "board/PlayingGameScene.h"
@@ -104,7 +105,7 @@ void PlayingGameScene::sampleFinger(float) {
         const int kind = it->second.kind;
         if (isMonster(kind) && !toolShade_) continue;
         if (item->getParent() != this) continue; // already off the board
-        const int d = static_cast<int>(distanceBetween(hit, item->getPosition()));
+        const int d = static_cast<int>(wholePointDistance(hit, item->getPosition()));
         if (d >= reach) continue;
 
         const int cell = item->getTag();
@@ -393,18 +394,4 @@ void PlayingGameScene::drawSegment(int from, int to, int index) {
         formatName(index <= 9 ? "OG_Line_%d.png" : "OG_Red_Line_%d.png", picture));
     segment->setPosition(at);
     addChild(segment, -3, boardTag(BoardTag::SegmentBase, index));
-}
-
-float PlayingGameScene::distanceBetween(Vec2 a, Vec2 b) {
-    // Whole points as the rule has it, squared in 64 bits: a point far off
-    // the board must give a far distance, not an overflow.
-    const long long dx = static_cast<long long>(a.x) - static_cast<long long>(b.x);
-    const long long dy = static_cast<long long>(a.y) - static_cast<long long>(b.y);
-    return std::sqrt(static_cast<float>(dx * dx + dy * dy));
-}
-
-int PlayingGameScene::cutAngleDegrees(float dy, float dx) {
-    const float radians =
-        static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
-    return static_cast<int>(radians * 180 / 3.14);
 }

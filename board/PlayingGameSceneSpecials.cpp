@@ -3,6 +3,7 @@
 
 #include "app/MusicPlayManager.h"
 #include "board/BoardEffects.h"
+#include "board/BoardGeometry.h"
 #include "board/BoardTags.h"
 #include "board/ItemKind.h"
 #include "board/PlayingGameScene.h"
@@ -418,7 +419,7 @@ void PlayingGameScene::launchRocket(float) {
     rocket->setPosition(kRocketStart);
     rocket->setScale(0.7f);
     rocket->setRotation(
-        static_cast<float>(270 - cutAngleDegrees(end.y - kRocketStart.y, end.x - kRocketStart.x)));
+        static_cast<float>(270 - angleDegrees(end.y - kRocketStart.y, end.x - kRocketStart.x)));
     addChild(rocket, 3, boardTag(BoardTag::RocketBase, cell));
     rocket->runAction(Sequence::create(MoveTo::create(durationSec, end),
                                        CallFunc::create([this](Node* n) { rocketArrived(n); })));

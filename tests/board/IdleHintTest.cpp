@@ -5,6 +5,7 @@
 
 #include "board/IdleHint.h"
 #include "board/BoardTags.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <cstdlib>
@@ -142,7 +143,7 @@ TEST(IdleHint, AReorderUnderItStopsIt) {
     std::vector<grove::RefPtr<grove::Node>> fruits;
     for (int cell : hinted(h))
         fruits.emplace_back(h.board()->itemOf(cell));
-    h.board()->reorderBoard();
+    BoardFixture::reorderBoard(*h.board());
     h.runner().advanceFrames(1);
     EXPECT_EQ(hinted(h), std::vector<int>{});
     for (const auto& fruit : fruits) {

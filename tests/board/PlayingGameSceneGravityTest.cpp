@@ -2,6 +2,7 @@
 // bombs falling with their countdown, the possible-move check and the reorder.
 
 #include "board/BoardTags.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include "engine/actions/Actions.h"
@@ -75,7 +76,7 @@ TEST(GravityPass, MovesOrCreatesOneItemPerPass) {
     for (int pass = 1; pass <= 9; ++pass) {
         for (int c = 0; c < 72; ++c)
             before[c] = b->model().cell(c).sprite;
-        b->gravityPass(0.07f);
+        BoardFixture::gravityPass(*b, 0.07f);
         int changedFilled = 0;
         for (int c = 0; c < 72; ++c)
             if (b->model().cell(c).sprite != before[c] && b->model().cell(c).sprite)
@@ -94,7 +95,7 @@ TEST(GravityPass, MovesOrCreatesOneItemPerPass) {
         }
     }
     EXPECT_EQ(blanks(b), 0);
-    b->gravityPass(0.07f);
+    BoardFixture::gravityPass(*b, 0.07f);
     EXPECT_EQ(b->model().boardSettled(), 1);
     // New fruits come from the level's kinds and fade in.
     grove::Node* fresh = b->model().cell(0).sprite;
@@ -113,7 +114,7 @@ TEST(GravityPass, WaitsForAFallingItem) {
     h.open();
     burstBottomOfColumnZero(h);
     PlayingGameScene* b = h.board();
-    b->gravityPass(0.07f); // row 5 falls to row 8
+    BoardFixture::gravityPass(*b, 0.07f); // row 5 falls to row 8
     // Shortcut the next pass onto the falling item: cell 56 looks up through
     // 48, 40 (blank) to 32; make 32 the one still falling.
     b->model()
@@ -121,7 +122,7 @@ TEST(GravityPass, WaitsForAFallingItem) {
         .sprite->runAction(grove::DelayTime::create(1.0f))
         ->setTag(tag(ActionTag::Fall));
     const int blanksBefore = blanks(b);
-    b->gravityPass(0.07f);
+    BoardFixture::gravityPass(*b, 0.07f);
     EXPECT_EQ(blanks(b), blanksBefore);
 }
 
@@ -136,7 +137,7 @@ TEST(GravityPass, BlanksUnderAFixedObstacleStayAndSettle) {
         PlayingGameScene* b = h.board();
         grove::Node* blocker = b->model().cell(40).sprite;
         for (int pass = 0; pass < 3; ++pass)
-            b->gravityPass(0.07f);
+            BoardFixture::gravityPass(*b, 0.07f);
         EXPECT_EQ(b->model().boardSettled(), 1) << code;
         for (int cell : {48, 56, 64})
             EXPECT_EQ(b->model().cell(cell).state, 0) << code << " cell " << cell;
@@ -154,7 +155,7 @@ TEST(GravityPass, BombFallsWithItsCountdown) {
     PlayingGameScene* b = h.board();
     const int countdown = b->model().bombCountdown(40);
     ASSERT_GE(countdown, 14);
-    b->gravityPass(0.07f);
+    BoardFixture::gravityPass(*b, 0.07f);
     EXPECT_EQ(b->model().bombCountdown(64), countdown);
     EXPECT_EQ(b->model().bombCountdown(40), -1);
     EXPECT_NE(b->model().cell(64).sprite->getChildByTag(tag(ItemTag::BombNumber)), nullptr);

@@ -1,6 +1,7 @@
 // Drawing a chain: which fruits join, cutting back, the long-chain markers,
 // segments and tones, and the two geometry functions.
 
+#include "board/BoardGeometry.h"
 #include "board/BoardProbe.h"
 #include "board/BoardTags.h"
 #include "engine/render/ProgressTimer.h"
@@ -190,21 +191,19 @@ TEST(ChainDrawing, ReleaseClearsTheTouchPointThenMarksNoFinger) {
 }
 
 TEST(Geometry, DistanceCutsCoordinatesFirst) {
-    PlayingGameScene board;
-    EXPECT_FLOAT_EQ(board.distanceBetween({3.9f, 4.9f}, {0.2f, 0.7f}), 5.0f);
-    EXPECT_FLOAT_EQ(board.distanceBetween({-0.5f, 0}, {0.5f, 0}), 0.0f);
-    EXPECT_FLOAT_EQ(board.distanceBetween({58, 0}, {0, 0}), 58.0f);
+    EXPECT_FLOAT_EQ(wholePointDistance({3.9f, 4.9f}, {0.2f, 0.7f}), 5.0f);
+    EXPECT_FLOAT_EQ(wholePointDistance({-0.5f, 0}, {0.5f, 0}), 0.0f);
+    EXPECT_FLOAT_EQ(wholePointDistance({58, 0}, {0, 0}), 58.0f);
 }
 
 TEST(Geometry, AngleDividesByThreePointOneFour) {
-    PlayingGameScene board;
     struct Case {
         float dy, dx;
         int degrees;
     };
     for (Case c : {Case{1, 0, 90}, Case{1, 1, 45}, Case{0, -1, 180}, Case{-1, -1, -135},
                    Case{1, -1, 135}, Case{0, 1, 0}, Case{0.99965f, 1, 45}, Case{-0.99965f, 1, -45}})
-        EXPECT_EQ(board.cutAngleDegrees(c.dy, c.dx), c.degrees) << c.dy << "," << c.dx;
+        EXPECT_EQ(angleDegrees(c.dy, c.dx), c.degrees) << c.dy << "," << c.dx;
 }
 
 TEST(ChainDrawing, SecondMarkerOfOneDirectionTurnsAndCutBackUndoesIt) {

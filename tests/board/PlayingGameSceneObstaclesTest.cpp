@@ -6,6 +6,7 @@
 #include "board/BoardProbe.h"
 #include "board/BoardTags.h"
 #include "engine/render/Sprite.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <map>
@@ -97,14 +98,14 @@ TEST_P(BlockHitTest, EachHitRemovesTheInnermostLayer) {
     h.sounds();
     for (size_t i = 0; i < c.kindsAfterHits.size(); ++i) {
         const int before = b->model().cell(cell).kind;
-        b->hitObstacle(cell);
+        BoardFixture::hitObstacle(*b, cell);
         const int kind = c.kindsAfterHits[i];
         const bool damaging = kind != before;
         EXPECT_EQ(soundCount(h, "Music/StonePiece.mp3"), damaging ? 1 : 0) << "hit " << i + 1;
         EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BreakEffectBase, cell)) != nullptr, damaging)
             << "hit " << i + 1;
         // A second hit while the debris shows does nothing.
-        b->hitObstacle(cell);
+        BoardFixture::hitObstacle(*b, cell);
         if (kind == 0) {
             EXPECT_EQ(b->model().cell(cell).state, 0);
             EXPECT_EQ(b->model().cell(cell).sprite, nullptr);
@@ -267,7 +268,7 @@ TEST(SpreadingCubes, SwallowedFruitGoesAfterAThirdOfASecondAndTheCubeGrowsIn) {
     h.open();
     PlayingGameScene* b = h.board();
     grove::RefPtr<grove::Node> fruit(b->itemOf(17));
-    b->spreadCube();
+    BoardFixture::spreadCube(*b);
     EXPECT_EQ(b->model().cell(17).kind, -10);
     EXPECT_EQ(b->model().items().count(fruit.get()), 0u);
     ASSERT_NE(fruit->getActionByTag(tag(ActionTag::Swallow)), nullptr);
@@ -292,7 +293,7 @@ TEST(SpreadingCubes, CheckCountsKindsMinusTenAndMinusNine) {
     }
     BoardHarness h({boardWith({{9, "-10"}})});
     h.open();
-    h.board()->hitObstacle(9);
+    BoardFixture::hitObstacle(*h.board(), 9);
     EXPECT_EQ(h.board()->model().anyCubeLeft(), 0);
     EXPECT_EQ(BoardProbe(*h.board()).spreadArmed(), 0);
 }
@@ -309,7 +310,7 @@ TEST(SpreadingCubes, ContinuePutsOneCubeOnTheOnlyEligibleFruit) {
         h.open();
         PlayingGameScene* b = h.board();
         ASSERT_EQ(b->model().anyCubeLeft(), 0);
-        b->spreadCubeOnContinue();
+        BoardFixture::spreadCubeOnContinue(*b);
         EXPECT_EQ(cubeCount(b), 1);
         EXPECT_EQ(b->model().cell(20).kind, -10);
         EXPECT_EQ(b->model().anyCubeLeft(), 1);
@@ -317,7 +318,7 @@ TEST(SpreadingCubes, ContinuePutsOneCubeOnTheOnlyEligibleFruit) {
     }
     BoardHarness h({boardWith(locked)});
     h.open();
-    h.board()->spreadCubeOnContinue();
+    BoardFixture::spreadCubeOnContinue(*h.board());
     EXPECT_EQ(cubeCount(h.board()), 0);
 }
 
@@ -333,7 +334,7 @@ TEST(Ice, EachBurstOfTheCellsFruitBreaksOneLayer) {
             ASSERT_NE(ice, nullptr) << code << " burst " << i;
             EXPECT_EQ(ice->getChildByTag(tag(LayerTag::Inner)) != nullptr, layers - i + 1 == 2)
                 << code;
-            b->burstItem(b->itemOf(20));
+            BoardFixture::burstItem(*b, b->itemOf(20));
             b->model().setBoardSettled(false); // as after a release: a new fruit falls in
             h.runner().advanceSeconds(1.0);
         }
@@ -350,14 +351,14 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
     PlayingGameScene* b = h.board();
     EXPECT_EQ(BoardProbe(*b).groundCount(), 4);
     for (int cell : {42, 43, 50})
-        b->burstItem(b->itemOf(cell));
+        BoardFixture::burstItem(*b, b->itemOf(cell));
     b->model().setBoardSettled(false);
     h.runner().advanceSeconds(1.0);
-    b->freeBlueMonsters(); // 51 still has double ice
+    BoardFixture::freeBlueMonsters(*b); // 51 still has double ice
     for (int cell : {42, 43, 50, 51})
         EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, cell)), nullptr) << cell;
     for (int i = 0; i < 2; ++i) {
-        b->burstItem(b->itemOf(51));
+        BoardFixture::burstItem(*b, b->itemOf(51));
         b->model().setBoardSettled(false);
         h.runner().advanceSeconds(1.0);
     }
@@ -374,7 +375,7 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
     for (const auto& child : b->getChildren())
         monsters += BoardEffects::armatureNameOf(child.get()) == "BlueMonsterAnimation";
     EXPECT_EQ(monsters, 2);
-    b->freeBlueMonsters();
+    BoardFixture::freeBlueMonsters(*b);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 43)), nullptr);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 51)), nullptr);
     h.runner().advanceSeconds(1.2); // not a target: they fade away
@@ -417,7 +418,7 @@ TEST_P(BeeTargetTest, BeesPickOnlyTheseCells) {
                                   tag(ItemTag::BombNumber));
     std::set<int> seen;
     for (int i = 0; i < 300; ++i) {
-        const int t = b->beeTarget();
+        const int t = BoardFixture::beeTarget(*b);
         EXPECT_TRUE(c.allowed.count(t)) << t;
         seen.insert(t);
     }
@@ -481,9 +482,9 @@ TEST(Bees, BeeWhoseTargetVanishedFindsAnotherAndNothingStaysPending) {
     h.open();
     PlayingGameScene* b = h.board();
     b->unschedule("Check_Blank_Data");
-    b->launchBee(b->cellPosition(60), 2);
+    BoardFixture::launchBee(*b, b->cellPosition(60), 2);
     ASSERT_NE(b->getChildByTag(boardTag(BoardTag::BeeBase, 12)), nullptr);
-    b->hitObstacle(12); // the only candidate goes
+    BoardFixture::hitObstacle(*b, 12); // the only candidate goes
     h.runner().advanceSeconds(0.55 + 0.4 + 1.5 + 0.05);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BeeBase, 12)), nullptr);
     grove::Node* bee = nullptr;
@@ -556,13 +557,13 @@ TEST_P(TargetFeedTest, EveryBrokenLayerCountsForItsTarget) {
     PlayingGameScene* b = h.board();
     for (int i = 0; i < c.hits; ++i) {
         if (b->model().cell(c.cell).kind < 0)
-            b->hitObstacle(c.cell);
+            BoardFixture::hitObstacle(*b, c.cell);
         else
-            b->burstItem(b->itemOf(c.cell));
+            BoardFixture::burstItem(*b, b->itemOf(c.cell));
         b->model().setBoardSettled(false);
         h.runner().advanceSeconds(1.5);
     }
-    b->freeBlueMonsters();
+    BoardFixture::freeBlueMonsters(*b);
     h.runner().advanceSeconds(2.5);
     for (size_t i = 0; i < c.remaining.size(); ++i)
         EXPECT_EQ(b->model().targetRemaining(i), c.remaining[i]) << "target " << i;

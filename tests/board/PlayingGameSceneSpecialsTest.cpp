@@ -8,6 +8,7 @@
 #include "board/BoardTags.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ Level patterned(const std::map<int, std::string>& tokens = {}) {
 void makeLineFruit(PlayingGameScene* b, int cell, int dir) {
     auto marker = grove::Node::create();
     b->addChild(marker, 0, markerTag(static_cast<LineDirection>(dir), cell));
-    b->markerArrived(marker);
+    BoardFixture::markerArrived(*b, marker);
 }
 
 // The items now on the given cells, kept so that a burst (the item leaves the
@@ -125,7 +126,7 @@ TEST_P(BlastOrderTest, BurstsCellByCellATenthApart) {
     h.open();
     PlayingGameScene* b = h.board();
     auto items = itemsOn(b, allCells());
-    b->fireLineBlast(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    BoardFixture::fireLineBlast(*b, b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     EXPECT_EQ(b->model().boardBusy(), 1);
     EXPECT_EQ(b->model().lineBlastCount(), 1);
     const auto order = burstOrder(h, items, 0.1 * c.bursts.back().second + 0.3);
@@ -186,7 +187,7 @@ TEST_P(BlastStopTest, EndsOnTheFirstObstacleEachWay) {
         ASSERT_NE(node, nullptr) << cell;
         ASSERT_EQ(node->getNumberOfRunningActions(), 0u) << cell;
     }
-    b->fireLineBlast(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    BoardFixture::fireLineBlast(*b, b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     // Every reached item, obstacles too, now waits for its burst; nothing
     // behind an obstacle does.
     for (int cell : c.hit)
@@ -250,7 +251,7 @@ TEST_P(ChainReactionTest, LineFruitsHitByABlastFireTheirOwnLines) {
         makeLineFruit(b, cell, dir);
     h.runner().advanceFrames(1);
     auto items = itemsOn(b, allCells());
-    b->fireLineBlast(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    BoardFixture::fireLineBlast(*b, b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     h.runner().advanceSeconds(3.0);
     EXPECT_EQ(b->model().lineBlastCount(), c.blasts);
     const std::set<int> burst = burstCells(items);
@@ -420,7 +421,7 @@ TEST_P(FairyTargetTest, NeverPicksAnExcludedCell) {
     h.runner().advanceFrames(1);
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) {
-        const int cell = h.board()->lineFruitTarget();
+        const int cell = BoardFixture::lineFruitTarget(*h.board());
         EXPECT_TRUE(c.allowed.count(cell)) << cell;
         seen.insert(cell);
     }
@@ -510,7 +511,7 @@ TEST_P(FairyArrivalTest, MakesALineFruit) {
     auto fairy = grove::Node::create();
     b->addChild(fairy, 3, markerTag(c.dir, 20));
     h.sounds();
-    b->markerArrived(fairy);
+    BoardFixture::markerArrived(*b, fairy);
     EXPECT_EQ(fairy->getParent(), nullptr);
     const bool horizontal = c.dir == LineDirection::Horizontal;
     grove::Node* marker = fruit->getChildByTag(tag(lineMark(c.dir)));
@@ -553,7 +554,7 @@ TEST(FairyArrival, AtAnEmptiedCellOnlyGoesAway) {
     PlayingGameScene* b = h.board();
     auto fairy = grove::Node::create();
     b->addChild(fairy, 3, markerTag(LineDirection::Horizontal, 20));
-    b->markerArrived(fairy);
+    BoardFixture::markerArrived(*b, fairy);
     EXPECT_EQ(fairy->getParent(), nullptr);
     EXPECT_EQ(b->itemOf(20), nullptr);
 }
@@ -663,7 +664,7 @@ TEST_P(LateBlastTest, HoldsTheRefillUntilItsLastBurstOnly) {
         makeLineFruit(b, cell, dir);
     h.runner().advanceSeconds(1.0);
     ASSERT_FALSE(b->moveEndPending());
-    b->fireLineBlast(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    BoardFixture::fireLineBlast(*b, b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     h.runner().advanceSeconds(c.lastBurstSec + 0.05);
     EXPECT_EQ(b->model().boardBusy(), 1);
     h.runner().advanceSeconds(0.1);
@@ -724,7 +725,7 @@ TEST(RocketVolley, ThreeRocketsMakeThreeBeeFruits) {
     h.open();
     PlayingGameScene* b = h.board();
     ASSERT_NE(BoardProbe(*b).energyMeterAnimation(), nullptr);
-    b->launchRocketVolley(0); // the meter filled
+    BoardFixture::launchRocketVolley(*b, 0); // the meter filled
     EXPECT_EQ(BoardProbe(*b).rocketsFired(), 0);
     h.runner().advanceSeconds(1.68);
     EXPECT_EQ(BoardProbe(*b).rocketsFired(), 0);
@@ -781,7 +782,7 @@ TEST_P(RocketLandingTest, MakesTheBeeOnTheCellOrANeighbour) {
     PlayingGameScene* b = h.board();
     auto rocket = grove::Node::create();
     b->addChild(rocket, 3, boardTag(BoardTag::RocketBase, c.target));
-    b->rocketArrived(rocket);
+    BoardFixture::rocketArrived(*b, rocket);
     EXPECT_EQ(rocket->getParent(), nullptr);
     EXPECT_EQ(beeCount(b), c.bee >= 0 ? 1 : 0);
     if (c.bee >= 0) {
@@ -838,7 +839,7 @@ TEST_P(BombCountTest, CountsDownOnlyWhenAChainBursts) {
     h.open();
     PlayingGameScene* b = h.board();
     b->model().bombCountdown(0) = c.before;
-    b->showBombCountdown(0, c.before);
+    BoardFixture::showBombCountdown(*b, 0, c.before);
     h.drawPath(c.chain);
     h.lift();
     h.runner().advanceSeconds(0.15 * c.chain.size() + 0.2);
@@ -871,7 +872,7 @@ TEST_P(BombExplosionTest, AtZeroExplodesAndLosesTheLevelUnlessDecided) {
     h.open();
     PlayingGameScene* b = h.board();
     b->model().bombCountdown(0) = 1;
-    b->showBombCountdown(0, 1);
+    BoardFixture::showBombCountdown(*b, 0, 1);
     grove::RefPtr<grove::Node> bomb(b->itemOf(0));
     if (decided) b->model().setGameOver(true);
     h.drawPath({29, 30, 31});

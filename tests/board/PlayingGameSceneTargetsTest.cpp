@@ -163,9 +163,9 @@ TEST(TargetFlights, TwoRedMonstersInFlightCheckOnlyAfterTheLast) {
     auto second = grove::Sprite::create();
     b->addChild(first, 3);
     b->addChild(second, 3);
-    b->flyCreatureToTarget(first, 20, 0);
+    BoardFixture::flyCreatureToTarget(*b, first, 20, 0);
     h.runner().advanceSeconds(0.5);
-    b->flyCreatureToTarget(second, 21, 0);
+    BoardFixture::flyCreatureToTarget(*b, second, 21, 0);
     EXPECT_EQ(b->model().pendingFlights(), 2);
     h.runner().advanceSeconds(1.75); // 0.5 s wait + 1.7 s path of the first
     EXPECT_EQ(first->getParent(), nullptr);
@@ -213,7 +213,7 @@ TEST_P(EndCheck, DecidesAsTheBoardStands) {
     h.open(c.level);
     PlayingGameScene* b = h.board();
     c.arrange(*b);
-    b->checkEnd(0);
+    BoardFixture::checkEnd(*b, 0);
     h.runner().advanceFrames(1);
     EXPECT_EQ(b->model().levelWon(), c.levelWon);
     EXPECT_EQ(b->model().gameOver(), c.gameOver);
@@ -283,7 +283,7 @@ TEST(EndCheck, CubesGoneIsFailTypeTwoWithTheBoostersOff) {
     h.open();
     PlayingGameScene* b = h.board();
     ASSERT_EQ(b->model().anyCubeLeft(), 0);
-    b->checkEnd(0);
+    BoardFixture::checkEnd(*b, 0);
     EXPECT_EQ(GlobalData::instance()->GetFailType(), 2);
     EXPECT_FALSE(BoardProbe(*b).toolMenu()->isEnabled());
     EXPECT_EQ(b->model().levelWon(), 0);
@@ -309,7 +309,7 @@ TEST(BoardDump, ShowsTheStarMarksAndTheEndOfLevelState) {
     }
     b->model().setScore(100);
     b->model().setMovesLeft(0);
-    b->checkEnd(0);
+    BoardFixture::checkEnd(*b, 0);
     h.runner().advanceSeconds(3.4);
     board = h.dump()["board"];
     EXPECT_EQ(board["moveOutRecheck"], -1);

@@ -6,6 +6,7 @@
 #include "board/BoardEffects.h"
 #include "board/BoardProbe.h"
 #include "engine/render/Sprite.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <cmath>
@@ -33,8 +34,8 @@ Level checker() {
 void endCheckTips(PlayingGameScene* b) {
     if (BoardProbe(*b).tipsLeft() >= 1 &&
         (BoardProbe(*b).currentLevel() == 0 || b->model().score() > 0))
-        b->showTip(BoardProbe(*b).tipsLeft() == 1 ? BoardProbe(*b).tipsTotal()
-                                                  : BoardProbe(*b).tipsLeft());
+        BoardFixture::showTip(*b, BoardProbe(*b).tipsLeft() == 1 ? BoardProbe(*b).tipsTotal()
+                                                                 : BoardProbe(*b).tipsLeft());
 }
 
 std::string tipName(BoardHarness& h) {

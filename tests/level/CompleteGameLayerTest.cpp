@@ -7,6 +7,7 @@
 #include "board/LevelFile.h"
 #include "engine/core/Scene.h"
 #include "level/LevelRefusedNotice.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/engine/harness/GameBinary.h"
 #include "tests/level/LevelDialogTestSupport.h"
 
@@ -407,7 +408,7 @@ TEST(ResultScreen, ProgressSurvivesAKillRightAfterTheScreenOpens) {
         board->model().setGameOver(true);
         GlobalData::instance()->SetPlayChance(3);
         GlobalData::instance()->SetStarOfLevel(3);
-        board->openResultScreen(0);
+        BoardFixture::openResultScreen(*board, 0);
         runner.advanceFrames(1);
         const char line[] = "open\n";
         if (write(ready[1], line, sizeof line - 1) < 0) _exit(1);

@@ -8,6 +8,7 @@
 #include "app/services/DesktopServices.h"
 #include "engine/platform/ServiceBridge.h"
 #include "level/LevelHarness.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <algorithm>
@@ -99,9 +100,9 @@ class LevelHarness : public boardtest::BoardHarness {
     void fail(int failType) {
         PlayingGameScene* b = board();
         b->model().setGameOver(true);
-        b->setBoosterBarEnabled(false);
+        BoardFixture::setBoosterBarEnabled(*b, false);
         GlobalData::instance()->SetFailType(failType);
-        b->offerContinue(0);
+        BoardFixture::offerContinue(*b, 0);
         runner().advanceSeconds(0.5);
     }
     // A win handed over with stars.
@@ -112,7 +113,7 @@ class LevelHarness : public boardtest::BoardHarness {
         b->model().setScore(score);
         GlobalData::instance()->SetPlayChance(3);
         GlobalData::instance()->SetStarOfLevel(stars);
-        b->openResultScreen(0);
+        BoardFixture::openResultScreen(*b, 0);
         runner().advanceFrames(1);
     }
 
