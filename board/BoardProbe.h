@@ -35,15 +35,17 @@ class BoardProbe {
     grove::Node* tipPicture() const { return board_.tutorial_.picture(); }
     grove::Node* targetEffect() const { return board_.targetEffect_; }
     grove::Node* energyMeterAnimation() const { return board_.energyMeterAnimation_; }
-    grove::ProgressTimer* scoreBar() const { return board_.scoreBar_; }
+    grove::ProgressTimer* scoreBar() const { return board_.scoreBar_.bar(); }
     grove::ProgressTimer* energyBar() const { return board_.energyBar_; }
 
     // Where the finger is (0, 0 when none), in board space.
     grove::Vec2 touchPoint() const { return board_.touchPoint_; }
     // Centres of the target counters and of the score bar's stars.
     const std::array<grove::Vec2, 5>& targetPositions() const { return board_.targetPositions_; }
-    const std::array<grove::Vec2, 3>& starPositions() const { return board_.starPositions_; }
-    float scoreBarScale() const { return board_.scoreBarScale_; }
+    const std::array<grove::Vec2, 3>& starPositions() const {
+        return board_.scoreBar_.starPositions();
+    }
+    float scoreBarScale() const { return board_.scoreBar_.scale(); }
     int energyPercent() const { return board_.energyPercent_; }
 
     // Boosters: the board's copy of the counts (booster n at index n - 1) and the

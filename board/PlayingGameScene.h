@@ -31,6 +31,7 @@
 #include "board/BoardTutorial.h"
 #include "board/IdleHint.h"
 #include "board/MoveEnds.h"
+#include "board/ScoreBar.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
@@ -156,8 +157,6 @@ class PlayingGameScene : public grove::Layer {
     // --- targets and progress ---------------------------------------------------------
     void layTargets();
     void buildScoreBar();
-    void advanceScoreBar(float dtSec);
-    void reachStar(int i);
     void flyToTarget(grove::Node* node, int index);
     void flyCreatureToTarget(grove::Node* node, int cell, int index);
     void targetFlightArrived(grove::Node* node);
@@ -350,9 +349,7 @@ class PlayingGameScene : public grove::Layer {
     int relifeTime_ = -1;
 
     // Targets and progress.
-    grove::ProgressTimer* scoreBar_ = nullptr;
-    float scoreBarScale_ = 0;
-    std::array<grove::Vec2, 3> starPositions_{};
+    ScoreBar scoreBar_;
     grove::ProgressTimer* energyBar_ = nullptr;
     // Last percentage the energy meter reported.
     int energyPercent_ = 0;
@@ -367,9 +364,6 @@ class PlayingGameScene : public grove::Layer {
     // Reading the level definition into the fields; false with the error logged.
     bool readLevel();
     void chooseEnergy(bool present);
-    // Brings the score bar to the score at once and awards the stars it
-    // passes (the win hand-over).
-    void fillScoreBarToScore();
 
     // Ends of moves: each released chain that burst ends on its own timer.
     MoveEnds moveEnds_;

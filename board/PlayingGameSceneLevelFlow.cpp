@@ -66,7 +66,7 @@ void PlayingGameScene::startPlay() {
     schedule([this](float dt) { sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
     schedule([this](float dt) { gravityPass(dt); }, 0.07f, "Check_Blank_Data");
     schedule([this](float dt) { scoreTick(dt); }, 0.08f, "UpdateTotalScore");
-    schedule([this](float dt) { advanceScoreBar(dt); }, 0.1f, "Check_Update_Progress");
+    schedule([this](float) { scoreBar_.tick(model_); }, 0.1f, "Check_Update_Progress");
     schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
     schedule([this](float dt) { idleHint_.tick(*this, dt); }, 0, "IdleHintTick");
     // The first tutorial tip.
@@ -228,7 +228,7 @@ void PlayingGameScene::endLevelWon(float) {
     record->SetPlayChance(3);
     // The bar lags the score (it may still be filling after the bonus
     // phase): it completes now, so the stars kept are those the model_.score() earned.
-    fillScoreBarToScore();
+    scoreBar_.fillToScore(model_);
     record->SetStarOfLevel(model_.starCount());
     openResultScreen(0);
 }

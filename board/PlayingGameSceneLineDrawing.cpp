@@ -2,8 +2,8 @@
 // the segments between chain fruits.
 
 #include "app/MusicPlayManager.h"
-#include "board/BoardTags.h"
 #include "board/BoardGeometry.h"
+#include "board/BoardTags.h"
 #include "board/ChainRules.h"
 #include "board/ItemKind.h"
 #include "board/PlayingGameScene.h"

@@ -43,17 +43,7 @@ int PlayingGameScene::targetCap(int kind) const {
     }
 }
 
-namespace {
-
-// The bar's percentage at which star i (0 to 2) is reached. A level without
-// three positive thresholds still gets a bar that can fill.
-int starPercent(const std::vector<int>& scores, int i) {
-    const int s3 = scores.size() >= 3 && scores[2] > 0 ? scores[2] : 1;
-    const int threshold = i < static_cast<int>(scores.size()) ? scores[i] : s3;
-    return threshold * 100 / s3;
-}
-
-} // namespace
+namespace {} // namespace
 
 void PlayingGameScene::layTargets() {
     Director* director = Director::getInstance();
@@ -137,90 +127,9 @@ void PlayingGameScene::layTargets() {
 }
 
 void PlayingGameScene::buildScoreBar() {
-    auto bar =
-        ProgressTimer::create(Sprite::createWithSpriteFrameName("OG_Progress_ProgressColor.png"));
-    bar->setType(ProgressTimer::Type::Bar);
-    bar->setMidpoint({0, 1});
-    bar->setBarChangeRate({1, 0});
-    bar->setPosition(240, 667);
-    bar->setPercentage(0);
-    addChild(bar, -2);
-    scoreBar_ = bar;
-
-    // A level without three positive thresholds still gets a bar that can fill.
-    const int s3 = scoreList_.size() >= 3 && scoreList_[2] > 0 ? scoreList_[2] : 1;
-    scoreBarScale_ = 366.0f / static_cast<float>(s3);
-    const Vec2 at = bar->getPosition();
-    for (int i = 0; i < 3; ++i) {
-        const int threshold = i < static_cast<int>(scoreList_.size()) ? scoreList_[i] : s3;
-        Vec2 place = i == 2 ? Vec2{at.x + 183, at.y - 2}
-                            : Vec2{at.x - 183 + threshold * scoreBarScale_, at.y - 2};
-        auto star = Sprite::create("OG_Progress_EmptyStar.png");
-        star->setPosition(place);
-        star->setScale(0.9f);
-        addChild(star, -2);
-        starPositions_[i] = place;
-    }
+    scoreBar_.build(*this, scoreList_);
     model_.setScore(0);
     model_.setStarCount(0);
-}
-
-void PlayingGameScene::advanceScoreBar(float) {
-    if (!scoreBar_) return;
-    float p = scoreBar_->getPercentage();
-    if (model_.starCount() == 3 || p > 99) return;
-    const int t = static_cast<int>(model_.score() * scoreBarScale_ * 100 / 366);
-    if (!(p < t)) return;
-    p = static_cast<float>(static_cast<int>(p + (model_.levelWon() ? 2 : 1)));
-    scoreBar_->setPercentage(p);
-    p = scoreBar_->getPercentage();
-    if (starPercent(scoreList_, model_.starCount()) <= p) reachStar(model_.starCount());
-}
-
-void PlayingGameScene::fillScoreBarToScore() {
-    if (!scoreBar_) return;
-    const int t = static_cast<int>(model_.score() * scoreBarScale_ * 100 / 366);
-    if (scoreBar_->getPercentage() < t) scoreBar_->setPercentage(static_cast<float>(t));
-    const float p = scoreBar_->getPercentage();
-    // Every star the bar now passes, in order (the tick gives one at a time).
-    while (model_.starCount() < 3 && starPercent(scoreList_, model_.starCount()) <= p)
-        reachStar(model_.starCount());
-}
-
-void PlayingGameScene::reachStar(int i) {
-    if (i < 0 || i > 2) return;
-    MusicPlayManager::instance()->PlaySoundEffect("Music/Star_Achieved.mp3");
-    const Vec2 at = starPositions_[i];
-    auto glow = Sprite::create("OG_StarLight.png");
-    glow->setPosition(at);
-    glow->setScale(0.2f);
-    addChild(glow);
-    glow->runAction(Sequence::create(
-        Spawn::create(FadeTo::create(0.3f, 200), ScaleTo::create(0.3f, 4)), RemoveSelf::create()));
-    auto star = Sprite::create("OG_Progress_FullStar.png");
-    star->setPosition(at);
-    star->setScale(0.2f);
-    addChild(star, -2);
-    star->runAction(
-        Sequence::create(Spawn::create(ScaleTo::create(0.5f, 2.5f), RotateBy::create(0.5f, 360)),
-                         ScaleTo::create(0.2f, 1)));
-    model_.setStarCount(i + 1);
-    auto sparkle = Sprite::create("Birth_0.png");
-    sparkle->setPosition(at);
-    sparkle->setScale(1.5f);
-    addChild(sparkle);
-    Sequence::Parts frames;
-    for (int k = 1; k <= 12; ++k) {
-        frames.push_back(DelayTime::create(0.06f));
-        frames.push_back(CallFunc::create([k](Node* n) {
-            char name[32];
-            std::snprintf(name, sizeof name, "Birth_%d.png", k);
-            if (auto* s = dynamic_cast<Sprite*>(n)) s->setTexture(std::string(name));
-        }));
-    }
-    frames.push_back(DelayTime::create(0.06f));
-    frames.push_back(RemoveSelf::create());
-    sparkle->runAction(Sequence::createWithList(std::move(frames)));
 }
 
 void PlayingGameScene::flyToTarget(Node* node, int index) {
