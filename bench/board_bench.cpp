@@ -4,7 +4,6 @@
 // per wall second.
 
 #include "bench/BoardBenchSupport.h"
-#include "board/BoardProbe.h"
 #include "tests/board/BoardFixture.h"
 
 #include <benchmark/benchmark.h>

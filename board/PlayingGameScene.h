@@ -1,16 +1,21 @@
 #pragma once
-// PlayingGameScene: the board screen. One full-screen layer holds a whole
-// level: its cells and their items, the chain being drawn, the counters, the
-// status panel and the booster bar. A new one is built for every level played
-// (replay and next level included) and is never reset in place.
+// PlayingGameScene: the board screen. One full-screen layer shows a whole
+// level: the items of its cells, the chain being drawn, the status panel and
+// the booster bar. What the board holds (cells, kinds, floors, the chain,
+// line lists, counters, targets, moves) is its BoardModel; the screen owns
+// the nodes and the timers and hands events to its mechanics, some of which
+// are collaborators of their own (BoardTutorial, ScoreBar, IdleHint,
+// MoveEnds). A new one is built for every level played (replay and next
+// level included) and is never reset in place.
 //
 // The board is 8 columns by 9 rows; cell index = row * 8 + column, row 0 at
 // the top. The item of a cell is the child of this layer whose tag is the
 // cell index. Play runs as timers of this layer (sampler 0.02 s, gravity pass
 // 0.07 s, score/fairy tick 0.08 s, score bar 0.1 s, possible-move check 3 s)
-// started by startPlay; the steps coordinate only through the plain
-// fields below (boardBusy, boardSettled, pendingFlights, gameOver), and each
-// callback takes the board as it finds it.
+// started by startPlay; the steps coordinate only through the model's flags
+// (boardBusy, boardSettled, pendingFlights, gameOver), and each callback
+// takes the board as it finds it. Tests and the harness read the screen's
+// own state through BoardProbe.
 //
 // The members are split over several files by concern:
 //   PlayingGameScene.cpp            life cycle, touch hooks, shared helpers
@@ -57,9 +62,9 @@ class ShowLevelTime;
 
 class PlayingGameScene : public grove::Layer {
   public:
-    static constexpr int kCellCount = 72;
-    static constexpr int kColumns = 8;
-    static constexpr int kRows = 9;
+    static constexpr int kCellCount = BoardModel::kCellCount;
+    static constexpr int kColumns = BoardModel::kColumns;
+    static constexpr int kRows = BoardModel::kRows;
     // Tag of the board screen in its scene.
     static constexpr int kSceneTag = 1;
 
@@ -88,9 +93,9 @@ class PlayingGameScene : public grove::Layer {
     void onTouchesMoved(const std::vector<grove::Touch>& touches) override;
     void onTouchesEnded(const std::vector<grove::Touch>& touches) override;
     // --- what the board shows --------------------------------------------------
-    static int rowOf(int cell) { return cell / 8; }
-    static int columnOf(int cell) { return cell % 8; }
-    static bool isCell(int cell) { return cell >= 0 && cell < kCellCount; }
+    static int rowOf(int cell) { return BoardModel::rowOf(cell); }
+    static int columnOf(int cell) { return BoardModel::columnOf(cell); }
+    static bool isCell(int cell) { return BoardModel::isCell(cell); }
     // The item node of a cell (board child tagged with the cell), or null.
     grove::Node* itemOf(int cell) const;
     grove::Vec2 cellPosition(int cell) const;
