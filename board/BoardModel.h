@@ -144,6 +144,27 @@ class BoardModel {
     bool boardSettled() const { return boardSettled_; }
     void setBoardSettled(bool settled) { boardSettled_ = settled; }
 
+    // --- what the level laid ---------------------------------------------------
+    // Drop and stone block layers laid, outermost first (a three-layer block
+    // counts in all three); they cap the targets that count those layers.
+    std::array<int, 3>& dropCounts() { return dropCounts_; }
+    const std::array<int, 3>& dropCounts() const { return dropCounts_; }
+    std::array<int, 3>& stoneCounts() { return stoneCounts_; }
+    const std::array<int, 3>& stoneCounts() const { return stoneCounts_; }
+    // Ground tiles and ice layers laid (double ice counts twice).
+    int groundCount() const { return groundCount_; }
+    void setGroundCount(int n) { groundCount_ = n; }
+    int iceCount() const { return iceCount_; }
+    void setIceCount(int n) { iceCount_ = n; }
+    // Whether the level laid blocks (line blasts stop at obstacles), ground
+    // with ice (blue monsters to free), spreading cubes.
+    bool hasStones() const { return hasStones_; }
+    void setHasStones(bool laid) { hasStones_ = laid; }
+    bool hasGroundIce() const { return hasGroundIce_; }
+    void setHasGroundIce(bool laid) { hasGroundIce_ = laid; }
+    bool hasSpreading() const { return hasSpreading_; }
+    void setHasSpreading(bool laid) { hasSpreading_ = laid; }
+
     // --- targets ---------------------------------------------------------------
     // The level's target list: kind, count, kind, count, ... (one score goal
     // alone for a score level).
@@ -200,6 +221,14 @@ class BoardModel {
     bool gameOver_ = false;
     bool boardBusy_ = false;
     bool boardSettled_ = true;
+
+    std::array<int, 3> dropCounts_{};
+    std::array<int, 3> stoneCounts_{};
+    int groundCount_ = 0;
+    int iceCount_ = 0;
+    bool hasStones_ = false;
+    bool hasGroundIce_ = false;
+    bool hasSpreading_ = false;
 
     std::vector<int> targetList_;
     int targetIntCount_ = 0;

@@ -61,16 +61,8 @@ class BoardProbe {
     int tipsTotal() const { return board_.tutorial_.tipsTotal(); }
     int tipState() const { return board_.tutorial_.state(); }
 
-    // Obstacles laid and the spreading cubes' state.
-    bool hasStones() const { return board_.hasStones_; }
-    bool hasGroundIce() const { return board_.hasGroundIce_; }
-    int hasSpreading() const { return board_.hasSpreading_; }
+    // Whether a spreading cube spreads at the end of this move.
     int spreadArmed() const { return board_.spreadArmed_; }
-    // Layers laid, outermost first.
-    const std::array<int, 3>& dropCounts() const { return board_.dropCounts_; }
-    const std::array<int, 3>& stoneCounts() const { return board_.stoneCounts_; }
-    int groundCount() const { return board_.groundCount_; }
-    int iceCount() const { return board_.iceCount_; }
 
     // The end check, continues, rockets, refill.
     int moveOutRecheck() const { return board_.moveOutRecheck_; }

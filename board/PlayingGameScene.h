@@ -332,8 +332,6 @@ class PlayingGameScene : public grove::Layer {
     int fruitlessReorders_ = 0;
     grove::Node* redCircle_ = nullptr;
     grove::Node* redSpinner_ = nullptr;
-    uint8_t hasStones_ = 0;
-    uint8_t hasGroundIce_ = 0;
     int targetBiasDivisor_ = 4;
     int userLanguage_ = 0;
     int boardOffsetX_ = 0;
@@ -345,12 +343,7 @@ class PlayingGameScene : public grove::Layer {
     std::array<int, 3> toolCounts_{};
     grove::Node* toolShade_ = nullptr;
     int armedTool_ = 0;
-    int hasSpreading_ = 0;
     int spreadArmed_ = 1;
-    std::array<int, 3> dropCounts_{};
-    std::array<int, 3> stoneCounts_{};
-    int groundCount_ = 0;
-    int iceCount_ = 0;
     int relifeTime_ = -1;
 
     // Targets and progress.

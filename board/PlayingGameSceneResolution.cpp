@@ -302,7 +302,7 @@ void PlayingGameScene::burstItem(Node* node) {
 
     if (!flew) {
         // A chain fruit hits the blocks and cubes next to it.
-        if ((hasStones_ || hasSpreading_) && isFruit(kind) &&
+        if ((model_.hasStones() || model_.hasSpreading()) && isFruit(kind) &&
             node->getChildByTag(tag(ItemTag::Highlight))) {
             if (columnOf(cell) != 0) hitObstacle(cell - 1);
             if (columnOf(cell) != 7) hitObstacle(cell + 1);
@@ -485,7 +485,7 @@ void PlayingGameScene::endOfMoveStep(float) {
     }
 
     // Blue monsters whose ice is gone come free.
-    if (hasGroundIce_) freeBlueMonsters();
+    if (model_.hasGroundIce()) freeBlueMonsters();
 
     // Bombs count down after a move that burst a chain.
     if (levelData_.bombOdds > 0 && model_.chainBurst()) {
@@ -500,7 +500,7 @@ void PlayingGameScene::endOfMoveStep(float) {
     }
 
     // A spreading cube spreads unless something hit one this move.
-    if (hasSpreading_ && spreadArmed_ == 1)
+    if (model_.hasSpreading() && spreadArmed_ == 1)
         spreadCube();
     else
         spreadArmed_ = 1;

@@ -228,7 +228,7 @@ void PlayingGameScene::clearLineLists() {
 }
 
 void PlayingGameScene::layItems() {
-    hasSpreading_ = 0;
+    model_.setHasSpreading(false);
     const int bombOdds = levelData_.bombOdds;
     const int coverOdds = levelData_.coverOdds;
 
@@ -295,13 +295,13 @@ void PlayingGameScene::layItems() {
         } else if (isDropBlock(t.kind)) {
             auto drop = Sprite::create("obstacleDrop1.png");
             drop->setPosition(at);
-            ++dropCounts_[0];
+            ++model_.dropCounts()[0];
             if (t.kind != kindCode(ItemKind::DropBlock1)) {
                 auto second = centredChild(drop, "obstacleDrop2.png", 1, tag(LayerTag::Inner));
-                ++dropCounts_[1];
+                ++model_.dropCounts()[1];
                 if (t.kind == kindCode(ItemKind::DropBlock3)) {
                     centredChild(second, "obstacleDrop3.png", 1, tag(LayerTag::Inner));
-                    ++dropCounts_[2];
+                    ++model_.dropCounts()[2];
                 }
             }
             item = drop;
@@ -315,19 +315,19 @@ void PlayingGameScene::layItems() {
             honey->setScale(0.9f);
             grid->addChild(honey, 1);
             BoardEffects::play(honey, 1);
-            hasSpreading_ = 1;
+            model_.setHasSpreading(true);
             item = grid;
             obstacle = true;
         } else if (holdsItsCell(t.kind)) {
             auto stone = Sprite::create("obstale1.png");
             stone->setPosition(at);
-            ++stoneCounts_[0];
+            ++model_.stoneCounts()[0];
             if (t.kind != kindCode(ItemKind::StoneBlock1)) {
                 auto second = centredChild(stone, "obstale2.png", 1, tag(LayerTag::Inner));
-                ++stoneCounts_[1];
+                ++model_.stoneCounts()[1];
                 if (t.kind == kindCode(ItemKind::StoneBlock3)) {
                     centredChild(second, "obstale3.png", 1, tag(LayerTag::Inner));
-                    ++stoneCounts_[2];
+                    ++model_.stoneCounts()[2];
                 }
             }
             item = stone;
@@ -372,7 +372,7 @@ void PlayingGameScene::layItems() {
         addChild(item, -1, t.cell);
         rec.sprite = item;
         if (obstacle) item->runAction(ScaleTo::create(0.5f, 1.0f));
-        if (block) hasStones_ = 1;
+        if (block) model_.setHasStones(true);
         model_.items()[item] = FruitData{rec.kind, rec.layer, X, Y};
     }
 
@@ -394,16 +394,16 @@ void PlayingGameScene::layItems() {
                 auto ground = Sprite::create("Ground24.png");
                 ground->setPosition(at);
                 addChild(ground, -4, boardTag(BoardTag::GroundBase, cell));
-                ++groundCount_;
-                hasGroundIce_ = 1;
+                model_.setGroundCount(model_.groundCount() + 1);
+                model_.setHasGroundIce(true);
             }
             auto ice = Sprite::create("ice_cube.png");
             ice->setPosition(at);
             addChild(ice, -3, boardTag(BoardTag::IceBase, cell));
-            ++iceCount_;
+            model_.setIceCount(model_.iceCount() + 1);
             if (layer == 6 || layer == 3) {
                 centredChild(ice, "ice_cube_double.png", 1, tag(LayerTag::Inner));
-                ++iceCount_;
+                model_.setIceCount(model_.iceCount() + 1);
             }
         } else if (layer == 2) {
             auto portal = Sprite::create("Game_Portal.png");

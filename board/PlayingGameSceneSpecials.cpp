@@ -93,7 +93,7 @@ void PlayingGameScene::fireLineBlast(Vec2 point, int cell, int dir) {
 
     // The blast stops at the nearest obstacle on each side.
     int lo = -1, hi = -1;
-    if (hasStones_) {
+    if (model_.hasStones()) {
         lo = dir == 0 ? nearestObstacleInRow(cell, 1) : nearestObstacleInColumn(cell, 1);
         hi = dir == 0 ? nearestObstacleInRow(cell, 2) : nearestObstacleInColumn(cell, 2);
     }
@@ -166,7 +166,7 @@ void PlayingGameScene::lineBlastEnd(float) {
     model_.setBoardSettled(false);
     // The move's own end already counted the bombs down and let the cubes
     // spread; a late blast may still have freed a monster or hit a target.
-    if (hasGroundIce_) freeBlueMonsters();
+    if (model_.hasGroundIce()) freeBlueMonsters();
     if (model_.pendingFlights() <= 0)
         scheduleOnce([this](float dt) { checkEnd(dt); }, 1.2f, "CheckTargetOver");
 }
@@ -192,7 +192,7 @@ void PlayingGameScene::previewLineBlasts(int) {
              ++i) {
             const int b = model_.horizontalLines()[i];
             if (rowOf(c) != rowOf(b)) continue;
-            if (hasStones_) {
+            if (model_.hasStones()) {
                 const int lo = nearestObstacleInRow(b, 1), hi = nearestObstacleInRow(b, 2);
                 if (lo >= 0 && c < lo) continue;
                 if (hi >= 0 && c > hi) continue;
@@ -204,7 +204,7 @@ void PlayingGameScene::previewLineBlasts(int) {
              ++i) {
             const int b = model_.verticalLines()[i];
             if (columnOf(c) != columnOf(b)) continue;
-            if (hasStones_) {
+            if (model_.hasStones()) {
                 const int below = nearestObstacleInColumn(b, 1),
                           above = nearestObstacleInColumn(b, 2);
                 if (below >= 0 && c > below) continue;

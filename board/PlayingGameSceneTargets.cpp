@@ -23,21 +23,21 @@ using namespace grove;
 int PlayingGameScene::targetCap(int kind) const {
     switch (kind) {
     case kindCode(ItemKind::BlueMonster):
-        return groundCount_;
+        return model_.groundCount();
     case kindCode(ItemKind::Ice):
-        return iceCount_;
+        return model_.iceCount();
     case kindCode(ItemKind::StoneBlock3):
-        return stoneCounts_[2];
+        return model_.stoneCounts()[2];
     case kindCode(ItemKind::StoneBlock2):
-        return stoneCounts_[1];
+        return model_.stoneCounts()[1];
     case kindCode(ItemKind::StoneBlock1):
-        return stoneCounts_[0];
+        return model_.stoneCounts()[0];
     case kindCode(ItemKind::DropBlock3):
-        return dropCounts_[2];
+        return model_.dropCounts()[2];
     case kindCode(ItemKind::DropBlock2):
-        return dropCounts_[1];
+        return model_.dropCounts()[1];
     case kindCode(ItemKind::DropBlock1):
-        return dropCounts_[0];
+        return model_.dropCounts()[0];
     default:
         return -1;
     }

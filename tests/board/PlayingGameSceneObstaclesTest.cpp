@@ -349,7 +349,7 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
         {{42, "1/5"}, {43, "3/5"}, {50, "3/5"}, {51, "1/6"}, {52, "2"}, {60, "2"}, {61, "2"}})});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(BoardProbe(*b).groundCount(), 4);
+    EXPECT_EQ(b->model().groundCount(), 4);
     for (int cell : {42, 43, 50})
         BoardFixture::burstItem(*b, b->itemOf(cell));
     b->model().setBoardSettled(false);
@@ -517,10 +517,10 @@ TEST(TargetCounts, LaidLayersIceAndGround) {
                                {20, "1/6"}})});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(BoardProbe(*b).stoneCounts(), (std::array<int, 3>{5, 4, 1}));
-    EXPECT_EQ(BoardProbe(*b).dropCounts(), (std::array<int, 3>{4, 3, 1}));
-    EXPECT_EQ(BoardProbe(*b).iceCount(), 6);
-    EXPECT_EQ(BoardProbe(*b).groundCount(), 2);
+    EXPECT_EQ(b->model().stoneCounts(), (std::array<int, 3>{5, 4, 1}));
+    EXPECT_EQ(b->model().dropCounts(), (std::array<int, 3>{4, 3, 1}));
+    EXPECT_EQ(b->model().iceCount(), 6);
+    EXPECT_EQ(b->model().groundCount(), 2);
     const nlohmann::json board = h.dump()["board"];
     EXPECT_EQ(board["stoneCounts"], nlohmann::json({5, 4, 1}));
     EXPECT_EQ(board["dropCounts"], nlohmann::json({4, 3, 1}));

@@ -130,9 +130,9 @@ TEST(BoardSetup, ObstacleLayersAreCountedAndNestedByTag22) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(BoardProbe(*b).dropCounts(), (std::array<int, 3>{4, 3, 1}));
-    EXPECT_EQ(BoardProbe(*b).stoneCounts(), (std::array<int, 3>{4, 3, 1}));
-    EXPECT_EQ(BoardProbe(*b).hasStones(), 1);
+    EXPECT_EQ(b->model().dropCounts(), (std::array<int, 3>{4, 3, 1}));
+    EXPECT_EQ(b->model().stoneCounts(), (std::array<int, 3>{4, 3, 1}));
+    EXPECT_EQ(b->model().hasStones(), 1);
     grove::Node* third =
         b->itemOf(6)->getChildByTag(tag(LayerTag::Inner))->getChildByTag(tag(LayerTag::Inner));
     EXPECT_NE(third, nullptr);
@@ -166,9 +166,9 @@ TEST(BoardSetup, FloorsAreLaidAndCounted) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(BoardProbe(*b).iceCount(), 6);
-    EXPECT_EQ(BoardProbe(*b).groundCount(), 2);
-    EXPECT_EQ(BoardProbe(*b).hasGroundIce(), 1);
+    EXPECT_EQ(b->model().iceCount(), 6);
+    EXPECT_EQ(b->model().groundCount(), 2);
+    EXPECT_EQ(b->model().hasGroundIce(), 1);
     EXPECT_NE(b->getChildByTag(boardTag(BoardTag::IceBase, 0)), nullptr);
     EXPECT_NE(b->getChildByTag(boardTag(BoardTag::IceBase, 1))->getChildByTag(tag(LayerTag::Inner)),
               nullptr);

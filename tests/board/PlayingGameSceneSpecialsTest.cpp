@@ -179,7 +179,7 @@ TEST_P(BlastStopTest, EndsOnTheFirstObstacleEachWay) {
     BoardHarness h({patterned(c.tokens)});
     h.open();
     PlayingGameScene* b = h.board();
-    ASSERT_EQ(BoardProbe(*b).hasStones(), 1);
+    ASSERT_EQ(b->model().hasStones(), 1);
     std::vector<int> watched = c.hit;
     watched.insert(watched.end(), c.beyond.begin(), c.beyond.end());
     auto items = itemsOn(b, watched);
