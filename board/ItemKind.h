@@ -73,6 +73,13 @@ constexpr bool isObstacle(int kind) {
 constexpr bool isDropBlock(int kind) {
     return kind >= kindCode(ItemKind::FixedDropBlock) && kind <= kindCode(ItemKind::DropBlock1);
 }
+// A drop block or a stone block that hits break (one to three layers).
+constexpr bool isBreakableDropBlock(int kind) {
+    return kind >= kindCode(ItemKind::DropBlock3) && kind <= kindCode(ItemKind::DropBlock1);
+}
+constexpr bool isBreakableStoneBlock(int kind) {
+    return kind >= kindCode(ItemKind::StoneBlock3) && kind <= kindCode(ItemKind::StoneBlock1);
+}
 // Stones and spreading cubes: obstacles that never fall (drop blocks do).
 constexpr bool holdsItsCell(int kind) {
     return kind < kindCode(ItemKind::FixedDropBlock);

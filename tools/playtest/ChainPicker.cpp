@@ -3,6 +3,7 @@
 #include "board/BoardHarness.h"
 #include "board/BoardProbe.h"
 #include "board/ChainRules.h"
+#include "board/ItemKind.h"
 #include "board/PlayingGameScene.h"
 
 #include <algorithm>
@@ -20,12 +21,6 @@ bool onIce(int floor) {
 }
 bool onGround(int floor) {
     return floor == 5 || floor == 6;
-}
-bool isDrop(int kind) {
-    return kind >= -3 && kind <= -1;
-}
-bool isStone(int kind) {
-    return kind >= -7 && kind <= -5;
 }
 
 // The cells a burst on cell damages: the four orthogonal neighbours.
@@ -66,20 +61,20 @@ Score evaluate(const BoardSnapshot& b, const std::vector<int>& path) {
 
     for (const auto& [kind, remaining] : b.openTargets) {
         int count = 0;
-        if (kind >= 1 && kind <= 9) {
+        if (isChainKind(kind)) {
             for (int cell : path) {
                 const auto& c = b.cells[cell];
                 if (c.chainKind == kind && c.item == "fruit") ++count;
             }
             s.targetKind += count;
-        } else if (kind == 20 || kind == 16) {
+        } else if (isIce(kind) || isBlueMonster(kind)) {
             for (int cell : path)
-                if (kind == 20 ? onIce(b.cells[cell].floor) : onGround(b.cells[cell].floor))
+                if (isIce(kind) ? onIce(b.cells[cell].floor) : onGround(b.cells[cell].floor))
                     ++count;
-        } else if (kind == 15) {
+        } else if (isRedMonster(kind)) {
             // Fruits taken out under a red monster let it fall toward its portal.
             for (int m = 0; m < kCells; ++m) {
-                if (b.cells[m].kind != 15) continue;
+                if (!isRedMonster(b.cells[m].kind)) continue;
                 for (int cell : path)
                     if (PlayingGameScene::columnOf(cell) == PlayingGameScene::columnOf(m) &&
                         cell > m)
@@ -89,8 +84,9 @@ Score evaluate(const BoardSnapshot& b, const std::vector<int>& path) {
             for (int n = 0; n < kCells; ++n) {
                 if (!neighbours.test(n) || !b.cells[n].exists) continue;
                 const int k = b.cells[n].kind;
-                if ((isDrop(kind) && isDrop(k)) || (isStone(kind) && isStone(k)) ||
-                    (kind == -10 && k == -10))
+                if ((isBreakableDropBlock(kind) && isBreakableDropBlock(k)) ||
+                    (isBreakableStoneBlock(kind) && isBreakableStoneBlock(k)) ||
+                    (isSpreadingCube(kind) && isSpreadingCube(k)))
                     ++count;
             }
         }
