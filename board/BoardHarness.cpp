@@ -103,7 +103,7 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
             {"boardBusy", static_cast<int>(board.model().boardBusy())},
             {"boardSettled", static_cast<int>(board.model().boardSettled())},
             {"pendingFlights", board.model().pendingFlights()},
-            {"spreadArmed", BoardProbe(board).spreadArmed()},
+            {"spreadArmed", board.model().spreadArmed()},
             {"stoneCounts", board.model().stoneCounts()},
             {"dropCounts", board.model().dropCounts()},
             {"iceCount", board.model().iceCount()},

@@ -102,6 +102,10 @@ class BoardModel {
     // Line blasts set off in the current move.
     int lineBlastCount() const { return lineBlastCount_; }
     void setLineBlastCount(int n) { lineBlastCount_ = n; }
+    // 1 while a spreading cube spreads at the end of this move; 0 once a
+    // cube was hit (or the move is one that does not spread).
+    int spreadArmed() const { return spreadArmed_; }
+    void setSpreadArmed(int armed) { spreadArmed_ = armed; }
     // The cell the finger handled last; -1 after a release.
     int lastHitCell() const { return lastHitCell_; }
     void setLastHitCell(int c) { lastHitCell_ = c; }
@@ -204,6 +208,7 @@ class BoardModel {
     int burstCount_ = 0;
     bool chainBurst_ = false;
     int lineBlastCount_ = 0;
+    int spreadArmed_ = 1;
     // No cell handled yet: -1, as after a release, so that the first chain of
     // a level can start on cell 0.
     int lastHitCell_ = -1;

@@ -61,9 +61,6 @@ class BoardProbe {
     int tipsTotal() const { return board_.tutorial_.tipsTotal(); }
     int tipState() const { return board_.tutorial_.state(); }
 
-    // Whether a spreading cube spreads at the end of this move.
-    int spreadArmed() const { return board_.spreadArmed_; }
-
     // The end check, continues, rockets, refill.
     int moveOutRecheck() const { return board_.moveOutRecheck_; }
     int relifeTime() const { return board_.relifeTime_; }

@@ -343,7 +343,6 @@ class PlayingGameScene : public grove::Layer {
     std::array<int, 3> toolCounts_{};
     grove::Node* toolShade_ = nullptr;
     int armedTool_ = 0;
-    int spreadArmed_ = 1;
     int relifeTime_ = -1;
 
     // Targets and progress.

@@ -124,7 +124,7 @@ void PlayingGameScene::hitObstacle(int cell) {
         honey->setPosition(pos);
         addChild(honey, 1);
         BoardEffects::play(honey, 2, 1.0f);
-        spreadArmed_ = 0;
+        model_.setSpreadArmed(0);
     }
     model_.items().erase(found);
     rec.state = 0;

@@ -69,7 +69,7 @@ void PlayingGameScene::burstChain() {
         if (model_.chainKind() == energyKind() && energyMeterAnimation_)
             BoardEffects::play(energyMeterAnimation_, 0);
     } else {
-        spreadArmed_ = 0;
+        model_.setSpreadArmed(0);
     }
     // A move that burst ends on its own timer: a chain released before it has
     // run must not replace it. A release without a burst keeps the shared
@@ -81,14 +81,15 @@ void PlayingGameScene::burstChain() {
 }
 
 MoveEnds::Counters PlayingGameScene::moveEndCounters() const {
-    return {model_.chainCount(), model_.chainBurst(), model_.lineBlastCount(), spreadArmed_};
+    return {model_.chainCount(), model_.chainBurst(), model_.lineBlastCount(),
+            model_.spreadArmed()};
 }
 
 void PlayingGameScene::setMoveEndCounters(const MoveEnds::Counters& counters) {
     model_.setChainCount(counters.chainCount);
     model_.setChainBurst(counters.chainBurst);
     model_.setLineBlastCount(counters.lineBlastCount);
-    spreadArmed_ = counters.spreadArmed;
+    model_.setSpreadArmed(counters.spreadArmed);
 }
 
 void PlayingGameScene::scheduleMoveEnd(float delaySec) {
@@ -119,9 +120,9 @@ void PlayingGameScene::finishMove(float dtSec) {
     // The end a bee, a booster or a release without a chain asks for, while
     // the next chain is being drawn: that chain keeps its counts.
     MoveEnds::Counters drawn = moveEndCounters();
-    setMoveEndCounters({0, 0, 0, spreadArmed_});
+    setMoveEndCounters({0, 0, 0, model_.spreadArmed()});
     endOfMoveStep(dtSec);
-    drawn.spreadArmed = spreadArmed_;
+    drawn.spreadArmed = model_.spreadArmed();
     setMoveEndCounters(drawn);
 }
 
@@ -500,10 +501,10 @@ void PlayingGameScene::endOfMoveStep(float) {
     }
 
     // A spreading cube spreads unless something hit one this move.
-    if (model_.hasSpreading() && spreadArmed_ == 1)
+    if (model_.hasSpreading() && model_.spreadArmed() == 1)
         spreadCube();
     else
-        spreadArmed_ = 1;
+        model_.setSpreadArmed(1);
 
     // The move's counters start over.
     model_.setChainBurst(false);

@@ -79,7 +79,7 @@ bool PlayingGameScene::init() {
     keyColumn_ = -1;
     model_.setLineState(-2);
     model_.setBoardSettled(true);
-    spreadArmed_ = 1;
+    model_.setSpreadArmed(1);
 
     // A new level starts as a loss by moves until it ends otherwise.
     GlobalData* record = GlobalData::instance();

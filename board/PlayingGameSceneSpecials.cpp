@@ -430,7 +430,7 @@ void PlayingGameScene::launchRocket(float) {
     trail->runAction(Sequence::create(MoveTo::create(durationSec, end), RemoveSelf::create()));
 
     MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlying.mp3");
-    spreadArmed_ = 0;
+    model_.setSpreadArmed(0);
 }
 
 void PlayingGameScene::rocketArrived(Node* rocket) {

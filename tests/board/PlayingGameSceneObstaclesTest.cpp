@@ -295,7 +295,7 @@ TEST(SpreadingCubes, CheckCountsKindsMinusTenAndMinusNine) {
     h.open();
     BoardFixture::hitObstacle(*h.board(), 9);
     EXPECT_EQ(h.board()->model().anyCubeLeft(), 0);
-    EXPECT_EQ(BoardProbe(*h.board()).spreadArmed(), 0);
+    EXPECT_EQ(h.board()->model().spreadArmed(), 0);
 }
 
 TEST(SpreadingCubes, ContinuePutsOneCubeOnTheOnlyEligibleFruit) {

@@ -110,7 +110,7 @@ TEST(ChainRelease, ChainOfTwoSpendsNoMoveAndIsUndone) {
     EXPECT_EQ(b->model().movesLeft(), 20);
     EXPECT_EQ(b->model().chainCount(), 0);
     EXPECT_TRUE(h.chain().empty());
-    EXPECT_EQ(BoardProbe(*b).spreadArmed(), 0);
+    EXPECT_EQ(b->model().spreadArmed(), 0);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::SegmentBase, 1)), nullptr);
     EXPECT_TRUE(b->isScheduled("SetStartDrop"));
     h.runner().advanceSeconds(0.3);
@@ -126,7 +126,7 @@ TEST(ChainRelease, ChainOfTwoSpendsNoMoveAndIsUndone) {
     EXPECT_EQ(b->model().score(), 0);
     // The end-of-move step ran 0.1 s after the release and re-armed spreading.
     EXPECT_FALSE(b->isScheduled("SetStartDrop"));
-    EXPECT_EQ(BoardProbe(*b).spreadArmed(), 1);
+    EXPECT_EQ(b->model().spreadArmed(), 1);
     EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
 }
 

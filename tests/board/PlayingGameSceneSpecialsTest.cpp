@@ -737,7 +737,7 @@ TEST(RocketVolley, ThreeRocketsMakeThreeBeeFruits) {
     h.sounds();
     h.runner().advanceSeconds(0.04);
     EXPECT_TRUE(rocketFlying(b));
-    EXPECT_EQ(BoardProbe(*b).spreadArmed(), 0);
+    EXPECT_EQ(b->model().spreadArmed(), 0);
     auto sounds = h.sounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Music/StripeFruitFlying.mp3"), sounds.end());
 
