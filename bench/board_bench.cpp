@@ -4,6 +4,7 @@
 // per wall second.
 
 #include "bench/BoardBenchSupport.h"
+#include "tests/board/BoardFixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,10 +28,12 @@ void BM_SamplerTickFullBoard(benchmark::State& state) {
     Session s;
     PlayingGameScene* board = s.open();
     board->unscheduleAllCallbacks();
-    board->touchPoint = {470, 790}; // a finger down over no item: the whole map is walked
+    // A finger down over no item: the whole map is walked.
+    s.runner.touchDown(0, {470, 790});
+    s.runner.advanceFrames(1);
     for (auto _ : state) {
-        board->Check_Fruit_Cut(0.02f);
-        benchmark::DoNotOptimize(board->lastHitCell);
+        BoardFixture::sampleFinger(*board, 0.02f);
+        benchmark::DoNotOptimize(board->model().lastHitCell());
     }
 }
 BENCHMARK(BM_SamplerTickFullBoard);
@@ -40,9 +43,9 @@ void BM_GravityPassFullBoard(benchmark::State& state) {
     PlayingGameScene* board = s.open();
     board->unscheduleAllCallbacks();
     for (auto _ : state) {
-        board->boardSettled = 0;
-        board->Check_Blank_Data(0.07f);
-        benchmark::DoNotOptimize(board->boardSettled);
+        board->model().setBoardSettled(false);
+        BoardFixture::gravityPass(*board, 0.07f);
+        benchmark::DoNotOptimize(board->model().boardSettled());
     }
 }
 BENCHMARK(BM_GravityPassFullBoard);
@@ -62,8 +65,8 @@ void BM_WholeMoveTwelveChain(benchmark::State& state) {
         // Until the end of the move and the refill have both run their course.
         do {
             s.runner.advanceFrames(1);
-        } while (!(board->boardBusy == 0 && board->boardSettled == 1 && board->chainCount == 0 &&
-                   !board->moveEndPending()));
+        } while (!(!board->model().boardBusy() && board->model().boardSettled() &&
+                   board->model().chainCount() == 0 && !board->moveEndPending()));
         wallSec += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulatedSec += s.runner.timeSec() - startSec;
     }

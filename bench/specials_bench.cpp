@@ -6,6 +6,8 @@
 // count would build boards for minutes.
 
 #include "bench/BoardBenchSupport.h"
+#include "board/BoardProbe.h"
+#include "tests/board/BoardFixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +40,7 @@ struct Session : bench::BoardSession {
         for (const auto& [cell, dir] : kLineFruits) {
             auto marker = grove::Node::create();
             board->addChild(marker, 0, (dir == 0 ? 1100 : 1200) + cell);
-            board->HightLightFlyDot(marker);
+            BoardFixture::markerArrived(*board, marker);
         }
         draw(board, kChain);
         runner.advanceSeconds(0.5); // the preview reaches the whole reaction
@@ -58,7 +60,7 @@ void BM_MoveWithLineReactionAndRedCircle(benchmark::State& state) {
         const double startSec = s.runner.timeSec();
         s.runner.touchUp(0);
         s.runner.advanceFrames(1);
-        blasts = board->lineBlastCount;
+        blasts = board->model().lineBlastCount();
         if (blasts == 0) {
             state.SkipWithError("the chain fired no line fruit: the board is not what it was");
             break;
@@ -69,8 +71,9 @@ void BM_MoveWithLineReactionAndRedCircle(benchmark::State& state) {
         do {
             s.runner.advanceFrames(1);
         } while (++frames < 3600 &&
-                 !(board->boardBusy == 0 && board->boardSettled == 1 && !board->fireKnife &&
-                   !board->moveEndPending() && !board->isScheduled("SpecialFreezeEnd")));
+                 !(!board->model().boardBusy() && board->model().boardSettled() &&
+                   !BoardProbe(*board).fireKnife() && !board->moveEndPending() &&
+                   !board->isScheduled("SpecialFreezeEnd")));
         wallSec += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulatedSec += s.runner.timeSec() - startSec;
     }

@@ -1,4 +1,6 @@
 #include "board/BoardHarness.h"
+#include "board/BoardProbe.h"
+#include "common/ItemKind.h"
 
 #include "board/PlayingGameScene.h"
 #include "common/BoardTags.h"
@@ -18,14 +20,14 @@ namespace orchard {
 namespace {
 
 std::string itemName(const PlayingGameScene& board, int cell, const Node* item) {
-    const CellRecord& rec = board.cells[cell];
+    const CellRecord& rec = board.model().cell(cell);
     if (rec.state != 1) return "none";
     const int kind = rec.kind;
-    if (kind == 15) return "red";
-    if (kind == -10) return "cube";
-    if (kind >= -4 && kind <= -1) return "drop";
-    if (kind < -4) return "stone";
-    if (kind >= 1 && kind <= 6 && item) {
+    if (isRedMonster(kind)) return "red";
+    if (isSpreadingCube(kind)) return "cube";
+    if (isDropBlock(kind)) return "drop";
+    if (holdsItsCell(kind)) return "stone";
+    if (isFruit(kind) && item) {
         if (board.isBee(item)) return "bee";
         if (item->getChildByTag(tag(ItemTag::BombNumber))) return "bomb";
         return "fruit";
@@ -37,22 +39,22 @@ std::string itemName(const PlayingGameScene& board, int cell, const Node* item) 
 
 nlohmann::json boardDump(const PlayingGameScene& board) {
     nlohmann::json chain = nlohmann::json::array();
-    for (int i = 0; i < PlayingGameScene::kCellCount && board.chainCells[i] >= 0; ++i)
-        chain.push_back(board.chainCells[i]);
+    for (int i = 0; i < PlayingGameScene::kCellCount && board.model().chainAt(i) >= 0; ++i)
+        chain.push_back(board.model().chainAt(i));
 
     nlohmann::json targets = nlohmann::json::array();
-    if (board.levelData.targetType == 1) {
+    if (BoardProbe(board).levelData().targetType == 1) {
         // A score goal: kind 0 stands for the score.
-        targets.push_back({{"kind", 0}, {"remaining", board.targetRemaining[0]}});
+        targets.push_back({{"kind", 0}, {"remaining", board.model().targetRemaining(0)}});
     } else {
-        for (int i = 0; i < board.targetIntCount / 2 && i < 4; ++i)
-            targets.push_back(
-                {{"kind", board.targetList[2 * i]}, {"remaining", board.targetRemaining[i]}});
+        for (int i = 0; i < board.model().targetIntCount() / 2 && i < 4; ++i)
+            targets.push_back({{"kind", board.model().targetList()[2 * i]},
+                               {"remaining", board.model().targetRemaining(i)}});
     }
 
     nlohmann::json cells = nlohmann::json::array();
     for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell) {
-        const CellRecord& rec = board.cells[cell];
+        const CellRecord& rec = board.model().cell(cell);
         if (rec.state == -1) continue;
         const Node* item = rec.state == 1 ? board.itemOf(cell) : nullptr;
         nlohmann::json marks = nlohmann::json::array();
@@ -73,63 +75,65 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
                          {"y", rec.y},
                          {"item", itemName(board, cell, item)},
                          {"marks", marks},
-                         {"countdown", board.bombCountdown[cell]}});
+                         {"countdown", board.model().bombCountdown(cell)}});
     }
 
     nlohmann::json panel = nullptr;
-    if (board.statusPanel)
-        panel = {{"score", board.statusPanel->getScoreTotal()},
-                 {"movesLeft", board.statusPanel->getMovesLeft()},
-                 {"energy", board.statusPanel->getEnergyCount()}};
+    if (BoardProbe(board).statusPanel())
+        panel = {{"score", BoardProbe(board).statusPanel()->getScoreTotal()},
+                 {"movesLeft", BoardProbe(board).statusPanel()->getMovesLeft()},
+                 {"energy", BoardProbe(board).statusPanel()->getEnergyCount()}};
 
     // The level's end: the continue tier, the out-of-moves re-check mark and
     // the score bar with its star marks (where they sit, reached or not).
     nlohmann::json starMarks = nlohmann::json::array();
     for (int i = 0; i < 3; ++i)
-        starMarks.push_back({{"x", board.starPositions[i].x},
-                             {"y", board.starPositions[i].y},
-                             {"reached", i < board.starCount}});
-    const float scoreBar = board.scoreBar ? board.scoreBar->getPercentage() : 0.0f;
+        starMarks.push_back({{"x", BoardProbe(board).starPositions()[i].x},
+                             {"y", BoardProbe(board).starPositions()[i].y},
+                             {"reached", i < board.model().starCount()}});
+    const float scoreBar =
+        BoardProbe(board).scoreBar() ? BoardProbe(board).scoreBar()->getPercentage() : 0.0f;
 
-    return {{"level", board.currentLevel},
-            {"score", board.score},
-            {"movesLeft", board.movesLeft},
-            {"starCount", board.starCount},
-            {"levelWon", board.levelWon},
-            {"gameOver", board.gameOver},
-            {"boardBusy", board.boardBusy},
-            {"boardSettled", board.boardSettled},
-            {"pendingFlights", board.pendingFlights},
-            {"spreadArmed", board.spreadArmed},
-            {"stoneCounts", board.stoneCounts},
-            {"dropCounts", board.dropCounts},
-            {"iceCount", board.iceCount},
-            {"groundCount", board.groundCount},
-            {"lineState", board.lineState},
+    return {{"level", BoardProbe(board).currentLevel()},
+            {"score", board.model().score()},
+            {"movesLeft", board.model().movesLeft()},
+            {"starCount", board.model().starCount()},
+            {"levelWon", static_cast<int>(board.model().levelWon())},
+            {"gameOver", static_cast<int>(board.model().gameOver())},
+            {"boardBusy", static_cast<int>(board.model().boardBusy())},
+            {"boardSettled", static_cast<int>(board.model().boardSettled())},
+            {"pendingFlights", board.model().pendingFlights()},
+            {"spreadArmed", board.model().spreadArmed()},
+            {"stoneCounts", board.model().stoneCounts()},
+            {"dropCounts", board.model().dropCounts()},
+            {"iceCount", board.model().iceCount()},
+            {"groundCount", board.model().groundCount()},
+            {"lineState", board.model().lineState()},
             // Line specials: both lists whole (-1 after the last entry), blasts this move.
-            {"hLineList", board.hLineList},
-            {"vLineList", board.vLineList},
-            {"lineBlastCount", board.lineBlastCount},
-            {"armedTool", board.armedTool},
+            {"hLineList", board.model().horizontalLines()},
+            {"vLineList", board.model().verticalLines()},
+            {"lineBlastCount", board.model().lineBlastCount()},
+            {"armedTool", BoardProbe(board).armedTool()},
             // Boosters and the tutorial: the board's copies of the counts, the tip shown.
-            {"toolCounts", board.toolCounts},
-            {"tipState", board.tipState},
-            {"tipsLeft", board.tipsLeft},
-            {"tipPicture", board.tipPicture ? nlohmann::json(board.tipPicture->getName())
-                                            : nlohmann::json(nullptr)},
+            {"toolCounts", BoardProbe(board).toolCounts()},
+            {"tipState", BoardProbe(board).tipState()},
+            {"tipsLeft", BoardProbe(board).tipsLeft()},
+            {"tipPicture", BoardProbe(board).tipPicture()
+                               ? nlohmann::json(BoardProbe(board).tipPicture()->getName())
+                               : nlohmann::json(nullptr)},
             {"chain", chain},
             // The cells of the idle hint pulsing now ([] when none).
             {"idleHint", board.idleHintState().cells()},
-            {"chainKind", board.chainKind},
-            {"targetType", board.levelData.targetType},
+            {"chainKind", board.model().chainKind()},
+            {"targetType", BoardProbe(board).levelData().targetType},
             {"targets", targets},
-            {"energyKind", board.levelData.energyKind},
-            {"energyGoal", board.levelData.energyGoal},
-            {"levelKinds", board.levelKinds},
-            {"boardOffsetX", board.boardOffsetX},
-            {"boardOffsetY", board.boardOffsetY},
-            {"relifeTime", board.relifeTime},
-            {"moveOutRecheck", board.moveOutRecheck},
+            {"energyKind", BoardProbe(board).levelData().energyKind},
+            {"energyGoal", BoardProbe(board).levelData().energyGoal},
+            {"levelKinds", board.model().levelKinds()},
+            {"boardOffsetX", BoardProbe(board).boardOffsetX()},
+            {"boardOffsetY", BoardProbe(board).boardOffsetY()},
+            {"relifeTime", BoardProbe(board).relifeTime()},
+            {"moveOutRecheck", BoardProbe(board).moveOutRecheck()},
             {"scoreBar", scoreBar},
             {"starMarks", starMarks},
             {"panel", panel},
@@ -157,7 +161,7 @@ void installBoardHooks(HarnessHooks& hooks) {
     };
     hooks.cellCentre = [](int cell) -> std::optional<Vec2> {
         PlayingGameScene* board = PlayingGameScene::running();
-        if (!board || !PlayingGameScene::isCell(cell) || board->cells[cell].state == -1)
+        if (!board || !PlayingGameScene::isCell(cell) || board->model().cell(cell).state == -1)
             return std::nullopt;
         return board->convertToWorldSpace(board->cellPosition(cell));
     };

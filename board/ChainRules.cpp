@@ -1,12 +1,12 @@
 #include "board/ChainRules.h"
+#include "common/ItemKind.h"
 
 #include "board/PlayingGameScene.h"
 
 #include <cstdlib>
 
 bool ChainRules::isChainKind(int kind) {
-    // Fruits and locked fruits; monsters (15 and up) and obstacles (below 0) never.
-    return kind >= 1 && kind <= 9;
+    return ::isChainKind(kind);
 }
 
 bool ChainRules::touches(int a, int b) {
@@ -20,7 +20,7 @@ int ChainRules::chainKindAt(const PlayingGameScene& board, int cell) {
     grove::Node* item = board.itemOf(cell);
     if (!item || item->getParent() != &board) return 0;
     // The sampler reads the kind the board keeps with the item, not the cell record.
-    auto it = board.fruitMap.find(item);
-    if (it == board.fruitMap.end()) return 0;
+    auto it = board.model().items().find(item);
+    if (it == board.model().items().end()) return 0;
     return isChainKind(it->second.kind) ? it->second.kind : 0;
 }

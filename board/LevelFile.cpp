@@ -133,17 +133,17 @@ LevelRead LevelFile::readLevel(const grove::PlistValue& root, int levelIndex,
         {"Tips", &level.tipList}, {"Tips2", &level.tipList2}, {"Tips3", &level.tipList3}};
     for (const auto& [key, tipList] : tips) {
         if (board.find(key) == nullptr) continue;
-        TransferStringToIntArr(text(key), *tipList);
+        parseIntList(text(key), *tipList);
         ++level.tipsTotal;
     }
     level.moves = levelTextToInt(text("Moves"));
     if (board.find("Bomb") != nullptr) level.bombOdds = levelTextToInt(text("Bomb"));
     if (board.find("FruitLock") != nullptr) level.coverOdds = levelTextToInt(text("FruitLock"));
-    TransferStringToIntArr(text("LineData"), level.lineData);
-    TransferStringToIntArr(text("Scores"), level.scoreList);
-    TransferStringToIntArr(text("NumOfTarget"), level.targetList);
+    parseIntList(text("LineData"), level.lineData);
+    parseIntList(text("Scores"), level.scoreList);
+    parseIntList(text("NumOfTarget"), level.targetList);
     if (board.find("NumOfEnergy") != nullptr) {
-        TransferStringToIntArr(text("NumOfEnergy"), level.energyList);
+        parseIntList(text("NumOfEnergy"), level.energyList);
         level.hasEnergyList = true;
     }
 

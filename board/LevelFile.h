@@ -4,11 +4,10 @@
 // The file is a property list: a root dictionary whose "LevelDataList" holds one
 // array per level (zero-based index), each an array of board dictionaries of
 // which only the first is read. Every value is text; numbers read like atoi and
-// integer lists are comma-separated (see TransferStringToIntArr).
+// integer lists are comma-separated (see parseIntList).
 //
 // The board set-up (PlayingGameScene) calls readLevel() once per level and copies
-// the result into its own fields; its members SeperateStringArr and
-// TransferStringToIntArr forward to the free functions below. Nothing here
+// the result into its own model. Nothing here
 // touches the board, draws random numbers or writes the file: the random choice
 // of the energy fruit when "NumOfEnergy" is missing stays with the board
 // (hasEnergyList tells it to make that choice).
@@ -34,14 +33,13 @@
 
 // Cuts text at every occurrence of separator into pieces (cleared first); see
 // grove::TextList::split for the rules.
-inline void SeperateStringArr(const std::string& text, std::vector<std::string>& pieces,
-                              char separator) {
+inline void splitText(const std::string& text, std::vector<std::string>& pieces, char separator) {
     pieces = grove::TextList::split(text, separator);
 }
 
 // Splits text at "," and appends the integer value of every piece to list, in
 // order, without clearing it. "3,,5," appends 3, 0, 5.
-inline void TransferStringToIntArr(const std::string& text, std::vector<int>& list) {
+inline void parseIntList(const std::string& text, std::vector<int>& list) {
     grove::TextList::appendIntegers(text, list);
 }
 

@@ -22,7 +22,7 @@ std::vector<LevelValidator::Problem> LevelValidator::checkBoard(const grove::Pli
 
     // Read the way the board set-up reads it, so what is checked is what is laid.
     std::vector<int> lineData;
-    TransferStringToIntArr(LevelFile::valueText(*value), lineData);
+    parseIntList(LevelFile::valueText(*value), lineData);
     if (lineData.size() % 5 != 0) {
         problem("\"LineData\" has " + std::to_string(lineData.size()) +
                 " numbers, not whole (cell, x, y, kind, layer) tuples");

@@ -22,10 +22,6 @@ PlayingGameScene* PlayingGameScene::running() {
 
 PlayingGameScene::PlayingGameScene() {
     setName("PlayingGameScene");
-    chainCells.fill(-1);
-    bombCountdown.fill(-1);
-    hLineList.fill(-1);
-    vLineList.fill(-1);
 }
 
 // The nodes go with the node tree; the level entry and the lists go with the
@@ -61,20 +57,11 @@ void PlayingGameScene::processTouches(const std::vector<Touch>& touches, TouchFn
         (this->*handler)(&touch, event);
 }
 
-void PlayingGameScene::SeperateStringArr(const std::string& text, std::vector<std::string>& pieces,
-                                         char separator) {
-    ::SeperateStringArr(text, pieces, separator);
-}
-
-void PlayingGameScene::TransferStringToIntArr(const std::string& text, std::vector<int>& list) {
-    ::TransferStringToIntArr(text, list);
-}
-
-void PlayingGameScene::RemoveItself(Node* node) {
+void PlayingGameScene::removeNode(Node* node) {
     if (node) node->removeFromParent(true);
 }
 
-void PlayingGameScene::SetPositionToZero(Node*) {
+void PlayingGameScene::resetPosition(Node*) {
     setPosition(0, 0);
 }
 
@@ -83,27 +70,18 @@ Node* PlayingGameScene::itemOf(int cell) const {
 }
 
 Vec2 PlayingGameScene::cellPosition(int cell) const {
-    return {static_cast<float>(cells[cell].x), static_cast<float>(cells[cell].y)};
+    return {static_cast<float>(model_.cell(cell).x), static_cast<float>(model_.cell(cell).y)};
 }
 
 Vec2 PlayingGameScene::gridPosition(int cell) const {
-    return {static_cast<float>(58 * columnOf(cell) + 39 + boardOffsetX),
-            static_cast<float>(652 - 58 * rowOf(cell) - boardOffsetY)};
+    return {static_cast<float>(58 * columnOf(cell) + 39 + boardOffsetX_),
+            static_cast<float>(652 - 58 * rowOf(cell) - boardOffsetY_)};
 }
 
 bool PlayingGameScene::isBee(const Node* node) const {
     return node && node->getOpacity() == 254;
 }
 
-bool PlayingGameScene::isTargetKind(int kind) const {
-    for (int i = 0; i + 1 < targetIntCount && i + 1 < static_cast<int>(targetList.size()); i += 2)
-        if (targetList[i] == kind) return true;
-    return false;
-}
-
-int PlayingGameScene::chainLength() const {
-    int n = 0;
-    while (n < kCellCount && chainCells[n] >= 0)
-        ++n;
-    return n;
+void PlayingGameScene::showTip(int tip) {
+    tutorial_.show(*this, model_, tip, userLanguage_, currentLevel_);
 }

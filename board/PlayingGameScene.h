@@ -1,16 +1,21 @@
 #pragma once
-// PlayingGameScene: the board screen. One full-screen layer holds a whole
-// level: its cells and their items, the chain being drawn, the counters, the
-// status panel and the booster bar. A new one is built for every level played
-// (replay and next level included) and is never reset in place.
+// PlayingGameScene: the board screen. One full-screen layer shows a whole
+// level: the items of its cells, the chain being drawn, the status panel and
+// the booster bar. What the board holds (cells, kinds, floors, the chain,
+// line lists, counters, targets, moves) is its BoardModel; the screen owns
+// the nodes and the timers and hands events to its mechanics, some of which
+// are collaborators of their own (BoardTutorial, ScoreBar, IdleHint,
+// MoveEnds). A new one is built for every level played (replay and next
+// level included) and is never reset in place.
 //
 // The board is 8 columns by 9 rows; cell index = row * 8 + column, row 0 at
 // the top. The item of a cell is the child of this layer whose tag is the
 // cell index. Play runs as timers of this layer (sampler 0.02 s, gravity pass
 // 0.07 s, score/fairy tick 0.08 s, score bar 0.1 s, possible-move check 3 s)
-// started by StartPlayGame; the steps coordinate only through the plain
-// fields below (boardBusy, boardSettled, pendingFlights, gameOver), and each
-// callback takes the board as it finds it.
+// started by startPlay; the steps coordinate only through the model's flags
+// (boardBusy, boardSettled, pendingFlights, gameOver), and each callback
+// takes the board as it finds it. Tests and the harness read the screen's
+// own state through BoardProbe.
 //
 // The members are split over several files by concern:
 //   PlayingGameScene.cpp            life cycle, touch hooks, shared helpers
@@ -24,11 +29,14 @@
 //   PlayingGameSceneLevelFlow.cpp   start of play, end of a level
 //   PlayingGameSceneContinue.cpp    continue offers, hand-over to the result screen
 //   PlayingGameSceneTools.cpp       booster bar and boosters in play
-//   PlayingGameSceneTutorial.cpp    tutorial tips
+//   BoardTutorial.cpp               the tutorial tips (a collaborator of its own)
 // Main thread only.
 
+#include "board/BoardModel.h"
+#include "board/BoardTutorial.h"
 #include "board/IdleHint.h"
 #include "board/MoveEnds.h"
+#include "board/ScoreBar.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
@@ -52,46 +60,11 @@ class Sprite;
 
 class ShowLevelTime;
 
-// What the board knows of an item: only kind is ever read.
-struct FruitData {
-    int kind = 0;
-    int info = 0;
-    int x = 0;
-    int y = 0;
-};
-
-// One board cell.
-struct CellRecord {
-    int state = -1;                // -1 no cell, 1 holds an item, 0 blank until refilled
-    grove::Node* sprite = nullptr; // the item's node (non-owning), null when none
-    int kind = 0;                  // item kind (fruits 1..6, 15 red monster, <0 obstacles)
-    int layer = 0;                 // floor code: 1 ice, 3 double ice, 5/6 ground+ice, 2 portal
-    int x = 0;                     // centre in points, board offsets included
-    int y = 0;
-};
-
-// fruitMap keeps a reference to each item so that a stale entry can never
-// point at a freed node; lookups take plain pointers.
-struct NodeKeyLess {
-    using is_transparent = void;
-    bool operator()(const grove::RefPtr<grove::Node>& a,
-                    const grove::RefPtr<grove::Node>& b) const {
-        return a.get() < b.get();
-    }
-    bool operator()(const grove::RefPtr<grove::Node>& a, const grove::Node* b) const {
-        return a.get() < b;
-    }
-    bool operator()(const grove::Node* a, const grove::RefPtr<grove::Node>& b) const {
-        return a < b.get();
-    }
-};
-using FruitMap = std::map<grove::RefPtr<grove::Node>, FruitData, NodeKeyLess>;
-
 class PlayingGameScene : public grove::Layer {
   public:
-    static constexpr int kCellCount = 72;
-    static constexpr int kColumns = 8;
-    static constexpr int kRows = 9;
+    static constexpr int kCellCount = BoardModel::kCellCount;
+    static constexpr int kColumns = BoardModel::kColumns;
+    static constexpr int kRows = BoardModel::kRows;
     // Tag of the board screen in its scene.
     static constexpr int kSceneTag = 1;
 
@@ -104,12 +77,12 @@ class PlayingGameScene : public grove::Layer {
     // The icon of a target kind, shared by the status area and the target
     // intro (locked fruits 7 to 9 show the fruit under the lock); null for a
     // kind that is no target.
-    static grove::RefPtr<grove::Sprite> TargetIconFor(int kind);
+    static grove::RefPtr<grove::Sprite> targetIconFor(int kind);
 
     PlayingGameScene();
     ~PlayingGameScene() override;
 
-    // Builds the level (the 18 set-up steps). False when the level file or
+    // Builds the level and starts the intro. False when the level file or
     // the level cannot be read; nothing is scheduled then.
     bool init();
     void onEnter() override;
@@ -119,6 +92,31 @@ class PlayingGameScene : public grove::Layer {
     void onTouchesBegan(const std::vector<grove::Touch>& touches) override;
     void onTouchesMoved(const std::vector<grove::Touch>& touches) override;
     void onTouchesEnded(const std::vector<grove::Touch>& touches) override;
+    // --- what the board shows --------------------------------------------------
+    static int rowOf(int cell) { return BoardModel::rowOf(cell); }
+    static int columnOf(int cell) { return BoardModel::columnOf(cell); }
+    static bool isCell(int cell) { return BoardModel::isCell(cell); }
+    // The item node of a cell (board child tagged with the cell), or null.
+    grove::Node* itemOf(int cell) const;
+    grove::Vec2 cellPosition(int cell) const;
+    bool isBee(const grove::Node* node) const;
+    bool fingerDown() const { return touchPoint_.x > 0; }
+    // An end-of-move step is still to come: a burst move's own or a short
+    // release's.
+    bool moveEndPending() const { return moveEnds_.pending() > 0 || isScheduled("SetStartDrop"); }
+
+    // The board's state.
+    const BoardModel& model() const { return model_; }
+    BoardModel& model() { return model_; }
+
+    // The idle hint (its cells for the harness).
+    const IdleHint& idleHintState() const { return idleHint_; }
+
+  private:
+    friend class BoardProbe;
+    friend struct BoardFixture;
+
+    // --- the mechanics, run by the timers and the touch hooks ------------------
     using TouchFn = void (PlayingGameScene::*)(const grove::Touch* touch, void* event);
     void processTouches(const std::vector<grove::Touch>& touches, TouchFn handler, void* event);
     void touchBegan(const grove::Touch* touch, void* event);
@@ -126,337 +124,268 @@ class PlayingGameScene : public grove::Layer {
     // Release: resolves the chain. touch may be null (a release with no finger).
     void touchEnded(const grove::Touch* touch, void* event);
 
-    // --- level reading --------------------------------------------------------
-    void SeperateStringArr(const std::string& text, std::vector<std::string>& pieces,
-                           char separator);
-    void TransferStringToIntArr(const std::string& text, std::vector<int>& list);
-
     // --- set-up ---------------------------------------------------------------
-    void InitBlankData();
-    void initComibCut();
-    void InitFruitPostion();
+    void clearCells();
+    void clearLineLists();
+    void layItems();
 
     // --- line drawing -----------------------------------------------------------
-    void Check_Fruit_Cut(float dtSec);
-    bool AddCutedTag(int cell);
-    void PutLineOnFruit(int from, int to, int index);
-    float GetDistanceBeteenTwoPoint(grove::Vec2 a, grove::Vec2 b);
-    int CaculateCutAngel(float dy, float dx);
+    void sampleFinger(float dtSec);
+    bool addToChain(int cell);
+    void drawSegment(int from, int to, int index);
 
     // --- resolution and scoring ---------------------------------------------------
-    void FruitStartBow();
-    void FruitCutedBow(grove::Node* node);
-    void SetBlankCube(int a, int b);
-    void UpdateTotalScore(float dtSec);
-    void AddLightOnFruit(int cell, int markerTag);
+    void burstChain();
+    void burstItem(grove::Node* node);
+    void fireChainLines(int a, int b);
+    void scoreTick(float dtSec);
+    void addFairyLight(int cell, int markerTag);
     // End-of-move step. Run while a finger is down (the next chain being
     // drawn), it ends without that chain's counts and leaves them to it.
-    void SetStartDrop(float dtSec);
-    void Set_Drop_Flag(float dtSec);
-    void RemoveItself(grove::Node* node);
-    void SetPositionToZero(grove::Node* node);
+    void finishMove(float dtSec);
+    void endBoosterMove(float dtSec);
+    void removeNode(grove::Node* node);
+    void resetPosition(grove::Node* node);
 
     // --- gravity, refill, possible moves --------------------------------------------
-    void Check_Blank_Data(float dtSec);
-    void CreateNewFruit(int cell, int from);
-    void DropFruitDown(grove::Node* sprite, int cell, int unused);
-    void MoveOverSetBlank(grove::Node* node);
-    int ChooseTheKeyTag();
-    void TheKeyIsDown(int cell);
-    void Switch_Check_Blank(float dtSec);
-    // The possible-move finder of the check above: true when three fruits of
-    // one kind touch in a row; chain (when given) gets them in drawing order.
-    // The same board always gives the same chain.
-    bool FindPossibleChain(std::array<int, 3>* chain) const;
-    void Switch_The_Blank();
-    void SwitchRemoveItself(grove::Node* fruit);
-    void Switch_Over_Fly(float dtSec);
+    void gravityPass(float dtSec);
+    void createNewFruit(int cell, int from);
+    void dropItemInto(grove::Node* sprite, int cell, int unused);
+    void landItem(grove::Node* node);
+    int choosePortalColumn();
+    void releaseRedMonster(int cell);
+    void checkPossibleMoves(float dtSec);
+    void reorderBoard();
+    void redealFruit(grove::Node* fruit);
+    void endReorder(float dtSec);
 
     // --- targets and progress ---------------------------------------------------------
-    void Init_LevelTarget_Positon();
-    void ProgressLongWay();
-    void Check_Update_Progress(float dtSec);
-    void StarShinSetLevel(int i);
-    void FruitFlyToTarget(grove::Node* node, int index);
-    void TheCutFlyToTarget(grove::Node* node, int cell, int index);
-    void TargetUpdate(grove::Node* node);
-    void CheckTargetOver(float dtSec);
-    void CheckTargetOverModified(float dtSec);
+    void layTargets();
+    void buildScoreBar();
+    void flyToTarget(grove::Node* node, int index);
+    void flyCreatureToTarget(grove::Node* node, int cell, int index);
+    void targetFlightArrived(grove::Node* node);
+    void checkEnd(float dtSec);
+    void recheckEnd(float dtSec);
     // An energy light reached the meter (board side of the energy meter).
-    void LightRemoveItself(grove::Node* light);
+    void energyLightArrived(grove::Node* light);
 
     // --- special fruits ------------------------------------------------------------------
     // Line blast from cell (dir 0 its row, 1 its column) with the waves drawn
     // at point; the cells burst 0.1 s apart from 0.1 s on.
-    void CrossFruitBow(grove::Vec2 point, int cell, int dir);
+    void fireLineBlast(grove::Vec2 point, int cell, int dir);
     // Rebuilds the dark preview of the drawn chain's lines and enlists the line
     // fruits found on them; called every score tick while the chain holds one.
-    void CheckBlankCubeNum(int state);
+    void previewLineBlasts(int state);
     // Target cell for a fairy or a rocket, or -1 when no cell qualifies.
-    int GetFlyDotNum();
+    int lineFruitTarget();
     // Arrival of a marker node tagged 1100 + cell (horizontal) or 1200 + cell
     // (vertical): the cell's fruit becomes a line fruit. Removes the node.
-    void HightLightFlyDot(grove::Node* fairy);
+    void markerArrived(grove::Node* fairy);
     // Fires the red circle at point: the cutter clears around it for 0.8 s,
     // then the end-of-move step runs again. size has no effect.
-    void SpecialFreezeCallBack(grove::Vec2 point, int size);
+    void fireRedCircle(grove::Vec2 point, int size);
     // One beat of the rocket volley when called by its timer. Called
     // directly (dtSec 0) when the energy meter fills: sets the volley up,
     // three beats 1.7 s apart from 1.7 s on.
-    void ActionZhuFireFly(float dtSec);
+    void launchRocketVolley(float dtSec);
     // Shows countdown n on the bomb of cell (nothing when it is no bomb).
-    void SetBombFruit(int cell, int n);
+    void showBombCountdown(int cell, int n);
     // The bomb of cell explodes; unless the end is decided, the level is lost
     // (out-of-moves end 2 s later, fail type 0).
-    void BombFruitBow(int cell);
+    void explodeBomb(int cell);
     // The steps of a blast: lo / hi are the stopping obstacles (-1 none).
-    void CrossLineBow(grove::Vec2 point, int dir, int lo, int hi, int cell);
+    void burstAlongLine(grove::Vec2 point, int dir, int lo, int hi, int cell);
     // The item of cell bursts after n x 0.1 s.
-    void CrossStartBow(int cell, int n);
+    void burstCellLater(int cell, int n);
     // Nearest obstacle (kind below 0) from cell, cell included, in its row
     // (side 1 left, 2 right) or column (side 1 down, 2 up); -1 when none.
-    int GetHObstaleNum(int cell, int side);
-    int GetVObstaleNum(int cell, int side);
+    int nearestObstacleInRow(int cell, int side);
+    int nearestObstacleInColumn(int cell, int side);
     // Darkens cell as hit by a line of direction dir; a line fruit found
     // there joins the other list.
-    void DrawBlankCubeNum(int cell, int dir);
+    void previewLineCell(int cell, int dir);
     // End of the red circle's cutter.
-    void SpecialFreezeEnd(float dtSec);
-    // Launches one rocket of the volley toward GetFlyDotNum().
-    void RocketFireFly(float dtSec);
+    void endRedCircle(float dtSec);
+    // Launches one rocket of the volley toward lineFruitTarget().
+    void launchRocket(float dtSec);
     // Arrival of a rocket (tag 1500 + cell): makes a bee fruit there or next
     // to it. Removes the rocket.
-    void RocketFireFlyDot(grove::Node* rocket);
+    void rocketArrived(grove::Node* rocket);
 
     // --- obstacles and creatures ------------------------------------------------------------
     // One hit on the block or spreading cube of cell; cells without one, a
     // block still showing its last hit's debris and unbreakable blocks ignore it.
-    void setObscaleBow(int cell);
+    void hitObstacle(int cell);
     // End of a move: one spreading cube swallows one eligible fruit next to it.
-    void DiffussionTheCube();
+    void spreadCube();
     // A continue: one eligible fruit anywhere becomes a spreading cube.
-    void ContinueDiffussionCreate();
-    // 1 while a cell holds kind -10 or -9, else 0 (the spreading-cube target).
-    int CheckDiffussionTheCube();
+    void spreadCubeOnContinue();
     // End of a move on ground-and-ice boards: frees blue monsters whose ice is gone.
-    void JudgeBigFlyBow();
-    // A bee fruit burst at point: a bee flies to MagicGetFlyDotNum's cell.
+    void freeBlueMonsters();
+    // A bee fruit burst at point: a bee flies to beeTarget's cell.
     // While it flies it counts in pendingFlights.
-    void createBeeFly(grove::Vec2 point, int kind);
+    void launchBee(grove::Vec2 point, int kind);
     // A bee's target cell, or -1 when none was found.
-    int MagicGetFlyDotNum();
+    int beeTarget();
     // A bee (board child 1600 + target) reached its target.
-    void BeeFlyingOverUpdate(grove::Node* bee);
-    void BeeFlyingBodyRotate(grove::Node* bee);
-    void BeeFlyingBodyRotateReverse(grove::Node* bee);
+    void beeArrived(grove::Node* bee);
+    void faceBeeLeft(grove::Node* bee);
+    void faceBeeRight(grove::Node* bee);
 
     // --- level flow ----------------------------------------------------------------------------
-    void ShowTargetLayer(float dtSec);
-    void StartPlayGame();
-    void ShowWarningToOver(float dtSec);
-    void LevelCompleteShow(float dtSec);
-    void LevelFaileShow(float dtSec);
+    void showTargetIntro(float dtSec);
+    void startPlay();
+    void showFewMovesWarning(float dtSec);
+    void showLevelComplete(float dtSec);
+    void showOutOfMoves(float dtSec);
     // First arrival of the target intro: pops the target icons and counters.
-    void TargetShowOut();
+    void popTargetIcons();
     // The bonus phase after a win with moves left, then the win hand-over.
-    void BlastTimeStart(float dtSec);
-    void BlastTimeBow(float dtSec);
-    void BlastTimeCheck(float dtSec);
-    void BlastTimeShin(float dtSec);
-    void LevelShowOver(float dtSec);
+    void startBonusPhase(float dtSec);
+    void startBonusBursts(float dtSec);
+    void bonusPhaseStep(float dtSec);
+    void bonusFirework(float dtSec);
+    void endLevelWon(float dtSec);
 
     // --- continue offers and the result hand-over --------------------------------------------
     // After a decided failure (gameOver 1, fail type set): opens the video or
     // the coin continue offer over the board, or ends the level.
-    void MovesZeroToOver(float dtSec);
+    void offerContinue(float dtSec);
     // Ends the level as lost and opens the result screen.
-    void LevelFailShow(float dtSec);
+    void endLevelLost(float dtSec);
     // An offer granted the continue: the grant of the fail type and tier,
     // bombs about to explode wound back to 5, and play resumes.
-    void ContinueGameStart();
+    void startContinue();
     // Saves the level score and opens the result screen over the board (on
     // the board's scene). The outcome (play chance, stars) is set before.
-    void TransToGameOver(float dtSec);
+    void openResultScreen(float dtSec);
     // A dialog over the board closed: the board's timers and actions resume,
     // touch and the booster bar come back on, gameOver is cleared.
-    void ContinuePlayGame();
+    void resumePlay();
     // A coin dialog closed: touch and the booster bar come back on.
-    void GetCoinContinuePlayGame();
+    void resumeAfterCoinDialog();
 
     // --- boosters and pause ----------------------------------------------------------------------
-    void InitToolBar();
-    void ToolSpecialCall(grove::Node* sender);
-    void PlayPause(grove::Node* sender);
+    void buildBoosterBar();
+    void boosterTapped(grove::Node* sender);
+    void pausePlay(grove::Node* sender);
     // The booster branch of the sampler: the armed booster goes to item.
-    void UseArmedTool(grove::Node* item);
+    void useArmedBooster(grove::Node* item);
     // Touch and the booster bar on or off together (start and end of play).
-    void SetToolMenuEnabled(bool enabled);
+    void setBoosterBarEnabled(bool enabled);
     // The purchase dialog closed after a purchase: play resumes and three of
     // the bought booster (GlobalData::getBuyType) fly into its button.
-    void BuyOverContinuePlayGame();
+    void resumeAfterPurchase();
     // The purchase dialog found the purse short: the coin shop opens over
     // the board (opener code 1) and play comes back when it closes.
-    void NoCoinContinuePlayGame();
+    void openCoinShop();
     // The reward flight of count boosters into the button of booster (1..3).
-    void SetToolNewNum(int booster, int count);
+    void flyBoostersIn(int booster, int count);
     // Centre of the booster's button in board space; (0, 0) for other numbers.
-    grove::Vec2 GetTheToolPosition(int booster) const;
+    grove::Vec2 boosterButtonPosition(int booster) const;
     // End of the reward flight of count boosters of booster (1..3): the
     // board copy becomes 3 (the purchase has already saved the record's
     // count). Removes the node.
-    void ToolFlyOverCall(grove::Node* node, int booster, int count);
+    void boosterFlightArrived(grove::Node* node, int booster, int count);
 
     // --- tutorial
     // ----------------------------------------------------------------------------------
-    void TeachTipShow(int tip);
+    void showTip(int tip);
 
-    // --- shared helpers
-    // ------------------------------------------------------------------------------
-    static int rowOf(int cell) { return cell / 8; }
-    static int columnOf(int cell) { return cell % 8; }
-    static bool isCell(int cell) { return cell >= 0 && cell < kCellCount; }
-    // The item node of a cell (board child tagged with the cell), or null.
-    grove::Node* itemOf(int cell) const;
-    grove::Vec2 cellPosition(int cell) const;
     // Fixed-grid position used for new items (not the cell record).
     grove::Vec2 gridPosition(int cell) const;
-    bool isBee(const grove::Node* node) const;
-    bool fingerDown() const { return touchPoint.x > 0; }
     // The level's energy fruit kind (first number of energyList, 0 when none).
-    int energyKind() const { return energyList.empty() ? 0 : energyList[0]; }
-    bool isTargetKind(int kind) const;
+    int energyKind() const { return model_.energyKind(); }
+    bool isTargetKind(int kind) const { return model_.isTargetKind(kind); }
     // Number of chain entries before the first -1.
-    int chainLength() const;
-    // An end-of-move step is still to come: a burst move's own or a short
-    // release's.
-    bool moveEndPending() const { return moveEnds.pending() > 0 || isScheduled("SetStartDrop"); }
+    int chainLength() const { return model_.chainLength(); }
 
-    // --- fields (see the field table of the board model)
-    // ------------------------------------------------
-    grove::Node* beginDialog = nullptr;
-    int currentLevel = 0;
-    int targetIntCount = 0;
-    int moveOutRecheck = 0;
-    ShowLevelTime* statusPanel = nullptr;
-    grove::Vec2 touchPoint{0, 0};
-    FruitMap fruitMap;
-    std::vector<int> targetList;
-    std::vector<int> lineData;
-    std::vector<int> scoreList;
-    std::vector<int> tipList, tipList2, tipList3;
-    std::array<CellRecord, kCellCount> cells{};
-    std::array<int, kCellCount> bombCountdown{};
-    std::array<int, 5> targetRemaining{};
-    std::array<grove::Vec2, 5> targetPositions{};
-    int movesLeft = 0;
-    int gameMode = 1;
-    uint8_t chainBurst = 0;
-    grove::PlistValue levelBoards;
-    std::array<int, kCellCount> chainCells{};
-    LevelData levelData;
-    grove::Menu* toolMenu = nullptr;
-    int chainCount = 0;
-    int burstCount = 0;
-    grove::Node* fireKnife = nullptr;
-    int chainKind = 0;
-    int score = 0;
-    int starCount = 0;
-    std::array<int, 8> hLineList{};
-    std::array<int, 9> vLineList{};
-    int lineState = -2;
-    std::array<int, 6> levelKinds{};
-    // No cell handled yet: -1, as after a release, so that the first chain of a
-    // level can start on cell 0.
-    int lastHitCell = -1;
-    int levelWon = 0;
-    int boardBusy = 0;
-    int keyColumn = -1;
-    int boardSettled = 1;
-    grove::Node* tipFinger = nullptr;
-    grove::Node* tipPicture = nullptr;
-    int tipsLeft = 0;
-    int tipsTotal = 0;
-    int gameOver = 0;
+    // --- helpers and state --------------------------------------------------
+
+    // The armed booster's overlay and lights go; the pause button comes back.
+    void removeArmedState();
+    // The number of layers of kind laid on the board caps a target count of
+    // that kind; -1: no cap.
+    int targetCap(int kind) const;
+
+    BoardModel model_;
+    BoardTutorial tutorial_;
+    // The screen's nodes (non-owning: the node tree owns them) and the state
+    // of its mechanics that the board model does not hold.
+    grove::Node* beginDialog_ = nullptr;
+    int currentLevel_ = 0;
+    int moveOutRecheck_ = 0;
+    ShowLevelTime* statusPanel_ = nullptr;
+    grove::Vec2 touchPoint_{0, 0};
+    std::vector<int> lineData_;
+    std::vector<int> scoreList_;
+    std::array<grove::Vec2, 5> targetPositions_{};
+    int gameMode_ = 1;
+    grove::PlistValue levelBoards_;
+    LevelData levelData_;
+    grove::Menu* toolMenu_ = nullptr;
+    grove::Node* fireKnife_ = nullptr;
+    int keyColumn_ = -1;
     // Re-deals in a row after which the board still had no chain (cubes or
     // holes can keep any deal from making one).
-    int fruitlessReorders = 0;
-    grove::Node* redCircle = nullptr;
-    grove::Node* redSpinner = nullptr;
-    int pendingFlights = 0;
-    uint8_t hasStones = 0;
-    uint8_t hasGroundIce = 0;
-    int targetBiasDivisor = 4;
-    int userLanguage = 0;
-    int boardOffsetX = 0;
-    int boardOffsetY = 0;
-    grove::Node* targetEffect = nullptr;
-    grove::Node* energyMeterAnimation = nullptr;
-    int lineBlastCount = 0;
-    grove::MenuItemImage* pauseItem = nullptr;
-    std::array<grove::MenuItemImage*, 3> toolItems{};
-    std::array<int, 3> toolCounts{};
-    grove::Node* toolShade = nullptr;
-    int armedTool = 0;
-    int hasSpreading = 0;
-    int spreadArmed = 1;
-    std::array<int, 3> dropCounts{};
-    std::array<int, 3> stoneCounts{};
-    int groundCount = 0;
-    int iceCount = 0;
-    int relifeTime = -1;
-    std::vector<int> energyList;
-    int tipState = 0;
+    int fruitlessReorders_ = 0;
+    grove::Node* redCircle_ = nullptr;
+    grove::Node* redSpinner_ = nullptr;
+    int targetBiasDivisor_ = 4;
+    int userLanguage_ = 0;
+    int boardOffsetX_ = 0;
+    int boardOffsetY_ = 0;
+    grove::Node* targetEffect_ = nullptr;
+    grove::Node* energyMeterAnimation_ = nullptr;
+    grove::MenuItemImage* pauseItem_ = nullptr;
+    std::array<grove::MenuItemImage*, 3> toolItems_{};
+    std::array<int, 3> toolCounts_{};
+    grove::Node* toolShade_ = nullptr;
+    int armedTool_ = 0;
+    int relifeTime_ = -1;
 
     // Targets and progress.
-    grove::ProgressTimer* scoreBar = nullptr;
-    float scoreBarScale = 0;
-    std::array<grove::Vec2, 3> starPositions{};
-    grove::ProgressTimer* energyBar = nullptr;
+    ScoreBar scoreBar_;
+    grove::ProgressTimer* energyBar_ = nullptr;
     // Last percentage the energy meter reported.
-    int energyPercent = 0;
+    int energyPercent_ = 0;
     // Rockets launched in the current volley (special fruits).
-    int rocketsFired = 0;
+    int rocketsFired_ = 0;
 
-    // The idle hint (its cells for the harness).
-    const IdleHint& idleHintState() const { return idleHint; }
-
-  private:
-    // Step 7 of a burst: lights 15 and 25 release fairies. caneForm draws the
+    // A bursting fruit's fairy lights (15, 25) release their fairies. caneForm draws the
     // fairy as a plain picture (the cane-cover break).
-    void ReleaseFairies(grove::Node* fruit, grove::Vec2 pos, bool caneForm);
+    void releaseFairies(grove::Node* fruit, grove::Vec2 pos, bool caneForm);
     // Undoes one chain fruit (cut back or a released short chain).
-    void UndoChainFruit(grove::Node* fruit);
+    void undoChainFruit(grove::Node* fruit);
     // Reading the level definition into the fields; false with the error logged.
-    bool ReadLevel();
-    void ChooseEnergy(bool present);
-    // Brings the score bar to the score at once and awards the stars it
-    // passes (the win hand-over).
-    void FillScoreBarToScore();
+    bool readLevel();
+    void chooseEnergy(bool present);
 
     // Ends of moves: each released chain that burst ends on its own timer.
-    MoveEnds moveEnds;
-    void ScheduleMoveEnd(float delaySec);
-    void RunMoveEnd(int id, float dtSec);
+    MoveEnds moveEnds_;
+    void scheduleMoveEnd(float delaySec);
+    void runMoveEnd(int id, float dtSec);
     // The end-of-move step itself, on the board's counters as they are.
-    void EndOfMoveStep(float dtSec);
-    MoveEnds::Counters MoveEndCounters() const;
-    void SetMoveEndCounters(const MoveEnds::Counters& counters);
+    void endOfMoveStep(float dtSec);
+    MoveEnds::Counters moveEndCounters() const;
+    void setMoveEndCounters(const MoveEnds::Counters& counters);
     // A step that clears boardBusy is still to come: a move's end, the shared
     // end, the cutter's end or a booster's drop flag.
-    bool BoardBusyClearPending() const;
+    bool busyClearPending() const;
     // The end of a line blast set off after every such step had run (a late
     // burst of a chained blast or of the cutter): lets the board refill.
-    void LineBlastEnd(float dtSec);
+    void lineBlastEnd(float dtSec);
     // The coin continue's boosters go to the record with its price (the
-    // offer's paid hook); ContinueGameStart then only shows them.
-    void SaveContinueGrant();
-    bool continueGrantSaved = false;
+    // offer's paid hook); startContinue then only shows them.
+    void saveContinueGrant();
+    bool continueGrantSaved_ = false;
     // Obstacles: a fruit a spreading cube may swallow; turning one into a cube.
-    bool CanBeSwallowed(int cell) const;
-    void SwallowIntoCube(int cell, bool withHoney);
+    bool canBeSwallowed(int cell) const;
+    void swallowIntoCube(int cell, bool withHoney);
     // A bee's end without a strike or after it: the move is finished as after a booster.
-    void EndBeeFlight(grove::Node* bee);
+    void endBeeFlight(grove::Node* bee);
 
     // Shows a possible chain to a player who has stopped touching the board.
-    IdleHint idleHint;
+    IdleHint idleHint_;
 };

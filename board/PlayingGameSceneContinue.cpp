@@ -43,98 +43,98 @@ constexpr TierGrant kTierGrants[kTopTier + 1] = {
 
 } // namespace
 
-void PlayingGameScene::MovesZeroToOver(float) {
-    // 1.
+void PlayingGameScene::offerContinue(float) {
+    // No touch or sampling while the offer decides.
     setTouchEnabled(false);
     unschedule("Check_Fruit_Cut");
 
-    // 2. The spreading-cube failure is offered the video every time; the
+    // The spreading-cube failure is offered the video every time; the
     // other failures only before any coin continue.
     GlobalData* record = GlobalData::instance();
     bool offerVideo = record->GetFailType() == 2;
-    if (!offerVideo && relifeTime == -1) {
-        relifeTime = 0;
+    if (!offerVideo && relifeTime_ == -1) {
+        relifeTime_ = 0;
         offerVideo = true;
     }
     if (offerVideo && OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
         auto offer = WatchAdLayer::create();
         offer->setOnClose([this](int result) {
             if (result == WatchAdLayer::kWatched)
-                ContinueGameStart();
+                startContinue();
             else if (GlobalData::instance()->GetFailType() == 2)
-                LevelFailShow(0);
+                endLevelLost(0);
             else
-                MovesZeroToOver(0);
+                offerContinue(0);
         });
         offer->openIn(this, kOfferZ, tag(BoardTag::Dialog));
         offer->slideIn(offer.get(), kOfferFrom, {0, 0}, kOfferSlideSec);
         return;
     }
 
-    // 3.
-    if (relifeTime < 0 || relifeTime > 99) {
-        LevelFailShow(0);
+    // The coin continue, one tier dearer each time; past the last, the level is lost.
+    if (relifeTime_ < 0 || relifeTime_ > 99) {
+        endLevelLost(0);
         return;
     }
-    relifeTime = std::min(relifeTime + 1, kTopTier);
-    record->setRelifeTime(relifeTime);
+    relifeTime_ = std::min(relifeTime_ + 1, kTopTier);
+    record->setRelifeTime(relifeTime_);
     auto offer = RelifeTimeLayer::create();
-    offer->setOnPaid([this] { SaveContinueGrant(); });
+    offer->setOnPaid([this] { saveContinueGrant(); });
     offer->setOnClose([this](int result) {
         if (result == RelifeTimeLayer::kBought)
-            ContinueGameStart();
+            startContinue();
         else
-            LevelFailShow(0);
+            endLevelLost(0);
     });
     offer->openIn(this, kOfferZ, tag(BoardTag::Dialog));
     offer->slideIn(offer.get(), kOfferFrom, {0, 0}, kOfferSlideSec);
 }
 
-void PlayingGameScene::LevelFailShow(float) {
+void PlayingGameScene::endLevelLost(float) {
     GlobalData* record = GlobalData::instance();
     record->SetPlayChance(0);
     record->SetStarOfLevel(0);
-    TransToGameOver(0);
+    openResultScreen(0);
 }
 
-void PlayingGameScene::ContinueGameStart() {
-    // 1.
+void PlayingGameScene::startContinue() {
+    // Praise for the continue.
     MusicPlayManager::instance()->PlaySoundEffect("Music/Cool.mp3");
     auto words = BoardEffects::createArmature("dh_ziti");
     words->setPosition(240, 510);
     addChild(words, 4);
     BoardEffects::play(words, 1, 1.5f);
 
-    // 2.
-    moveOutRecheck = 0;
+    // The out-of-moves check may look twice again.
+    moveOutRecheck_ = 0;
 
-    // 3.
+    // The grant: a new cube for the cube failure, else the tier's moves, line fruit and boosters.
     GlobalData* record = GlobalData::instance();
     if (record->GetFailType() == 2) {
-        ContinueDiffussionCreate();
-        if (toolMenu) toolMenu->setEnabled(true);
+        spreadCubeOnContinue();
+        if (toolMenu_) toolMenu_->setEnabled(true);
     } else {
-        const int tier = std::clamp(relifeTime, 0, kTopTier);
+        const int tier = std::clamp(relifeTime_, 0, kTopTier);
         const TierGrant& grant = kTierGrants[tier];
         int moves = grant.moves;
         if (tier == 0 && record->GetFailType() == 1) moves = 3;
         if (moves > 0) {
-            movesLeft += moves;
-            if (statusPanel) statusPanel->UpdateLimitMove(moves);
+            model_.setMovesLeft(model_.movesLeft() + moves);
+            if (statusPanel_) statusPanel_->UpdateLimitMove(moves);
         }
         if (grant.lineFruit) {
-            const int cell = GetFlyDotNum();
-            if (isCell(cell) && cells[cell].sprite) {
+            const int cell = lineFruitTarget();
+            if (isCell(cell) && model_.cell(cell).sprite) {
                 auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
-                fog->setPosition(cells[cell].sprite->getPosition());
+                fog->setPosition(model_.cell(cell).sprite->getPosition());
                 addChild(fog, 2, markerTag(LineDirection::Vertical, cell));
-                HightLightFlyDot(fog);
+                markerArrived(fog);
             }
         }
         if (grant.booster > 0) {
             const int booster = grant.booster;
-            MenuItemImage* button = toolItems[booster - 1];
-            if (toolCounts[booster - 1] == 0 && button) {
+            MenuItemImage* button = toolItems_[booster - 1];
+            if (toolCounts_[booster - 1] == 0 && button) {
                 button->removeChildByTag(tag(ToolButtonTag::CountBadge));
                 auto badge = Sprite::create("Booster_Num_Board.png");
                 const Size size = button->getContentSize();
@@ -143,41 +143,41 @@ void PlayingGameScene::ContinueGameStart() {
             }
             // Saved with the price when it was paid; a continue reached
             // any other way saves it here.
-            if (!continueGrantSaved) SaveContinueGrant();
-            toolCounts[booster - 1] = record->getToolNum(booster);
-            if (statusPanel) statusPanel->UpdateToolUsedNum(booster, 0);
+            if (!continueGrantSaved_) saveContinueGrant();
+            toolCounts_[booster - 1] = record->getToolNum(booster);
+            if (statusPanel_) statusPanel_->UpdateToolUsedNum(booster, 0);
         }
     }
-    continueGrantSaved = false;
+    continueGrantSaved_ = false;
 
-    // 4.
+    // Bombs about to explode are wound back to 5.
     for (int cell = 0; cell < kCellCount; ++cell) {
-        if (bombCountdown[cell] >= 1 && bombCountdown[cell] <= 4) {
-            bombCountdown[cell] = 5;
-            SetBombFruit(cell, 5);
+        if (model_.bombCountdown(cell) >= 1 && model_.bombCountdown(cell) <= 4) {
+            model_.bombCountdown(cell) = 5;
+            showBombCountdown(cell, 5);
         }
     }
 
-    // 5.
+    // Play resumes.
     setTouchEnabled(true);
-    schedule([this](float dt) { Check_Fruit_Cut(dt); }, 0.02f, "Check_Fruit_Cut");
-    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.08f, "Check_Blank_Data");
-    gameOver = 0;
+    schedule([this](float dt) { sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
+    schedule([this](float dt) { gravityPass(dt); }, 0.08f, "Check_Blank_Data");
+    model_.setGameOver(false);
 }
 
-void PlayingGameScene::SaveContinueGrant() {
+void PlayingGameScene::saveContinueGrant() {
     // The spreading-cube continue puts a cube back and grants no boosters.
     GlobalData* record = GlobalData::instance();
-    const TierGrant& grant = kTierGrants[std::clamp(relifeTime, 0, kTopTier)];
+    const TierGrant& grant = kTierGrants[std::clamp(relifeTime_, 0, kTopTier)];
     if (grant.booster > 0 && record->GetFailType() != 2)
         record->setToolNum(grant.booster, record->getToolNum(grant.booster) + 2);
-    continueGrantSaved = true;
+    continueGrantSaved_ = true;
 }
 
-void PlayingGameScene::TransToGameOver(float) {
-    // The best score and the result screen's progress are one save.
+void PlayingGameScene::openResultScreen(float) {
+    // The best model_.score() and the result screen's progress are one save.
     GlobalData::SaveStep step;
-    GlobalData::instance()->SetLevelScore(score);
+    GlobalData::instance()->SetLevelScore(model_.score());
     // Over the board, on the board's own scene, so that the board's touch
     // stays off below it until a button replaces the scene.
     Node* scene = getParent();
@@ -192,16 +192,16 @@ void PlayingGameScene::TransToGameOver(float) {
     result->slideIn(result.get(), {0, 700}, {0, 0}, 0.3f);
 }
 
-void PlayingGameScene::ContinuePlayGame() {
+void PlayingGameScene::resumePlay() {
     resume();
     // After the win the bonus phase spends the moves left: a pause closed
     // then must not hand the board back (the player chained on with the moves
     // being converted, down below zero, and the level counted as not over).
-    if (levelWon == 1) return;
-    SetToolMenuEnabled(true);
-    gameOver = 0;
+    if (model_.levelWon()) return;
+    setBoosterBarEnabled(true);
+    model_.setGameOver(false);
 }
 
-void PlayingGameScene::GetCoinContinuePlayGame() {
-    SetToolMenuEnabled(true);
+void PlayingGameScene::resumeAfterCoinDialog() {
+    setBoosterBarEnabled(true);
 }

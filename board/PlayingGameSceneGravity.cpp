@@ -4,6 +4,7 @@
 #include "board/PlayingGameScene.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
+#include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
@@ -38,104 +39,107 @@ void addBombLook(Node* fruit, int countdown, int numberZ) {
 
 } // namespace
 
-void PlayingGameScene::Check_Blank_Data(float) {
-    if (!(levelWon == 1 || (boardBusy != 1 && boardSettled != 1))) return;
-    boardSettled = 1;
+void PlayingGameScene::gravityPass(float) {
+    if (!(model_.levelWon() || (!model_.boardBusy() && !model_.boardSettled()))) return;
+    model_.setBoardSettled(true);
     bool metOccupied = false;
     for (int c = kCellCount - 1; c >= 0; --c) {
-        if (cells[c].state == 1) {
-            if (metOccupied || c < 7) TheKeyIsDown(c);
+        if (model_.cell(c).state == 1) {
+            if (metOccupied || c < 7) releaseRedMonster(c);
             metOccupied = true;
             continue;
         }
-        if (cells[c].state != 0) continue;
-        boardSettled = 0;
+        if (model_.cell(c).state != 0) continue;
+        model_.setBoardSettled(false);
         // At most eight steps up: a bottom-row blank under nothing but holes
         // waits for the column to hold a fruit again.
         for (int k = 1; k <= 8; ++k) {
             const int j = c - 8 * k;
             if (j < 0) {
-                CreateNewFruit(c, j);
+                createNewFruit(c, j);
                 return;
             }
-            if (cells[j].state != 1) continue;
-            Node* sprite = cells[j].kind == 15 ? getChildByTag(j) : cells[j].sprite;
+            if (model_.cell(j).state != 1) continue;
+            Node* sprite =
+                isRedMonster(model_.cell(j).kind) ? getChildByTag(j) : model_.cell(j).sprite;
             if (!sprite) continue;
             if (sprite->getActionByTag(tag(ActionTag::Fall))) return;
-            if (cells[j].kind < -4 || sprite->getChildByTag(tag(ItemTag::Lock))) {
-                boardSettled = 1;
+            if (holdsItsCell(model_.cell(j).kind) || sprite->getChildByTag(tag(ItemTag::Lock))) {
+                model_.setBoardSettled(true);
                 break;
             }
-            cells[c].state = 1;
-            cells[c].sprite = cells[j].sprite;
-            cells[c].kind = cells[j].kind;
-            cells[j].state = 0;
-            cells[j].sprite = nullptr;
-            cells[j].kind = 0;
+            model_.cell(c).state = 1;
+            model_.cell(c).sprite = model_.cell(j).sprite;
+            model_.cell(c).kind = model_.cell(j).kind;
+            model_.cell(j).state = 0;
+            model_.cell(j).sprite = nullptr;
+            model_.cell(j).kind = 0;
             if (sprite->getChildByTag(tag(ItemTag::BombNumber))) {
-                bombCountdown[c] = bombCountdown[j];
-                bombCountdown[j] = -1;
+                model_.bombCountdown(c) = model_.bombCountdown(j);
+                model_.bombCountdown(j) = -1;
             }
-            DropFruitDown(sprite, c, 0);
+            dropItemInto(sprite, c, 0);
             return;
         }
     }
 }
 
-void PlayingGameScene::CreateNewFruit(int cell, int from) {
-    // 1.
+void PlayingGameScene::createNewFruit(int cell, int from) {
+    // New fruits fall in from above the column (or from the cell above a hole).
     const int bias = static_cast<int>(Random::next());
     const int col = columnOf(cell);
-    const Vec2 start = from < 0 ? Vec2{static_cast<float>(58 * col + 39 + boardOffsetX),
-                                       static_cast<float>(681 - boardOffsetY)}
+    const Vec2 start = from < 0 ? Vec2{static_cast<float>(58 * col + 39 + boardOffsetX_),
+                                       static_cast<float>(681 - boardOffsetY_)}
                                 : gridPosition(from);
 
-    // 2.
-    if (keyColumn == col) {
+    // The red monster waiting for this portal column comes in instead of a fruit.
+    if (keyColumn_ == col) {
         auto monster = BoardEffects::createArmature("RedMonsterAnimation");
         monster->setPosition(start);
         addChild(monster, -1, cell);
         BoardEffects::play(monster, 0);
-        keyColumn = -1;
-        cells[cell].state = 1;
-        cells[cell].sprite = monster;
-        cells[cell].kind = 15;
-        DropFruitDown(monster, cell, 0);
+        keyColumn_ = -1;
+        model_.cell(cell).state = 1;
+        model_.cell(cell).sprite = monster;
+        model_.cell(cell).kind = kindCode(ItemKind::RedMonster);
+        dropItemInto(monster, cell, 0);
         return;
     }
-    // 3.
-    if (keyColumn >= 0) keyColumn = ChooseTheKeyTag();
+    // The next monster goes to another portal column.
+    if (keyColumn_ >= 0) keyColumn_ = choosePortalColumn();
 
-    // 4.
-    const int targets = targetIntCount / 2;
-    const bool biased =
-        !targetList.empty() && targetList[0] <= 14 && targets > 0 && bias % targetBiasDivisor == 0;
+    // One new fruit in targetBiasDivisor_ leans toward an open target, when the
+    // first target counts items (fruits or obstacles, not monsters or ice).
+    const int targets = model_.targetIntCount() / 2;
+    const bool biased = !model_.targetList().empty() &&
+                        model_.targetList()[0] <= kindCode(ItemKind::LastScoring) && targets > 0 &&
+                        bias % targetBiasDivisor_ == 0;
     int kind = 0;
     bool found = false;
     for (int attempt = 0; attempt < 6 && !found; ++attempt) {
-        const int k = levelKinds[randomBelow(6)];
+        const int k = model_.levelKinds()[randomBelow(6)];
         if (k > 0) {
             kind = k;
             found = true;
         }
     }
     if (!found) {
-        kind = levelKinds[randomBelow(4)];
-        if (kind == 0) kind = levelKinds[0];
+        kind = model_.levelKinds()[randomBelow(4)];
+        if (kind == 0) kind = model_.levelKinds()[0];
     }
     if (biased) {
         const int m = randomBelow(targets);
-        if (targetRemaining[m] > 0) {
-            kind = targetList[2 * m];
+        if (model_.targetRemaining(m) > 0) {
+            kind = model_.targetList()[2 * m];
         } else {
             bool chosen = false;
             for (;;) {
                 bool candidate = false;
                 for (int t = 0; t < targets && !chosen; ++t) {
-                    if (targetRemaining[t] <= 0) continue;
+                    if (model_.targetRemaining(t) <= 0) continue;
                     candidate = true;
                     if (randomBelow(2) == 0) {
-                        kind = targetList[2 * t];
+                        kind = model_.targetList()[2 * t];
                         chosen = true;
                     }
                 }
@@ -143,81 +147,83 @@ void PlayingGameScene::CreateNewFruit(int cell, int from) {
             }
         }
     }
-    if (kind > 6) kind %= 6;
-    if (kind < 1 || kind > 6) return;
+    if (kind > kindCode(ItemKind::LastFruit)) kind %= 6;
+    if (!isFruit(kind)) return;
 
-    // 5. - 7.
-    const int bombOdds = levelData.bombOdds;
-    const int coverOdds = levelData.coverOdds;
+    // Bomb or cover by the level's odds.
+    const int bombOdds = levelData_.bombOdds;
+    const int coverOdds = levelData_.coverOdds;
     const bool bomb = bombOdds > 0 && randomBelow(bombOdds) == 0;
     auto fruit =
         Sprite::createWithSpriteFrameName(formatName(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
     if (coverOdds > 0 && randomBelow(coverOdds) == 0)
         centredChild(fruit, "WaiPiece.png", 1, tag(ItemTag::Cover), false);
     if (bomb) {
-        bombCountdown[cell] = randomBelow(6) + 15;
-        addBombLook(fruit, bombCountdown[cell], 1);
+        model_.bombCountdown(cell) = randomBelow(6) + 15;
+        addBombLook(fruit, model_.bombCountdown(cell), 1);
     }
 
-    // 8.
+    // The fruit fades in as it falls into the cell.
     fruit->setPosition(start);
     fruit->setOpacity(100);
     addChild(fruit, -1, cell);
-    fruitMap[fruit] =
+    model_.items()[fruit] =
         FruitData{kind, (kind - 1) % 3 + 1, static_cast<int>(start.x), static_cast<int>(start.y)};
-    cells[cell].state = 1;
-    cells[cell].sprite = fruit;
-    cells[cell].kind = kind;
-    DropFruitDown(fruit, cell, 0);
+    model_.cell(cell).state = 1;
+    model_.cell(cell).sprite = fruit;
+    model_.cell(cell).kind = kind;
+    dropItemInto(fruit, cell, 0);
 }
 
-void PlayingGameScene::DropFruitDown(Node* sprite, int cell, int) {
+void PlayingGameScene::dropItemInto(Node* sprite, int cell, int) {
     MusicPlayManager::instance()->PlaySoundEffect("Music/FruitDropdown.mp3");
     sprite->stopActionByTag(tag(ActionTag::Fall));
     sprite->setTag(cell);
-    const float x = static_cast<float>(cells[cell].x), y = static_cast<float>(cells[cell].y);
+    const float x = static_cast<float>(model_.cell(cell).x),
+                y = static_cast<float>(model_.cell(cell).y);
     auto fall = EaseSineInOut::create(
         Sequence::create(MoveTo::create(0.18f, {x, y - 6}), MoveTo::create(0.04f, {x, y})));
     RefPtr<ActionInterval> motion = fall;
     if (sprite->getOpacity() <= 251) motion = Spawn::create(fall, FadeTo::create(0.05f, 255));
-    auto drop =
-        Sequence::create(motion, CallFunc::create([this](Node* n) { MoveOverSetBlank(n); }));
+    auto drop = Sequence::create(motion, CallFunc::create([this](Node* n) { landItem(n); }));
     drop->setTag(tag(ActionTag::Fall));
     sprite->runAction(drop);
 }
 
-void PlayingGameScene::MoveOverSetBlank(Node* node) {
+void PlayingGameScene::landItem(Node* node) {
     node->runAction(
         Sequence::create(ScaleTo::create(0.15f, 1.25f, 0.75f), ScaleTo::create(0.15f, 1.0f, 1.0f),
-                         CallFunc::create([this](Node* n) { TheKeyIsDown(n->getTag()); })));
+                         CallFunc::create([this](Node* n) { releaseRedMonster(n->getTag()); })));
 }
 
-int PlayingGameScene::ChooseTheKeyTag() {
+int PlayingGameScene::choosePortalColumn() {
     int candidates[10];
     int count = 0;
     for (int c = 71; c >= 21 && count < 10; --c) {
-        if (cells[c].state != 1 || cells[c].layer != 2) continue;
+        if (model_.cell(c).state != 1 || model_.cell(c).layer != 2) continue;
         bool monsterAbove = false;
         for (int j = c - 8; j >= 0; j -= 8)
-            if (cells[j].kind == 15) monsterAbove = true;
+            if (isRedMonster(model_.cell(j).kind)) monsterAbove = true;
         if (!monsterAbove) candidates[count++] = c;
     }
     if (count == 0) return -1;
     return columnOf(candidates[randomBelow(count)]);
 }
 
-void PlayingGameScene::TheKeyIsDown(int cell) {
+void PlayingGameScene::releaseRedMonster(int cell) {
     if (!isCell(cell)) return;
-    CellRecord& rec = cells[cell];
-    if (rec.state != 1 || rec.kind != 15 || rec.layer != 2) return;
+    CellRecord& rec = model_.cell(cell);
+    if (rec.state != 1 || !isRedMonster(rec.kind) || rec.layer != 2) return;
     Node* monster = getChildByTag(cell);
     rec.state = 0;
     rec.sprite = nullptr;
     rec.kind = 0;
-    if (monster) fruitMap.erase(monster);
+    if (monster) model_.items().erase(monster);
     int t = -1;
-    for (int i = 0; i + 1 < targetIntCount && i + 1 < static_cast<int>(targetList.size()); i += 2) {
-        if (targetList[i] == 15) {
+    for (int i = 0;
+         i + 1 < model_.targetIntCount() && i + 1 < static_cast<int>(model_.targetList().size());
+         i += 2) {
+        if (isRedMonster(model_.targetList()[i])) {
             t = i / 2;
             break;
         }
@@ -236,68 +242,40 @@ void PlayingGameScene::TheKeyIsDown(int cell) {
     addChild(leaving, 3);
     BoardEffects::play(leaving, 1);
     monster->removeFromParent(true);
-    TheCutFlyToTarget(leaving, cell, t);
+    flyCreatureToTarget(leaving, cell, t);
 }
 
-bool PlayingGameScene::FindPossibleChain(std::array<int, 3>* chain) const {
-    auto sameKindNear = [this](int from, int kind, int skipA, int skipB) {
-        const int r = rowOf(from), c = columnOf(from);
-        for (int dr = -1; dr <= 1; ++dr) {
-            for (int dc = -1; dc <= 1; ++dc) {
-                const int rr = r + dr, cc = c + dc;
-                if (rr < 0 || rr >= kRows || cc < 0 || cc >= kColumns) continue;
-                const int n = rr * 8 + cc;
-                if (n == from || n == skipA || n == skipB) continue;
-                if (cells[n].state == 1 && cells[n].kind == kind) return n;
-            }
-        }
-        return -1;
-    };
-    for (int j = kCellCount - 1; j >= 0; --j) {
-        if (cells[j].state != 1) continue;
-        const int kind = cells[j].kind;
-        if (kind < 1 || kind > 6) continue;
-        const int k = sameKindNear(j, kind, j, j);
-        if (k < 0) continue;
-        const int n = sameKindNear(k, kind, j, k);
-        if (n < 0) continue;
-        if (chain) *chain = {j, k, n};
-        return true;
-    }
-    return false;
-}
-
-void PlayingGameScene::Switch_Check_Blank(float) {
-    if (boardSettled == 0 || levelWon == 1 || fingerDown()) return;
-    if (FindPossibleChain(nullptr)) {
-        fruitlessReorders = 0;
+void PlayingGameScene::checkPossibleMoves(float) {
+    if (!model_.boardSettled() || model_.levelWon() || fingerDown()) return;
+    if (model_.findPossibleChain(nullptr)) {
+        fruitlessReorders_ = 0;
         return;
     }
     int fruits = 0;
-    for (const CellRecord& rec : cells)
-        if (rec.state == 1 && rec.kind >= 1 && rec.kind <= 6) ++fruits;
+    for (const CellRecord& rec : model_.cells())
+        if (rec.state == 1 && isFruit(rec.kind)) ++fruits;
     constexpr int kMostFruitlessReorders = 3;
-    if (fruits > 7 && fruitlessReorders < kMostFruitlessReorders) {
-        ++fruitlessReorders;
-        Switch_The_Blank();
+    if (fruits > 7 && fruitlessReorders_ < kMostFruitlessReorders) {
+        ++fruitlessReorders_;
+        reorderBoard();
         unschedule("Switch_Check_Blank");
         return;
     }
     // Too few fruits to re-deal, or deal after deal without a chain (spreading
     // cubes over the top row keep the holes below from refilling): without
     // this the board waited for a move that can never come, moves still left.
-    if (gameOver == 0 && movesLeft > 0) {
+    if (!model_.gameOver() && model_.movesLeft() > 0) {
         touchEnded(nullptr, nullptr);
-        SetToolMenuEnabled(false);
-        gameOver = 1;
-        LevelFaileShow(0);
+        setBoosterBarEnabled(false);
+        model_.setGameOver(true);
+        showOutOfMoves(0);
     }
 }
 
-void PlayingGameScene::Switch_The_Blank() {
+void PlayingGameScene::reorderBoard() {
     MusicPlayManager::instance()->PlaySoundEffect("Music/Reorder.mp3");
-    const std::string caption = userLanguage >= 1 && userLanguage <= 9
-                                    ? formatName("L%d_ReOrderFruitsTxt.png", userLanguage)
+    const std::string caption = userLanguage_ >= 1 && userLanguage_ <= 9
+                                    ? formatName("L%d_ReOrderFruitsTxt.png", userLanguage_)
                                     : std::string("ReOrderFruitsTxt.png");
     auto text = Sprite::create(caption);
     text->setPosition(240, 550);
@@ -312,18 +290,17 @@ void PlayingGameScene::Switch_The_Blank() {
     spinner->runAction(FadeTo::create(0.3f, 255));
 
     for (int cell = 0; cell < kCellCount; ++cell) {
-        Node* sprite = cells[cell].sprite;
-        const int kind = cells[cell].kind;
-        if (cells[cell].state != 1 || !sprite || kind < 1 || kind > 7) continue;
+        Node* sprite = model_.cell(cell).sprite;
+        const int kind = model_.cell(cell).kind;
+        if (model_.cell(cell).state != 1 || !sprite || !isFruit(kind)) continue;
         if (isBee(sprite) || sprite->getActionByTag(tag(ActionTag::Swallow))) continue;
-        sprite->runAction(
-            Sequence::create(MoveTo::create(0.3f, {240, 400}),
-                             CallFunc::create([this](Node* n) { SwitchRemoveItself(n); })));
+        sprite->runAction(Sequence::create(MoveTo::create(0.3f, {240, 400}),
+                                           CallFunc::create([this](Node* n) { redealFruit(n); })));
     }
-    scheduleOnce([this](float dt) { Switch_Over_Fly(dt); }, 2.0f, "Switch_Over_Fly");
+    scheduleOnce([this](float dt) { endReorder(dt); }, 2.0f, "Switch_Over_Fly");
 }
 
-void PlayingGameScene::SwitchRemoveItself(Node* fruit) {
+void PlayingGameScene::redealFruit(Node* fruit) {
     if (!fruit) return;
     const int cell = fruit->getTag();
     if (!isCell(cell)) return;
@@ -332,15 +309,15 @@ void PlayingGameScene::SwitchRemoveItself(Node* fruit) {
     const bool bomb = fruit->getChildByTag(tag(ItemTag::BombNumber)) != nullptr;
     const Vec2 at = fruit->getPosition();
     RefPtr<Node> keep(fruit);
-    fruitMap.erase(fruit);
+    model_.items().erase(fruit);
     fruit->removeFromParent(true);
 
     int dealt = 0;
-    for (int k : levelKinds)
+    for (int k : model_.levelKinds())
         if (k > 0) ++dealt;
     // A board that deals no kind keeps what the fruit was.
-    const int kind = dealt > 0 ? levelKinds[randomBelow(dealt)] : cells[cell].kind;
-    const int countdown = bombCountdown[cell];
+    const int kind = dealt > 0 ? model_.levelKinds()[randomBelow(dealt)] : model_.cell(cell).kind;
+    const int countdown = model_.bombCountdown(cell);
     const bool bombLook = bomb && countdown >= 1 && countdown <= 20;
     auto fresh = Sprite::createWithSpriteFrameName(
         formatName(bombLook ? "Bomb%d.png" : "Fruit%d.png", kind));
@@ -349,21 +326,22 @@ void PlayingGameScene::SwitchRemoveItself(Node* fruit) {
     if (cover) centredChild(fresh, "WaiPiece.png", 1, tag(ItemTag::Cover), false);
     if (lock) centredChild(fresh, "Lock.png", 1, tag(ItemTag::Lock), false);
     if (bomb) addBombLook(fresh, countdown, 1);
-    cells[cell].state = 1;
-    cells[cell].sprite = fresh;
-    cells[cell].kind = kind;
-    fruitMap[fresh] = FruitData{kind, (kind - 1) % 3 + 1, cells[cell].x, cells[cell].y};
+    model_.cell(cell).state = 1;
+    model_.cell(cell).sprite = fresh;
+    model_.cell(cell).kind = kind;
+    model_.items()[fresh] =
+        FruitData{kind, (kind - 1) % 3 + 1, model_.cell(cell).x, model_.cell(cell).y};
 }
 
-void PlayingGameScene::Switch_Over_Fly(float) {
+void PlayingGameScene::endReorder(float) {
     if (Node* spinner = getChildByTag(tag(BoardTag::Spinner)))
         spinner->runAction(Sequence::create(FadeTo::create(0.3f, 100), RemoveSelf::create()));
     if (Node* caption = getChildByTag(tag(BoardTag::Caption)))
         caption->runAction(Sequence::create(FadeTo::create(0.5f, 100), RemoveSelf::create()));
     for (int cell = 0; cell < kCellCount; ++cell) {
-        Node* sprite = cells[cell].sprite;
-        if (cells[cell].state != 1 || !sprite || cells[cell].kind > 10) continue;
+        Node* sprite = model_.cell(cell).sprite;
+        if (model_.cell(cell).state != 1 || !sprite || isMonster(model_.cell(cell).kind)) continue;
         sprite->runAction(MoveTo::create(0.3f, cellPosition(cell)));
     }
-    schedule([this](float dt) { Switch_Check_Blank(dt); }, 3.0f, "Switch_Check_Blank");
+    schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
 }

@@ -5,6 +5,7 @@
 #include "board/PlayingGameScene.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
+#include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
@@ -34,67 +35,67 @@ void runBannerPath(Node* banner, float waitSec, float leaveSec) {
 
 } // namespace
 
-void PlayingGameScene::ShowTargetLayer(float) {
+void PlayingGameScene::showTargetIntro(float) {
     auto intro = TargetShowLayer::create();
     if (!intro) {
         // Without its intro the level still has to start.
-        TargetShowOut();
-        StartPlayGame();
+        popTargetIcons();
+        startPlay();
         return;
     }
-    intro->setOnFirstArrival([this] { TargetShowOut(); });
-    intro->setOnClose([this](int) { StartPlayGame(); });
+    intro->setOnFirstArrival([this] { popTargetIcons(); });
+    intro->setOnClose([this](int) { startPlay(); });
     intro->openIn(this, 3, tag(BoardTag::Dialog));
     intro->dropIn(intro.get(), {-480, 0}, {30, 0}, {0, 0}, 0.4f, 0.2f);
 }
 
-void PlayingGameScene::TargetShowOut() {
+void PlayingGameScene::popTargetIcons() {
     for (int i = 0; i < 4; ++i) {
         Node* icon = getChildByTag(boardTag(BoardTag::TargetIconBase, i));
         if (!icon) continue;
         icon->setScale(0.9f);
         icon->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 0.9f)));
     }
-    if (statusPanel) statusPanel->TargetNumShowOut();
+    if (statusPanel_) statusPanel_->TargetNumShowOut();
 }
 
-void PlayingGameScene::StartPlayGame() {
-    // 1.
-    SetToolMenuEnabled(true);
-    // 2.
-    schedule([this](float dt) { Check_Fruit_Cut(dt); }, 0.02f, "Check_Fruit_Cut");
-    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.07f, "Check_Blank_Data");
-    schedule([this](float dt) { UpdateTotalScore(dt); }, 0.08f, "UpdateTotalScore");
-    schedule([this](float dt) { Check_Update_Progress(dt); }, 0.1f, "Check_Update_Progress");
-    schedule([this](float dt) { Switch_Check_Blank(dt); }, 3.0f, "Switch_Check_Blank");
-    schedule([this](float dt) { idleHint.tick(*this, dt); }, 0, "IdleHintTick");
-    // 3.
-    if (tipsLeft > 0) TeachTipShow(1);
-    // 4.
+void PlayingGameScene::startPlay() {
+    // Touch and the booster bar on.
+    setBoosterBarEnabled(true);
+    // The timers of play.
+    schedule([this](float dt) { sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
+    schedule([this](float dt) { gravityPass(dt); }, 0.07f, "Check_Blank_Data");
+    schedule([this](float dt) { scoreTick(dt); }, 0.08f, "UpdateTotalScore");
+    schedule([this](float) { scoreBar_.tick(model_); }, 0.1f, "Check_Update_Progress");
+    schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
+    schedule([this](float dt) { idleHint_.tick(*this, dt); }, 0, "IdleHintTick");
+    // The first tutorial tip.
+    if (tutorial_.tipsLeft() > 0) showTip(1);
+    // The start gift: three more moves, or a line fruit.
     const int gift = GlobalData::instance()->GetGiftType();
     if (gift == 0) {
-        movesLeft += 3;
-        if (statusPanel) statusPanel->UpdateLimitMove(3);
+        model_.setMovesLeft(model_.movesLeft() + 3);
+        if (statusPanel_) statusPanel_->UpdateLimitMove(3);
     } else if (gift == 1 || gift == 2) {
-        int cell = GetFlyDotNum();
-        if (!isCell(cell) || !cells[cell].sprite) cell = GetFlyDotNum();
-        if (isCell(cell) && cells[cell].sprite) {
+        int cell = lineFruitTarget();
+        if (!isCell(cell) || !model_.cell(cell).sprite) cell = lineFruitTarget();
+        if (isCell(cell) && model_.cell(cell).sprite) {
             auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
-            fog->setPosition(cells[cell].sprite->getPosition());
+            fog->setPosition(model_.cell(cell).sprite->getPosition());
             addChild(
                 fog, 2,
                 markerTag(gift == 1 ? LineDirection::Horizontal : LineDirection::Vertical, cell));
-            HightLightFlyDot(fog);
+            markerArrived(fog);
         }
     }
-    // 5.
-    OrchardGlow_NewSdk::UmengLevelCount(currentLevel + 1, 0);
+    // The level start is reported.
+    OrchardGlow_NewSdk::UmengLevelCount(currentLevel_ + 1, 0);
 }
 
-void PlayingGameScene::ShowWarningToOver(float) {
+void PlayingGameScene::showFewMovesWarning(float) {
     // The first five levels are short enough without it; one warning on
     // screen at a time.
-    if (levelWon == 1 || currentLevel <= 4 || getChildByTag(tag(BoardTag::Warning))) return;
+    if (model_.levelWon() || currentLevel_ <= 4 || getChildByTag(tag(BoardTag::Warning))) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/MoveLeft.mp3");
     auto warning = Sprite::createWithSpriteFrameName("ThreeMoveLeft.png");
     const float w = warning->getContentSize().width;
@@ -105,46 +106,46 @@ void PlayingGameScene::ShowWarningToOver(float) {
                          MoveTo::create(0.3f, {480 + w / 2 + 20, 520}), RemoveSelf::create()));
 }
 
-void PlayingGameScene::LevelCompleteShow(float) {
-    // 1.
+void PlayingGameScene::showLevelComplete(float) {
+    // Its sound.
     MusicPlayManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
-    // 2.
+    // The banner.
     auto banner = Sprite::create("levelComplete.png");
     addChild(banner, 4);
     runBannerPath(banner, 1.5f, 0.3f);
-    // 3. The first level never has a bonus phase.
+    // The first level never has a bonus phase.
     scheduleOnce(
         [this](float) {
-            if (movesLeft > 0 && currentLevel > 0)
-                BlastTimeStart(0);
+            if (model_.movesLeft() > 0 && currentLevel_ > 0)
+                startBonusPhase(0);
             else
-                LevelShowOver(0);
+                endLevelWon(0);
         },
         3.0f, "LevelCompleteShow");
 }
 
-void PlayingGameScene::BlastTimeStart(float) {
+void PlayingGameScene::startBonusPhase(float) {
     MusicPlayManager* music = MusicPlayManager::instance();
-    // 1.
+    // Its sound.
     music->PlaySoundEffect("Music/BlastTime.mp3");
-    // 2. A few moves go without the show.
-    if (movesLeft <= 3) {
-        scheduleOnce([this](float dt) { BlastTimeBow(dt); }, 0.5f, "BlastTimeBow");
+    // A few moves go without the show.
+    if (model_.movesLeft() <= 3) {
+        scheduleOnce([this](float dt) { startBonusBursts(dt); }, 0.5f, "BlastTimeBow");
         return;
     }
-    // 3.
+    // The banner and fireworks while the phase runs.
     music->PlaySoundEffect("Music/WowAwesome.mp3");
     auto banner = Sprite::createWithSpriteFrameName("OG_Game_BlastTime.png");
     addChild(banner, 4);
     runBannerPath(banner, 1.5f, 0.2f);
-    BlastTimeShin(0);
-    schedule([this](float dt) { BlastTimeShin(dt); }, 0.6f, "BlastTimeShin");
-    scheduleOnce([this](float dt) { BlastTimeBow(dt); }, 3.0f, "BlastTimeBow");
+    bonusFirework(0);
+    schedule([this](float dt) { bonusFirework(dt); }, 0.6f, "BlastTimeShin");
+    scheduleOnce([this](float dt) { startBonusBursts(dt); }, 3.0f, "BlastTimeBow");
     // Quick refills while the phase runs.
-    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.02f, "Check_Blank_Data");
+    schedule([this](float dt) { gravityPass(dt); }, 0.02f, "Check_Blank_Data");
 }
 
-void PlayingGameScene::BlastTimeShin(float) {
+void PlayingGameScene::bonusFirework(float) {
     MusicPlayManager::instance()->PlaySoundEffect("Music/Fireworks.mp3");
     const long a = Random::next();
     const long b = Random::next();
@@ -158,43 +159,44 @@ void PlayingGameScene::BlastTimeShin(float) {
     addChild(firework, 3);
 }
 
-void PlayingGameScene::BlastTimeBow(float) {
+void PlayingGameScene::startBonusBursts(float) {
     // Scheduled first: a check that ends the phase cancels the timer it runs under.
-    schedule([this](float dt) { BlastTimeCheck(dt); }, 1.2f, "BlastTimeCheck");
-    BlastTimeCheck(0);
+    schedule([this](float dt) { bonusPhaseStep(dt); }, 1.2f, "BlastTimeCheck");
+    bonusPhaseStep(0);
 }
 
-void PlayingGameScene::BlastTimeCheck(float) {
-    // 1.
+void PlayingGameScene::bonusPhaseStep(float) {
+    // The fireworks stop.
     unschedule("BlastTimeShin");
 
-    // 2. Line fruits on the board go first, each firing its line.
+    // Line fruits on the board go first, each firing its line.
     bool burst = false;
     for (int cell = 0; cell < kCellCount; ++cell) {
-        Node* fruit = cells[cell].state == 1 ? itemOf(cell) : nullptr;
+        Node* fruit = model_.cell(cell).state == 1 ? itemOf(cell) : nullptr;
         if (!fruit) continue;
-        auto found = fruitMap.find(fruit);
-        if (found == fruitMap.end() || found->second.kind < 1) continue;
+        auto found = model_.items().find(fruit);
+        if (found == model_.items().end() || found->second.kind <= kindCode(ItemKind::None))
+            continue;
         const bool horizontal = fruit->getChildByTag(tag(ItemTag::HorizontalMark)) != nullptr;
         const bool vertical = fruit->getChildByTag(tag(ItemTag::VerticalMark)) != nullptr;
         if (!horizontal && !vertical) continue;
-        if (lineState < 0) lineState = 0;
-        FruitCutedBow(fruit);
-        if (vertical && lineState < 1) lineState = 1;
+        if (model_.lineState() < 0) model_.setLineState(0);
+        burstItem(fruit);
+        if (vertical && model_.lineState() < 1) model_.setLineState(1);
         burst = true;
     }
 
-    // 3.
+    // Their bursts come first; the next check looks again.
     if (burst) return;
 
-    // 4. Up to three moves become fairies; their line fruits burst next tick.
-    if (movesLeft > 0) {
-        const int k = std::min(movesLeft, 3);
-        movesLeft -= k;
-        if (statusPanel) statusPanel->UpdateLimitMove(-k);
+    // Up to three moves become fairies; their line fruits burst next tick.
+    if (model_.movesLeft() > 0) {
+        const int k = std::min(model_.movesLeft(), 3);
+        model_.setMovesLeft(model_.movesLeft() - k);
+        if (statusPanel_) statusPanel_->UpdateLimitMove(-k);
         for (int i = 0; i < k; ++i) {
-            const int cell = GetFlyDotNum();
-            if (!isCell(cell) || !cells[cell].sprite) continue;
+            const int cell = lineFruitTarget();
+            if (!isCell(cell) || !model_.cell(cell).sprite) continue;
             LineDirection dir = i == 0 ? LineDirection::Horizontal : LineDirection::Vertical;
             if (i == 2)
                 dir = Random::next() % 2 == 0 ? LineDirection::Horizontal : LineDirection::Vertical;
@@ -203,39 +205,38 @@ void PlayingGameScene::BlastTimeCheck(float) {
             fairy->setPosition(from);
             fairy->setScale(1.2f);
             addChild(fairy, 3, markerTag(dir, cell));
-            const Vec2 to = cells[cell].sprite->getPosition();
+            const Vec2 to = model_.cell(cell).sprite->getPosition();
             const int dx = static_cast<int>(to.x - from.x);
             const int dy = static_cast<int>(to.y - from.y);
             const int d = static_cast<int>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
-            // Tagged as a fairy in flight, so the score tick does not send it elsewhere.
-            auto flight =
-                Sequence::create(MoveTo::create(static_cast<float>(d) / 1000, to),
-                                 CallFunc::create([this](Node* n) { HightLightFlyDot(n); }));
+            // Tagged as a fairy in flight, so the model_.score() tick does not send it elsewhere.
+            auto flight = Sequence::create(MoveTo::create(static_cast<float>(d) / 1000, to),
+                                           CallFunc::create([this](Node* n) { markerArrived(n); }));
             flight->setTag(tag(ActionTag::Flight));
             fairy->runAction(flight);
         }
         return;
     }
 
-    // 5.
+    // Nothing left to burst: the win hand-over in 2 s.
     unschedule("BlastTimeCheck");
-    scheduleOnce([this](float dt) { LevelShowOver(dt); }, 2.0f, "LevelShowOver");
+    scheduleOnce([this](float dt) { endLevelWon(dt); }, 2.0f, "LevelShowOver");
 }
 
-void PlayingGameScene::LevelShowOver(float) {
+void PlayingGameScene::endLevelWon(float) {
     GlobalData* record = GlobalData::instance();
     record->SetPlayChance(3);
     // The bar lags the score (it may still be filling after the bonus
-    // phase): it completes now, so the stars kept are those the score earned.
-    FillScoreBarToScore();
-    record->SetStarOfLevel(starCount);
-    TransToGameOver(0);
+    // phase): it completes now, so the stars kept are those the model_.score() earned.
+    scoreBar_.fillToScore(model_);
+    record->SetStarOfLevel(model_.starCount());
+    openResultScreen(0);
 }
 
-void PlayingGameScene::LevelFaileShow(float) {
+void PlayingGameScene::showOutOfMoves(float) {
     auto banner = Sprite::createWithSpriteFrameName("outofmove.png");
     addChild(banner, 3);
     runBannerPath(banner, 1.0f, 0.3f);
     GlobalData::instance()->SetFailType(1);
-    scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 2.5f, "MovesZeroToOver");
+    scheduleOnce([this](float dt) { offerContinue(dt); }, 2.5f, "MovesZeroToOver");
 }

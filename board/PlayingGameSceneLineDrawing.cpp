@@ -1,9 +1,11 @@
 // Line drawing: the touch handlers, the 0.02 s sampler, the chain rules and
 // the segments between chain fruits.
 
+#include "board/BoardGeometry.h"
 #include "board/ChainRules.h"
 #include "board/PlayingGameScene.h"
 #include "common/BoardTags.h"
+#include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 #include "services/MusicPlayManager.h"
@@ -44,63 +46,56 @@ template <size_t N> void cutListBack(std::array<int, N>& list) {
 } // namespace
 
 void PlayingGameScene::touchBegan(const Touch* touch, void*) {
-    idleHint.touched();
-    if (touch) touchPoint = convertToNodeSpace(touch->getLocation());
+    idleHint_.touched();
+    if (touch) touchPoint_ = convertToNodeSpace(touch->getLocation());
     // The counters start over for the new chain; moves still to end keep theirs.
-    moveEnds.freeze(MoveEndCounters());
-    chainCount = 0;
-    lineBlastCount = 0;
-    chainBurst = 0;
-    chainKind = 0;
+    moveEnds_.freeze(moveEndCounters());
+    model_.setChainCount(0);
+    model_.setLineBlastCount(0);
+    model_.setChainBurst(false);
+    model_.setChainKind(0);
 }
 
 void PlayingGameScene::touchMoved(const Touch* touch, void*) {
-    if (touch) touchPoint = convertToNodeSpace(touch->getLocation());
+    if (touch) touchPoint_ = convertToNodeSpace(touch->getLocation());
 }
 
 void PlayingGameScene::touchEnded(const Touch*, void*) {
-    touchPoint = {0, 0};
-    boardSettled = 0;
-    SetBlankCube(-1, -1);
-    FruitStartBow();
-    chainKind = 0;
-    lineState = -2;
-    hLineList[0] = -1;
-    vLineList[0] = -1;
-    lastHitCell = -1;
-    initComibCut();
-    if (tipPicture && tipState == 1) {
-        tipPicture->removeFromParent(true);
-        tipPicture = nullptr;
-        if (tipFinger) {
-            tipFinger->removeFromParent(true);
-            tipFinger = nullptr;
-        }
-    }
+    touchPoint_ = {0, 0};
+    model_.setBoardSettled(false);
+    fireChainLines(-1, -1);
+    burstChain();
+    model_.setChainKind(0);
+    model_.setLineState(-2);
+    model_.horizontalLines()[0] = -1;
+    model_.verticalLines()[0] = -1;
+    model_.setLastHitCell(-1);
+    clearLineLists();
+    tutorial_.released();
 }
 
-void PlayingGameScene::Check_Fruit_Cut(float) {
+void PlayingGameScene::sampleFinger(float) {
     Vec2 hit;
     int reach = kFingerReach;
-    const bool blade = fireKnife != nullptr;
+    const bool blade = fireKnife_ != nullptr;
     if (blade) {
-        hit = fireKnife->getPosition();
-        touchPoint = hit;
-        reach = static_cast<int>(fireKnife->getScale() * 90 + 10);
+        hit = fireKnife_->getPosition();
+        touchPoint_ = hit;
+        reach = static_cast<int>(fireKnife_->getScale() * 90 + 10);
     } else {
-        if (touchPoint.x == 0 && touchPoint.y == 0) {
-            touchPoint.x = -1;
+        if (touchPoint_.x == 0 && touchPoint_.y == 0) {
+            touchPoint_.x = -1;
             return;
         }
-        hit = touchPoint;
+        hit = touchPoint_;
     }
 
     // The map is keyed by address; walked in the order the items were made,
     // the item taken when several are in reach is the same in every process,
     // so a seed and a script always play the same game.
     std::vector<FruitMap::iterator> walk;
-    walk.reserve(fruitMap.size());
-    for (auto it = fruitMap.begin(); it != fruitMap.end(); ++it)
+    walk.reserve(model_.items().size());
+    for (auto it = model_.items().begin(); it != model_.items().end(); ++it)
         walk.push_back(it);
     std::sort(walk.begin(), walk.end(), [](FruitMap::iterator a, FruitMap::iterator b) {
         return a->first->creationOrder() < b->first->creationOrder();
@@ -108,121 +103,119 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
     for (FruitMap::iterator it : walk) {
         Node* item = it->first.get();
         const int kind = it->second.kind;
-        if (kind >= 15 && !toolShade) continue;
+        if (isMonster(kind) && !toolShade_) continue;
         if (item->getParent() != this) continue; // already off the board
-        const int d = static_cast<int>(GetDistanceBeteenTwoPoint(hit, item->getPosition()));
+        const int d = static_cast<int>(wholePointDistance(hit, item->getPosition()));
         if (d >= reach) continue;
 
         const int cell = item->getTag();
         if (!blade) {
-            if (cell == lastHitCell) return;
-            lastHitCell = cell;
+            if (cell == model_.lastHitCell()) return;
+            model_.setLastHitCell(cell);
         }
-        if (chainKind > 0 && chainKind != kind) return;
-        if (tipFinger && chainKind == 0) {
-            const int t = tipsTotal - tipsLeft;
-            const std::vector<int>& tips = t == 1 ? tipList : t == 2 ? tipList2 : tipList3;
-            if (tips.empty() || lastHitCell != tips[0]) return;
-            tipState = 1;
-        }
+        if (model_.chainKind() > 0 && model_.chainKind() != kind) return;
+        // A finger tip holds every chain but the one on its first cell.
+        if (tutorial_.finger() && model_.chainKind() == 0 &&
+            !tutorial_.startsOnTip(model_.lastHitCell()))
+            return;
         if (!blade) {
-            if (armedTool == 0) {
-                chainKind = kind;
-                AddCutedTag(cell);
+            if (armedTool_ == 0) {
+                model_.setChainKind(kind);
+                addToChain(cell);
             } else {
-                UseArmedTool(item);
+                useArmedBooster(item);
             }
             return;
         }
-        if (kind < 15 && !getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) {
+        if (!isMonster(kind) && !getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) {
             RefPtr<Node> keep(item);
             const Vec2 pos = item->getPosition();
-            if (item->getChildByTag(tag(ItemTag::HorizontalMark))) CrossFruitBow(pos, cell, 0);
-            if (item->getChildByTag(tag(ItemTag::VerticalMark))) CrossFruitBow(pos, cell, 1);
-            FruitCutedBow(item);
+            if (item->getChildByTag(tag(ItemTag::HorizontalMark))) fireLineBlast(pos, cell, 0);
+            if (item->getChildByTag(tag(ItemTag::VerticalMark))) fireLineBlast(pos, cell, 1);
+            burstItem(item);
             return;
         }
     }
 }
 
-bool PlayingGameScene::AddCutedTag(int cell) {
-    if (!ChainRules::isChainKind(chainKind)) return false;
+bool PlayingGameScene::addToChain(int cell) {
+    if (!ChainRules::isChainKind(model_.chainKind())) return false;
     int i = 0;
     for (; i < kCellCount; ++i) {
-        if (chainCells[i] < 0) break;
-        if (chainCells[i] == cell) break;
+        if (model_.chainAt(i) < 0) break;
+        if (model_.chainAt(i) == cell) break;
     }
     if (i >= kCellCount) return false;
 
-    if (chainCells[i] == cell) {
+    if (model_.chainAt(i) == cell) {
         // Cutting back to entry i.
         if (i <= 7) {
-            if (redCircle) redCircle->removeFromParent(true);
-            if (redSpinner) redSpinner->removeFromParent(true);
-            redCircle = redSpinner = nullptr;
-        } else if (redCircle) {
+            if (redCircle_) redCircle_->removeFromParent(true);
+            if (redSpinner_) redSpinner_->removeFromParent(true);
+            redCircle_ = redSpinner_ = nullptr;
+        } else if (redCircle_) {
             const float scale = i == 8 ? 0.8f : i == 9 ? 1.0f : i == 10 ? 1.2f : 1.4f;
-            redCircle->runAction(ScaleTo::create(0.2f, scale));
+            redCircle_->runAction(ScaleTo::create(0.2f, scale));
         }
-        Node* kept = itemOf(chainCells[i]);
-        if (redCircle && kept) {
-            if (!redSpinner) {
+        Node* kept = itemOf(model_.chainAt(i));
+        if (redCircle_ && kept) {
+            if (!redSpinner_) {
                 auto spinner = Sprite::createWithSpriteFrameName("Red_Rotate.png");
                 spinner->setPosition(kept->getPosition());
                 spinner->setScale(0.4f);
                 addChild(spinner, -3);
                 spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, 180)));
-                redSpinner = spinner;
+                redSpinner_ = spinner;
             } else {
-                redSpinner->setPosition(kept->getPosition());
+                redSpinner_->setPosition(kept->getPosition());
             }
-            redCircle->setPosition(kept->getPosition());
+            redCircle_->setPosition(kept->getPosition());
         }
-        for (int j = i + 1; j < kCellCount && chainCells[j] >= 0; ++j) {
-            if (Node* fruit = itemOf(chainCells[j])) UndoChainFruit(fruit);
+        for (int j = i + 1; j < kCellCount && model_.chainAt(j) >= 0; ++j) {
+            if (Node* fruit = itemOf(model_.chainAt(j))) undoChainFruit(fruit);
             removeChildByTag(boardTag(BoardTag::SegmentBase, j));
-            chainCells[j] = -1;
-            --chainCount;
+            model_.chainAt(j) = -1;
+            model_.setChainCount(model_.chainCount() - 1);
         }
-        const int at = chainCells[i];
-        switch (lineState) {
+        const int at = model_.chainAt(i);
+        switch (model_.lineState()) {
         case 2:
-            hLineList[0] = vLineList[0] = at;
-            cutListBack(hLineList);
-            cutListBack(vLineList);
+            model_.horizontalLines()[0] = model_.verticalLines()[0] = at;
+            cutListBack(model_.horizontalLines());
+            cutListBack(model_.verticalLines());
             break;
         case 1: {
-            const int replaced = vLineList[0];
-            vLineList[0] = at;
+            const int replaced = model_.verticalLines()[0];
+            model_.verticalLines()[0] = at;
             if (columnOfEntry(at) != columnOfEntry(replaced)) {
-                emptyList(hLineList);
-                cutListBack(vLineList);
+                emptyList(model_.horizontalLines());
+                cutListBack(model_.verticalLines());
             }
             break;
         }
         case 0: {
-            const int replaced = hLineList[0];
-            hLineList[0] = at;
+            const int replaced = model_.horizontalLines()[0];
+            model_.horizontalLines()[0] = at;
             if (rowOfEntry(at) != rowOfEntry(replaced)) {
-                cutListBack(hLineList);
-                emptyList(vLineList);
+                cutListBack(model_.horizontalLines());
+                emptyList(model_.verticalLines());
             }
             break;
         }
         default:
-            emptyList(hLineList);
-            emptyList(vLineList);
+            emptyList(model_.horizontalLines());
+            emptyList(model_.verticalLines());
             break;
         }
         return false;
     }
 
     if (i > 0) {
-        const int last = chainCells[i - 1];
+        const int last = model_.chainAt(i - 1);
         if (!ChainRules::touches(last, cell)) return false;
     }
-    ++chainCount;
-    chainCells[i] = cell;
+    model_.setChainCount(model_.chainCount() + 1);
+    model_.chainAt(i) = cell;
     Node* fruit = itemOf(cell);
     if (!fruit) return false;
 
@@ -234,7 +227,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         flash->setScale(0.5f);
         addChild(flash, 2);
         flash->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f),
-                                          CallFunc::create([this](Node* n) { RemoveItself(n); })));
+                                          CallFunc::create([this](Node* n) { removeNode(n); })));
 
         if (!fruit->getActionByTag(tag(ActionTag::Wobble))) {
             auto wobble = RepeatForever::create(Sequence::create(
@@ -245,32 +238,32 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         }
 
         if (i == 8) {
-            if (!redCircle && currentLevel > 1) {
+            if (!redCircle_ && currentLevel_ > 1) {
                 auto circle = Sprite::createWithSpriteFrameName("Red_Circle.png");
                 circle->setScale(0);
                 addChild(circle, -3);
                 circle->runAction(ScaleTo::create(0.2f, 0.8f));
-                redCircle = circle;
+                redCircle_ = circle;
             }
-        } else if (i >= 9 && i <= 11 && redCircle) {
-            redCircle->runAction(ScaleTo::create(0.2f, i == 9 ? 1.0f : i == 10 ? 1.2f : 1.4f));
+        } else if (i >= 9 && i <= 11 && redCircle_) {
+            redCircle_->runAction(ScaleTo::create(0.2f, i == 9 ? 1.0f : i == 10 ? 1.2f : 1.4f));
         }
-        if (redCircle) {
-            if (!redSpinner) {
+        if (redCircle_) {
+            if (!redSpinner_) {
                 auto spinner = Sprite::createWithSpriteFrameName("Red_Rotate.png");
                 spinner->setPosition(pos);
                 spinner->setScale(0.4f);
                 addChild(spinner, -2);
                 spinner->runAction(RepeatForever::create(RotateBy::create(0.6f, -180)));
-                redSpinner = spinner;
+                redSpinner_ = spinner;
                 MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Select.mp3");
             } else {
-                redSpinner->setPosition(pos);
+                redSpinner_->setPosition(pos);
             }
-            redCircle->setPosition(pos);
+            redCircle_->setPosition(pos);
         }
 
-        int step = chainCount - 1;
+        int step = model_.chainCount() - 1;
         if (step > 11) step %= 12;
         MusicPlayManager::instance()->PlayFruitLineEffect(step);
 
@@ -278,7 +271,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         const bool bomb = fruit->getChildByTag(tag(ItemTag::BombNumber)) != nullptr;
         const std::string light = bee    ? std::string("Bee_Light_Small.png")
                                   : bomb ? std::string("HLight_Bomb.png")
-                                         : formatName("Light%d.png", chainKind);
+                                         : formatName("Light%d.png", model_.chainKind());
         Size size = fruit->getContentSize();
         auto highlight = Sprite::createWithSpriteFrameName(light);
         highlight->setPosition(size.width / 2, size.height / 2);
@@ -287,7 +280,7 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         if (i >= 6) {
             const std::string red = bee    ? std::string("Bee_Light_Red.png")
                                     : bomb ? std::string("Red_HLight_Bomb.png")
-                                           : formatName("Red_HLight%d.png", chainKind);
+                                           : formatName("Red_HLight%d.png", model_.chainKind());
             auto overlay = Sprite::createWithSpriteFrameName(red);
             Size hs = highlight->getContentSize();
             overlay->setPosition(hs.width / 2, hs.height / 2);
@@ -300,82 +293,82 @@ bool PlayingGameScene::AddCutedTag(int cell) {
         }
 
         if (Node* h = fruit->getChildByTag(tag(ItemTag::HorizontalMark))) {
-            if (lineState < 0) {
-                lineState = 0;
-            } else if (lineState == 0) {
-                lineState = 2;
+            if (model_.lineState() < 0) {
+                model_.setLineState(0);
+            } else if (model_.lineState() == 0) {
+                model_.setLineState(2);
                 if (h->getRotation() != 90) h->runAction(RotateTo::create(0.3f, 90));
-            } else if (lineState == 1) {
-                lineState = 2;
+            } else if (model_.lineState() == 1) {
+                model_.setLineState(2);
             }
         }
         if (Node* v = fruit->getChildByTag(tag(ItemTag::VerticalMark))) {
-            if (lineState < 0) {
-                lineState = 1;
-            } else if (lineState == 0) {
-                lineState = 2;
-            } else if (lineState == 1) {
-                lineState = 2;
+            if (model_.lineState() < 0) {
+                model_.setLineState(1);
+            } else if (model_.lineState() == 0) {
+                model_.setLineState(2);
+            } else if (model_.lineState() == 1) {
+                model_.setLineState(2);
                 if (v->getRotation() != 90) v->runAction(RotateTo::create(0.3f, 90));
             }
         }
     }
 
-    switch (lineState) {
+    switch (model_.lineState()) {
     case 0: {
-        const int p = hLineList[0];
-        hLineList[0] = cell;
+        const int p = model_.horizontalLines()[0];
+        model_.horizontalLines()[0] = cell;
         if (rowOfEntry(cell) != rowOfEntry(p)) {
-            emptyList(vLineList);
-            cutListBack(hLineList);
+            emptyList(model_.verticalLines());
+            cutListBack(model_.horizontalLines());
         }
         break;
     }
     case 1: {
-        const int p = vLineList[0];
-        vLineList[0] = cell;
+        const int p = model_.verticalLines()[0];
+        model_.verticalLines()[0] = cell;
         if (columnOfEntry(cell) != columnOfEntry(p)) {
-            emptyList(hLineList);
-            cutListBack(vLineList);
+            emptyList(model_.horizontalLines());
+            cutListBack(model_.verticalLines());
         }
         break;
     }
     case 2: {
-        const int ph = hLineList[0], pv = vLineList[0];
-        hLineList[0] = vLineList[0] = cell;
-        if (columnOfEntry(cell) != columnOfEntry(pv)) cutListBack(vLineList);
-        if (rowOfEntry(cell) != rowOfEntry(ph)) cutListBack(hLineList);
+        const int ph = model_.horizontalLines()[0], pv = model_.verticalLines()[0];
+        model_.horizontalLines()[0] = model_.verticalLines()[0] = cell;
+        if (columnOfEntry(cell) != columnOfEntry(pv)) cutListBack(model_.verticalLines());
+        if (rowOfEntry(cell) != rowOfEntry(ph)) cutListBack(model_.horizontalLines());
         break;
     }
     default:
         break;
     }
 
-    if (i > 0) PutLineOnFruit(chainCells[i - 1], cell, i);
+    if (i > 0) drawSegment(model_.chainAt(i - 1), cell, i);
     return true;
 }
 
-void PlayingGameScene::UndoChainFruit(Node* fruit) {
+void PlayingGameScene::undoChainFruit(Node* fruit) {
     fruit->stopActionByTag(tag(ActionTag::Wobble));
     fruit->runAction(ScaleTo::create(0.2f, 1.0f));
     fruit->removeChildByTag(tag(ItemTag::Highlight));
     fruit->removeChildByTag(tag(ItemTag::HorizontalLight));
     fruit->removeChildByTag(tag(ItemTag::VerticalLight));
     if (fruit->getChildByTag(tag(ItemTag::HorizontalMark))) {
-        if (lineState == 2)
-            lineState = 1;
-        else if (lineState == 0)
-            lineState = -1;
+        if (model_.lineState() == 2)
+            model_.setLineState(1);
+        else if (model_.lineState() == 0)
+            model_.setLineState(-1);
     }
     if (fruit->getChildByTag(tag(ItemTag::VerticalMark))) {
-        if (lineState == 2)
-            lineState = 0;
-        else if (lineState == 1)
-            lineState = -1;
+        if (model_.lineState() == 2)
+            model_.setLineState(0);
+        else if (model_.lineState() == 1)
+            model_.setLineState(-1);
     }
 }
 
-void PlayingGameScene::PutLineOnFruit(int from, int to, int index) {
+void PlayingGameScene::drawSegment(int from, int to, int index) {
     if (from < 0 || to < 0) return;
     Node* a = itemOf(from);
     Node* b = itemOf(to);
@@ -401,18 +394,4 @@ void PlayingGameScene::PutLineOnFruit(int from, int to, int index) {
         formatName(index <= 9 ? "OG_Line_%d.png" : "OG_Red_Line_%d.png", picture));
     segment->setPosition(at);
     addChild(segment, -3, boardTag(BoardTag::SegmentBase, index));
-}
-
-float PlayingGameScene::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
-    // Whole points as the rule has it, squared in 64 bits: a point far off
-    // the board must give a far distance, not an overflow.
-    const long long dx = static_cast<long long>(a.x) - static_cast<long long>(b.x);
-    const long long dy = static_cast<long long>(a.y) - static_cast<long long>(b.y);
-    return std::sqrt(static_cast<float>(dx * dx + dy * dy));
-}
-
-int PlayingGameScene::CaculateCutAngel(float dy, float dx) {
-    const float radians =
-        static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
-    return static_cast<int>(radians * 180 / 3.14);
 }

@@ -4,6 +4,7 @@
 #include "board/PlayingGameScene.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
+#include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
@@ -23,19 +24,19 @@ int randomBelow(long bound) {
 // Debris of a damaging hit on a block of kind; "" for kinds that take none.
 const char* debrisOf(int kind) {
     switch (kind) {
-    case -10:
+    case kindCode(ItemKind::SpreadingCube):
         return "Obstacle_Honey.plist";
-    case -7:
+    case kindCode(ItemKind::StoneBlock3):
         return "ObstacleSpiece3.plist";
-    case -6:
+    case kindCode(ItemKind::StoneBlock2):
         return "ObstacleSpiece2.plist";
-    case -5:
+    case kindCode(ItemKind::StoneBlock1):
         return "ObstacleSpiece1.plist";
-    case -3:
+    case kindCode(ItemKind::DropBlock3):
         return "ObstacleDropPiece3.plist";
-    case -2:
+    case kindCode(ItemKind::DropBlock2):
         return "ObstacleDropPiece2.plist";
-    case -1:
+    case kindCode(ItemKind::DropBlock1):
         return "ObstacleDropPiece1.plist";
     default:
         return "";
@@ -45,13 +46,13 @@ const char* debrisOf(int kind) {
 // The picture of the outer layer a hit removes from a block of kind.
 const char* layerPictureOf(int kind) {
     switch (kind) {
-    case -7:
+    case kindCode(ItemKind::StoneBlock3):
         return "obstale3.png";
-    case -6:
+    case kindCode(ItemKind::StoneBlock2):
         return "obstale2.png";
-    case -3:
+    case kindCode(ItemKind::DropBlock3):
         return "obstacleDrop3.png";
-    case -2:
+    case kindCode(ItemKind::DropBlock2):
         return "obstacleDrop2.png";
     default:
         return "";
@@ -68,29 +69,30 @@ Node* innermostLayer(Node* block) {
 
 // Index of the first target of kind, or -1.
 int targetIndexOf(const PlayingGameScene& board, int kind) {
-    for (int i = 0;
-         i + 1 < board.targetIntCount && i + 1 < static_cast<int>(board.targetList.size()); i += 2)
-        if (board.targetList[i] == kind) return i / 2;
+    for (int i = 0; i + 1 < board.model().targetIntCount() &&
+                    i + 1 < static_cast<int>(board.model().targetList().size());
+         i += 2)
+        if (board.model().targetList()[i] == kind) return i / 2;
     return -1;
 }
 
 } // namespace
 
-void PlayingGameScene::setObscaleBow(int cell) {
-    // 1.
+void PlayingGameScene::hitObstacle(int cell) {
+    // Only a cell holding an obstacle, not still showing its last hit.
     if (!isCell(cell)) return;
-    CellRecord& rec = cells[cell];
-    if (rec.state != 1 || rec.kind > 0 || !rec.sprite) return;
+    CellRecord& rec = model_.cell(cell);
+    if (rec.state != 1 || !isObstacle(rec.kind) || !rec.sprite) return;
     if (getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) return;
     Node* block = rec.sprite;
-    auto found = fruitMap.find(block);
-    if (found == fruitMap.end() || found->second.kind >= 0) return;
+    auto found = model_.items().find(block);
+    if (found == model_.items().end() || !isObstacle(found->second.kind)) return;
     const int kind = found->second.kind;
-    // 6.
-    if (kind == -4 || kind == -8 || kind == -9 || kind < -10) return;
+    // Unbreakable ones take no hit.
+    if (isUnbreakable(kind)) return;
     RefPtr<Node> keep(block);
 
-    // 2.
+    // Debris, marking the cell as hit until it ends.
     MusicPlayManager::instance()->PlaySoundEffect("Music/StonePiece.mp3");
     auto debris = BoardEffects::createParticle(debrisOf(kind), true);
     debris->setPosition(block->getPosition());
@@ -99,66 +101,66 @@ void PlayingGameScene::setObscaleBow(int cell) {
     const int target = targetIndexOf(*this, kind);
     const Vec2 pos = block->getPosition();
 
-    // 3.
-    if (kind == -7 || kind == -6 || kind == -3 || kind == -2) {
+    // A layer comes off (and flies to its target); the block stays.
+    if (hasInnerLayer(kind)) {
         if (target >= 0) {
             auto piece = Sprite::create(layerPictureOf(kind));
             piece->setPosition(pos);
             piece->setOpacity(210);
             addChild(piece, 2);
-            FruitFlyToTarget(piece, target);
+            flyToTarget(piece, target);
         }
         Node* inner = innermostLayer(block);
         if (inner != block) inner->removeFromParent(true);
         rec.kind = kind + 1;
         found->second.kind = kind + 1;
-        bombCountdown[cell] = -1;
+        model_.bombCountdown(cell) = -1;
         return;
     }
 
-    // 4. - 5. The last layer, or a spreading cube: the cell empties.
-    if (kind == -10) {
+    // The last layer, or a spreading cube: the cell empties.
+    if (isSpreadingCube(kind)) {
         auto honey = BoardEffects::createArmature("HoneyMonster");
         honey->setPosition(pos);
         addChild(honey, 1);
         BoardEffects::play(honey, 2, 1.0f);
-        spreadArmed = 0;
+        model_.setSpreadArmed(0);
     }
-    fruitMap.erase(found);
+    model_.items().erase(found);
     rec.state = 0;
     rec.sprite = nullptr;
     rec.kind = 0;
-    if (kind != -10) bombCountdown[cell] = -1;
+    if (!isSpreadingCube(kind)) model_.bombCountdown(cell) = -1;
     if (target >= 0) {
         // Off the cell's tag, so that what the refill puts there is the cell's item.
         block->setTag(tag(BoardTag::Detached));
-        FruitFlyToTarget(block, target);
+        flyToTarget(block, target);
     } else {
         block->removeFromParent(true);
     }
 }
 
-bool PlayingGameScene::CanBeSwallowed(int cell) const {
+bool PlayingGameScene::canBeSwallowed(int cell) const {
     if (!isCell(cell)) return false;
-    const CellRecord& rec = cells[cell];
-    if (rec.state <= 0 || rec.kind < 1 || rec.kind > 6 || !rec.sprite) return false;
+    const CellRecord& rec = model_.cell(cell);
+    if (rec.state <= 0 || !isFruit(rec.kind) || !rec.sprite) return false;
     const Node* fruit = rec.sprite;
     return !fruit->getChildByTag(tag(ItemTag::Cover)) &&
            !fruit->getChildByTag(tag(ItemTag::Lock)) &&
            !fruit->getChildByTag(tag(ItemTag::BombNumber));
 }
 
-void PlayingGameScene::SwallowIntoCube(int cell, bool withHoney) {
-    CellRecord& rec = cells[cell];
-    // 3. The fruit leaves the cell's tag at once: the cube is the cell's item now.
+void PlayingGameScene::swallowIntoCube(int cell, bool withHoney) {
+    CellRecord& rec = model_.cell(cell);
+    // The fruit leaves the cell's tag at once: the cube is the cell's item now.
     if (Node* fruit = rec.sprite) {
-        fruitMap.erase(fruit);
+        model_.items().erase(fruit);
         fruit->setTag(tag(BoardTag::Detached));
         auto swallow = Sequence::create(DelayTime::create(0.3f), RemoveSelf::create());
         swallow->setTag(tag(ActionTag::Swallow));
         fruit->runAction(swallow);
     }
-    // 4.
+    // The cube in its place.
     const Vec2 pos = cellPosition(cell);
     auto grid = Sprite::createWithSpriteFrameName("InvisibleGrid.png");
     grid->setPosition(pos);
@@ -174,14 +176,14 @@ void PlayingGameScene::SwallowIntoCube(int cell, bool withHoney) {
     }
     rec.state = 1;
     rec.sprite = grid.get();
-    rec.kind = -10;
-    bombCountdown[cell] = -1;
-    fruitMap[grid] = FruitData{-10, 0, rec.x, rec.y};
+    rec.kind = kindCode(ItemKind::SpreadingCube);
+    model_.bombCountdown(cell) = -1;
+    model_.items()[grid] = FruitData{kindCode(ItemKind::SpreadingCube), 0, rec.x, rec.y};
     grid->runAction(Sequence::create(ScaleTo::create(0.4f, 1.2f), ScaleTo::create(0.1f, 1.0f)));
 }
 
-void PlayingGameScene::DiffussionTheCube() {
-    // 1.
+void PlayingGameScene::spreadCube() {
+    // Cubes with a fruit next to them they may swallow.
     std::vector<int> cubes;
     auto neighbours = [](int cell) {
         std::vector<int> out;
@@ -194,89 +196,85 @@ void PlayingGameScene::DiffussionTheCube() {
     auto eligibleAround = [&](int cell) {
         std::vector<int> out;
         for (int n : neighbours(cell))
-            if (CanBeSwallowed(n)) out.push_back(n);
+            if (canBeSwallowed(n)) out.push_back(n);
         return out;
     };
     for (int cell = kCellCount - 1; cell >= 0; --cell) {
-        if (cells[cell].state != 1 || cells[cell].kind != -10) continue;
+        if (model_.cell(cell).state != 1 || !isSpreadingCube(model_.cell(cell).kind)) continue;
         if (!eligibleAround(cell).empty()) cubes.push_back(cell);
     }
     if (cubes.empty()) return;
-    // 2.
+    // One of them, and one of its fruits.
     const int cube = cubes[randomBelow(static_cast<long>(cubes.size()))];
     const std::vector<int> fruits = eligibleAround(cube);
     const int cell = fruits[randomBelow(static_cast<long>(fruits.size()))];
-    // 3. - 4.
-    SwallowIntoCube(cell, true);
+    // The fruit goes into the cube.
+    swallowIntoCube(cell, true);
 }
 
-void PlayingGameScene::ContinueDiffussionCreate() {
+void PlayingGameScene::spreadCubeOnContinue() {
     std::vector<int> fruits;
     for (int cell = kCellCount - 1; cell >= 0; --cell)
-        if (CanBeSwallowed(cell)) fruits.push_back(cell);
+        if (canBeSwallowed(cell)) fruits.push_back(cell);
     if (fruits.empty()) return;
-    SwallowIntoCube(fruits[randomBelow(static_cast<long>(fruits.size()))], false);
+    swallowIntoCube(fruits[randomBelow(static_cast<long>(fruits.size()))], false);
 }
 
-int PlayingGameScene::CheckDiffussionTheCube() {
-    for (const CellRecord& rec : cells)
-        if (rec.state == 1 && (rec.kind == -10 || rec.kind == -9)) return 1;
-    return 0;
-}
-
-void PlayingGameScene::JudgeBigFlyBow() {
+void PlayingGameScene::freeBlueMonsters() {
     for (int row = 1; row <= 7; ++row) {
         for (int col = 1; col <= 6; ++col) {
             const int c = row * 8 + col;
-            if (cells[c].state < 0 || (cells[c].layer != 5 && cells[c].layer != 6)) continue;
-            // 3. One monster lies under a 3 x 3 area: the next two columns are its own.
+            if (model_.cell(c).state < 0 ||
+                (model_.cell(c).layer != 5 && model_.cell(c).layer != 6))
+                continue;
+            // One monster lies under a 3 x 3 area: the next two columns are its own.
             const int examined = c;
             col += 2;
-            // 1.
+            // Any ice over the monster's area still there keeps it.
             bool iceLeft = false;
             for (int d : {-9, -8, -7, -1, 0, 1, 7, 8, 9}) {
                 Node* ice = getChildByTag(boardTag(BoardTag::IceBase, examined + d));
                 if (ice && !ice->getActionByTag(tag(ActionTag::TargetFlight))) iceLeft = true;
             }
             if (iceLeft) continue;
-            // 2.
+            // The ground breaks and the monster flies to its target (or away).
             if (Node* ground = getChildByTag(boardTag(BoardTag::GroundBase, examined))) {
                 auto monster = BoardEffects::createArmature("BlueMonsterAnimation");
                 monster->setPosition(ground->getPosition());
                 addChild(monster, 3);
                 BoardEffects::play(monster, 0);
                 ground->removeFromParent(true);
-                const int target = targetIndexOf(*this, 16);
+                const int target = targetIndexOf(*this, kindCode(ItemKind::BlueMonster));
                 if (target >= 0) {
-                    TheCutFlyToTarget(monster, examined, target);
+                    flyCreatureToTarget(monster, examined, target);
                 } else {
                     monster->runAction(Sequence::create(
                         Spawn::create(FadeTo::create(1.0f, 140), MoveBy::create(1.0f, {0, -30})),
                         RemoveSelf::create()));
                 }
             }
-            cells[examined].layer = 0;
+            model_.cell(examined).layer = 0;
         }
     }
 }
 
-void PlayingGameScene::createBeeFly(Vec2 point, int kind) {
-    // 1.
-    const int target = MagicGetFlyDotNum();
+void PlayingGameScene::launchBee(Vec2 point, int kind) {
+    // The bee's target.
+    const int target = beeTarget();
     Node* item = isCell(target) ? itemOf(target) : nullptr;
     if (!item) return;
     const Vec2 to = item->getPosition();
 
-    // 2. The bee counts as a flight until it strikes, so that no end check
+    // The bee counts as a flight until it strikes, so that no end check
     // decides the level while it is on its way.
     MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Flying.mp3");
     auto bee = BoardEffects::createArmature("BeeAnimation");
     bee->setPosition(point);
     addChild(bee, 4, boardTag(BoardTag::BeeBase, target));
     BoardEffects::play(bee, kind - 1);
-    ++pendingFlights;
+    model_.setPendingFlights(model_.pendingFlights() + 1);
 
-    // 3.
+    // A hop away from the target, then a curve onto it.
     Vec2 hop{point.x - 50, point.y - 70};
     if (to.x > point.x) {
         hop.x = point.x + 50;
@@ -285,43 +283,44 @@ void PlayingGameScene::createBeeFly(Vec2 point, int kind) {
     if (to.y < point.y) hop.y = point.y + 70;
     auto face = CallFunc::create([this, hop, to](Node* n) {
         if (hop.x >= to.x)
-            BeeFlyingBodyRotate(n);
+            faceBeeLeft(n);
         else
-            BeeFlyingBodyRotateReverse(n);
+            faceBeeRight(n);
     });
     BezierPath path{hop, {hop.x, (hop.y + to.y) / 2}, to};
     bee->runAction(Sequence::create(MoveTo::create(0.55f, hop), DelayTime::create(0.4f), face,
                                     EaseOut::create(BezierTo::create(1.5f, path), 1.0f),
-                                    CallFunc::create([this](Node* n) { BeeFlyingOverUpdate(n); })));
+                                    CallFunc::create([this](Node* n) { beeArrived(n); })));
 }
 
-int PlayingGameScene::MagicGetFlyDotNum() {
+int PlayingGameScene::beeTarget() {
     auto headedFor = [this](int cell) {
         return getChildByTag(boardTag(BoardTag::RocketBase, cell)) ||
                getChildByTag(boardTag(BoardTag::BeeBase, cell));
     };
-    const int targets = targetIntCount / 2;
-    // 1.
+    const int targets = model_.targetIntCount() / 2;
+    // Obstacles, guarded fruits and fruits of a target are candidates.
     std::vector<int> candidates;
     for (int c = kCellCount - 1; c >= 0; --c) {
-        const CellRecord& rec = cells[c];
+        const CellRecord& rec = model_.cell(c);
         if (rec.state != 1 || !rec.sprite || isBee(rec.sprite) || headedFor(c)) continue;
         const Node* sprite = rec.sprite;
         const bool guarded = sprite->getChildByTag(tag(ItemTag::Cover)) ||
                              sprite->getChildByTag(tag(ItemTag::Lock)) ||
                              sprite->getChildByTag(tag(ItemTag::BombNumber)) ||
                              getChildByTag(boardTag(BoardTag::IceBase, c));
-        if (rec.kind < 0) {
+        if (isObstacle(rec.kind)) {
             candidates.push_back(c);
-        } else if (guarded && !(rec.kind > 0 && sprite->getChildByTag(tag(ItemTag::Highlight)))) {
+        } else if (guarded && !(rec.kind > kindCode(ItemKind::None) &&
+                                sprite->getChildByTag(tag(ItemTag::Highlight)))) {
             candidates.push_back(c);
-        } else if (levelData.targetType != 1 && targets > 0) {
-            const int targetKind = targetList[2 * randomBelow(targets)];
-            if (targetKind != 20 && targetKind == rec.kind)
-                candidates.push_back(targetKind == 15 ? c + 8 : c);
+        } else if (levelData_.targetType != 1 && targets > 0) {
+            const int targetKind = model_.targetList()[2 * randomBelow(targets)];
+            if (!isIce(targetKind) && targetKind == rec.kind)
+                candidates.push_back(isRedMonster(targetKind) ? c + 8 : c);
         }
     }
-    // 2.
+    // One of them, or a free fruit on the diagonal.
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (!candidates.empty()) {
             const int c = candidates[randomBelow(static_cast<long>(candidates.size()))];
@@ -329,7 +328,7 @@ int PlayingGameScene::MagicGetFlyDotNum() {
             continue;
         }
         const int c = 9 * randomBelow(8);
-        const CellRecord& rec = cells[c];
+        const CellRecord& rec = model_.cell(c);
         if (rec.state != 1 || !rec.sprite) continue;
         const Node* sprite = rec.sprite;
         if (isBee(sprite) || sprite->getActionByTag(tag(ActionTag::TargetFlight)) ||
@@ -337,31 +336,31 @@ int PlayingGameScene::MagicGetFlyDotNum() {
             sprite->getChildByTag(tag(ItemTag::VerticalMark)) ||
             sprite->getChildByTag(tag(ItemTag::Highlight)))
             continue;
-        if (rec.kind < 1 || rec.kind > 14 || headedFor(c)) continue;
+        if (!scoresOnBurst(rec.kind) || headedFor(c)) continue;
         return c;
     }
-    // 3.
+    // None found.
     return -1;
 }
 
-void PlayingGameScene::EndBeeFlight(Node* bee) {
+void PlayingGameScene::endBeeFlight(Node* bee) {
     if (bee) bee->removeFromParent(true);
-    if (pendingFlights > 0) --pendingFlights;
-    scheduleOnce([this](float dt) { Set_Drop_Flag(dt); }, 0.3f, "Set_Drop_Flag");
-    scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.4f, "SetStartDrop");
+    if (model_.pendingFlights() > 0) model_.setPendingFlights(model_.pendingFlights() - 1);
+    scheduleOnce([this](float dt) { endBoosterMove(dt); }, 0.3f, "Set_Drop_Flag");
+    scheduleOnce([this](float dt) { finishMove(dt); }, 0.4f, "SetStartDrop");
 }
 
-void PlayingGameScene::BeeFlyingOverUpdate(Node* bee) {
+void PlayingGameScene::beeArrived(Node* bee) {
     if (!bee) return;
     RefPtr<Node> keep(bee);
     const int target = boardIndex(BoardTag::BeeBase, bee->getTag());
-    // 1.
+    // A bee without a target goes.
     if (target < 0) {
         bee->removeFromParent(true);
-        if (pendingFlights > 0) --pendingFlights;
+        if (model_.pendingFlights() > 0) model_.setPendingFlights(model_.pendingFlights() - 1);
         return;
     }
-    // 2.
+    // The target is there: it and its neighbours burst.
     if (Node* item = itemOf(target)) {
         MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Bow.mp3");
         auto blast = BoardEffects::createArmature("BeeBlast");
@@ -375,39 +374,38 @@ void PlayingGameScene::BeeFlyingOverUpdate(Node* bee) {
         if (target - 8 >= 0) order.push_back(target - 8);
         if (target + 8 <= 71) order.push_back(target + 8);
         order.push_back(target);
-        // Take the nodes first: a burst may refill or retag cells.
+        // Take the nodes first: a burst may refill or retag model_.cells().
         std::vector<RefPtr<Node>> items;
         for (int c : order)
             if (Node* n = itemOf(c)) items.emplace_back(n);
-        EndBeeFlight(bee);
+        endBeeFlight(bee);
         for (auto& n : items)
-            if (n->getParent() == this) FruitCutedBow(n.get());
+            if (n->getParent() == this) burstItem(n.get());
         return;
     }
-    // 3.
+    // The target is gone: the bee flies on to another.
     for (int attempt = 0; attempt < 15; ++attempt) {
-        const int next = MagicGetFlyDotNum();
+        const int next = beeTarget();
         Node* item = isCell(next) ? itemOf(next) : nullptr;
         if (!item) continue;
         MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Flying.mp3");
         const Vec2 to = item->getPosition();
         if (to.x > bee->getPositionX() && bee->getScaleX() == 1)
-            BeeFlyingBodyRotateReverse(bee);
+            faceBeeRight(bee);
         else
-            BeeFlyingBodyRotate(bee);
+            faceBeeLeft(bee);
         bee->setTag(boardTag(BoardTag::BeeBase, next));
-        bee->runAction(
-            Sequence::create(DelayTime::create(0.2f), MoveTo::create(1.4f, to),
-                             CallFunc::create([this](Node* n) { BeeFlyingOverUpdate(n); })));
+        bee->runAction(Sequence::create(DelayTime::create(0.2f), MoveTo::create(1.4f, to),
+                                        CallFunc::create([this](Node* n) { beeArrived(n); })));
         return;
     }
-    EndBeeFlight(bee);
+    endBeeFlight(bee);
 }
 
-void PlayingGameScene::BeeFlyingBodyRotate(Node* bee) {
+void PlayingGameScene::faceBeeLeft(Node* bee) {
     if (bee) bee->setScaleX(1);
 }
 
-void PlayingGameScene::BeeFlyingBodyRotateReverse(Node* bee) {
+void PlayingGameScene::faceBeeRight(Node* bee) {
     if (bee) bee->setScaleX(-1);
 }

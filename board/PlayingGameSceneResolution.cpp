@@ -6,6 +6,7 @@
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "common/CCShakeAction.h"
+#include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -21,110 +22,111 @@ using namespace grove;
 
 // namespace
 
-void PlayingGameScene::FruitStartBow() {
-    burstCount = 0;
+void PlayingGameScene::burstChain() {
+    model_.setBurstCount(0);
     bool burstStarted = false;
     int n = 0;
     for (int i = 0; i < kCellCount; ++i) {
         n = i;
-        const int entry = chainCells[i];
-        if (entry >= 0 && chainCount > 2) {
-            boardBusy = 1;
+        const int entry = model_.chainAt(i);
+        if (entry >= 0 && model_.chainCount() > 2) {
+            model_.setBoardBusy(true);
             Node* fruit = itemOf(entry);
-            if (chainBurst == 0) chainBurst = 1;
+            if (!model_.chainBurst()) model_.setChainBurst(true);
             if (fruit) {
-                fruit->runAction(Sequence::create(
-                    DelayTime::create(i * 0.12f),
-                    CallFunc::create([this](Node* node) { FruitCutedBow(node); })));
+                fruit->runAction(
+                    Sequence::create(DelayTime::create(i * 0.12f),
+                                     CallFunc::create([this](Node* node) { burstItem(node); })));
                 burstStarted = true;
             }
             removeChildByTag(boardTag(BoardTag::SegmentBase, i));
-            chainCells[i] = -1;
+            model_.chainAt(i) = -1;
             n = i + 1;
             continue;
         }
-        for (int j = i; j < kCellCount && chainCells[j] >= 0; ++j) {
-            if (Node* fruit = itemOf(chainCells[j])) UndoChainFruit(fruit);
+        for (int j = i; j < kCellCount && model_.chainAt(j) >= 0; ++j) {
+            if (Node* fruit = itemOf(model_.chainAt(j))) undoChainFruit(fruit);
             removeChildByTag(boardTag(BoardTag::SegmentBase, j));
-            chainCells[j] = -1;
-            --chainCount;
+            model_.chainAt(j) = -1;
+            model_.setChainCount(model_.chainCount() - 1);
         }
         n = i;
         break;
     }
 
     if (burstStarted) {
-        if (statusPanel) statusPanel->UpdateLimitMove(-1);
-        --movesLeft;
-        if (movesLeft <= 0) setTouchEnabled(false);
+        if (statusPanel_) statusPanel_->UpdateLimitMove(-1);
+        model_.setMovesLeft(model_.movesLeft() - 1);
+        if (model_.movesLeft() <= 0) setTouchEnabled(false);
     }
-    if (redSpinner && redCircle) {
+    if (redSpinner_ && redCircle_) {
         MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Spin.mp3");
-        redSpinner->runAction(ScaleTo::create(1.0f, redCircle->getScale()));
+        redSpinner_->runAction(ScaleTo::create(1.0f, redCircle_->getScale()));
     }
     float delaySec = n * 0.15f;
     if (!fingerDown() && burstStarted) {
-        if (lineBlastCount > 0 && n <= 7) delaySec = 1.04f;
-        if (chainKind == energyKind() && energyMeterAnimation)
-            BoardEffects::play(energyMeterAnimation, 0);
+        if (model_.lineBlastCount() > 0 && n <= 7) delaySec = 1.04f;
+        if (model_.chainKind() == energyKind() && energyMeterAnimation_)
+            BoardEffects::play(energyMeterAnimation_, 0);
     } else {
-        spreadArmed = 0;
+        model_.setSpreadArmed(0);
     }
     // A move that burst ends on its own timer: a chain released before it has
     // run must not replace it. A release without a burst keeps the shared
     // timer, which also merges with the end a bee or booster asks for.
     if (burstStarted)
-        ScheduleMoveEnd(delaySec + 0.1f);
+        scheduleMoveEnd(delaySec + 0.1f);
     else
-        scheduleOnce([this](float dt) { SetStartDrop(dt); }, delaySec + 0.1f, "SetStartDrop");
+        scheduleOnce([this](float dt) { finishMove(dt); }, delaySec + 0.1f, "SetStartDrop");
 }
 
-MoveEnds::Counters PlayingGameScene::MoveEndCounters() const {
-    return {chainCount, chainBurst, lineBlastCount, spreadArmed};
+MoveEnds::Counters PlayingGameScene::moveEndCounters() const {
+    return {model_.chainCount(), model_.chainBurst(), model_.lineBlastCount(),
+            model_.spreadArmed()};
 }
 
-void PlayingGameScene::SetMoveEndCounters(const MoveEnds::Counters& counters) {
-    chainCount = counters.chainCount;
-    chainBurst = counters.chainBurst;
-    lineBlastCount = counters.lineBlastCount;
-    spreadArmed = counters.spreadArmed;
+void PlayingGameScene::setMoveEndCounters(const MoveEnds::Counters& counters) {
+    model_.setChainCount(counters.chainCount);
+    model_.setChainBurst(counters.chainBurst);
+    model_.setLineBlastCount(counters.lineBlastCount);
+    model_.setSpreadArmed(counters.spreadArmed);
 }
 
-void PlayingGameScene::ScheduleMoveEnd(float delaySec) {
-    const int id = moveEnds.open();
-    scheduleOnce([this, id](float dt) { RunMoveEnd(id, dt); }, delaySec,
+void PlayingGameScene::scheduleMoveEnd(float delaySec) {
+    const int id = moveEnds_.open();
+    scheduleOnce([this, id](float dt) { runMoveEnd(id, dt); }, delaySec,
                  "SetStartDrop#" + std::to_string(id));
 }
 
-void PlayingGameScene::RunMoveEnd(int id, float dtSec) {
-    const std::optional<MoveEnds::Counters> own = moveEnds.close(id);
+void PlayingGameScene::runMoveEnd(int id, float dtSec) {
+    const std::optional<MoveEnds::Counters> own = moveEnds_.close(id);
     if (!own) {
         // No finger went down since the release: the counters are this move's.
-        EndOfMoveStep(dtSec);
+        endOfMoveStep(dtSec);
         return;
     }
     // A newer chain owns the board's counters: this move ends on its own copy.
-    const MoveEnds::Counters live = MoveEndCounters();
-    SetMoveEndCounters(*own);
-    EndOfMoveStep(dtSec);
-    SetMoveEndCounters(live);
+    const MoveEnds::Counters live = moveEndCounters();
+    setMoveEndCounters(*own);
+    endOfMoveStep(dtSec);
+    setMoveEndCounters(live);
 }
 
-void PlayingGameScene::SetStartDrop(float dtSec) {
+void PlayingGameScene::finishMove(float dtSec) {
     if (!fingerDown()) {
-        EndOfMoveStep(dtSec);
+        endOfMoveStep(dtSec);
         return;
     }
     // The end a bee, a booster or a release without a chain asks for, while
     // the next chain is being drawn: that chain keeps its counts.
-    MoveEnds::Counters drawn = MoveEndCounters();
-    SetMoveEndCounters({0, 0, 0, spreadArmed});
-    EndOfMoveStep(dtSec);
-    drawn.spreadArmed = spreadArmed;
-    SetMoveEndCounters(drawn);
+    MoveEnds::Counters drawn = moveEndCounters();
+    setMoveEndCounters({0, 0, 0, model_.spreadArmed()});
+    endOfMoveStep(dtSec);
+    drawn.spreadArmed = model_.spreadArmed();
+    setMoveEndCounters(drawn);
 }
 
-void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
+void PlayingGameScene::releaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
     const int lights[2] = {tag(ItemTag::HorizontalLight), tag(ItemTag::VerticalLight)};
     const LineDirection dirs[2] = {LineDirection::Horizontal, LineDirection::Vertical};
     for (int k = 0; k < 2; ++k) {
@@ -143,7 +145,7 @@ void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
             addChild(ring, 2);
             ring->runAction(Sequence::create(
                 Spawn::create(FadeTo::create(0.6f, 255), ScaleTo::create(0.6f, 1.4f)),
-                CallFunc::create([this](Node* n) { RemoveItself(n); })));
+                CallFunc::create([this](Node* n) { removeNode(n); })));
             if (caneForm) {
                 auto fairy = Sprite::createWithSpriteFrameName("Game_Fairy.png");
                 fairy->setPosition(pos);
@@ -160,18 +162,18 @@ void PlayingGameScene::ReleaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
     }
 }
 
-void PlayingGameScene::FruitCutedBow(Node* node) {
+void PlayingGameScene::burstItem(Node* node) {
     if (!node || !isCell(node->getTag())) return;
     RefPtr<Node> keep(node); // the node may leave the tree below
     const Vec2 pos = node->getPosition();
     const int cell = node->getTag();
     MusicPlayManager* music = MusicPlayManager::instance();
 
-    // 1.
+    // The board shakes.
     runAction(Sequence::create(CCShakeAction::create(0.2f, 5),
-                               CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
+                               CallFunc::create([this](Node* n) { resetPosition(n); })));
 
-    // 2. - 3. A lock or a cover breaks alone; the fruit stays.
+    // A lock or a cover breaks alone; the fruit stays.
     const bool locked = node->getChildByTag(tag(ItemTag::Lock)) != nullptr;
     if (locked || node->getChildByTag(tag(ItemTag::Cover))) {
         node->removeChildByTag(locked ? tag(ItemTag::Lock) : tag(ItemTag::Cover));
@@ -184,29 +186,29 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         BoardEffects::play(effect, 0, 1.0f);
         node->removeChildByTag(tag(ItemTag::Highlight));
         node->stopActionByTag(tag(ActionTag::Wobble));
-        ReleaseFairies(node, pos, !locked);
+        releaseFairies(node, pos, !locked);
         return;
     }
 
-    // 4.
-    auto found = fruitMap.find(node);
-    if (found == fruitMap.end()) return;
+    // A monster loses its marks only; an obstacle takes a hit instead.
+    auto found = model_.items().find(node);
+    if (found == model_.items().end()) return;
     const int kind = found->second.kind;
-    if (kind == 15) {
+    if (isRedMonster(kind)) {
         node->removeChildByTag(tag(ItemTag::HorizontalMark));
         node->removeChildByTag(tag(ItemTag::VerticalMark));
         return;
     }
-    if (kind < 0) {
-        setObscaleBow(cell);
+    if (isObstacle(kind)) {
+        hitObstacle(cell);
         return;
     }
 
-    // 5.
+    // Its sound.
     music->PlayFruitBowEffect(kind);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("OrchardGlowPNG.plist");
 
-    // 6.
+    // The blast: a bomb's own, or the basic one (with an energy light for the energy fruit).
     const bool bomb = node->getChildByTag(tag(ItemTag::BombNumber)) != nullptr;
     const bool bee = isBee(node);
     if (bomb) {
@@ -215,7 +217,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         blast->setScale(0.9f);
         addChild(blast, -2);
         blast->runAction(Sequence::create(ScaleTo::create(0.5f, 1.6f),
-                                          CallFunc::create([this](Node* n) { RemoveItself(n); })));
+                                          CallFunc::create([this](Node* n) { removeNode(n); })));
     } else {
         auto blast = BoardEffects::createArmature("BasicBlast");
         blast->setPosition(pos);
@@ -231,35 +233,35 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
             if (t < 0.1f || t > 2) t = 1.2f;
             light->runAction(
                 Sequence::create(MoveTo::create(t, meter),
-                                 CallFunc::create([this](Node* n) { LightRemoveItself(n); })));
+                                 CallFunc::create([this](Node* n) { energyLightArrived(n); })));
         }
     }
 
-    // 7.
+    // Its juice sound and the fairies of its lights.
     music->PlayGuoZhiSound(kind);
-    ReleaseFairies(node, pos, false);
+    releaseFairies(node, pos, false);
 
-    // 8. Chain fruits fire their lines from the line lists at release.
+    // Chain fruits fire their lines from the line lists at release.
     if (!node->getChildByTag(tag(ItemTag::Highlight))) {
-        if (node->getChildByTag(tag(ItemTag::HorizontalMark))) CrossFruitBow(pos, cell, 0);
-        if (node->getChildByTag(tag(ItemTag::VerticalMark))) CrossFruitBow(pos, cell, 1);
+        if (node->getChildByTag(tag(ItemTag::HorizontalMark))) fireLineBlast(pos, cell, 0);
+        if (node->getChildByTag(tag(ItemTag::VerticalMark))) fireLineBlast(pos, cell, 1);
     }
 
-    // 9.
-    ++burstCount;
-    if (kind >= 1 && kind <= 14) {
-        const int points = 10 * (std::min(burstCount / 5, 5) + 1);
+    // Points that grow with the bursts of the move.
+    model_.setBurstCount(model_.burstCount() + 1);
+    if (scoresOnBurst(kind)) {
+        const int points = 10 * (std::min(model_.burstCount() / 5, 5) + 1);
         auto label = Sprite::createWithSpriteFrameName(formatName("Game_ScoreAdd-%d.png", points));
         label->setPosition(pos.x, pos.y + 20);
         addChild(label, 1);
         label->runAction(Sequence::create(
             Spawn::create(FadeTo::create(1.4f, 200), MoveTo::create(1.4f, {pos.x, pos.y + 30})),
-            CallFunc::create([this](Node* n) { RemoveItself(n); })));
-        score += points;
-        if (statusPanel) statusPanel->UpdateScoreLabel(points);
+            CallFunc::create([this](Node* n) { removeNode(n); })));
+        model_.setScore(model_.score() + points);
+        if (statusPanel_) statusPanel_->UpdateScoreLabel(points);
     }
 
-    // 10.
+    // Ice under it breaks.
     Node* ice = getChildByTag(boardTag(BoardTag::IceBase, cell));
     Node* secondIce = nullptr;
     if (ice) {
@@ -271,27 +273,28 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         secondIce = ice->getChildByTag(tag(LayerTag::Inner));
     }
 
-    // 11.
+    // The fruit (or the ice) flies to a target that counts it.
     bool flew = false;
     if (!bee) {
-        for (int i = 0; i + 1 < targetIntCount && i + 1 < static_cast<int>(targetList.size());
+        for (int i = 0; i + 1 < model_.targetIntCount() &&
+                        i + 1 < static_cast<int>(model_.targetList().size());
              i += 2) {
-            const int targetKind = targetList[i];
-            if (targetKind == kind && kind <= 9 && !bomb) {
-                FruitFlyToTarget(node, i / 2);
+            const int targetKind = model_.targetList()[i];
+            if (targetKind == kind && kind <= kindCode(ItemKind::LastLockedTarget) && !bomb) {
+                flyToTarget(node, i / 2);
                 flew = true;
                 break;
             }
-            if (targetKind == 20 && ice) {
+            if (isIce(targetKind) && ice) {
                 if (secondIce) {
                     auto piece = Sprite::create("ice_cube.png");
                     piece->setPosition(pos);
                     addChild(piece, -4);
-                    FruitFlyToTarget(piece, i / 2);
+                    flyToTarget(piece, i / 2);
                     secondIce->removeFromParent(true);
                     secondIce = nullptr;
                 } else {
-                    FruitFlyToTarget(ice, i / 2);
+                    flyToTarget(ice, i / 2);
                 }
                 break;
             }
@@ -299,34 +302,35 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     }
 
     if (!flew) {
-        // 12.
-        if ((hasStones || hasSpreading) && kind >= 1 && kind <= 6 &&
+        // A chain fruit hits the blocks and cubes next to it.
+        if ((model_.hasStones() || model_.hasSpreading()) && isFruit(kind) &&
             node->getChildByTag(tag(ItemTag::Highlight))) {
-            if (columnOf(cell) != 0) setObscaleBow(cell - 1);
-            if (columnOf(cell) != 7) setObscaleBow(cell + 1);
-            if (cell - 8 >= 0) setObscaleBow(cell - 8);
-            if (cell + 8 <= 71) setObscaleBow(cell + 8);
+            if (columnOf(cell) != 0) hitObstacle(cell - 1);
+            if (columnOf(cell) != 7) hitObstacle(cell + 1);
+            if (cell - 8 >= 0) hitObstacle(cell - 8);
+            if (cell + 8 <= 71) hitObstacle(cell + 8);
         }
-        // 13.
-        if (bee) createBeeFly(pos, cells[cell].kind);
-        if (!bomb && kind >= 1 && kind <= 12) {
+        // A bee fruit sends its bee; the juice splashes; the fruit goes.
+        if (bee) launchBee(pos, model_.cell(cell).kind);
+        if (!bomb && isFruitCode(kind)) {
             auto juice = BoardEffects::createParticle(
-                formatName("Juice%d.plist", kind <= 6 ? kind : kind % 6), true);
+                formatName("Juice%d.plist", isFruit(kind) ? kind : kind % 6), true);
             juice->setPosition(pos);
             addChild(juice, -1);
         }
         node->removeFromParent(true);
     }
 
-    // 14.
-    cells[cell].state = 0;
-    cells[cell].sprite = nullptr;
-    cells[cell].kind = 0;
-    bombCountdown[cell] = -1;
+    // The cell is blank until the refill.
+    model_.cell(cell).state = 0;
+    model_.cell(cell).sprite = nullptr;
+    model_.cell(cell).kind = 0;
+    model_.bombCountdown(cell) = -1;
 
-    // 15.
+    // Ice that is no target melts with the fruit.
     ice = getChildByTag(boardTag(BoardTag::IceBase, cell));
-    if (ice && !isTargetKind(20) && !ice->getActionByTag(tag(ActionTag::TargetFlight))) {
+    if (ice && !isTargetKind(kindCode(ItemKind::Ice)) &&
+        !ice->getActionByTag(tag(ActionTag::TargetFlight))) {
         secondIce = ice->getChildByTag(tag(LayerTag::Inner));
         if (secondIce) {
             if (secondIce->getOpacity() > 240) secondIce->removeFromParent(true);
@@ -335,28 +339,28 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         }
     }
 
-    // 16.
-    fruitMap.erase(found);
+    // The item leaves the item table.
+    model_.items().erase(found);
 }
 
-void PlayingGameScene::SetBlankCube(int a, int) {
+void PlayingGameScene::fireChainLines(int a, int) {
     if (a >= 0) return;
-    auto lineAllowed = [this] { return chainCells[2] >= 0 || levelWon == 1; };
-    for (size_t i = 0; i < hLineList.size() && lineAllowed(); ++i) {
-        const int cell = hLineList[i];
+    auto lineAllowed = [this] { return model_.chainAt(2) >= 0 || model_.levelWon(); };
+    for (size_t i = 0; i < model_.horizontalLines().size() && lineAllowed(); ++i) {
+        const int cell = model_.horizontalLines()[i];
         if (!isCell(cell)) break;
         Node* fruit = itemOf(cell);
         if (!fruit) break;
-        CrossFruitBow(fruit->getPosition(), cell, 0);
-        if (lineState == 0) FruitCutedBow(fruit);
+        fireLineBlast(fruit->getPosition(), cell, 0);
+        if (model_.lineState() == 0) burstItem(fruit);
     }
     for (size_t i = 0; i < 8 && lineAllowed(); ++i) {
-        const int cell = vLineList[i];
+        const int cell = model_.verticalLines()[i];
         if (!isCell(cell)) break;
         Node* fruit = itemOf(cell);
         if (!fruit) break;
-        CrossFruitBow(fruit->getPosition(), cell, 1);
-        FruitCutedBow(fruit);
+        fireLineBlast(fruit->getPosition(), cell, 1);
+        burstItem(fruit);
     }
     for (int cell = 0; cell < kCellCount; ++cell) {
         Node* square = getChildByTag(boardTag(BoardTag::PreviewBase, cell));
@@ -371,28 +375,29 @@ void PlayingGameScene::SetBlankCube(int a, int) {
     }
 }
 
-void PlayingGameScene::UpdateTotalScore(float) {
-    // 1.
-    if (((lineState == 0 || lineState == 2) && hLineList[0] >= 0) ||
-        (lineState == 1 && vLineList[0] >= 0)) {
-        CheckBlankCubeNum(lineState);
-    } else if (lineState == -1) {
-        SetBlankCube(-1, -1);
-        lineState = -2;
+void PlayingGameScene::scoreTick(float) {
+    // The line preview follows the chain's line fruits.
+    if (((model_.lineState() == 0 || model_.lineState() == 2) &&
+         model_.horizontalLines()[0] >= 0) ||
+        (model_.lineState() == 1 && model_.verticalLines()[0] >= 0)) {
+        previewLineBlasts(model_.lineState());
+    } else if (model_.lineState() == -1) {
+        fireChainLines(-1, -1);
+        model_.setLineState(-2);
     }
 
-    // 2.
-    if (chainCells[6] >= 0) {
-        const int b = chainCells[6], c = chainCells[0];
+    // Every third chain fruit from the seventh on gets a fairy light.
+    if (model_.chainAt(6) >= 0) {
+        const int b = model_.chainAt(6), c = model_.chainAt(0);
         const int dx = std::abs(columnOf(b) - columnOf(c));
         const int dy = std::abs(rowOf(b) - rowOf(c));
         const int first = dx < dy ? 1 : 0;
-        for (int i = 0; i <= 12 && 6 + 3 * i < kCellCount && chainCells[6 + 3 * i] >= 0; ++i)
-            AddLightOnFruit(chainCells[6 + 3 * i], i % 2 == first ? tag(ItemTag::HorizontalLight)
-                                                                  : tag(ItemTag::VerticalLight));
+        for (int i = 0; i <= 12 && 6 + 3 * i < kCellCount && model_.chainAt(6 + 3 * i) >= 0; ++i)
+            addFairyLight(model_.chainAt(6 + 3 * i), i % 2 == first ? tag(ItemTag::HorizontalLight)
+                                                                    : tag(ItemTag::VerticalLight));
     }
 
-    // 3.
+    // Waiting fairies fly to a fruit once the board has settled, else rise.
     for (int k = 0; k <= 7; ++k) {
         Node* fairies[2] = {getChildByTag(markerTag(LineDirection::Horizontal, k)),
                             getChildByTag(markerTag(LineDirection::Vertical, k))};
@@ -400,8 +405,8 @@ void PlayingGameScene::UpdateTotalScore(float) {
         for (int f = 0; f < 2; ++f) {
             Node* fairy = fairies[f];
             if (!fairy || fairy->getActionByTag(tag(ActionTag::Flight))) continue;
-            if (boardSettled == 1) {
-                const int target = GetFlyDotNum();
+            if (model_.boardSettled()) {
+                const int target = lineFruitTarget();
                 Node* fruit = isCell(target) ? itemOf(target) : nullptr;
                 if (!fruit) continue;
                 fairy->setTag(markerTag(
@@ -412,7 +417,7 @@ void PlayingGameScene::UpdateTotalScore(float) {
                 fairy->addChild(fog, 1);
                 auto flight =
                     Sequence::create(MoveTo::create(0.5f, fruit->getPosition()),
-                                     CallFunc::create([this](Node* n) { HightLightFlyDot(n); }));
+                                     CallFunc::create([this](Node* n) { markerArrived(n); }));
                 flight->setTag(tag(ActionTag::Flight));
                 fairy->runAction(flight);
             } else if (fairy->getPositionY() < 630) {
@@ -422,8 +427,8 @@ void PlayingGameScene::UpdateTotalScore(float) {
     }
 }
 
-void PlayingGameScene::AddLightOnFruit(int cell, int markerTag) {
-    if (currentLevel <= 1 || !isCell(cell)) return;
+void PlayingGameScene::addFairyLight(int cell, int markerTag) {
+    if (currentLevel_ <= 1 || !isCell(cell)) return;
     Node* fruit = itemOf(cell);
     if (!fruit || fruit->getChildByTag(markerTag)) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/StarShin1.mp3");
@@ -434,7 +439,7 @@ void PlayingGameScene::AddLightOnFruit(int cell, int markerTag) {
     addChild(ring, 2);
     ring->runAction(
         Sequence::create(Spawn::create(FadeTo::create(0.4f, 255), ScaleTo::create(0.4f, 1.0f)),
-                         CallFunc::create([this](Node* n) { RemoveItself(n); })));
+                         CallFunc::create([this](Node* n) { removeNode(n); })));
     auto circle = Sprite::createWithSpriteFrameName("OG_GameEffect_LightCircle.png");
     Size size = fruit->getContentSize();
     circle->setPosition(size.width / 2, size.height / 2);
@@ -447,19 +452,19 @@ void PlayingGameScene::AddLightOnFruit(int cell, int markerTag) {
     inner->runAction(RepeatForever::create(RotateBy::create(8.0f, 180)));
 }
 
-void PlayingGameScene::EndOfMoveStep(float) {
-    if (levelWon == 1) return;
+void PlayingGameScene::endOfMoveStep(float) {
+    if (model_.levelWon()) return;
     MusicPlayManager* music = MusicPlayManager::instance();
 
-    // 1.
+    // Praise for long chains and several line blasts.
     int praise = -1;
-    if (chainCount > 11 || lineBlastCount > 2) {
+    if (model_.chainCount() > 11 || model_.lineBlastCount() > 2) {
         music->PlaySoundEffect("Music/Awesome.mp3");
         praise = 2;
-    } else if (chainCount > 9 || lineBlastCount == 2) {
+    } else if (model_.chainCount() > 9 || model_.lineBlastCount() == 2) {
         music->PlaySoundEffect("Music/Cool.mp3");
         praise = 1;
-    } else if (chainCount > 7) {
+    } else if (model_.chainCount() > 7) {
         music->PlaySoundEffect("Music/Great.mp3");
         praise = 0;
     }
@@ -470,50 +475,49 @@ void PlayingGameScene::EndOfMoveStep(float) {
         BoardEffects::play(words, praise, 1.5f);
     }
 
-    // 2.
-    if (redCircle) {
-        SpecialFreezeCallBack(redCircle->getPosition(),
-                              static_cast<int>(redCircle->getScale() * 60));
-        if (redCircle) redCircle->removeFromParent(true);
-        if (redSpinner) redSpinner->removeFromParent(true);
-        redCircle = redSpinner = nullptr;
+    // The red circle fires; otherwise the board may refill now.
+    if (redCircle_) {
+        fireRedCircle(redCircle_->getPosition(), static_cast<int>(redCircle_->getScale() * 60));
+        if (redCircle_) redCircle_->removeFromParent(true);
+        if (redSpinner_) redSpinner_->removeFromParent(true);
+        redCircle_ = redSpinner_ = nullptr;
     } else {
-        boardBusy = 0;
+        model_.setBoardBusy(false);
     }
 
-    // 3.
-    if (hasGroundIce) JudgeBigFlyBow();
+    // Blue monsters whose ice is gone come free.
+    if (model_.hasGroundIce()) freeBlueMonsters();
 
-    // 4.
-    if (levelData.bombOdds > 0 && chainBurst) {
+    // Bombs count down after a move that burst a chain.
+    if (levelData_.bombOdds > 0 && model_.chainBurst()) {
         for (int cell = 0; cell < kCellCount; ++cell) {
-            if (bombCountdown[cell] <= 0) continue;
-            const int left = --bombCountdown[cell];
+            if (model_.bombCountdown(cell) <= 0) continue;
+            const int left = --model_.bombCountdown(cell);
             if (left == 0)
-                BombFruitBow(cell);
+                explodeBomb(cell);
             else
-                SetBombFruit(cell, left);
+                showBombCountdown(cell, left);
         }
     }
 
-    // 5.
-    if (hasSpreading && spreadArmed == 1)
-        DiffussionTheCube();
+    // A spreading cube spreads unless something hit one this move.
+    if (model_.hasSpreading() && model_.spreadArmed() == 1)
+        spreadCube();
     else
-        spreadArmed = 1;
+        model_.setSpreadArmed(1);
 
-    // 6.
-    chainBurst = 0;
-    chainCount = 0;
-    lineBlastCount = 0;
+    // The move's counters start over.
+    model_.setChainBurst(false);
+    model_.setChainCount(0);
+    model_.setLineBlastCount(0);
 
-    // 7.
-    if (pendingFlights <= 0)
-        scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 1.2f, "CheckTargetOver");
+    // With no flight under way, the end check runs in 1.2 s.
+    if (model_.pendingFlights() <= 0)
+        scheduleOnce([this](float dt) { checkEnd(dt); }, 1.2f, "CheckTargetOver");
 }
 
-void PlayingGameScene::Set_Drop_Flag(float) {
-    boardBusy = 0;
+void PlayingGameScene::endBoosterMove(float) {
+    model_.setBoardBusy(false);
     if (!fingerDown()) touchEnded(nullptr, nullptr);
-    armedTool = 0;
+    armedTool_ = 0;
 }

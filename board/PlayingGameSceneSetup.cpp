@@ -4,6 +4,7 @@
 #include "board/PlayingGameScene.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
+#include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -53,198 +54,195 @@ int centringOffset(int middle) {
 } // namespace
 
 bool PlayingGameScene::init() {
-    // 1.
+    // Time runs at its normal rate on the board; its pictures come from one sheet.
     Director* director = Director::getInstance();
     if (director) director->setTimeScale(1);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kBoardSheet);
     Size visible = director ? director->getVisibleSize() : Size{480, 800};
     setContentSize(visible);
 
-    // 2.
+    // The effect that plays where a target counter is hit.
     auto effect = BoardEffects::createArmature("TargetEffect");
     effect->setPosition(-100, -100);
     addChild(effect, 3);
-    targetEffect = effect;
+    targetEffect_ = effect;
 
-    // 3.
+    // One of three backgrounds.
     int bg = static_cast<int>(Random::next() % 3);
     auto background = Sprite::create(formatName("play_bg%d.png", bg + 1));
     background->setPosition(visible.width / 2, visible.height / 2);
     addChild(background, -5, tag(BoardTag::Background));
 
-    // 4. The fields start at their set-up values (see the header); the
+    // The fields start at their set-up values (see the header); the
     // arrays that start at -1 are filled by the constructor.
-    relifeTime = -1;
-    keyColumn = -1;
-    lineState = -2;
-    boardSettled = 1;
-    spreadArmed = 1;
+    relifeTime_ = -1;
+    keyColumn_ = -1;
+    model_.setLineState(-2);
+    model_.setBoardSettled(true);
+    model_.setSpreadArmed(1);
 
-    // 5.
+    // A new level starts as a loss by moves until it ends otherwise.
     GlobalData* record = GlobalData::instance();
     record->SetFailType(1);
-    userLanguage = record->getUserLanguage();
+    userLanguage_ = record->getUserLanguage();
 
-    // 6.
-    InitBlankData();
-    initComibCut();
+    // An empty board and empty line lists before the level is laid.
+    clearCells();
+    clearLineLists();
 
-    // 7.
+    // A continue may be offered again; no gift is in play yet.
     record->SetRelifeFlag(true);
     record->SetGiftType(-1);
-    currentLevel = record->GetCurrentLevel();
+    currentLevel_ = record->GetCurrentLevel();
 
-    // 8.
-    if (!ReadLevel()) return false;
+    // The level itself: moves, items, targets, energy.
+    if (!readLevel()) return false;
 
-    // 9.
-    record->setCurrentLevelData(levelData);
+    // The level summary other screens show.
+    record->setCurrentLevelData(levelData_);
 
-    // 10.
+    // The status panel with a counter per target.
     auto panel = ShowLevelTime::create();
     if (panel) {
         panel->setPosition(0, 0);
         addChild(panel, 1);
-        statusPanel = panel;
-        if (levelData.targetType == 1) {
-            if (targetRemaining[0] > 0)
-                statusPanel->InitTargetLabel(0, targetPositions[0], targetRemaining[0]);
+        statusPanel_ = panel;
+        if (levelData_.targetType == 1) {
+            if (model_.targetRemaining(0) > 0)
+                statusPanel_->InitTargetLabel(0, targetPositions_[0], model_.targetRemaining(0));
         } else {
-            for (int i = 0; i < targetIntCount / 2 && i < 5; ++i) {
-                if (targetRemaining[i] <= 0) break;
-                statusPanel->InitTargetLabel(i, targetPositions[i], targetRemaining[i]);
+            for (int i = 0; i < model_.targetIntCount() / 2 && i < 5; ++i) {
+                if (model_.targetRemaining(i) <= 0) break;
+                statusPanel_->InitTargetLabel(i, targetPositions_[i], model_.targetRemaining(i));
             }
         }
     }
 
-    // 11.
+    // The start gift offer (after the third level) or, after 0.6 s, the target intro.
     RefPtr<BeginLevelLayer> gift;
-    if (OrchardGlow_NewSdk::GetGiftADStatus() == 1 && currentLevel > 2)
+    if (OrchardGlow_NewSdk::GetGiftADStatus() == 1 && currentLevel_ > 2)
         gift = BeginLevelLayer::create();
     if (gift) {
         gift->setOnClose([this](int) {
-            beginDialog = nullptr;
-            ShowTargetLayer(0);
+            beginDialog_ = nullptr;
+            showTargetIntro(0);
         });
         gift->openIn(this, 3, tag(BoardTag::Dialog));
         gift->slideIn(gift.get(), {0, 1100}, {0, 0}, 0.5f);
-        beginDialog = gift;
+        beginDialog_ = gift;
     } else {
-        scheduleOnce([this](float dt) { ShowTargetLayer(dt); }, 0.6f, "ShowTargetLayer");
+        scheduleOnce([this](float dt) { showTargetIntro(dt); }, 0.6f, "ShowTargetLayer");
     }
 
-    // 12.
-    touchPoint = {0, 0};
+    // No finger yet; the board keeps its own copy of the booster counts.
+    touchPoint_ = {0, 0};
     for (int i = 1; i <= 3; ++i)
-        toolCounts[i - 1] = record->getToolNum(i);
+        toolCounts_[i - 1] = record->getToolNum(i);
 
-    // 13. - 15.
-    InitToolBar();
+    // The booster bar and the pause button.
+    buildBoosterBar();
 
-    // 16.
-    gameMode = record->GetModeOfCurrent();
-    ProgressLongWay();
+    // The score bar and its stars.
+    gameMode_ = record->GetModeOfCurrent();
+    buildScoreBar();
 
-    // 17.
+    // The game music, unless it is off or already playing.
     MusicPlayManager* music = MusicPlayManager::instance();
     if (record->GetBacakMusicFlagOfGame() && !music->IsPlayBackMusic())
         music->PlayBackMusic("Music/GameBGM.mp3", true);
 
-    // 18.
-    targetBiasDivisor = 4;
+    // Touch waits for the intro to end.
+    targetBiasDivisor_ = 4;
     setTouchEnabled(false);
     return true;
 }
 
-bool PlayingGameScene::ReadLevel() {
+bool PlayingGameScene::readLevel() {
     const std::string path = LevelFile::levelFilePath();
-    LevelRead read = LevelFile::readLevel(path, currentLevel);
+    LevelRead read = LevelFile::readLevel(path, currentLevel_);
     if (!read.ok) {
         logWarning(read.error);
         return false;
     }
     LevelDefinition& def = read.level;
-    levelBoards = def.levelBoards;
-    tipList = def.tipList;
-    tipList2 = def.tipList2;
-    tipList3 = def.tipList3;
-    tipsLeft = def.tipsTotal;
-    tipsTotal = def.tipsTotal;
-    movesLeft = def.moves;
-    levelData.moves = def.moves;
-    levelData.bombOdds = def.bombOdds;
-    levelData.coverOdds = def.coverOdds;
-    lineData = def.lineData;
-    InitFruitPostion();
-    scoreList = def.scoreList;
-    targetList = def.targetList;
-    Init_LevelTarget_Positon();
-    GlobalData::instance()->SetLimitMoves(movesLeft);
-    energyList = def.energyList;
-    ChooseEnergy(def.hasEnergyList);
+    levelBoards_ = def.levelBoards;
+    tutorial_.load(def);
+    model_.setMovesLeft(def.moves);
+    levelData_.moves = def.moves;
+    levelData_.bombOdds = def.bombOdds;
+    levelData_.coverOdds = def.coverOdds;
+    lineData_ = def.lineData;
+    layItems();
+    scoreList_ = def.scoreList;
+    model_.targetList() = def.targetList;
+    layTargets();
+    GlobalData::instance()->SetLimitMoves(model_.movesLeft());
+    model_.energyList() = def.energyList;
+    chooseEnergy(def.hasEnergyList);
     return true;
 }
 
-void PlayingGameScene::ChooseEnergy(bool present) {
+void PlayingGameScene::chooseEnergy(bool present) {
     if (!present) {
         int kind = 0;
         bool found = false;
         for (int attempt = 0; attempt < 20 && !found; ++attempt) {
             int slot = static_cast<int>(Random::next() % 6);
-            if (levelKinds[slot] > 0) {
-                kind = levelKinds[slot];
+            if (model_.levelKinds()[slot] > 0) {
+                kind = model_.levelKinds()[slot];
                 found = true;
             }
         }
-        if (!found) kind = levelKinds[0];
-        energyList.clear();
-        energyList.push_back(kind);
-        if (kind > 0) {
-            int base = currentLevel <= 21    ? 15
-                       : currentLevel <= 51  ? 18
-                       : currentLevel <= 101 ? 20
-                                             : 24;
-            energyList.push_back(base + static_cast<int>(Random::next() % 6));
+        if (!found) kind = model_.levelKinds()[0];
+        model_.energyList().clear();
+        model_.energyList().push_back(kind);
+        if (kind > kindCode(ItemKind::None)) {
+            int base = currentLevel_ <= 21    ? 15
+                       : currentLevel_ <= 51  ? 18
+                       : currentLevel_ <= 101 ? 20
+                                              : 24;
+            model_.energyList().push_back(base + static_cast<int>(Random::next() % 6));
         }
-    } else if (!energyList.empty()) {
-        if (std::find(levelKinds.begin(), levelKinds.end(), energyList[0]) == levelKinds.end())
-            energyList.push_back(levelKinds[0]);
+    } else if (!model_.energyList().empty()) {
+        if (std::find(model_.levelKinds().begin(), model_.levelKinds().end(),
+                      model_.energyList()[0]) == model_.levelKinds().end())
+            model_.energyList().push_back(model_.levelKinds()[0]);
     }
     // A list without a count (or without any kind) gives no energy goal.
-    levelData.energyKind = energyList.empty() ? 0 : energyList[0];
-    levelData.energyGoal = energyList.size() >= 2 ? energyList[1] : 0;
+    levelData_.energyKind = model_.energyList().empty() ? 0 : model_.energyList()[0];
+    levelData_.energyGoal = model_.energyList().size() >= 2 ? model_.energyList()[1] : 0;
 }
 
-void PlayingGameScene::InitBlankData() {
+void PlayingGameScene::clearCells() {
     for (int i = 0; i < kCellCount; ++i) {
-        cells[i].state = -1;
-        cells[i].sprite = nullptr;
-        cells[i].kind = 0;
-        bombCountdown[i] = -1;
+        model_.cell(i).state = -1;
+        model_.cell(i).sprite = nullptr;
+        model_.cell(i).kind = 0;
+        model_.bombCountdown(i) = -1;
     }
 }
 
-void PlayingGameScene::initComibCut() {
-    hLineList.fill(-1);
-    vLineList.fill(-1);
+void PlayingGameScene::clearLineLists() {
+    model_.horizontalLines().fill(-1);
+    model_.verticalLines().fill(-1);
 }
 
-void PlayingGameScene::InitFruitPostion() {
-    hasSpreading = 0;
-    const int bombOdds = levelData.bombOdds;
-    const int coverOdds = levelData.coverOdds;
+void PlayingGameScene::layItems() {
+    model_.setHasSpreading(false);
+    const int bombOdds = levelData_.bombOdds;
+    const int coverOdds = levelData_.coverOdds;
 
     // Cells outside the grid would write past the board: they are left out.
     struct Tuple {
         int cell, x, y, kind, layer;
     };
     std::vector<Tuple> tuples;
-    const size_t n = lineData.size() / 5;
+    const size_t n = lineData_.size() / 5;
     for (size_t j = 0; j < n; ++j) {
-        Tuple t{lineData[5 * j], lineData[5 * j + 1], lineData[5 * j + 2], lineData[5 * j + 3],
-                lineData[5 * j + 4]};
+        Tuple t{lineData_[5 * j], lineData_[5 * j + 1], lineData_[5 * j + 2], lineData_[5 * j + 3],
+                lineData_[5 * j + 4]};
         if (!isCell(t.cell)) {
-            logWarning("level " + std::to_string(currentLevel + 1) + ": LineData entry " +
+            logWarning("level " + std::to_string(currentLevel_ + 1) + ": LineData entry " +
                        std::to_string(j + 1) + " names cell " + std::to_string(t.cell) +
                        ", outside 0..71; left out");
             continue;
@@ -252,8 +250,8 @@ void PlayingGameScene::InitFruitPostion() {
         tuples.push_back(t);
     }
 
-    // 2. - 4.
-    boardOffsetX = boardOffsetY = 0;
+    // A board narrower or shorter than the grid is centred; a full one is lowered.
+    boardOffsetX_ = boardOffsetY_ = 0;
     int lowering = 35;
     if (!tuples.empty()) {
         int minCol = 7, maxCol = 0, minRow = 8, maxRow = 0;
@@ -265,19 +263,19 @@ void PlayingGameScene::InitFruitPostion() {
         }
         const int colSpan = maxCol - minCol;
         const int rowSpan = maxRow - minRow;
-        if (colSpan % 2 == 0) boardOffsetX = centringOffset(minCol + colSpan / 2);
-        if (rowSpan % 2 == 1) boardOffsetY = centringOffset(minRow + rowSpan / 2);
-        if (boardOffsetY == 0 && rowSpan == 8) lowering = 38;
+        if (colSpan % 2 == 0) boardOffsetX_ = centringOffset(minCol + colSpan / 2);
+        if (rowSpan % 2 == 1) boardOffsetY_ = centringOffset(minRow + rowSpan / 2);
+        if (boardOffsetY_ == 0 && rowSpan == 8) lowering = 38;
     }
 
-    // 5.
+    // The items: monsters, blocks, cubes and fruits (locked, covered, bombs).
     for (size_t j = 0; j < tuples.size(); ++j) {
         const Tuple& t = tuples[j];
-        const int X = t.x + boardOffsetX;
-        const int Y = t.y - lowering - boardOffsetY;
+        const int X = t.x + boardOffsetX_;
+        const int Y = t.y - lowering - boardOffsetY_;
         const Vec2 at{static_cast<float>(X), static_cast<float>(Y)};
-        chainCells[j] = -1;
-        CellRecord& rec = cells[t.cell];
+        model_.chainAt(j) = -1;
+        CellRecord& rec = model_.cell(t.cell);
         rec.state = 1;
         rec.kind = t.kind;
         rec.layer = t.layer;
@@ -287,28 +285,28 @@ void PlayingGameScene::InitFruitPostion() {
         RefPtr<Node> item;
         bool obstacle = false;
         bool block = false;
-        if (t.kind == 15) {
+        if (isRedMonster(t.kind)) {
             auto monster = BoardEffects::createArmature("RedMonsterAnimation");
             monster->setPosition(at);
             addChild(monster, -1, t.cell);
             BoardEffects::play(monster, 0);
             monster->runAction(ScaleTo::create(0.5f, 1.0f));
             continue;
-        } else if (t.kind >= -4 && t.kind <= -1) {
+        } else if (isDropBlock(t.kind)) {
             auto drop = Sprite::create("obstacleDrop1.png");
             drop->setPosition(at);
-            ++dropCounts[0];
-            if (t.kind != -1) {
+            ++model_.dropCounts()[0];
+            if (t.kind != kindCode(ItemKind::DropBlock1)) {
                 auto second = centredChild(drop, "obstacleDrop2.png", 1, tag(LayerTag::Inner));
-                ++dropCounts[1];
-                if (t.kind == -3) {
+                ++model_.dropCounts()[1];
+                if (t.kind == kindCode(ItemKind::DropBlock3)) {
                     centredChild(second, "obstacleDrop3.png", 1, tag(LayerTag::Inner));
-                    ++dropCounts[2];
+                    ++model_.dropCounts()[2];
                 }
             }
             item = drop;
             obstacle = block = true;
-        } else if (t.kind == -10) {
+        } else if (isSpreadingCube(t.kind)) {
             auto grid = Sprite::createWithSpriteFrameName("InvisibleGrid.png");
             grid->setPosition(at);
             auto honey = BoardEffects::createArmature("HoneyMonster");
@@ -317,37 +315,37 @@ void PlayingGameScene::InitFruitPostion() {
             honey->setScale(0.9f);
             grid->addChild(honey, 1);
             BoardEffects::play(honey, 1);
-            hasSpreading = 1;
+            model_.setHasSpreading(true);
             item = grid;
             obstacle = true;
-        } else if (t.kind < -4) {
+        } else if (holdsItsCell(t.kind)) {
             auto stone = Sprite::create("obstale1.png");
             stone->setPosition(at);
-            ++stoneCounts[0];
-            if (t.kind != -5) {
+            ++model_.stoneCounts()[0];
+            if (t.kind != kindCode(ItemKind::StoneBlock1)) {
                 auto second = centredChild(stone, "obstale2.png", 1, tag(LayerTag::Inner));
-                ++stoneCounts[1];
-                if (t.kind == -7) {
+                ++model_.stoneCounts()[1];
+                if (t.kind == kindCode(ItemKind::StoneBlock3)) {
                     centredChild(second, "obstale3.png", 1, tag(LayerTag::Inner));
-                    ++stoneCounts[2];
+                    ++model_.stoneCounts()[2];
                 }
             }
             item = stone;
             obstacle = block = true;
-        } else if (t.kind >= 1 && t.kind <= 12) {
+        } else if (isFruitCode(t.kind)) {
             const int code = t.kind;
-            const int fruitKind = code == 12 ? 6 : code >= 7 ? code % 6 : code;
+            const int fruitKind = fruitOfCode(code);
             bool bomb = false;
-            if (code <= 6 && bombOdds > 0 && Random::next() % bombOdds == 0) bomb = true;
+            if (isFruit(code) && bombOdds > 0 && Random::next() % bombOdds == 0) bomb = true;
             auto fruit = Sprite::createWithSpriteFrameName(
                 formatName(bomb ? "Bomb%d.png" : "Fruit%d.png", bomb ? code : fruitKind));
             fruit->setPosition(at);
             fruit->setScale(0);
-            if (code >= 7) {
+            if (isLockedFruitCode(code)) {
                 centredChild(fruit, "Lock.png", 1, tag(ItemTag::Lock));
                 rec.kind = fruitKind;
             }
-            for (int& slot : levelKinds) {
+            for (int& slot : model_.levelKinds()) {
                 if (slot == fruitKind) break;
                 if (slot == 0) {
                     slot = fruitKind;
@@ -358,8 +356,8 @@ void PlayingGameScene::InitFruitPostion() {
             if (coverOdds > 0 && Random::next() % coverOdds == 0)
                 centredChild(fruit, "WaiPiece.png", 1, tag(ItemTag::Cover));
             if (bomb) {
-                bombCountdown[t.cell] = 15 + static_cast<int>(Random::next() % 6);
-                centredChild(fruit, formatName("Bomb_Num_%d.png", bombCountdown[t.cell]), 3,
+                model_.bombCountdown(t.cell) = 15 + static_cast<int>(Random::next() % 6);
+                centredChild(fruit, formatName("Bomb_Num_%d.png", model_.bombCountdown(t.cell)), 3,
                              tag(ItemTag::BombNumber), true);
                 auto flame = BoardEffects::createParticle("BombFrame.plist", false);
                 Size size = fruit->getContentSize();
@@ -374,11 +372,11 @@ void PlayingGameScene::InitFruitPostion() {
         addChild(item, -1, t.cell);
         rec.sprite = item;
         if (obstacle) item->runAction(ScaleTo::create(0.5f, 1.0f));
-        if (block) hasStones = 1;
-        fruitMap[item] = FruitData{rec.kind, rec.layer, X, Y};
+        if (block) model_.setHasStones(true);
+        model_.items()[item] = FruitData{rec.kind, rec.layer, X, Y};
     }
 
-    // 6. Tiles, floors and borders under every cell that shows an item.
+    // Tiles, floors and borders under every cell that shows an item.
     auto present = [this](int cell) { return isCell(cell) && getChildByTag(cell) != nullptr; };
     for (int cell = 0; cell < kCellCount; ++cell) {
         Node* item = getChildByTag(cell);
@@ -390,22 +388,22 @@ void PlayingGameScene::InitFruitPostion() {
         addChild(tile, -5);
         const Size tileSize = tile->getContentSize();
 
-        const int layer = cells[cell].layer;
+        const int layer = model_.cell(cell).layer;
         if (layer == 5 || layer == 6 || layer == 1 || layer == 3) {
             if (layer == 5 || layer == 6) {
                 auto ground = Sprite::create("Ground24.png");
                 ground->setPosition(at);
                 addChild(ground, -4, boardTag(BoardTag::GroundBase, cell));
-                ++groundCount;
-                hasGroundIce = 1;
+                model_.setGroundCount(model_.groundCount() + 1);
+                model_.setHasGroundIce(true);
             }
             auto ice = Sprite::create("ice_cube.png");
             ice->setPosition(at);
             addChild(ice, -3, boardTag(BoardTag::IceBase, cell));
-            ++iceCount;
+            model_.setIceCount(model_.iceCount() + 1);
             if (layer == 6 || layer == 3) {
                 centredChild(ice, "ice_cube_double.png", 1, tag(LayerTag::Inner));
-                ++iceCount;
+                model_.setIceCount(model_.iceCount() + 1);
             }
         } else if (layer == 2) {
             auto portal = Sprite::create("Game_Portal.png");

@@ -1,10 +1,12 @@
 // Special fruits: line blasts, the preview, fairies' targets, the red circle,
 // the rocket volley and the countdown bombs.
 
+#include "board/BoardGeometry.h"
 #include "board/PlayingGameScene.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "common/CCShakeAction.h"
+#include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Animate.h"
@@ -59,44 +61,44 @@ void runWave(Node* wave, Vec2 direction, float obstacleDistance, float pointsPer
 
 // --- line blasts -------------------------------------------------------------
 
-int PlayingGameScene::GetHObstaleNum(int cell, int side) {
+int PlayingGameScene::nearestObstacleInRow(int cell, int side) {
     if (!isCell(cell)) return -1;
     const int rowStart = rowOf(cell) * kColumns;
     if (side == 1) {
         for (int c = cell; c >= rowStart; --c)
-            if (cells[c].kind < 0) return c;
+            if (isObstacle(model_.cell(c).kind)) return c;
     } else {
         for (int c = cell; c < rowStart + kColumns; ++c)
-            if (cells[c].kind < 0) return c;
+            if (isObstacle(model_.cell(c).kind)) return c;
     }
     return -1;
 }
 
-int PlayingGameScene::GetVObstaleNum(int cell, int side) {
+int PlayingGameScene::nearestObstacleInColumn(int cell, int side) {
     if (!isCell(cell)) return -1;
     if (side == 1) {
         for (int c = cell; c < kCellCount; c += kColumns)
-            if (cells[c].kind < 0) return c;
+            if (isObstacle(model_.cell(c).kind)) return c;
     } else {
         for (int c = cell; c >= 0; c -= kColumns)
-            if (cells[c].kind < 0) return c;
+            if (isObstacle(model_.cell(c).kind)) return c;
     }
     return -1;
 }
 
-void PlayingGameScene::CrossFruitBow(Vec2 point, int cell, int dir) {
+void PlayingGameScene::fireLineBlast(Vec2 point, int cell, int dir) {
     if (!isCell(cell)) return;
-    // 1.
+    // Its sound.
     MusicPlayManager::instance()->PlaySoundEffect("Music/Bow-timefruit.mp3");
 
-    // 2.
+    // The blast stops at the nearest obstacle on each side.
     int lo = -1, hi = -1;
-    if (hasStones) {
-        lo = dir == 0 ? GetHObstaleNum(cell, 1) : GetVObstaleNum(cell, 1);
-        hi = dir == 0 ? GetHObstaleNum(cell, 2) : GetVObstaleNum(cell, 2);
+    if (model_.hasStones()) {
+        lo = dir == 0 ? nearestObstacleInRow(cell, 1) : nearestObstacleInColumn(cell, 1);
+        hi = dir == 0 ? nearestObstacleInRow(cell, 2) : nearestObstacleInColumn(cell, 2);
     }
 
-    // 3. Horizontal: left then right; vertical: up then down.
+    // Horizontal: left then right; vertical: up then down.
     auto distanceTo = [&](int obstacle) {
         return obstacle < 0 ? 0.0f : point.distance(cellPosition(obstacle));
     };
@@ -120,94 +122,96 @@ void PlayingGameScene::CrossFruitBow(Vec2 point, int cell, int dir) {
         runWave(wave, direction, distanceTo(obstacle), pointsPerTime);
     }
 
-    // 4. - 5.
-    CrossLineBow(point, dir, lo, hi, cell);
+    // The cells on the line burst one after another.
+    burstAlongLine(point, dir, lo, hi, cell);
 }
 
-void PlayingGameScene::CrossLineBow(Vec2, int dir, int lo, int hi, int cell) {
+void PlayingGameScene::burstAlongLine(Vec2, int dir, int lo, int hi, int cell) {
     if (!isCell(cell)) return;
-    ++lineBlastCount;
+    model_.setLineBlastCount(model_.lineBlastCount() + 1);
     int n = 0;
     if (dir == 0) {
         const int rowStart = rowOf(cell) * kColumns;
         const int last = hi >= 0 ? hi : rowStart + kColumns - 1;
         for (int c = cell; c <= last; ++c)
-            CrossStartBow(c, ++n);
+            burstCellLater(c, ++n);
         const int first = lo >= 0 ? lo : rowStart;
         for (int c = cell - 1; c >= first; --c)
-            CrossStartBow(c, ++n);
+            burstCellLater(c, ++n);
     } else {
         const int top = hi >= 0 ? hi : columnOf(cell);
         for (int c = cell; c >= top; c -= kColumns)
-            CrossStartBow(c, ++n);
+            burstCellLater(c, ++n);
         const int bottom = lo >= 0 ? lo : columnOf(cell) + kColumns * (kRows - 1);
         for (int c = cell + kColumns; c <= bottom; c += kColumns)
-            CrossStartBow(c, ++n);
+            burstCellLater(c, ++n);
     }
-    // The cells above set boardBusy; with no step left to clear it the board
+    // The model_.cells() above set model_.boardBusy(); with no step left to clear it the board
     // would never refill, so the blast ends on its own timer after its last
     // burst. A later blast restarts that timer: the blasts end together.
-    if (!BoardBusyClearPending())
-        scheduleOnce([this](float dt) { LineBlastEnd(dt); }, (n + 1) * 0.1f, "LineBlastEnd");
+    if (!busyClearPending())
+        scheduleOnce([this](float dt) { lineBlastEnd(dt); }, (n + 1) * 0.1f, "LineBlastEnd");
 }
 
-bool PlayingGameScene::BoardBusyClearPending() const {
+bool PlayingGameScene::busyClearPending() const {
     return moveEndPending() || isScheduled("SpecialFreezeEnd") || isScheduled("Set_Drop_Flag");
 }
 
-void PlayingGameScene::LineBlastEnd(float) {
+void PlayingGameScene::lineBlastEnd(float) {
     // A move or a booster that started meanwhile ends the blast with its own end.
-    if (levelWon == 1 || BoardBusyClearPending()) return;
-    boardBusy = 0;
+    if (model_.levelWon() || busyClearPending()) return;
+    model_.setBoardBusy(false);
     // The blast left blanks: the gravity pass looks again even if it had
     // found the board full before the blast.
-    boardSettled = 0;
+    model_.setBoardSettled(false);
     // The move's own end already counted the bombs down and let the cubes
     // spread; a late blast may still have freed a monster or hit a target.
-    if (hasGroundIce) JudgeBigFlyBow();
-    if (pendingFlights <= 0)
-        scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 1.2f, "CheckTargetOver");
+    if (model_.hasGroundIce()) freeBlueMonsters();
+    if (model_.pendingFlights() <= 0)
+        scheduleOnce([this](float dt) { checkEnd(dt); }, 1.2f, "CheckTargetOver");
 }
 
-void PlayingGameScene::CrossStartBow(int cell, int n) {
-    boardBusy = 1;
+void PlayingGameScene::burstCellLater(int cell, int n) {
+    model_.setBoardBusy(true);
     Node* item = isCell(cell) ? itemOf(cell) : nullptr;
     if (!item) return;
     // Runs on the item itself, so an item removed in the meantime never bursts.
-    item->runAction(
-        Sequence::create(DelayTime::create(n * 0.1f),
-                         CallFunc::create([this](Node* node) { FruitCutedBow(node); })));
+    item->runAction(Sequence::create(DelayTime::create(n * 0.1f),
+                                     CallFunc::create([this](Node* node) { burstItem(node); })));
 }
 
 // --- the preview while a chain is drawn -------------------------------------
 
-void PlayingGameScene::CheckBlankCubeNum(int) {
+void PlayingGameScene::previewLineBlasts(int) {
     for (int c = 0; c < kCellCount; ++c) {
-        if (cells[c].state < 0) continue;
+        if (model_.cell(c).state < 0) continue;
         bool hit = false;
         // The lists may grow inside this loop: a line fruit enlisted here
-        // lights its own line from the next cells on.
-        for (size_t i = 0; i < hLineList.size() && hLineList[i] >= 0; ++i) {
-            const int b = hLineList[i];
+        // lights its own line from the next model_.cells() on.
+        for (size_t i = 0; i < model_.horizontalLines().size() && model_.horizontalLines()[i] >= 0;
+             ++i) {
+            const int b = model_.horizontalLines()[i];
             if (rowOf(c) != rowOf(b)) continue;
-            if (hasStones) {
-                const int lo = GetHObstaleNum(b, 1), hi = GetHObstaleNum(b, 2);
+            if (model_.hasStones()) {
+                const int lo = nearestObstacleInRow(b, 1), hi = nearestObstacleInRow(b, 2);
                 if (lo >= 0 && c < lo) continue;
                 if (hi >= 0 && c > hi) continue;
             }
             hit = true;
-            DrawBlankCubeNum(c, 0);
+            previewLineCell(c, 0);
         }
-        for (size_t i = 0; i < vLineList.size() && vLineList[i] >= 0; ++i) {
-            const int b = vLineList[i];
+        for (size_t i = 0; i < model_.verticalLines().size() && model_.verticalLines()[i] >= 0;
+             ++i) {
+            const int b = model_.verticalLines()[i];
             if (columnOf(c) != columnOf(b)) continue;
-            if (hasStones) {
-                const int below = GetVObstaleNum(b, 1), above = GetVObstaleNum(b, 2);
+            if (model_.hasStones()) {
+                const int below = nearestObstacleInColumn(b, 1),
+                          above = nearestObstacleInColumn(b, 2);
                 if (below >= 0 && c > below) continue;
                 if (above >= 0 && c < above) continue;
             }
             hit = true;
-            DrawBlankCubeNum(c, 1);
+            previewLineCell(c, 1);
         }
         if (hit) continue;
         Node* square = getChildByTag(boardTag(BoardTag::PreviewBase, c));
@@ -222,51 +226,53 @@ void PlayingGameScene::CheckBlankCubeNum(int) {
     }
 }
 
-void PlayingGameScene::DrawBlankCubeNum(int cell, int dir) {
+void PlayingGameScene::previewLineCell(int cell, int dir) {
     if (!isCell(cell)) return;
-    // 1.
+    // A dark square on the cell, once.
     if (getChildByTag(boardTag(BoardTag::PreviewBase, cell))) return;
     auto square = Sprite::create("OG_DarkCube.png");
     square->setPosition(cellPosition(cell));
     addChild(square, -4, boardTag(BoardTag::PreviewBase, cell));
 
-    // 2. The chain's own firing cell.
-    const bool ownH = (lineState == 0 || lineState == 2) && hLineList[0] == cell;
-    const bool ownV = (lineState == 1 || lineState == 2) && vLineList[0] == cell;
+    // The chain's own firing cell.
+    const bool ownH =
+        (model_.lineState() == 0 || model_.lineState() == 2) && model_.horizontalLines()[0] == cell;
+    const bool ownV =
+        (model_.lineState() == 1 || model_.lineState() == 2) && model_.verticalLines()[0] == cell;
     if (ownH || ownV) return;
 
-    // 3.
+    // A fruit not in the chain only.
     Node* fruit = itemOf(cell);
     if (!fruit || fruit->getChildByTag(tag(ItemTag::Highlight))) return;
 
-    // 4. A line fruit fires across the line that hit it.
+    // A line fruit fires across the line that hit it.
     Node* h = fruit->getChildByTag(tag(ItemTag::HorizontalMark));
     Node* v = fruit->getChildByTag(tag(ItemTag::VerticalMark));
     if (!h && !v) return;
     if (dir == 0) {
         if (h) h->runAction(RotateTo::create(0.3f, 90));
-        appendOnce(vLineList, cell);
+        appendOnce(model_.verticalLines(), cell);
     } else {
         if (v) v->runAction(RotateTo::create(0.3f, 90));
-        appendOnce(hLineList, cell);
+        appendOnce(model_.horizontalLines(), cell);
     }
 }
 
 // --- making line fruits -----------------------------------------------------------
 
-int PlayingGameScene::GetFlyDotNum() {
+int PlayingGameScene::lineFruitTarget() {
     auto qualifies = [this](int c) {
-        const CellRecord& rec = cells[c];
+        const CellRecord& rec = model_.cell(c);
         if (rec.state != 1 || !rec.sprite) return false;
         for (BoardTag base : {BoardTag::HorizontalMarkerBase, BoardTag::VerticalMarkerBase,
                               BoardTag::RocketBase, BoardTag::BeeBase})
             if (getChildByTag(boardTag(base, c))) return false;
         if (isBee(rec.sprite) || rec.sprite->getActionByTag(tag(ActionTag::Fall))) return false;
-        if (lastHitCell >= 0) {
+        if (model_.lastHitCell() >= 0) {
             for (int offset : {-9, -8, -7, -1, 0, 1, 7, 8, 9})
-                if (c == lastHitCell + offset) return false;
+                if (c == model_.lastHitCell() + offset) return false;
         }
-        if (rec.kind < 1 || rec.kind > 14) return false;
+        if (!scoresOnBurst(rec.kind)) return false;
         return !rec.sprite->getChildByTag(tag(ItemTag::HorizontalMark)) &&
                !rec.sprite->getChildByTag(tag(ItemTag::VerticalMark)) &&
                !rec.sprite->getChildByTag(tag(ItemTag::Highlight));
@@ -280,7 +286,7 @@ int PlayingGameScene::GetFlyDotNum() {
     return -1;
 }
 
-void PlayingGameScene::HightLightFlyDot(Node* fairy) {
+void PlayingGameScene::markerArrived(Node* fairy) {
     if (!fairy) return;
     RefPtr<Node> keep(fairy);
     const MarkerTarget target = markerOf(fairy->getTag());
@@ -288,7 +294,7 @@ void PlayingGameScene::HightLightFlyDot(Node* fairy) {
     const int cell = target.cell;
     Node* fruit = cell >= 0 ? itemOf(cell) : nullptr;
     if (fruit) {
-        // 1.
+        // Its sound; a lock (and for a horizontal fairy a cover) breaks.
         MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
         const Vec2 pos = fruit->getPosition();
         if (fruit->getChildByTag(tag(ItemTag::Lock))) {
@@ -305,7 +311,7 @@ void PlayingGameScene::HightLightFlyDot(Node* fairy) {
             BoardEffects::play(pieces, 0, 1.0f);
         }
 
-        // 2.
+        // A flash.
         auto flash = Sprite::create("Game_Circle.png");
         flash->setPosition(pos);
         flash->setOpacity(150);
@@ -315,7 +321,7 @@ void PlayingGameScene::HightLightFlyDot(Node* fairy) {
             Sequence::create(Spawn::create(FadeTo::create(0.4f, 200), ScaleTo::create(0.4f, 4.0f)),
                              RemoveSelf::create()));
 
-        // 3.
+        // The line mark, and the fruit's glow.
         const int markTag = tag(lineMark(target.dir));
         const Size size = fruit->getContentSize();
         if (!fruit->getChildByTag(markTag)) {
@@ -328,8 +334,8 @@ void PlayingGameScene::HightLightFlyDot(Node* fairy) {
                 Sequence::create(ScaleTo::create(1.0f, 1.0f), ScaleTo::create(1.0f, 0.8f))));
         }
         fruit->setLocalZOrder(0);
-        const int kind = cells[cell].kind;
-        if (kind >= 1 && kind <= 6) {
+        const int kind = model_.cell(cell).kind;
+        if (isFruit(kind)) {
             auto glow = Sprite::createWithSpriteFrameName(
                 fruit->getChildByTag(tag(ItemTag::BombNumber)) ? std::string("HLight_Bomb.png")
                                                                : formatName("HLight%d.png", kind));
@@ -337,69 +343,69 @@ void PlayingGameScene::HightLightFlyDot(Node* fairy) {
             fruit->addChild(glow, 1);
         }
     }
-    // 4.
+    // The marker goes.
     fairy->removeFromParent(true);
 }
 
 // --- the red circle -------------------------------------------------------------------
 
-void PlayingGameScene::SpecialFreezeCallBack(Vec2 point, int) {
-    // 1.
+void PlayingGameScene::fireRedCircle(Vec2 point, int) {
+    // Its sound and a shake.
     MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Bomb.mp3");
     runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
-                               CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
-    // 2.
-    touchPoint = point;
+                               CallFunc::create([this](Node* n) { resetPosition(n); })));
+    // The cutter starts where the circle was.
+    touchPoint_ = point;
 
-    // 3. A cutter still turning from an earlier circle gives way.
-    const float s = redCircle ? redCircle->getScale() : 1.0f;
-    if (fireKnife) fireKnife->removeFromParent(true);
+    // A cutter still turning from an earlier circle gives way.
+    const float s = redCircle_ ? redCircle_->getScale() : 1.0f;
+    if (fireKnife_) fireKnife_->removeFromParent(true);
     auto knife = Sprite::create("FireKnife.png");
     knife->setPosition(point);
     knife->setScale(s);
     addChild(knife, 2);
     knife->runAction(RepeatForever::create(RotateBy::create(0.6f, -700)));
-    fireKnife = knife;
+    fireKnife_ = knife;
     auto flame = BoardEffects::createArmature("anim1");
     flame->setPosition(point);
     flame->setScale(s);
     addChild(flame, 1);
     BoardEffects::play(flame, 0, 0.8f);
 
-    // 4. The sampler cuts around fireKnife while it exists. 5.
-    scheduleOnce([this](float dt) { SpecialFreezeEnd(dt); }, 0.8f, "SpecialFreezeEnd");
+    // The sampler cuts around fireKnife_ while it exists.
+    scheduleOnce([this](float dt) { endRedCircle(dt); }, 0.8f, "SpecialFreezeEnd");
 }
 
-void PlayingGameScene::SpecialFreezeEnd(float) {
-    if (fireKnife) fireKnife->removeFromParent(true);
-    fireKnife = nullptr;
-    touchPoint = {0, 0};
-    boardBusy = 0;
-    scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.1f, "SetStartDrop");
+void PlayingGameScene::endRedCircle(float) {
+    if (fireKnife_) fireKnife_->removeFromParent(true);
+    fireKnife_ = nullptr;
+    touchPoint_ = {0, 0};
+    model_.setBoardBusy(false);
+    scheduleOnce([this](float dt) { finishMove(dt); }, 0.1f, "SetStartDrop");
 }
 
 // --- the rocket volley ------------------------------------------------------------------
 
-void PlayingGameScene::ActionZhuFireFly(float dtSec) {
+void PlayingGameScene::launchRocketVolley(float dtSec) {
     if (dtSec <= 0) {
         // The meter just filled: the beats start 1.7 s from now.
-        rocketsFired = 0;
-        schedule([this](float dt) { ActionZhuFireFly(dt); }, 1.7f, "ActionZhuFireFly");
+        rocketsFired_ = 0;
+        schedule([this](float dt) { launchRocketVolley(dt); }, 1.7f, "ActionZhuFireFly");
         return;
     }
-    if (rocketsFired >= 3) {
+    if (rocketsFired_ >= 3) {
         unschedule("ActionZhuFireFly");
         return;
     }
-    ++rocketsFired;
-    BoardEffects::play(energyMeterAnimation, 2);
-    scheduleOnce([this](float dt) { RocketFireFly(dt); }, 0.5f, "RocketFireFly");
-    if (rocketsFired >= 3) unschedule("ActionZhuFireFly");
+    ++rocketsFired_;
+    BoardEffects::play(energyMeterAnimation_, 2);
+    scheduleOnce([this](float dt) { launchRocket(dt); }, 0.5f, "RocketFireFly");
+    if (rocketsFired_ >= 3) unschedule("ActionZhuFireFly");
 }
 
-void PlayingGameScene::RocketFireFly(float) {
-    const int cell = GetFlyDotNum();
-    Node* fruit = isCell(cell) ? cells[cell].sprite : nullptr;
+void PlayingGameScene::launchRocket(float) {
+    const int cell = lineFruitTarget();
+    Node* fruit = isCell(cell) ? model_.cell(cell).sprite : nullptr;
     if (!fruit) return;
     const Vec2 target = fruit->getPosition();
     Vec2 end{target.x, target.y + 10};
@@ -413,10 +419,10 @@ void PlayingGameScene::RocketFireFly(float) {
     rocket->setPosition(kRocketStart);
     rocket->setScale(0.7f);
     rocket->setRotation(
-        static_cast<float>(270 - CaculateCutAngel(end.y - kRocketStart.y, end.x - kRocketStart.x)));
+        static_cast<float>(270 - angleDegrees(end.y - kRocketStart.y, end.x - kRocketStart.x)));
     addChild(rocket, 3, boardTag(BoardTag::RocketBase, cell));
     rocket->runAction(Sequence::create(MoveTo::create(durationSec, end),
-                                       CallFunc::create([this](Node* n) { RocketFireFlyDot(n); })));
+                                       CallFunc::create([this](Node* n) { rocketArrived(n); })));
 
     auto trail = BoardEffects::createParticle("Rainbow_Particle_3.plist", false);
     trail->setPosition(kRocketStart);
@@ -424,15 +430,15 @@ void PlayingGameScene::RocketFireFly(float) {
     trail->runAction(Sequence::create(MoveTo::create(durationSec, end), RemoveSelf::create()));
 
     MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlying.mp3");
-    spreadArmed = 0;
+    model_.setSpreadArmed(0);
 }
 
-void PlayingGameScene::RocketFireFlyDot(Node* rocket) {
+void PlayingGameScene::rocketArrived(Node* rocket) {
     if (!rocket) return;
     RefPtr<Node> keep(rocket);
     const int cell = boardIndex(BoardTag::RocketBase, rocket->getTag());
     if (isCell(cell)) {
-        if (Node* item = cells[cell].sprite) {
+        if (Node* item = model_.cell(cell).sprite) {
             auto blast = BoardEffects::createArmature("BeeBlast");
             blast->setPosition(item->getPosition());
             blast->setScale(0.4f);
@@ -440,25 +446,26 @@ void PlayingGameScene::RocketFireFlyDot(Node* rocket) {
             BoardEffects::play(blast, 0, 1.0f);
         }
         int chosen = cell;
-        if (cells[cell].kind < 1) {
+        if (model_.cell(cell).kind <= kindCode(ItemKind::None)) {
             chosen = -1;
             const int col = columnOf(cell);
             const int around[4] = {col > 0 ? cell - 1 : -1, col < kColumns - 1 ? cell + 1 : -1,
                                    cell - kColumns, cell + kColumns};
             for (int n : around) {
-                if (isCell(n) && cells[n].sprite && cells[n].kind >= 1 && cells[n].kind <= 6) {
+                if (isCell(n) && model_.cell(n).sprite && isFruit(model_.cell(n).kind)) {
                     chosen = n;
                     break;
                 }
             }
             const int down = cell + kColumns;
-            if (chosen < 0 && isCell(down) && cells[down].kind > 0 && cells[down].sprite)
+            if (chosen < 0 && isCell(down) && model_.cell(down).kind > kindCode(ItemKind::None) &&
+                model_.cell(down).sprite)
                 chosen = down;
         }
         // Only a sprite can show the bee picture (a red monster cannot).
-        auto* fruit = chosen >= 0 ? dynamic_cast<Sprite*>(cells[chosen].sprite) : nullptr;
-        if (fruit && cells[chosen].kind >= 1) {
-            fruit->setSpriteFrame(formatName("Bee_%d.png", cells[chosen].kind));
+        auto* fruit = chosen >= 0 ? dynamic_cast<Sprite*>(model_.cell(chosen).sprite) : nullptr;
+        if (fruit && model_.cell(chosen).kind >= kindCode(ItemKind::FirstFruit)) {
+            fruit->setSpriteFrame(formatName("Bee_%d.png", model_.cell(chosen).kind));
             fruit->setOpacity(254);
         }
     }
@@ -467,7 +474,7 @@ void PlayingGameScene::RocketFireFlyDot(Node* rocket) {
 
 // --- countdown bombs ------------------------------------------------------------------------
 
-void PlayingGameScene::SetBombFruit(int cell, int n) {
+void PlayingGameScene::showBombCountdown(int cell, int n) {
     if (!isCell(cell)) return;
     Node* fruit = itemOf(cell);
     if (!fruit || !fruit->getChildByTag(tag(ItemTag::BombNumber))) return;
@@ -486,7 +493,7 @@ void PlayingGameScene::SetBombFruit(int cell, int n) {
     }
 }
 
-void PlayingGameScene::BombFruitBow(int cell) {
+void PlayingGameScene::explodeBomb(int cell) {
     if (!isCell(cell)) return;
     Node* fruit = itemOf(cell);
     if (!fruit) return;
@@ -503,20 +510,21 @@ void PlayingGameScene::BombFruitBow(int cell) {
         Sequence::create(Animate::create(Animation::createWithFrameNames(frames, 0.12f).get()),
                          RemoveSelf::create()));
 
-    if (auto found = fruitMap.find(fruit); found != fruitMap.end()) fruitMap.erase(found);
+    if (auto found = model_.items().find(fruit); found != model_.items().end())
+        model_.items().erase(found);
     fruit->removeFromParent(true);
     // The cell is a plain blank for the refill, as after a burst: no kind and
     // no countdown left behind.
-    cells[cell].state = 0;
-    cells[cell].sprite = nullptr;
-    cells[cell].kind = 0;
-    bombCountdown[cell] = -1;
+    model_.cell(cell).state = 0;
+    model_.cell(cell).sprite = nullptr;
+    model_.cell(cell).kind = 0;
+    model_.bombCountdown(cell) = -1;
 
-    if (gameOver != 0) return;
+    if (model_.gameOver()) return;
     setTouchEnabled(false);
     runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
-                               CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
+                               CallFunc::create([this](Node* n) { resetPosition(n); })));
     GlobalData::instance()->SetFailType(0);
-    scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 2.0f, "MovesZeroToOver");
-    gameOver = 1;
+    scheduleOnce([this](float dt) { offerContinue(dt); }, 2.0f, "MovesZeroToOver");
+    model_.setGameOver(true);
 }

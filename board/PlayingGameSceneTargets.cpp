@@ -1,9 +1,10 @@
 // Level targets and progress: target counts and icons, the counters'
-// positions, the top board with the energy meter, and the score bar.
+// positions, the top board with the energy meter, and the model_.score() bar.
 
 #include "board/PlayingGameScene.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
+#include "common/ItemKind.h"
 #include "common/TargetIcon.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -20,65 +21,55 @@
 
 using namespace grove;
 
-namespace {
-
-// The number of such layers laid on the board caps a target count; -1: no cap.
-int capOf(int kind, const PlayingGameScene& board) {
+int PlayingGameScene::targetCap(int kind) const {
     switch (kind) {
-    case 16:
-        return board.groundCount;
-    case 20:
-        return board.iceCount;
-    case -7:
-        return board.stoneCounts[2];
-    case -6:
-        return board.stoneCounts[1];
-    case -5:
-        return board.stoneCounts[0];
-    case -3:
-        return board.dropCounts[2];
-    case -2:
-        return board.dropCounts[1];
-    case -1:
-        return board.dropCounts[0];
+    case kindCode(ItemKind::BlueMonster):
+        return model_.groundCount();
+    case kindCode(ItemKind::Ice):
+        return model_.iceCount();
+    case kindCode(ItemKind::StoneBlock3):
+        return model_.stoneCounts()[2];
+    case kindCode(ItemKind::StoneBlock2):
+        return model_.stoneCounts()[1];
+    case kindCode(ItemKind::StoneBlock1):
+        return model_.stoneCounts()[0];
+    case kindCode(ItemKind::DropBlock3):
+        return model_.dropCounts()[2];
+    case kindCode(ItemKind::DropBlock2):
+        return model_.dropCounts()[1];
+    case kindCode(ItemKind::DropBlock1):
+        return model_.dropCounts()[0];
     default:
         return -1;
     }
 }
 
-// The bar's percentage at which star i (0 to 2) is reached. A level without
-// three positive thresholds still gets a bar that can fill.
-int starPercent(const std::vector<int>& scores, int i) {
-    const int s3 = scores.size() >= 3 && scores[2] > 0 ? scores[2] : 1;
-    const int threshold = i < static_cast<int>(scores.size()) ? scores[i] : s3;
-    return threshold * 100 / s3;
-}
+namespace {} // namespace
 
-} // namespace
-
-void PlayingGameScene::Init_LevelTarget_Positon() {
+void PlayingGameScene::layTargets() {
     Director* director = Director::getInstance();
     const Size visible = director ? director->getVisibleSize() : Size{480, 800};
 
-    // 1. - 2.
-    targetIntCount = static_cast<int>(targetList.size());
-    if (targetIntCount != 1) {
-        for (int n = 0; 2 * n + 1 < targetIntCount; ++n) {
-            const int cap = capOf(targetList[2 * n], *this);
-            if (cap >= 0 && targetList[2 * n + 1] > cap) targetList[2 * n + 1] = cap;
+    // Target counts are capped by what the board holds.
+    model_.setTargetIntCount(static_cast<int>(model_.targetList().size()));
+    if (model_.targetIntCount() != 1) {
+        for (int n = 0; 2 * n + 1 < model_.targetIntCount(); ++n) {
+            const int cap = targetCap(model_.targetList()[2 * n]);
+            if (cap >= 0 && model_.targetList()[2 * n + 1] > cap)
+                model_.targetList()[2 * n + 1] = cap;
             if (n < 4) {
-                targetRemaining[n] = targetList[2 * n + 1];
-                levelData.targetCounts[n] = targetList[2 * n + 1];
+                model_.targetRemaining(n) = model_.targetList()[2 * n + 1];
+                levelData_.targetCounts[n] = model_.targetList()[2 * n + 1];
             }
         }
     }
 
-    // 3.
+    // The status board.
     auto board = Sprite::create("OG_Game_Board.png");
     board->setPosition(240, 800 - board->getContentSize().height / 2);
     addChild(board, -2);
 
-    // 4.
+    // The energy meter.
     auto circle = Sprite::create("EnergyCircle0.png");
     circle->setPosition(80, 110);
     board->addChild(circle, 1);
@@ -90,141 +81,61 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
     bar->setBarChangeRate({0, 1});
     bar->setPosition(circle->getPositionX() + 1, 98);
     board->addChild(bar, 1);
-    energyBar = bar;
+    energyBar_ = bar;
     auto bee = BoardEffects::createArmature("BeeEnergy");
     bee->setPosition(circle->getPositionX() + 5, circle->getPositionY() + 5);
     board->addChild(bee, 1);
     BoardEffects::play(bee, 0);
-    energyMeterAnimation = bee;
+    energyMeterAnimation_ = bee;
 
-    // 5.
-    const float x0 = visible.width / 2 - static_cast<float>((targetIntCount / 2) * 33) - 20;
+    // Where the target icons go.
+    const float x0 =
+        visible.width / 2 - static_cast<float>((model_.targetIntCount() / 2) * 33) - 20;
     const float y0 = visible.height * 6 / 7 + 45;
 
-    if (targetIntCount == 1 && targetList[0] > 100) {
-        // 6.
-        targetRemaining[0] = targetList[0];
-        levelData.targetCounts[0] = targetList[0];
-        levelData.targetType = 1;
-        levelData.targetNum = 1;
-        targetPositions[0] = {visible.width / 2, y0};
-        levelData.targetPositions[0] = static_cast<int>(targetPositions[0].x);
-        levelData.targetPositions[1] = static_cast<int>(targetPositions[0].y);
+    if (model_.targetIntCount() == 1 && model_.targetList()[0] > 100) {
+        // A score goal: one counter.
+        model_.targetRemaining(0) = model_.targetList()[0];
+        levelData_.targetCounts[0] = model_.targetList()[0];
+        levelData_.targetType = 1;
+        levelData_.targetNum = 1;
+        targetPositions_[0] = {visible.width / 2, y0};
+        levelData_.targetPositions[0] = static_cast<int>(targetPositions_[0].x);
+        levelData_.targetPositions[1] = static_cast<int>(targetPositions_[0].y);
     } else {
-        // 7. At most four targets have a place in the level summary.
-        for (int n = 0; 2 * n + 1 < targetIntCount && n < 4; ++n) {
-            const int kind = targetList[2 * n];
-            const int count = targetList[2 * n + 1];
-            RefPtr<Sprite> icon = TargetIconFor(kind);
+        // At most four targets have a place in the level summary.
+        for (int n = 0; 2 * n + 1 < model_.targetIntCount() && n < 4; ++n) {
+            const int kind = model_.targetList()[2 * n];
+            const int count = model_.targetList()[2 * n + 1];
+            RefPtr<Sprite> icon = targetIconFor(kind);
             if (!icon) icon = Sprite::create();
-            levelData.targetKinds[n] = kind;
-            levelData.targetCounts[n] = count;
-            targetRemaining[n] = count;
+            levelData_.targetKinds[n] = kind;
+            levelData_.targetCounts[n] = count;
+            model_.targetRemaining(n) = count;
             icon->setScale(0);
             icon->setPosition(x0 + 50 + 70 * n, y0);
-            targetPositions[n] = icon->getPosition();
-            levelData.targetPositions[2 * n] = static_cast<int>(targetPositions[n].x);
-            levelData.targetPositions[2 * n + 1] = static_cast<int>(targetPositions[n].y);
+            targetPositions_[n] = icon->getPosition();
+            levelData_.targetPositions[2 * n] = static_cast<int>(targetPositions_[n].x);
+            levelData_.targetPositions[2 * n + 1] = static_cast<int>(targetPositions_[n].y);
             addChild(icon, -2, boardTag(BoardTag::TargetIconBase, n));
         }
-        levelData.targetType = 0;
-        levelData.targetNum = targetIntCount / 2;
+        levelData_.targetType = 0;
+        levelData_.targetNum = model_.targetIntCount() / 2;
     }
 
-    // 8.
-    GlobalData::instance()->setCurrentLevelData(levelData);
+    // The level summary other screens show.
+    GlobalData::instance()->setCurrentLevelData(levelData_);
 }
 
-void PlayingGameScene::ProgressLongWay() {
-    auto bar =
-        ProgressTimer::create(Sprite::createWithSpriteFrameName("OG_Progress_ProgressColor.png"));
-    bar->setType(ProgressTimer::Type::Bar);
-    bar->setMidpoint({0, 1});
-    bar->setBarChangeRate({1, 0});
-    bar->setPosition(240, 667);
-    bar->setPercentage(0);
-    addChild(bar, -2);
-    scoreBar = bar;
-
-    // A level without three positive thresholds still gets a bar that can fill.
-    const int s3 = scoreList.size() >= 3 && scoreList[2] > 0 ? scoreList[2] : 1;
-    scoreBarScale = 366.0f / static_cast<float>(s3);
-    const Vec2 at = bar->getPosition();
-    for (int i = 0; i < 3; ++i) {
-        const int threshold = i < static_cast<int>(scoreList.size()) ? scoreList[i] : s3;
-        Vec2 place = i == 2 ? Vec2{at.x + 183, at.y - 2}
-                            : Vec2{at.x - 183 + threshold * scoreBarScale, at.y - 2};
-        auto star = Sprite::create("OG_Progress_EmptyStar.png");
-        star->setPosition(place);
-        star->setScale(0.9f);
-        addChild(star, -2);
-        starPositions[i] = place;
-    }
-    score = 0;
-    starCount = 0;
+void PlayingGameScene::buildScoreBar() {
+    scoreBar_.build(*this, scoreList_);
+    model_.setScore(0);
+    model_.setStarCount(0);
 }
 
-void PlayingGameScene::Check_Update_Progress(float) {
-    if (!scoreBar) return;
-    float p = scoreBar->getPercentage();
-    if (starCount == 3 || p > 99) return;
-    const int t = static_cast<int>(score * scoreBarScale * 100 / 366);
-    if (!(p < t)) return;
-    p = static_cast<float>(static_cast<int>(p + (levelWon == 1 ? 2 : 1)));
-    scoreBar->setPercentage(p);
-    p = scoreBar->getPercentage();
-    if (starPercent(scoreList, starCount) <= p) StarShinSetLevel(starCount);
-}
-
-void PlayingGameScene::FillScoreBarToScore() {
-    if (!scoreBar) return;
-    const int t = static_cast<int>(score * scoreBarScale * 100 / 366);
-    if (scoreBar->getPercentage() < t) scoreBar->setPercentage(static_cast<float>(t));
-    const float p = scoreBar->getPercentage();
-    // Every star the bar now passes, in order (the tick gives one at a time).
-    while (starCount < 3 && starPercent(scoreList, starCount) <= p)
-        StarShinSetLevel(starCount);
-}
-
-void PlayingGameScene::StarShinSetLevel(int i) {
-    if (i < 0 || i > 2) return;
-    MusicPlayManager::instance()->PlaySoundEffect("Music/Star_Achieved.mp3");
-    const Vec2 at = starPositions[i];
-    auto glow = Sprite::create("OG_StarLight.png");
-    glow->setPosition(at);
-    glow->setScale(0.2f);
-    addChild(glow);
-    glow->runAction(Sequence::create(
-        Spawn::create(FadeTo::create(0.3f, 200), ScaleTo::create(0.3f, 4)), RemoveSelf::create()));
-    auto star = Sprite::create("OG_Progress_FullStar.png");
-    star->setPosition(at);
-    star->setScale(0.2f);
-    addChild(star, -2);
-    star->runAction(
-        Sequence::create(Spawn::create(ScaleTo::create(0.5f, 2.5f), RotateBy::create(0.5f, 360)),
-                         ScaleTo::create(0.2f, 1)));
-    starCount = i + 1;
-    auto sparkle = Sprite::create("Birth_0.png");
-    sparkle->setPosition(at);
-    sparkle->setScale(1.5f);
-    addChild(sparkle);
-    Sequence::Parts frames;
-    for (int k = 1; k <= 12; ++k) {
-        frames.push_back(DelayTime::create(0.06f));
-        frames.push_back(CallFunc::create([k](Node* n) {
-            char name[32];
-            std::snprintf(name, sizeof name, "Birth_%d.png", k);
-            if (auto* s = dynamic_cast<Sprite*>(n)) s->setTexture(std::string(name));
-        }));
-    }
-    frames.push_back(DelayTime::create(0.06f));
-    frames.push_back(RemoveSelf::create());
-    sparkle->runAction(Sequence::createWithList(std::move(frames)));
-}
-
-void PlayingGameScene::FruitFlyToTarget(Node* node, int index) {
+void PlayingGameScene::flyToTarget(Node* node, int index) {
     if (!node || index < 0 || index > 3) return;
-    // 1.
+    // The piece leaves its marks and flies above the board.
     node->removeChildByTag(tag(ItemTag::HorizontalMark));
     node->removeChildByTag(tag(ItemTag::VerticalMark));
     node->setScale(1);
@@ -232,83 +143,85 @@ void PlayingGameScene::FruitFlyToTarget(Node* node, int index) {
     // A piece on its way is no longer its cell's item: what falls in next is.
     if (isCell(node->getTag())) node->setTag(tag(BoardTag::Detached));
 
-    // 2.
+    // A curve out and up to the counter.
     const Vec2 from = node->getPosition();
-    const Vec2 to = targetPositions[index];
+    const Vec2 to = targetPositions_[index];
     const Vec2 c1{from.x - 30, from.y - 40};
     const Vec2 c2{c1.x, (c1.y + to.y) / 2};
 
-    // 3.
+    // The flight, tagged so others know it is on its way.
     node->stopAllActions();
     auto flight = Sequence::create(MoveTo::create(0.3f, c1),
                                    EaseOut::create(BezierTo::create(0.9f, {c1, c2, to}), 1),
-                                   CallFunc::create([this](Node* n) { TargetUpdate(n); }));
+                                   CallFunc::create([this](Node* n) { targetFlightArrived(n); }));
     flight->setTag(tag(ActionTag::TargetFlight));
     node->runAction(flight);
 }
 
-void PlayingGameScene::TheCutFlyToTarget(Node* node, int cell, int index) {
+void PlayingGameScene::flyCreatureToTarget(Node* node, int cell, int index) {
     if (!node || index < 0 || index > 3) return;
-    // 1.
+    // Its sound; it counts as a flight until it lands.
     MusicPlayManager::instance()->PlaySoundEffect("Music/KeyDrop.mp3");
-    ++pendingFlights;
-    // 2.
+    model_.setPendingFlights(model_.pendingFlights() + 1);
+    // A spline from its cell to the counter.
     const Vec2 from = isCell(cell) ? cellPosition(cell) : node->getPosition();
-    auto path = Spawn::create(CardinalSplineTo::create(1.7f, {from, targetPositions[index]}, 0.3f),
+    auto path = Spawn::create(CardinalSplineTo::create(1.7f, {from, targetPositions_[index]}, 0.3f),
                               ScaleTo::create(1.7f, 1));
-    node->runAction(Sequence::create(DelayTime::create(0.5f), EaseOut::create(path, 0.5f),
-                                     CallFunc::create([this](Node* n) { TargetUpdate(n); })));
+    node->runAction(
+        Sequence::create(DelayTime::create(0.5f), EaseOut::create(path, 0.5f),
+                         CallFunc::create([this](Node* n) { targetFlightArrived(n); })));
 }
 
-void PlayingGameScene::TargetUpdate(Node* node) {
+void PlayingGameScene::targetFlightArrived(Node* node) {
     if (!node) return;
     RefPtr<Node> keep(node); // removed below, still read after
     MusicPlayManager* music = MusicPlayManager::instance();
 
-    // 1.
+    // The counter it reached, found by its x.
     int j = 0;
-    const int targets = std::min(targetIntCount / 2, 4);
+    const int targets = std::min(model_.targetIntCount() / 2, 4);
     for (int i = 0; i < targets; ++i) {
-        if (static_cast<int>(targetPositions[i].x) == static_cast<int>(node->getPositionX())) {
+        if (static_cast<int>(targetPositions_[i].x) == static_cast<int>(node->getPositionX())) {
             j = i;
             break;
         }
     }
-    const int kind = levelData.targetType == 1 ? 0 : levelData.targetKinds[j];
+    const int kind = levelData_.targetType == 1 ? 0 : levelData_.targetKinds[j];
 
-    // 2.
+    // The counter's effect; a monster landing may end the flights.
     auto showEffect = [this, node](int animation) {
-        if (!targetEffect) return;
-        targetEffect->setPosition(node->getPosition());
-        BoardEffects::play(targetEffect, animation);
+        if (!targetEffect_) return;
+        targetEffect_->setPosition(node->getPosition());
+        BoardEffects::play(targetEffect_, animation);
     };
-    if (kind == 15) {
+    if (isRedMonster(kind)) {
         music->PlaySoundEffect("Music/TargetShow.mp3");
-        if (keyColumn == -1) keyColumn = ChooseTheKeyTag();
-        if (--pendingFlights <= 0) {
-            pendingFlights = 0;
+        if (keyColumn_ == -1) keyColumn_ = choosePortalColumn();
+        model_.setPendingFlights(model_.pendingFlights() - 1);
+        if (model_.pendingFlights() <= 0) {
+            model_.setPendingFlights(0);
             showEffect(0);
-            scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOver");
+            scheduleOnce([this](float dt) { checkEnd(dt); }, 0.4f, "CheckTargetOver");
         }
-    } else if (kind == 16) {
+    } else if (isBlueMonster(kind)) {
         music->PlaySoundEffect("Music/TargetShow.mp3");
-        --pendingFlights;
+        model_.setPendingFlights(model_.pendingFlights() - 1);
         node->runAction(Sequence::create(ScaleTo::create(0.3f, 0.3f), RemoveSelf::create()));
-        if (pendingFlights < 1) {
-            pendingFlights = 0;
+        if (model_.pendingFlights() < 1) {
+            model_.setPendingFlights(0);
             showEffect(3);
-            scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOver");
+            scheduleOnce([this](float dt) { checkEnd(dt); }, 0.4f, "CheckTargetOver");
         }
-    } else if (kind == 20) {
+    } else if (isIce(kind)) {
         showEffect(2);
     }
 
-    // 3. A target already met counts nothing more.
-    if (targetRemaining[j] > 0) {
-        --targetRemaining[j];
-        if (statusPanel) statusPanel->UpdateTargetLabel(j, targetRemaining[j]);
+    // A target already met counts nothing more.
+    if (model_.targetRemaining(j) > 0) {
+        --model_.targetRemaining(j);
+        if (statusPanel_) statusPanel_->UpdateTargetLabel(j, model_.targetRemaining(j));
         if (Node* icon = getChildByTag(boardTag(BoardTag::TargetIconBase, j))) {
-            const bool monster = kind == 15 || kind == 16;
+            const bool monster = isRedMonster(kind) || isBlueMonster(kind);
             const float d = monster ? 0.2f : 0.15f;
             const float f = monster ? 1.0f : 0.9f;
             icon->setScale(0.8f);
@@ -316,118 +229,118 @@ void PlayingGameScene::TargetUpdate(Node* node) {
         }
     }
 
-    // 4.
-    if (kind != 16) node->removeFromParent(true);
+    // The piece goes (a blue monster shrinks away on its own).
+    if (!isBlueMonster(kind)) node->removeFromParent(true);
 }
 
-void PlayingGameScene::CheckTargetOver(float) {
-    // 1.
-    if (levelWon == 1) return;
+void PlayingGameScene::checkEnd(float) {
+    // Nothing more after a win.
+    if (model_.levelWon()) return;
 
-    // 2. A tutorial level waits for its first points before it judges.
-    if (tipsLeft > 0) {
-        if (score == 0 && currentLevel > 0) return;
-        TeachTipShow(tipsLeft == 1 ? tipsTotal : tipsLeft);
+    // A tutorial level waits for its first points before it judges.
+    if (tutorial_.tipsLeft() > 0) {
+        if (model_.score() == 0 && currentLevel_ > 0) return;
+        showTip(tutorial_.tipsLeft() == 1 ? tutorial_.tipsTotal() : tutorial_.tipsLeft());
     }
 
-    // 3. A monster still flying may yet meet a target; its landing checks again.
-    if (gameOver == 1 || pendingFlights > 0) return;
+    // A monster still flying may yet meet a target; its landing checks again.
+    if (model_.gameOver() || model_.pendingFlights() > 0) return;
 
-    // 4.
-    if (levelData.targetType == 1) {
-        if (score >= targetRemaining[0]) {
+    // A score goal: won at the score, lost out of moves.
+    if (levelData_.targetType == 1) {
+        if (model_.score() >= model_.targetRemaining(0)) {
             touchEnded(nullptr, nullptr);
             setTouchEnabled(false);
-            if (levelWon == 0) {
-                levelWon = 1;
-                LevelCompleteShow(0);
+            if (!model_.levelWon()) {
+                model_.setLevelWon(true);
+                showLevelComplete(0);
             }
-            gameOver = 1;
+            model_.setGameOver(true);
         }
-        if (movesLeft == 5) ShowWarningToOver(0);
-        if (movesLeft <= 0 && gameOver == 0) {
+        if (model_.movesLeft() == 5) showFewMovesWarning(0);
+        if (model_.movesLeft() <= 0 && !model_.gameOver()) {
             setTouchEnabled(false);
-            LevelFaileShow(0);
-            gameOver = 1;
+            showOutOfMoves(0);
+            model_.setGameOver(true);
         }
         return;
     }
 
-    // 5.1
+    // A cube target with no cube left is lost.
     bool open = false;
-    const int targets = std::min(targetIntCount / 2, 4);
+    const int targets = std::min(model_.targetIntCount() / 2, 4);
     for (int j = 0; j < targets; ++j) {
-        if (targetRemaining[j] <= 0) continue;
+        if (model_.targetRemaining(j) <= 0) continue;
         open = true;
-        if (levelData.targetKinds[j] == -10 && CheckDiffussionTheCube() == 0 && gameOver == 0) {
+        if (isSpreadingCube(levelData_.targetKinds[j]) && !model_.anyCubeLeft() &&
+            !model_.gameOver()) {
             setTouchEnabled(false);
-            if (toolMenu) toolMenu->setEnabled(false);
+            if (toolMenu_) toolMenu_->setEnabled(false);
             GlobalData::instance()->SetFailType(2);
-            scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 1.2f, "MovesZeroToOver");
-            gameOver = 1;
+            scheduleOnce([this](float dt) { offerContinue(dt); }, 1.2f, "MovesZeroToOver");
+            model_.setGameOver(true);
         }
     }
 
-    // 5.2
+    // Every target met: the level is won.
     if (!open) {
-        if (gameOver == 0) {
+        if (!model_.gameOver()) {
             touchEnded(nullptr, nullptr);
             setTouchEnabled(false);
             GlobalData::instance()->SetPlayChance(3);
-            if (levelWon == 0) {
-                levelWon = 1;
-                LevelCompleteShow(0);
+            if (!model_.levelWon()) {
+                model_.setLevelWon(true);
+                showLevelComplete(0);
             }
         }
-        gameOver = 1;
+        model_.setGameOver(true);
         return;
     }
 
-    // 5.3
-    if (movesLeft > 0) {
-        if (movesLeft == 5) ShowWarningToOver(0);
+    // Moves left: play goes on (a warning at five).
+    if (model_.movesLeft() > 0) {
+        if (model_.movesLeft() == 5) showFewMovesWarning(0);
         return;
     }
 
-    // 5.4 Cascades may still finish the targets: the first time, look again later.
-    if (moveOutRecheck == 0) {
-        moveOutRecheck = -1;
-        scheduleOnce([this](float dt) { CheckTargetOverModified(dt); }, 1.2f,
-                     "CheckTargetOverModified");
-    } else if (gameOver == 0) {
+    // Cascades may still finish the targets: the first time, look again later.
+    if (moveOutRecheck_ == 0) {
+        moveOutRecheck_ = -1;
+        scheduleOnce([this](float dt) { recheckEnd(dt); }, 1.2f, "CheckTargetOverModified");
+    } else if (!model_.gameOver()) {
         setTouchEnabled(false);
-        LevelFaileShow(0);
-        gameOver = 1;
+        showOutOfMoves(0);
+        model_.setGameOver(true);
     }
 }
 
-void PlayingGameScene::CheckTargetOverModified(float) {
-    CheckTargetOver(0);
+void PlayingGameScene::recheckEnd(float) {
+    checkEnd(0);
 }
 
-void PlayingGameScene::LightRemoveItself(Node* light) {
+void PlayingGameScene::energyLightArrived(Node* light) {
     if (light) light->removeFromParent(true);
-    if (!statusPanel) return;
-    energyPercent = statusPanel->UpdateEnergyNum();
-    if (!energyBar) return;
-    if (energyPercent < 100) {
-        if (!energyBar->getActionByTag(tag(ActionTag::Flight))) {
-            auto fill = ProgressTo::create(0.3f, static_cast<float>(energyPercent));
+    if (!statusPanel_) return;
+    energyPercent_ = statusPanel_->UpdateEnergyNum();
+    if (!energyBar_) return;
+    if (energyPercent_ < 100) {
+        if (!energyBar_->getActionByTag(tag(ActionTag::Flight))) {
+            auto fill = ProgressTo::create(0.3f, static_cast<float>(energyPercent_));
             fill->setTag(tag(ActionTag::Flight));
-            energyBar->runAction(fill);
+            energyBar_->runAction(fill);
         }
         return;
     }
-    energyPercent = 0;
-    energyBar->stopAllActions();
+    energyPercent_ = 0;
+    energyBar_->stopAllActions();
     auto flash = Sequence::create(ProgressTo::create(0.2f, 99), ProgressTo::create(2.0f, 0));
     flash->setTag(tag(ActionTag::Flight));
-    energyBar->runAction(flash);
-    BoardEffects::play(energyMeterAnimation, 1);
+    energyBar_->runAction(flash);
+    BoardEffects::play(energyMeterAnimation_, 1);
     // A level already lost launches no rockets.
-    if (!(gameOver == 1 && levelWon == 0)) ActionZhuFireFly(0);
+    if (!(model_.gameOver() && !model_.levelWon())) launchRocketVolley(0);
 }
 
-RefPtr<Sprite> PlayingGameScene::TargetIconFor(int kind) {
+RefPtr<Sprite> PlayingGameScene::targetIconFor(int kind) {
     return TargetIcon::create(kind);
 }

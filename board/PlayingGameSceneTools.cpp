@@ -86,19 +86,23 @@ void addBadge(Node* button, const std::string& picture, float raise) {
     button->addChild(badge, 1, kBadgeTag);
 }
 
+} // namespace
+
 // The overlay and its lights go; the pause button comes back.
-void removeArmedState(PlayingGameScene& board) {
+void PlayingGameScene::removeArmedState() {
     for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell)
-        board.removeChildByTag(boardTag(BoardTag::ToolCellLightBase, cell));
-    board.removeChildByTag(kButtonShadeTag);
-    board.removeChildByTag(kDescriptionTag);
-    board.removeChildByTag(kDescriptionLightTag);
-    for (MenuItemImage* button : board.toolItems)
+        removeChildByTag(boardTag(BoardTag::ToolCellLightBase, cell));
+    removeChildByTag(kButtonShadeTag);
+    removeChildByTag(kDescriptionTag);
+    removeChildByTag(kDescriptionLightTag);
+    for (MenuItemImage* button : toolItems_)
         if (button) button->removeChildByTag(kGlowTag);
-    if (board.toolShade) board.toolShade->removeFromParent(true);
-    board.toolShade = nullptr;
-    if (board.pauseItem) board.pauseItem->setEnabled(true);
+    if (toolShade_) toolShade_->removeFromParent(true);
+    toolShade_ = nullptr;
+    if (pauseItem_) pauseItem_->setEnabled(true);
 }
+
+namespace {
 
 void addLight(PlayingGameScene& board, const std::string& picture, Vec2 at, int tag) {
     // A light whose picture is missing simply cuts no hole.
@@ -110,14 +114,14 @@ void addLight(PlayingGameScene& board, const std::string& picture, Vec2 at, int 
 
 } // namespace
 
-void PlayingGameScene::InitToolBar() {
-    // 13.
+void PlayingGameScene::buildBoosterBar() {
+    // The pause button.
     auto pause = MenuItemImage::create("OG_Game_StopBtn_1.png", "OG_Game_StopBtn_2.png",
-                                       [this](Node* sender) { PlayPause(sender); });
+                                       [this](Node* sender) { pausePlay(sender); });
     pause->setPosition(40, 85);
-    pauseItem = pause;
+    pauseItem_ = pause;
 
-    // 14.
+    // The bar and a button per booster with its count.
     auto background = Sprite::create("Booster_Background.png");
     background->setPosition(240, 80);
     addChild(background, 0);
@@ -127,9 +131,9 @@ void PlayingGameScene::InitToolBar() {
     for (int i = 0; i < 3; ++i) {
         const ToolButton& spec = kToolButtons[i];
         auto button = MenuItemImage::create(spec.normal, spec.normal, spec.disabled,
-                                            [this](Node* sender) { ToolSpecialCall(sender); });
+                                            [this](Node* sender) { boosterTapped(sender); });
         button->setPosition(spec.position);
-        const int count = toolCounts[i];
+        const int count = toolCounts_[i];
         if (unlocked > spec.openAbove) {
             if (count == 0)
                 addBadge(button, "Booster_Num_0.png", 3);
@@ -140,70 +144,70 @@ void PlayingGameScene::InitToolBar() {
             button->setEnabled(false);
         }
         menu->addItem(button, 0, i + 1);
-        toolItems[i] = button;
+        toolItems_[i] = button;
     }
 
-    // 15.
+    // The bar waits for play to start.
     menu->setPosition(0, 0);
     menu->setEnabled(false);
     addChild(menu, 0);
-    toolMenu = menu;
+    toolMenu_ = menu;
 }
 
-void PlayingGameScene::SetToolMenuEnabled(bool enabled) {
+void PlayingGameScene::setBoosterBarEnabled(bool enabled) {
     // Out of moves (the end check pending) or won (the bonus phase spending
     // the moves left) the board stays closed to chains: a pause or a booster
     // purchase closed then let the player play on below zero moves.
-    setTouchEnabled(enabled && movesLeft > 0 && levelWon == 0);
+    setTouchEnabled(enabled && model_.movesLeft() > 0 && !model_.levelWon());
     // A dialog over the board or the end of play: the hint must not pulse under it.
-    if (!enabled) idleHint.stop();
-    if (toolMenu) toolMenu->setEnabled(enabled);
+    if (!enabled) idleHint_.stop();
+    if (toolMenu_) toolMenu_->setEnabled(enabled);
 }
 
-void PlayingGameScene::ToolSpecialCall(Node* sender) {
-    // 1.
-    if (!sender || tipPicture || boardBusy == 1) return;
+void PlayingGameScene::boosterTapped(Node* sender) {
+    // Not while a tip shows or a move is under way.
+    if (!sender || tutorial_.picture() || model_.boardBusy()) return;
     const int booster = sender->getTag();
     if (!isBooster(booster)) return;
-    // 2.
+    // The click.
     MusicPlayManager::instance()->PlaySoundEffect(kClick);
 
-    // 3.
-    if (toolCounts[booster - 1] <= 0) {
-        SetToolMenuEnabled(false);
+    // None left: the purchase dialog opens.
+    if (toolCounts_[booster - 1] <= 0) {
+        setBoosterBarEnabled(false);
         GlobalData::instance()->setBuyType(booster);
         auto dialog = ToolBuyLayer::create();
         dialog->setOnClose([this](int result) {
             if (result == ToolBuyLayer::kBought)
-                BuyOverContinuePlayGame();
+                resumeAfterPurchase();
             else if (result == ToolBuyLayer::kNoCoins)
-                NoCoinContinuePlayGame();
+                openCoinShop();
             else
-                ContinuePlayGame();
+                resumePlay();
         });
         dialog->openIn(this, kBuyDialogZ, kDialogTag);
         return;
     }
 
-    // 4.
-    if (pauseItem) pauseItem->setEnabled(false);
+    // No pause while a booster is armed.
+    if (pauseItem_) pauseItem_->setEnabled(false);
 
-    // 5. Any booster tap while one is armed disarms; a second tap arms.
-    if (toolShade) {
-        removeArmedState(*this);
-        armedTool = 0;
+    // Any booster tap while one is armed disarms; a second tap arms.
+    if (toolShade_) {
+        removeArmedState();
+        armedTool_ = 0;
         return;
     }
 
-    // 6.
+    // A shade over the board with the armed button and its description.
     auto overlay = RenderTexture::create(480, 800);
     overlay->setPosition(240, 400);
     // Cleared to this once a frame, before the lights cut their holes.
     overlay->setClearColor({0, 0, 0, static_cast<uint8_t>(255 * 0.7f)});
     addChild(overlay, kOverlayZ);
-    toolShade = overlay;
+    toolShade_ = overlay;
     for (int cell = 0; cell < kCellCount; ++cell)
-        if (cells[cell].state > 0)
+        if (model_.cell(cell).state > 0)
             addLight(*this, "og_cube1.png", cellPosition(cell),
                      boardTag(BoardTag::ToolCellLightBase, cell));
 
@@ -217,35 +221,35 @@ void PlayingGameScene::ToolSpecialCall(Node* sender) {
     description->setPosition(240, 710);
     addChild(description, kDescriptionZ, kDescriptionTag);
     addLight(*this, spec.description, {240, 710}, kDescriptionLightTag);
-    armedTool = booster;
+    armedTool_ = booster;
 }
 
-void PlayingGameScene::UseArmedTool(Node* item) {
-    const int booster = armedTool;
+void PlayingGameScene::useArmedBooster(Node* item) {
+    const int booster = armedTool_;
     if (!item || !isBooster(booster)) return;
     // The lollipop and the rainbow bomb stay armed until their effect ends so
     // that the finger draws no chain meanwhile; the overlay goes at the first
     // use, and without it a finger sliding on must not spend the booster again
     // (the count went below zero, one booster per fruit touched).
-    if (!toolShade) return;
+    if (!toolShade_) return;
     RefPtr<Node> keep(item);
     const Vec2 at = item->getPosition();
     MusicPlayManager* music = MusicPlayManager::instance();
 
-    // 1.
-    removeArmedState(*this);
+    // The armed look goes.
+    removeArmedState();
 
-    // 2.
-    const int left = --toolCounts[booster - 1];
-    if (MenuItemImage* button = toolItems[booster - 1]) {
+    // One booster used.
+    const int left = --toolCounts_[booster - 1];
+    if (MenuItemImage* button = toolItems_[booster - 1]) {
         button->removeChildByTag(kBadgeTag);
         addBadge(button, left == 0 ? formatName("Booster_Num_%d.png", 0) : "Booster_Num_Board.png",
                  0);
     }
-    if (statusPanel) statusPanel->UpdateToolUsedNum(booster, -1);
+    if (statusPanel_) statusPanel_->UpdateToolUsedNum(booster, -1);
     GlobalData::instance()->setToolNum(booster, left);
 
-    // 3. - 5.
+    // The booster's effect on the item.
     if (booster == 1) {
         music->PlaySoundEffect("Music/LollipopUse.mp3");
         ArmatureSets::registerSet("bangbangtang");
@@ -253,15 +257,15 @@ void PlayingGameScene::UseArmedTool(Node* item) {
         lollipop->setPosition(at);
         addChild(lollipop, 2);
         BoardEffects::play(lollipop, 0, 1.0f);
-        boardBusy = 1;
+        model_.setBoardBusy(true);
         item->runAction(Sequence::create(DelayTime::create(0.2f),
-                                         CallFunc::create([this](Node* n) { FruitCutedBow(n); })));
-        scheduleOnce([this](float dt) { Set_Drop_Flag(dt); }, 0.3f, "Set_Drop_Flag");
+                                         CallFunc::create([this](Node* n) { burstItem(n); })));
+        scheduleOnce([this](float dt) { endBoosterMove(dt); }, 0.3f, "Set_Drop_Flag");
     } else if (booster == 2) {
         music->PlaySoundEffect("Music/RainbowBombUse.mp3");
-        boardBusy = 1;
+        model_.setBoardBusy(true);
         runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
-                                   CallFunc::create([this](Node* n) { SetPositionToZero(n); })));
+                                   CallFunc::create([this](Node* n) { resetPosition(n); })));
         ArmatureSets::registerSet("anim1");
         auto flame = BoardEffects::createArmature("anim1");
         flame->setPosition(at);
@@ -269,51 +273,51 @@ void PlayingGameScene::UseArmedTool(Node* item) {
         addChild(flame, -2);
         BoardEffects::play(flame, 0, 0.9f);
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kBoardSheet);
-        if (!fireKnife) {
+        if (!fireKnife_) {
             auto knife = Sprite::createWithSpriteFrameName("FireKnife.png");
             knife->setPosition(at);
             addChild(knife, -2);
             knife->runAction(RepeatForever::create(RotateBy::create(0.5f, -360)));
-            fireKnife = knife;
+            fireKnife_ = knife;
         }
-        // The sampler cuts around fireKnife (radius 100 at scale 1) until
+        // The sampler cuts around fireKnife_ (radius 100 at scale 1) until
         // the red circle's end removes it.
-        scheduleOnce([this](float dt) { SpecialFreezeEnd(dt); }, 0.7f, "SpecialFreezeEnd");
-        scheduleOnce([this](float dt) { Set_Drop_Flag(dt); }, 0.9f, "Set_Drop_Flag");
+        scheduleOnce([this](float dt) { endRedCircle(dt); }, 0.7f, "SpecialFreezeEnd");
+        scheduleOnce([this](float dt) { endBoosterMove(dt); }, 0.9f, "Set_Drop_Flag");
     } else {
-        Switch_The_Blank();
+        reorderBoard();
         unschedule("Switch_Check_Blank");
-        armedTool = 0;
+        armedTool_ = 0;
     }
 }
 
-void PlayingGameScene::NoCoinContinuePlayGame() {
-    SetToolMenuEnabled(false);
+void PlayingGameScene::openCoinShop() {
+    setBoosterBarEnabled(false);
     GlobalData::instance()->setWindowType(1);
     auto shop = ShopBuyLayer::create();
     // The player taps the booster again to buy once the purse is filled.
-    shop->setOnClose([this](int) { GetCoinContinuePlayGame(); });
+    shop->setOnClose([this](int) { resumeAfterCoinDialog(); });
     shop->openIn(this, kBuyDialogZ);
 }
 
-void PlayingGameScene::BuyOverContinuePlayGame() {
-    SetToolMenuEnabled(true);
+void PlayingGameScene::resumeAfterPurchase() {
+    setBoosterBarEnabled(true);
     // A purchase during the bonus phase leaves the won level over.
-    if (levelWon == 0) gameOver = 0;
-    SetToolNewNum(GlobalData::instance()->getBuyType(), 3);
+    if (!model_.levelWon()) model_.setGameOver(false);
+    flyBoostersIn(GlobalData::instance()->getBuyType(), 3);
 }
 
-Vec2 PlayingGameScene::GetTheToolPosition(int booster) const {
-    if (!isBooster(booster) || !toolItems[booster - 1]) return {};
-    const Vec2 menuAt = toolMenu ? toolMenu->getPosition() : Vec2{};
-    return toolItems[booster - 1]->getPosition() + menuAt;
+Vec2 PlayingGameScene::boosterButtonPosition(int booster) const {
+    if (!isBooster(booster) || !toolItems_[booster - 1]) return {};
+    const Vec2 menuAt = toolMenu_ ? toolMenu_->getPosition() : Vec2{};
+    return toolItems_[booster - 1]->getPosition() + menuAt;
 }
 
-void PlayingGameScene::SetToolNewNum(int booster, int count) {
+void PlayingGameScene::flyBoostersIn(int booster, int count) {
     if (!isBooster(booster)) return;
-    // 1.
+    // Its sound.
     MusicPlayManager::instance()->PlaySoundEffect("Music/GetReward.mp3");
-    // 2. The arrival is told the booster and the count; the tag only marks
+    // The arrival is told the booster and the count; the tag only marks
     // the picture as a reward in flight.
     auto picture = Sprite::create(kRewardPictures[booster - 1]);
     picture->setPosition(240, 320);
@@ -328,40 +332,41 @@ void PlayingGameScene::SetToolNewNum(int booster, int count) {
         badge->setPosition(size.width / 2 + 40, size.height / 2 - 50);
         picture->addChild(badge, 1);
     }
-    // 3.
+    // The picture grows, then flies into the button.
     picture->runAction(Sequence::create(
         Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {240, 500})),
         DelayTime::create(0.8f),
         Spawn::create(ScaleTo::create(0.5f, 0.5f),
-                      MoveTo::create(0.5f, GetTheToolPosition(booster))),
-        CallFunc::create([this, booster, count](Node* n) { ToolFlyOverCall(n, booster, count); })));
+                      MoveTo::create(0.5f, boosterButtonPosition(booster))),
+        CallFunc::create(
+            [this, booster, count](Node* n) { boosterFlightArrived(n, booster, count); })));
     addChild(picture, 2, tag(BoardTag::ToolReward));
 }
 
-void PlayingGameScene::ToolFlyOverCall(Node* node, int booster, int /*count*/) {
+void PlayingGameScene::boosterFlightArrived(Node* node, int booster, int /*count*/) {
     if (!node) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
     node->removeFromParent(true);
     if (!isBooster(booster)) return;
     // The purchase already put the boosters in the record with its coins (one
     // save, ToolBuyLayer); the arrival only shows them.
-    toolCounts[booster - 1] = 3;
-    if (MenuItemImage* button = toolItems[booster - 1]) {
+    toolCounts_[booster - 1] = 3;
+    if (MenuItemImage* button = toolItems_[booster - 1]) {
         button->removeChildByTag(kBadgeTag);
         button->removeChildByTag(kGlowTag);
         addBadge(button, "Booster_Num_Board.png", 0);
     }
-    if (statusPanel) statusPanel->UpdateToolUsedNum(booster, 0);
+    if (statusPanel_) statusPanel_->UpdateToolUsedNum(booster, 0);
 }
 
-void PlayingGameScene::PlayPause(Node*) {
+void PlayingGameScene::pausePlay(Node*) {
     MusicPlayManager::instance()->PlaySoundEffect(kClick);
-    SetToolMenuEnabled(false);
+    setBoosterBarEnabled(false);
     // The board's own timers and actions stop (a pending end check waits);
     // its children, the dialog among them, keep running.
     pause();
     auto dialog = PausePlayLayer::create();
-    dialog->setOnClose([this](int) { ContinuePlayGame(); });
+    dialog->setOnClose([this](int) { resumePlay(); });
     dialog->openIn(this, kPauseDialogZ, kDialogTag);
     dialog->slideIn(dialog.get(), {0, 700}, {0, 110}, PausePlayLayer::kSlideSec);
 }

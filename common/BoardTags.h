@@ -118,7 +118,7 @@ enum class LineDirection : int { Horizontal = 0, Vertical = 1 };
 constexpr ItemTag lineMark(LineDirection dir) {
     return dir == LineDirection::Horizontal ? ItemTag::HorizontalMark : ItemTag::VerticalMark;
 }
-// Tag of a marker node that, handed to HightLightFlyDot, makes the fruit of
+// Tag of a marker node that, handed to markerArrived, makes the fruit of
 // cell a line fruit of dir. A waiting fairy takes the tag of its slot (0..7).
 constexpr int markerTag(LineDirection dir, int cell) {
     return boardTag(dir == LineDirection::Horizontal ? BoardTag::HorizontalMarkerBase

@@ -1,33 +1,36 @@
 #include "common/TargetIcon.h"
 
+#include "common/ItemKind.h"
+
 #include <cstdio>
 
 using namespace grove;
 
 RefPtr<Sprite> TargetIcon::create(int kind) {
     char frame[32];
-    if (kind >= 1 && kind <= 9) {
-        std::snprintf(frame, sizeof frame, "Fruit%d.png", kind <= 6 ? kind : kind % 6);
+    if (isChainKind(kind)) {
+        // Locked fruits (7 to 9) show the fruit under the lock.
+        std::snprintf(frame, sizeof frame, "Fruit%d.png", fruitOfCode(kind));
         return Sprite::createWithSpriteFrameName(frame);
     }
     switch (kind) {
-    case 15:
+    case kindCode(ItemKind::RedMonster):
         return Sprite::create("Game_Key_Gold.png");
-    case 16:
+    case kindCode(ItemKind::BlueMonster):
         return Sprite::create("Target_Stick.png");
-    case 20:
+    case kindCode(ItemKind::Ice):
         return Sprite::create("ice_cube.png");
-    case -1:
-    case -2:
-    case -3:
+    case kindCode(ItemKind::DropBlock1):
+    case kindCode(ItemKind::DropBlock2):
+    case kindCode(ItemKind::DropBlock3):
         std::snprintf(frame, sizeof frame, "obstacleDrop%d.png", -kind);
         return Sprite::create(frame);
-    case -5:
-    case -6:
-    case -7:
+    case kindCode(ItemKind::StoneBlock1):
+    case kindCode(ItemKind::StoneBlock2):
+    case kindCode(ItemKind::StoneBlock3):
         std::snprintf(frame, sizeof frame, "obstale%d.png", -kind - 4);
         return Sprite::create(frame);
-    case -10:
+    case kindCode(ItemKind::SpreadingCube):
         return Sprite::create("Diffuse.png");
     default:
         return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // WatchAdLayer: the video continue, offered over the board when a level is
-// lost (MovesZeroToOver). Watching a rewarded video to its end grants the
+// lost (PlayingGameScene::offerContinue). Watching a rewarded video to its end grants the
 // continue; closing the offer, or a video closed early, declines it.
 //
 // The offer never calls the board: it closes with kWatched or kDeclined and

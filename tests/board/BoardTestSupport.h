@@ -166,8 +166,8 @@ class BoardHarness : private BoardLevelFile, public testsupport::GameRunner {
     PlayingGameScene* board() { return PlayingGameScene::running(); }
 
     grove::Vec2 centre(int cell) {
-        return {static_cast<float>(board()->cells[cell].x),
-                static_cast<float>(board()->cells[cell].y)};
+        return {static_cast<float>(board()->model().cell(cell).x),
+                static_cast<float>(board()->model().cell(cell).y)};
     }
     // Finger down on the first cell and through the others, 0.06 s each; the
     // finger stays down.
@@ -186,8 +186,8 @@ class BoardHarness : private BoardLevelFile, public testsupport::GameRunner {
     }
     std::vector<int> chain() {
         std::vector<int> out;
-        for (int i = 0; i < PlayingGameScene::kCellCount && board()->chainCells[i] >= 0; ++i)
-            out.push_back(board()->chainCells[i]);
+        for (int i = 0; i < PlayingGameScene::kCellCount && board()->model().chainAt(i) >= 0; ++i)
+            out.push_back(board()->model().chainAt(i));
         return out;
     }
 };

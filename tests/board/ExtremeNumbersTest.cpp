@@ -5,6 +5,7 @@
 // error, and the game plays on. The sanitizer build halts on any overflow, so
 // these cases also guard that nothing on the way overflows.
 
+#include "board/BoardProbe.h"
 #include "board/LevelFile.h"
 #include "engine/core/Log.h"
 #include "engine/harness/Script.h"
@@ -44,10 +45,10 @@ ScriptResult runScript(BoardHarness& h, const std::string& text) {
 // A chain along the top row still bursts as one move.
 void expectPlayGoesOn(BoardHarness& h) {
     ASSERT_NE(h.board(), nullptr);
-    const int moves = h.board()->movesLeft;
+    const int moves = h.board()->model().movesLeft();
     h.drawPath({0, 1, 2});
     h.lift();
-    EXPECT_EQ(h.board()->movesLeft, moves - 1);
+    EXPECT_EQ(h.board()->model().movesLeft(), moves - 1);
     h.runner().advanceSeconds(4);
 }
 
@@ -68,8 +69,10 @@ TEST(ExtremeNumbers, TouchesFarOffTheScreenAreClampedAndMissEverything) {
         const ScriptResult r = runScript(h, std::string(c.script) + "wait 2\n");
         EXPECT_EQ(r.status, 0) << r.err;
         ASSERT_NE(h.board(), nullptr);
-        EXPECT_LE(std::abs(h.board()->touchPoint.x), grove::TouchDispatcher::kTouchReach);
-        EXPECT_LE(std::abs(h.board()->touchPoint.y), grove::TouchDispatcher::kTouchReach);
+        EXPECT_LE(std::abs(BoardProbe(*h.board()).touchPoint().x),
+                  grove::TouchDispatcher::kTouchReach);
+        EXPECT_LE(std::abs(BoardProbe(*h.board()).touchPoint().y),
+                  grove::TouchDispatcher::kTouchReach);
         expectPlayGoesOn(h);
     }
     // Straight from the runner, values no script can write.
@@ -99,7 +102,7 @@ TEST(ExtremeNumbers, LevelIndicesAtTheEndsOfIntAreRefusedClearly) {
         const ScriptResult r = runScript(h, std::string(c.line) + "\n");
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
-        EXPECT_EQ(h.board()->currentLevel, 1);
+        EXPECT_EQ(BoardProbe(*h.board()).currentLevel(), 1);
     }
     EXPECT_NE(h.runner().gotoScreen("level", INT_MIN), "");
     // The reader itself names such a level without overflowing.
@@ -195,11 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ExtremeLevels,
     ::testing::Values(
         LevelCase{"MovesHuge", setKey("Moves", "2147483647"), "Moves",
-                  [](const PlayingGameScene& b) { EXPECT_EQ(b.movesLeft, LevelFile::kMaxMoves); }},
+                  [](const PlayingGameScene& b) {
+                      EXPECT_EQ(b.model().movesLeft(), LevelFile::kMaxMoves);
+                  }},
         LevelCase{"MovesBeyondInt", setKey("Moves", "99999999999999999999"), "Moves",
-                  [](const PlayingGameScene& b) { EXPECT_EQ(b.movesLeft, LevelFile::kMaxMoves); }},
+                  [](const PlayingGameScene& b) {
+                      EXPECT_EQ(b.model().movesLeft(), LevelFile::kMaxMoves);
+                  }},
         LevelCase{"MovesMostNegative", setKey("Moves", "-2147483648"), "Moves",
-                  [](const PlayingGameScene& b) { EXPECT_EQ(b.movesLeft, 0); }},
+                  [](const PlayingGameScene& b) { EXPECT_EQ(b.model().movesLeft(), 0); }},
         LevelCase{"ScoresHuge", setKey("Scores", "2147483647,2147483647,2147483647"), "Scores",
                   nullptr},
         LevelCase{"ScoresMostNegative", setKey("Scores", "-2147483648,-2147483648,-1"), "Scores",
@@ -226,11 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"CoordinatesHuge", setKey("LineData", lineDataAt("2147483647", "2147483647")),
                   "LineData",
                   [](const PlayingGameScene& b) {
-                      EXPECT_LE(b.cells[0].x, LevelFile::kMaxCoordinate + 200);
+                      EXPECT_LE(b.model().cell(0).x, LevelFile::kMaxCoordinate + 200);
                   }},
         LevelCase{"CoordinatesMostNegative",
                   setKey("LineData", lineDataAt("-2147483648", "-2147483648")), "LineData",
                   [](const PlayingGameScene& b) {
-                      EXPECT_GE(b.cells[0].y, -LevelFile::kMaxCoordinate - 200);
+                      EXPECT_GE(b.model().cell(0).y, -LevelFile::kMaxCoordinate - 200);
                   }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -5,6 +5,7 @@
 
 #include "board/IdleHint.h"
 #include "common/BoardTags.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <cstdlib>
@@ -82,11 +83,11 @@ TEST(IdleHint, AppearsAfterSixIdleSecondsAndIsAChainThePlayerCanDraw) {
     EXPECT_EQ(hinted(h), cells);
 
     // Drawn as shown, it bursts as one move; the finger down ends the hint.
-    const int moves = h.board()->movesLeft;
+    const int moves = h.board()->model().movesLeft();
     h.drawPath(cells);
     EXPECT_EQ(hinted(h), std::vector<int>{});
     h.lift();
-    EXPECT_EQ(h.board()->movesLeft, moves - 1);
+    EXPECT_EQ(h.board()->model().movesLeft(), moves - 1);
 }
 
 // The wait starts over after each touch: six idle seconds are needed again.
@@ -142,7 +143,7 @@ TEST(IdleHint, AReorderUnderItStopsIt) {
     std::vector<grove::RefPtr<grove::Node>> fruits;
     for (int cell : hinted(h))
         fruits.emplace_back(h.board()->itemOf(cell));
-    h.board()->Switch_The_Blank();
+    BoardFixture::reorderBoard(*h.board());
     h.runner().advanceFrames(1);
     EXPECT_EQ(hinted(h), std::vector<int>{});
     for (const auto& fruit : fruits) {

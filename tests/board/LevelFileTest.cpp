@@ -25,18 +25,18 @@ TEST(LevelFileIntegerLists, ConvertLikeAtoiPieceByPiece) {
     };
     for (const auto& c : cases) {
         std::vector<int> list;
-        TransferStringToIntArr(c.text, list);
+        parseIntList(c.text, list);
         EXPECT_EQ(list, c.expected) << "text \"" << c.text << "\"";
     }
 }
 
 TEST(LevelFileIntegerLists, AppendWithoutClearingButPiecesAreCleared) {
     std::vector<int> list{9};
-    TransferStringToIntArr("1,2", list);
+    parseIntList("1,2", list);
     EXPECT_EQ(list, (std::vector<int>{9, 1, 2}));
 
     std::vector<std::string> pieces{"old"};
-    SeperateStringArr("a;;b;", pieces, ';');
+    splitText("a;;b;", pieces, ';');
     EXPECT_EQ(pieces, (std::vector<std::string>{"a", "", "b"}));
 }
 

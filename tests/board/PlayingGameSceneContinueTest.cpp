@@ -2,7 +2,9 @@
 // of the level when an offer is declined. The failures are set up as the end
 // check leaves them (gameOver, fail type) before the board's continue step.
 
+#include "board/BoardProbe.h"
 #include "engine/ui/Menu.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/level/LevelDialogTestSupport.h"
 
 using namespace leveltest;
@@ -14,14 +16,14 @@ TEST(CoinContinue, ShortCoinsOpenTheShopWhoseReturnComesBackToTheOffer) {
     h.service("video-ready", "0");
     h.open();
     PlayingGameScene* b = h.board();
-    const int moves = b->movesLeft;
+    const int moves = b->model().movesLeft();
     h.fail(1);
     EXPECT_EQ(h.dialogs(), Names{"RelifeTimeLayer"});
     nlohmann::json offer = h.dump()["RelifeTimeLayer"];
     EXPECT_EQ(offer["tier"], 1);
     EXPECT_EQ(offer["price"], 40);
     EXPECT_EQ(offer["coins"], 39);
-    EXPECT_EQ(b->relifeTime, 1);
+    EXPECT_EQ(BoardProbe(*b).relifeTime(), 1);
     EXPECT_EQ(GlobalData::instance()->getRelifeTime(), 1);
 
     // 39 coins: the shop opens over the offer and nothing is spent.
@@ -30,7 +32,7 @@ TEST(CoinContinue, ShortCoinsOpenTheShopWhoseReturnComesBackToTheOffer) {
     EXPECT_EQ(h.dialogs(), (Names{"RelifeTimeLayer", "ShopBuyLayer"}));
     EXPECT_EQ(GlobalData::instance()->getWindowType(), 4);
     EXPECT_EQ(h.stored("m_iQianBi"), 39);
-    EXPECT_EQ(b->gameOver, 1);
+    EXPECT_EQ(b->model().gameOver(), 1);
 
     // The shop sells one coin; closing it shows the new purse on the offer.
     GlobalData::instance()->setTotalCoin(1);
@@ -44,11 +46,11 @@ TEST(CoinContinue, ShortCoinsOpenTheShopWhoseReturnComesBackToTheOffer) {
     EXPECT_EQ(h.stored("m_iQianBi"), 0);
     h.runner().advanceSeconds(0.7);
     EXPECT_EQ(h.dialogs(), Names{});
-    EXPECT_EQ(b->movesLeft, moves + 5);
-    EXPECT_EQ(b->statusPanel->getMovesLeft(), moves + 5);
+    EXPECT_EQ(b->model().movesLeft(), moves + 5);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getMovesLeft(), moves + 5);
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 0);
-    EXPECT_EQ(b->gameOver, 0);
-    EXPECT_EQ(b->moveOutRecheck, 0);
+    EXPECT_EQ(b->model().gameOver(), 0);
+    EXPECT_EQ(BoardProbe(*b).moveOutRecheck(), 0);
     EXPECT_TRUE(b->isTouchEnabled());
     EXPECT_TRUE(b->isScheduled("Check_Fruit_Cut"));
 }
@@ -65,7 +67,7 @@ TEST(CoinContinue, BuyingTwiceInARowPaysOnce) {
     h.runner().backKey();
     h.runner().advanceSeconds(0.7);
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 60);
-    EXPECT_EQ(h.board()->gameOver, 0);
+    EXPECT_EQ(h.board()->model().gameOver(), 0);
     EXPECT_EQ(h.dialogs(), Names{});
 }
 
@@ -82,7 +84,7 @@ TEST(CoinContinue, EachFailureOffersTheNextTierAndTheSixthTier5Again) {
     int coins = 1090;
     for (const Step& step : steps) {
         SCOPED_TRACE("tier " + std::to_string(step.tier));
-        const int moves = b->movesLeft;
+        const int moves = b->model().movesLeft();
         h.fail(1);
         const nlohmann::json offer = h.dump()["RelifeTimeLayer"];
         ASSERT_FALSE(offer.is_null());
@@ -92,12 +94,12 @@ TEST(CoinContinue, EachFailureOffersTheNextTierAndTheSixthTier5Again) {
         h.runner().advanceSeconds(0.7);
         coins -= step.price;
         EXPECT_EQ(h.stored("m_iQianBi"), coins);
-        EXPECT_EQ(b->movesLeft, moves + step.moves);
+        EXPECT_EQ(b->model().movesLeft(), moves + step.moves);
         EXPECT_EQ(h.stored("TOOLNUM_1"), step.lollipops == 0 ? -1 : step.lollipops);
-        EXPECT_EQ(b->toolCounts[1], step.rainbows);
+        EXPECT_EQ(BoardProbe(*b).toolCounts()[1], step.rainbows);
         EXPECT_EQ(GlobalData::instance()->getToolNum(2), step.rainbows);
-        EXPECT_EQ(b->statusPanel->getToolCount(2), step.rainbows);
-        EXPECT_EQ(b->gameOver, 0);
+        EXPECT_EQ(BoardProbe(*b).statusPanel()->getToolCount(2), step.rainbows);
+        EXPECT_EQ(b->model().gameOver(), 0);
     }
     EXPECT_EQ(coins, 0);
 }
@@ -121,7 +123,7 @@ TEST(CoinContinue, ThePriceAndTheBoostersItBuysAreSavedTogether) {
         h.service("video-ready", "0");
         h.open();
         PlayingGameScene* b = h.board();
-        b->relifeTime = c.tier - 1;
+        BoardFixture::setContinueTier(*b, c.tier - 1);
         h.fail(c.failType);
         ASSERT_EQ(h.dump()["RelifeTimeLayer"]["tier"], c.tier);
         ASSERT_TRUE(h.press("Continue_BuyBtn_0.png"));
@@ -133,7 +135,7 @@ TEST(CoinContinue, ThePriceAndTheBoostersItBuysAreSavedTogether) {
         const int booster = c.key[8] - '0';
         EXPECT_EQ(GlobalData::instance()->getToolNum(booster), c.after);
         if (c.failType != 2) {
-            EXPECT_EQ(b->toolCounts[booster - 1], c.after);
+            EXPECT_EQ(BoardProbe(*b).toolCounts()[booster - 1], c.after);
         }
     }
 }
@@ -148,7 +150,7 @@ TEST(CoinContinue, ClosingEndsTheLevelAsLost) {
     EXPECT_EQ(h.dialogs(), Names{"CompleteGameLayer"});
     EXPECT_EQ(h.dump()["CompleteGameLayer"]["win"], false);
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 500);
-    EXPECT_EQ(h.board()->gameOver, 1);
+    EXPECT_EQ(h.board()->model().gameOver(), 1);
 }
 
 // The video continue after each kind of failure: out of moves gets 3 moves,
@@ -171,25 +173,25 @@ TEST_P(VideoContinue, GrantsItsMovesAndResetsBombsAt1To4) {
     h.service("video-result", "1");
     h.open();
     PlayingGameScene* b = h.board();
-    b->bombCountdown[0] = 1;
-    b->bombCountdown[1] = 4;
-    b->bombCountdown[2] = 5;
-    b->bombCountdown[3] = 7;
-    const int moves = b->movesLeft;
+    b->model().bombCountdown(0) = 1;
+    b->model().bombCountdown(1) = 4;
+    b->model().bombCountdown(2) = 5;
+    b->model().bombCountdown(3) = 7;
+    const int moves = b->model().movesLeft();
     h.fail(c.failType);
     EXPECT_EQ(h.dialogs(), Names{"WatchAdLayer"});
     EXPECT_EQ(h.dump()["WatchAdLayer"]["failType"], c.failType);
-    EXPECT_EQ(b->relifeTime, 0);
+    EXPECT_EQ(BoardProbe(*b).relifeTime(), 0);
     ASSERT_TRUE(h.press("OG_VideoAd_WatchBtn_1.png"));
     EXPECT_TRUE(h.called("PlayVideoAD()"));
     h.runner().advanceSeconds(1.0);
     EXPECT_EQ(h.dialogs(), Names{});
-    EXPECT_EQ(b->movesLeft, moves + c.movesAdded);
-    EXPECT_EQ(b->bombCountdown[0], 5);
-    EXPECT_EQ(b->bombCountdown[1], 5);
-    EXPECT_EQ(b->bombCountdown[2], 5);
-    EXPECT_EQ(b->bombCountdown[3], 7);
-    EXPECT_EQ(b->gameOver, 0);
+    EXPECT_EQ(b->model().movesLeft(), moves + c.movesAdded);
+    EXPECT_EQ(b->model().bombCountdown(0), 5);
+    EXPECT_EQ(b->model().bombCountdown(1), 5);
+    EXPECT_EQ(b->model().bombCountdown(2), 5);
+    EXPECT_EQ(b->model().bombCountdown(3), 7);
+    EXPECT_EQ(b->model().gameOver(), 0);
     EXPECT_TRUE(b->isTouchEnabled());
 
     // The next failure goes on to the coin offer at tier 1.
@@ -213,7 +215,7 @@ TEST_P(VideoDeclined, OffersTheCoinContinueAtTier1) {
     h.service("video-ready", "1");
     h.service("video-result", "2");
     h.open();
-    const int moves = h.board()->movesLeft;
+    const int moves = h.board()->model().movesLeft();
     h.fail(1);
     switch (GetParam()) {
     case Decline::CloseButton:
@@ -231,8 +233,8 @@ TEST_P(VideoDeclined, OffersTheCoinContinueAtTier1) {
     const nlohmann::json offer = h.dump()["RelifeTimeLayer"];
     EXPECT_EQ(offer["tier"], 1);
     EXPECT_EQ(offer["price"], 40);
-    EXPECT_EQ(h.board()->movesLeft, moves);
-    EXPECT_EQ(h.board()->gameOver, 1);
+    EXPECT_EQ(h.board()->model().movesLeft(), moves);
+    EXPECT_EQ(h.board()->model().gameOver(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, VideoDeclined,
@@ -256,7 +258,7 @@ TEST(CubeFailure, WithoutAVideoEndsTheLevelAtOnce) {
     h.fail(2);
     EXPECT_EQ(h.dialogs(), Names{"CompleteGameLayer"});
     EXPECT_EQ(h.dump()["CompleteGameLayer"]["win"], false);
-    EXPECT_EQ(h.board()->relifeTime, -1);
+    EXPECT_EQ(BoardProbe(*h.board()).relifeTime(), -1);
 }
 
 TEST(CubeFailure, ClosingTheVideoOfferEndsTheLevelAndWatchingPutsACubeBack) {
@@ -276,14 +278,14 @@ TEST(CubeFailure, ClosingTheVideoOfferEndsTheLevelAndWatchingPutsACubeBack) {
         h.service("video-result", "1");
         h.open();
         PlayingGameScene* b = h.board();
-        const int moves = b->movesLeft;
+        const int moves = b->model().movesLeft();
         h.fail(2);
         ASSERT_TRUE(h.press("OG_VideoAd_WatchBtn_1.png"));
         h.runner().advanceSeconds(1.0);
         EXPECT_EQ(h.dialogs(), Names{});
-        EXPECT_EQ(b->movesLeft, moves);
-        EXPECT_TRUE(b->toolMenu->isEnabled());
-        EXPECT_EQ(b->gameOver, 0);
+        EXPECT_EQ(b->model().movesLeft(), moves);
+        EXPECT_TRUE(BoardProbe(*b).toolMenu()->isEnabled());
+        EXPECT_EQ(b->model().gameOver(), 0);
         // Every later cube failure is offered the video again.
         h.fail(2);
         EXPECT_EQ(h.dialogs(), Names{"WatchAdLayer"});

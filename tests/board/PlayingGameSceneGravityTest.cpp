@@ -2,6 +2,7 @@
 // bombs falling with their countdown, the possible-move check and the reorder.
 
 #include "common/BoardTags.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include "engine/actions/Actions.h"
@@ -34,13 +35,13 @@ void burstBottomOfColumnZero(BoardHarness& h) {
     h.drawPath({48, 56, 64});
     h.lift();
     h.runner().advanceSeconds(0.15 * 3 + 0.15);
-    ASSERT_EQ(h.board()->boardBusy, 0);
-    ASSERT_EQ(h.board()->boardSettled, 0);
+    ASSERT_EQ(h.board()->model().boardBusy(), 0);
+    ASSERT_EQ(h.board()->model().boardSettled(), 0);
 }
 
 int blanks(PlayingGameScene* b) {
     int n = 0;
-    for (const CellRecord& c : b->cells)
+    for (const CellRecord& c : b->model().cells())
         n += c.state == 0;
     return n;
 }
@@ -70,37 +71,39 @@ TEST(GravityPass, MovesOrCreatesOneItemPerPass) {
     h.open();
     burstBottomOfColumnZero(h);
     PlayingGameScene* b = h.board();
-    grove::Node* fromRow5 = b->cells[40].sprite;
+    grove::Node* fromRow5 = b->model().cell(40).sprite;
     std::map<int, grove::Node*> before;
     for (int pass = 1; pass <= 9; ++pass) {
         for (int c = 0; c < 72; ++c)
-            before[c] = b->cells[c].sprite;
-        b->Check_Blank_Data(0.07f);
+            before[c] = b->model().cell(c).sprite;
+        BoardFixture::gravityPass(*b, 0.07f);
         int changedFilled = 0;
         for (int c = 0; c < 72; ++c)
-            if (b->cells[c].sprite != before[c] && b->cells[c].sprite) ++changedFilled;
+            if (b->model().cell(c).sprite != before[c] && b->model().cell(c).sprite)
+                ++changedFilled;
         EXPECT_EQ(changedFilled, 1) << "pass " << pass;
-        EXPECT_EQ(b->boardSettled, 0) << "pass " << pass;
+        EXPECT_EQ(b->model().boardSettled(), 0) << "pass " << pass;
         if (pass == 1) {
-            EXPECT_EQ(b->cells[64].sprite, fromRow5);
-            EXPECT_EQ(b->cells[64].kind, 4);
-            EXPECT_EQ(b->cells[40].state, 0);
+            EXPECT_EQ(b->model().cell(64).sprite, fromRow5);
+            EXPECT_EQ(b->model().cell(64).kind, 4);
+            EXPECT_EQ(b->model().cell(40).state, 0);
             EXPECT_EQ(fromRow5->getTag(), 64);
         }
         // Passes 7 to 9 create fruits that enter straight into rows 2, 1, 0.
         if (pass >= 7) {
-            EXPECT_EQ(b->cells[8 * (9 - pass)].state, 1) << "pass " << pass;
+            EXPECT_EQ(b->model().cell(8 * (9 - pass)).state, 1) << "pass " << pass;
         }
     }
     EXPECT_EQ(blanks(b), 0);
-    b->Check_Blank_Data(0.07f);
-    EXPECT_EQ(b->boardSettled, 1);
+    BoardFixture::gravityPass(*b, 0.07f);
+    EXPECT_EQ(b->model().boardSettled(), 1);
     // New fruits come from the level's kinds and fade in.
-    grove::Node* fresh = b->cells[0].sprite;
+    grove::Node* fresh = b->model().cell(0).sprite;
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(b->fruitMap.count(fresh), 1u);
-    const int kind = b->cells[0].kind;
-    EXPECT_NE(std::find(b->levelKinds.begin(), b->levelKinds.end(), kind), b->levelKinds.end());
+    EXPECT_EQ(b->model().items().count(fresh), 1u);
+    const int kind = b->model().cell(0).kind;
+    EXPECT_NE(std::find(b->model().levelKinds().begin(), b->model().levelKinds().end(), kind),
+              b->model().levelKinds().end());
     h.runner().advanceSeconds(0.5);
     EXPECT_EQ(fresh->getOpacity(), 255);
     EXPECT_EQ(fresh->getPosition(), b->cellPosition(0));
@@ -111,12 +114,15 @@ TEST(GravityPass, WaitsForAFallingItem) {
     h.open();
     burstBottomOfColumnZero(h);
     PlayingGameScene* b = h.board();
-    b->Check_Blank_Data(0.07f); // row 5 falls to row 8
+    BoardFixture::gravityPass(*b, 0.07f); // row 5 falls to row 8
     // Shortcut the next pass onto the falling item: cell 56 looks up through
     // 48, 40 (blank) to 32; make 32 the one still falling.
-    b->cells[32].sprite->runAction(grove::DelayTime::create(1.0f))->setTag(tag(ActionTag::Fall));
+    b->model()
+        .cell(32)
+        .sprite->runAction(grove::DelayTime::create(1.0f))
+        ->setTag(tag(ActionTag::Fall));
     const int blanksBefore = blanks(b);
-    b->Check_Blank_Data(0.07f);
+    BoardFixture::gravityPass(*b, 0.07f);
     EXPECT_EQ(blanks(b), blanksBefore);
 }
 
@@ -129,14 +135,14 @@ TEST(GravityPass, BlanksUnderAFixedObstacleStayAndSettle) {
         h.open();
         burstBottomOfColumnZero(h);
         PlayingGameScene* b = h.board();
-        grove::Node* blocker = b->cells[40].sprite;
+        grove::Node* blocker = b->model().cell(40).sprite;
         for (int pass = 0; pass < 3; ++pass)
-            b->Check_Blank_Data(0.07f);
-        EXPECT_EQ(b->boardSettled, 1) << code;
+            BoardFixture::gravityPass(*b, 0.07f);
+        EXPECT_EQ(b->model().boardSettled(), 1) << code;
         for (int cell : {48, 56, 64})
-            EXPECT_EQ(b->cells[cell].state, 0) << code << " cell " << cell;
-        EXPECT_EQ(b->cells[40].kind, kind) << code;
-        EXPECT_EQ(b->cells[40].sprite, blocker) << code;
+            EXPECT_EQ(b->model().cell(cell).state, 0) << code << " cell " << cell;
+        EXPECT_EQ(b->model().cell(40).kind, kind) << code;
+        EXPECT_EQ(b->model().cell(40).sprite, blocker) << code;
     }
 }
 
@@ -147,12 +153,12 @@ TEST(GravityPass, BombFallsWithItsCountdown) {
     h.open();
     burstBottomOfColumnZero(h);
     PlayingGameScene* b = h.board();
-    const int countdown = b->bombCountdown[40];
+    const int countdown = b->model().bombCountdown(40);
     ASSERT_GE(countdown, 14);
-    b->Check_Blank_Data(0.07f);
-    EXPECT_EQ(b->bombCountdown[64], countdown);
-    EXPECT_EQ(b->bombCountdown[40], -1);
-    EXPECT_NE(b->cells[64].sprite->getChildByTag(tag(ItemTag::BombNumber)), nullptr);
+    BoardFixture::gravityPass(*b, 0.07f);
+    EXPECT_EQ(b->model().bombCountdown(64), countdown);
+    EXPECT_EQ(b->model().bombCountdown(40), -1);
+    EXPECT_NE(b->model().cell(64).sprite->getChildByTag(tag(ItemTag::BombNumber)), nullptr);
 }
 
 TEST(GravityPass, RefillRunsByItselfUntilSettled) {
@@ -163,7 +169,7 @@ TEST(GravityPass, RefillRunsByItselfUntilSettled) {
     h.runner().advanceSeconds(0.6 + 9 * 0.07 + 0.5);
     PlayingGameScene* b = h.board();
     EXPECT_EQ(blanks(b), 0);
-    EXPECT_EQ(b->boardSettled, 1);
+    EXPECT_EQ(b->model().boardSettled(), 1);
     EXPECT_EQ(h.dump()["board"]["boardSettled"], 1);
 }
 
@@ -179,8 +185,10 @@ TEST(PossibleMoves, BoardWithoutMovesIsReDealtKeepingLocksAndBombNumbers) {
     BoardHarness h({noMoveLevel()});
     h.open();
     PlayingGameScene* b = h.board();
-    std::array<int, 72> countdowns = b->bombCountdown;
+    std::array<int, 72> countdowns{};
     std::array<bool, 72> locked{};
+    for (int c = 0; c < 72; ++c)
+        countdowns[c] = b->model().bombCountdown(c);
     for (int c = 0; c < 72; ++c)
         locked[c] = b->itemOf(c)->getChildByTag(tag(ItemTag::Lock)) != nullptr;
     ASSERT_TRUE(std::count(locked.begin(), locked.end(), true) > 0);
@@ -193,12 +201,12 @@ TEST(PossibleMoves, BoardWithoutMovesIsReDealtKeepingLocksAndBombNumbers) {
     for (int c = 0; c < 72; ++c) {
         grove::Node* fruit = b->itemOf(c);
         ASSERT_NE(fruit, nullptr) << c;
-        EXPECT_EQ(b->cells[c].sprite, fruit);
+        EXPECT_EQ(b->model().cell(c).sprite, fruit);
         EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::Lock)) != nullptr, locked[c]) << c;
-        EXPECT_EQ(b->bombCountdown[c], countdowns[c]) << c;
+        EXPECT_EQ(b->model().bombCountdown(c), countdowns[c]) << c;
         EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::BombNumber)) != nullptr, countdowns[c] > 0)
             << c;
-        EXPECT_EQ(b->fruitMap.find(fruit)->second.kind, b->cells[c].kind);
+        EXPECT_EQ(b->model().items().find(fruit)->second.kind, b->model().cell(c).kind);
         EXPECT_EQ(fruit->getPosition(), grove::Vec2(240, 400));
     }
     h.runner().advanceSeconds(2.0);
@@ -226,15 +234,15 @@ TEST(RedMonster, LeavesThroughThePortalItLandsOn) {
         BoardHarness h({portalLevel(targets)});
         h.open();
         PlayingGameScene* b = h.board();
-        ASSERT_EQ(b->cells[56].kind, 15);
-        ASSERT_EQ(b->cells[64].layer, 2);
+        ASSERT_EQ(b->model().cell(56).kind, 15);
+        ASSERT_EQ(b->model().cell(64).layer, 2);
         grove::RefPtr<grove::Node> monster = b->itemOf(56);
         h.drawPath({64, 65, 66});
         h.lift();
         // End of the move, then the first pass drops the monster onto the
         // portal; it leaves as it lands.
         h.runner().advanceSeconds(0.15 * 3 + 0.1 + 0.1 + 0.6);
-        EXPECT_FALSE(b->cells[64].kind == 15 && b->itemOf(64) == monster.get()) << targets;
+        EXPECT_FALSE(b->model().cell(64).kind == 15 && b->itemOf(64) == monster.get()) << targets;
         if (targets == "1,30") {
             EXPECT_EQ(monster->getTag(), tag(BoardTag::Detached)) << "fades off the cell's tag";
         } else {
@@ -242,8 +250,8 @@ TEST(RedMonster, LeavesThroughThePortalItLandsOn) {
         }
         h.runner().advanceSeconds(3.0);
         EXPECT_EQ(monster->getParent(), nullptr) << targets;
-        EXPECT_EQ(b->cells[64].state, 1) << targets;
-        EXPECT_NE(b->cells[64].kind, 15) << targets;
+        EXPECT_EQ(b->model().cell(64).state, 1) << targets;
+        EXPECT_NE(b->model().cell(64).kind, 15) << targets;
     }
 }
 
@@ -253,10 +261,10 @@ TEST(PossibleMoves, TooFewFruitsForAnyChainLoseTheLevelInsteadOfWaiting) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    ASSERT_GT(b->movesLeft, 0);
+    ASSERT_GT(b->model().movesLeft(), 0);
     h.runner().advanceSeconds(3.1);
     EXPECT_EQ(b->getChildByTag(tag(BoardTag::Caption)), nullptr) << "no re-deal of six fruits";
-    EXPECT_EQ(b->gameOver, 1);
+    EXPECT_EQ(b->model().gameOver(), 1);
     EXPECT_EQ(GlobalData::instance()->GetFailType(), 1);
     h.runner().advanceSeconds(3.0);
     EXPECT_TRUE(h.dump()["dialogs"].dump().find("RelifeTimeLayer") != std::string::npos)
@@ -274,10 +282,10 @@ TEST(PossibleMoves, DealAfterDealWithoutAChainLosesTheLevelAfterTheThird) {
     for (int deal = 1; deal <= 3; ++deal) {
         h.runner().advanceSeconds(3.05);
         ASSERT_NE(b->getChildByTag(tag(BoardTag::Caption)), nullptr) << "deal " << deal;
-        EXPECT_EQ(b->gameOver, 0);
+        EXPECT_EQ(b->model().gameOver(), 0);
         h.runner().advanceSeconds(2.5);
     }
     h.runner().advanceSeconds(3.05);
     EXPECT_EQ(b->getChildByTag(tag(BoardTag::Caption)), nullptr) << "no fourth deal";
-    EXPECT_EQ(b->gameOver, 1);
+    EXPECT_EQ(b->model().gameOver(), 1);
 }

@@ -1,12 +1,14 @@
 // The end of a level on the board: the win banner and the bonus phase, the
 // win hand-over and its stars, the out-of-moves banner, the few-moves warning.
 
+#include "board/BoardProbe.h"
 #include "common/BoardTags.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <algorithm>
@@ -68,8 +70,8 @@ std::vector<int> fairyTags(PlayingGameScene* b) {
 // A fruit at rest, from the bottom row up, or null.
 grove::Node* restingFruit(PlayingGameScene* b) {
     for (int cell = PlayingGameScene::kCellCount - 1; cell >= 0; --cell) {
-        grove::Node* item = b->cells[cell].state == 1 ? b->itemOf(cell) : nullptr;
-        if (item && b->fruitMap.count(item) && item->getNumberOfRunningActions() == 0 &&
+        grove::Node* item = b->model().cell(cell).state == 1 ? b->itemOf(cell) : nullptr;
+        if (item && b->model().items().count(item) && item->getNumberOfRunningActions() == 0 &&
             !item->getChildByTag(tag(ItemTag::HorizontalMark)) &&
             !item->getChildByTag(tag(ItemTag::VerticalMark)))
             return item;
@@ -103,7 +105,7 @@ void winFirstMove(BoardHarness& h, int index) {
     h.drawPath({0, 1, 2});
     h.lift();
     ASSERT_GT(runUntil(
-                  h, [&] { return h.board()->levelWon == 1; }, 4),
+                  h, [&] { return h.board()->model().levelWon(); }, 4),
               0);
 }
 
@@ -128,14 +130,14 @@ TEST_P(WinWithoutBonus, HandsOverThreeSecondsAfterTheBanner) {
     BoardHarness h(levels);
     winFirstMove(h, c.index);
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->gameOver, 1);
+    EXPECT_EQ(b->model().gameOver(), 1);
     EXPECT_FALSE(b->isTouchEnabled());
-    EXPECT_EQ(b->movesLeft, c.movesLeft);
+    EXPECT_EQ(b->model().movesLeft(), c.movesLeft);
     EXPECT_EQ(picturesOn(b, "levelComplete.png"), 1);
     EXPECT_EQ(countOf(takeSounds(), "Music/TargetComplete.mp3"), 1);
     EXPECT_NEAR(runUntil(h, handedOver), 3.0, 0.05);
     EXPECT_EQ(countOf(takeSounds(), "Music/BlastTime.mp3"), 0);
-    EXPECT_EQ(b->movesLeft, c.movesLeft);
+    EXPECT_EQ(b->model().movesLeft(), c.movesLeft);
     EXPECT_EQ(GlobalData::instance()->GetChance(), GlobalData::instance()->GetMostTimeOfMode());
 }
 
@@ -149,13 +151,13 @@ TEST(BonusPhase, TwoMovesBecomeTwoFairiesAfterHalfASecondWithoutTheShow) {
     winFirstMove(h, 1);
     PlayingGameScene* b = h.board();
     takeSounds();
-    EXPECT_NEAR(runUntil(h, [&] { return b->movesLeft == 0; }), 3.5, 0.05);
+    EXPECT_NEAR(runUntil(h, [&] { return b->model().movesLeft() == 0; }), 3.5, 0.05);
     const auto sounds = takeSounds();
     EXPECT_EQ(countOf(sounds, "Music/BlastTime.mp3"), 1);
     EXPECT_EQ(countOf(sounds, "Music/WowAwesome.mp3"), 0);
     EXPECT_EQ(countOf(sounds, "Music/Fireworks.mp3"), 0);
     EXPECT_EQ(picturesOn(b, "OG_Game_BlastTime.png"), 0);
-    EXPECT_EQ(b->statusPanel->getMovesLeft(), 0);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getMovesLeft(), 0);
     // A horizontal fairy, then a vertical one.
     std::vector<int> tags = fairyTags(b);
     ASSERT_EQ(tags.size(), 2u);
@@ -178,7 +180,7 @@ TEST(BonusPhase, ADialogClosedDuringTheBonusDoesNotReopenTheBoard) {
         winFirstMove(h, 1);
         PlayingGameScene* b = h.board();
         h.runner().advanceSeconds(1.0);
-        ASSERT_EQ(b->boardBusy, 0);
+        ASSERT_EQ(b->model().boardBusy(), 0);
         h.tap(buy ? 145 : 40, buy ? 90 : 85);
         h.runner().advanceSeconds(0.5);
         ASSERT_EQ(h.dump()["dialogs"].size(), 1u);
@@ -189,10 +191,10 @@ TEST(BonusPhase, ADialogClosedDuringTheBonusDoesNotReopenTheBoard) {
         h.runner().advanceSeconds(0.5);
 
         EXPECT_FALSE(b->isTouchEnabled());
-        EXPECT_EQ(b->gameOver, 1);
+        EXPECT_EQ(b->model().gameOver(), 1);
         ASSERT_EQ(h.runner().chain({8, 17, 10}), ""); // three of kind 2
         EXPECT_GE(runUntil(h, handedOver), 0);
-        EXPECT_EQ(b->movesLeft, 0);
+        EXPECT_EQ(b->model().movesLeft(), 0);
     }
 }
 
@@ -205,7 +207,7 @@ TEST(BonusPhase, FairiesLineFruitsBurstOnTheNextTickThenTheResultFollows) {
     auto lineFruits = [&] {
         int n = 0;
         for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell)
-            if (grove::Node* item = b->cells[cell].state == 1 ? b->itemOf(cell) : nullptr)
+            if (grove::Node* item = b->model().cell(cell).state == 1 ? b->itemOf(cell) : nullptr)
                 n += (item->getChildByTag(tag(ItemTag::HorizontalMark)) ||
                       item->getChildByTag(tag(ItemTag::VerticalMark)))
                          ? 1
@@ -213,7 +215,7 @@ TEST(BonusPhase, FairiesLineFruitsBurstOnTheNextTickThenTheResultFollows) {
         return n;
     };
     h.runner().advanceSeconds(3.5 + 1.0);
-    EXPECT_EQ(b->movesLeft, 0);
+    EXPECT_EQ(b->model().movesLeft(), 0);
     EXPECT_TRUE(fairyTags(b).empty());
     const int made = lineFruits();
     EXPECT_GE(made, 1); // two fairies, one cell each (the same cell twice makes one)
@@ -240,7 +242,7 @@ TEST(BonusPhase, SevenMovesGoInGroupsOfThreeAlternatingWithBurstTicks) {
     h.runner().advanceSeconds(2.85);
     fireworks += countOf(takeSounds(), "Music/Fireworks.mp3");
     EXPECT_EQ(fireworks, 5);
-    EXPECT_EQ(b->movesLeft, 7);
+    EXPECT_EQ(b->model().movesLeft(), 7);
 
     // Each group of fairies is followed by a tick that bursts line fruits
     // (here marked by hand, as their fairies would): moves change only on
@@ -253,7 +255,7 @@ TEST(BonusPhase, SevenMovesGoInGroupsOfThreeAlternatingWithBurstTicks) {
     std::vector<Step> steps;
     std::vector<grove::RefPtr<grove::Node>> marked;
     std::vector<double> burstAt;
-    int moves = b->movesLeft;
+    int moves = b->model().movesLeft();
     while (!handedOver() && h.runner().timeSec() - won < 20) {
         h.runner().advanceFrames(1);
         for (auto& fruit : marked)
@@ -261,8 +263,8 @@ TEST(BonusPhase, SevenMovesGoInGroupsOfThreeAlternatingWithBurstTicks) {
                 burstAt.push_back(h.runner().timeSec() - won);
                 fruit = nullptr;
             }
-        if (b->movesLeft == moves) continue;
-        moves = b->movesLeft;
+        if (b->model().movesLeft() == moves) continue;
+        moves = b->model().movesLeft();
         const std::vector<int> tags = fairyTags(b);
         steps.push_back({h.runner().timeSec() - won, moves, tags.size()});
         if (steps.size() == 1) takeSounds();
@@ -301,14 +303,14 @@ TEST(BonusPhase, LineFruitsLeftOnTheBoardBurstBeforeAnyMoveIsConverted) {
     grove::RefPtr<grove::Node> vertical(b->itemOf(45));
     addLineMark(horizontal.get(), ItemTag::HorizontalMark);
     addLineMark(vertical.get(), ItemTag::VerticalMark);
-    const int score = b->score;
+    const int score = b->model().score();
     h.runner().advanceSeconds(3.55);
     EXPECT_EQ(horizontal->getParent(), nullptr);
     EXPECT_EQ(vertical->getParent(), nullptr);
-    EXPECT_GT(b->score, score);
-    EXPECT_EQ(b->movesLeft, 2);
+    EXPECT_GT(b->model().score(), score);
+    EXPECT_EQ(b->model().movesLeft(), 2);
     h.runner().advanceSeconds(1.2);
-    EXPECT_EQ(b->movesLeft, 0);
+    EXPECT_EQ(b->model().movesLeft(), 0);
 }
 
 struct StarsCase {
@@ -326,11 +328,11 @@ TEST_P(StarsFollowTheScore, AtTheWinHandOver) {
     BoardHarness h(std::vector<Level>(2, winLevel(1)));
     winFirstMove(h, 1);
     PlayingGameScene* b = h.board();
-    b->score = c.score;
+    b->model().setScore(c.score);
     ASSERT_GT(runUntil(h, handedOver), 0);
     EXPECT_EQ(GlobalData::instance()->GetStarOfLevel(), c.stars);
-    EXPECT_EQ(b->starCount, c.stars);
-    EXPECT_FLOAT_EQ(b->scoreBar->getPercentage(), std::min(100, c.score * 100 / 300));
+    EXPECT_EQ(b->model().starCount(), c.stars);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).scoreBar()->getPercentage(), std::min(100, c.score * 100 / 300));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, StarsFollowTheScore,
@@ -346,12 +348,12 @@ TEST(LevelFail, OutOfMovesShowsTheBannerOnlyAfterTheRecheck) {
     PlayingGameScene* b = h.board();
     h.drawPath({0, 1, 2});
     h.lift();
-    ASSERT_GT(runUntil(h, [&] { return b->moveOutRecheck == -1; }), 0);
-    EXPECT_EQ(b->gameOver, 0);
+    ASSERT_GT(runUntil(h, [&] { return BoardProbe(*b).moveOutRecheck() == -1; }), 0);
+    EXPECT_EQ(b->model().gameOver(), 0);
     EXPECT_EQ(picturesOn(b, "outofmove.png"), 0);
-    EXPECT_NEAR(runUntil(h, [&] { return b->gameOver == 1; }), 1.2, 0.05);
+    EXPECT_NEAR(runUntil(h, [&] { return b->model().gameOver(); }), 1.2, 0.05);
     EXPECT_EQ(picturesOn(b, "outofmove.png"), 1);
-    EXPECT_EQ(b->levelWon, 0);
+    EXPECT_EQ(b->model().levelWon(), 0);
     EXPECT_FALSE(b->isTouchEnabled());
     EXPECT_EQ(GlobalData::instance()->GetFailType(), 1);
     EXPECT_TRUE(b->isScheduled("MovesZeroToOver"));
@@ -372,8 +374,8 @@ TEST(LevelFail, APauseAfterTheLastMoveKeepsTheBoardClosed) {
     PlayingGameScene* b = h.board();
     h.drawPath({0, 1, 2});
     h.lift();
-    ASSERT_GE(runUntil(h, [&] { return b->boardBusy == 0 && b->boardSettled == 1; }), 0);
-    ASSERT_EQ(b->gameOver, 0);
+    ASSERT_GE(runUntil(h, [&] { return !b->model().boardBusy() && b->model().boardSettled(); }), 0);
+    ASSERT_EQ(b->model().gameOver(), 0);
     h.tap(40, 85);
     h.runner().advanceSeconds(0.5);
     ASSERT_EQ(h.dump()["dialogs"], nlohmann::json::array({"PausePlayLayer"}));
@@ -383,9 +385,9 @@ TEST(LevelFail, APauseAfterTheLastMoveKeepsTheBoardClosed) {
 
     EXPECT_FALSE(b->isTouchEnabled());
     ASSERT_EQ(h.runner().chain({8, 17, 10}), ""); // three of kind 2
-    EXPECT_EQ(b->movesLeft, 0);
-    EXPECT_GT(runUntil(h, [&] { return b->gameOver == 1; }), 0) << "the level still ends";
-    EXPECT_EQ(b->levelWon, 0);
+    EXPECT_EQ(b->model().movesLeft(), 0);
+    EXPECT_GT(runUntil(h, [&] { return b->model().gameOver(); }), 0) << "the level still ends";
+    EXPECT_EQ(b->model().levelWon(), 0);
 }
 
 TEST(LevelFail, TargetsMetBeforeTheRecheckWinInstead) {
@@ -396,10 +398,10 @@ TEST(LevelFail, TargetsMetBeforeTheRecheckWinInstead) {
     PlayingGameScene* b = h.board();
     h.drawPath({0, 1, 2});
     h.lift();
-    ASSERT_GT(runUntil(h, [&] { return b->moveOutRecheck == -1; }), 0);
-    b->targetRemaining[0] = 0;
-    EXPECT_NEAR(runUntil(h, [&] { return b->gameOver == 1; }), 1.2, 0.05);
-    EXPECT_EQ(b->levelWon, 1);
+    ASSERT_GT(runUntil(h, [&] { return BoardProbe(*b).moveOutRecheck() == -1; }), 0);
+    b->model().targetRemaining(0) = 0;
+    EXPECT_NEAR(runUntil(h, [&] { return b->model().gameOver(); }), 1.2, 0.05);
+    EXPECT_EQ(b->model().levelWon(), 1);
     EXPECT_EQ(picturesOn(b, "outofmove.png"), 0);
     EXPECT_EQ(picturesOn(b, "levelComplete.png"), 1);
 }
@@ -417,7 +419,7 @@ TEST(FewMovesWarning, ShowsFromTheSixthLevelOncePerAppearance) {
         h.drawPath({0, 1, 2});
         h.lift();
         h.runner().advanceSeconds(2.2);
-        EXPECT_EQ(b->movesLeft, 5);
+        EXPECT_EQ(b->model().movesLeft(), 5);
         const bool shown = index == 5;
         grove::Node* warning = b->getChildByTag(tag(BoardTag::Warning));
         EXPECT_EQ(warning != nullptr, shown);
@@ -428,13 +430,13 @@ TEST(FewMovesWarning, ShowsFromTheSixthLevelOncePerAppearance) {
         EXPECT_FLOAT_EQ(warning->getPositionY(), 520);
         EXPECT_NEAR(warning->getPositionX(), 480 - w / 2 + 10, 0.5);
         // Still on screen: a second check shows nothing more.
-        b->CheckTargetOver(0);
+        BoardFixture::checkEnd(*b, 0);
         EXPECT_EQ(countOf(takeSounds(), "Music/MoveLeft.mp3"), 0);
         EXPECT_EQ(picturesOn(b, "ThreeMoveLeft.png"), 1);
         // Gone (0.3 + 2.5 + 0.3 s after it came): the next check shows it again.
         h.runner().advanceSeconds(3.2);
         EXPECT_EQ(b->getChildByTag(tag(BoardTag::Warning)), nullptr);
-        b->CheckTargetOver(0);
+        BoardFixture::checkEnd(*b, 0);
         EXPECT_EQ(countOf(takeSounds(), "Music/MoveLeft.mp3"), 1);
     }
 }

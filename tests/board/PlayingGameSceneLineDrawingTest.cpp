@@ -1,10 +1,13 @@
 // Drawing a chain: which fruits join, cutting back, the long-chain markers,
 // segments and tones, and the two geometry functions.
 
+#include "board/BoardGeometry.h"
+#include "board/BoardProbe.h"
 #include "common/BoardTags.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 using namespace boardtest;
@@ -35,7 +38,7 @@ TEST_P(ChainRuleTest, BuildsTheExpectedChain) {
     h.open();
     h.drawPath(c.path);
     EXPECT_EQ(h.chain(), c.chain);
-    EXPECT_EQ(h.board()->chainCount, static_cast<int>(c.chain.size()));
+    EXPECT_EQ(h.board()->model().chainCount(), static_cast<int>(c.chain.size()));
     // Chain fruits carry the highlight; segments lead to entries 1 and on.
     for (size_t i = 0; i < c.chain.size(); ++i) {
         EXPECT_NE(h.board()->itemOf(c.chain[i])->getChildByTag(tag(ItemTag::Highlight)), nullptr)
@@ -96,8 +99,8 @@ TEST(ChainDrawing, SnakeThroughAllSeventyTwoCellsStaysInBounds) {
     EXPECT_EQ(h.chain().size(), 72u);
     h.lift();
     h.runner().advanceSeconds(72 * 0.12 + 1);
-    EXPECT_EQ(h.board()->movesLeft, 19);
-    EXPECT_GT(h.board()->score, 0);
+    EXPECT_EQ(h.board()->model().movesLeft(), 19);
+    EXPECT_GT(h.board()->model().score(), 0);
 }
 
 TEST(ChainDrawing, RedCircleFromTheNinthFruitAboveLevelIndexOne) {
@@ -109,21 +112,21 @@ TEST(ChainDrawing, RedCircleFromTheNinthFruitAboveLevelIndexOne) {
         h.runner().advanceSeconds(0.25);
         PlayingGameScene* b = h.board();
         if (level == 1) {
-            EXPECT_EQ(b->redCircle, nullptr);
+            EXPECT_EQ(BoardProbe(*b).redCircle(), nullptr);
             h.lift();
             continue;
         }
-        ASSERT_NE(b->redCircle, nullptr);
-        ASSERT_NE(b->redSpinner, nullptr);
-        EXPECT_FLOAT_EQ(b->redCircle->getScale(), 0.8f);
-        EXPECT_EQ(b->redCircle->getPosition(), b->itemOf(39)->getPosition());
+        ASSERT_NE(BoardProbe(*b).redCircle(), nullptr);
+        ASSERT_NE(BoardProbe(*b).redSpinner(), nullptr);
+        EXPECT_FLOAT_EQ(BoardProbe(*b).redCircle()->getScale(), 0.8f);
+        EXPECT_EQ(BoardProbe(*b).redCircle()->getPosition(), b->itemOf(39)->getPosition());
         h.runner().touchMove(0, h.centre(30));
         h.runner().advanceSeconds(0.06);
         h.runner().touchMove(0, h.centre(31));
         h.runner().advanceSeconds(0.06);
         EXPECT_EQ(h.chain().size(), 8u);
-        EXPECT_EQ(b->redCircle, nullptr);
-        EXPECT_EQ(b->redSpinner, nullptr);
+        EXPECT_EQ(BoardProbe(*b).redCircle(), nullptr);
+        EXPECT_EQ(BoardProbe(*b).redSpinner(), nullptr);
         h.lift();
     }
 }
@@ -182,27 +185,25 @@ TEST(ChainDrawing, ReleaseClearsTheTouchPointThenMarksNoFinger) {
     h.drawPath({24, 25});
     ASSERT_EQ(h.runner().touchUp(0), "");
     h.runner().advanceFrames(1);
-    EXPECT_EQ(h.board()->lastHitCell, -1);
+    EXPECT_EQ(h.board()->model().lastHitCell(), -1);
     h.runner().advanceSeconds(0.05);
-    EXPECT_EQ(h.board()->touchPoint.x, -1);
+    EXPECT_EQ(BoardProbe(*h.board()).touchPoint().x, -1);
 }
 
 TEST(Geometry, DistanceCutsCoordinatesFirst) {
-    PlayingGameScene board;
-    EXPECT_FLOAT_EQ(board.GetDistanceBeteenTwoPoint({3.9f, 4.9f}, {0.2f, 0.7f}), 5.0f);
-    EXPECT_FLOAT_EQ(board.GetDistanceBeteenTwoPoint({-0.5f, 0}, {0.5f, 0}), 0.0f);
-    EXPECT_FLOAT_EQ(board.GetDistanceBeteenTwoPoint({58, 0}, {0, 0}), 58.0f);
+    EXPECT_FLOAT_EQ(wholePointDistance({3.9f, 4.9f}, {0.2f, 0.7f}), 5.0f);
+    EXPECT_FLOAT_EQ(wholePointDistance({-0.5f, 0}, {0.5f, 0}), 0.0f);
+    EXPECT_FLOAT_EQ(wholePointDistance({58, 0}, {0, 0}), 58.0f);
 }
 
 TEST(Geometry, AngleDividesByThreePointOneFour) {
-    PlayingGameScene board;
     struct Case {
         float dy, dx;
         int degrees;
     };
     for (Case c : {Case{1, 0, 90}, Case{1, 1, 45}, Case{0, -1, 180}, Case{-1, -1, -135},
                    Case{1, -1, 135}, Case{0, 1, 0}, Case{0.99965f, 1, 45}, Case{-0.99965f, 1, -45}})
-        EXPECT_EQ(board.CaculateCutAngel(c.dy, c.dx), c.degrees) << c.dy << "," << c.dx;
+        EXPECT_EQ(angleDegrees(c.dy, c.dx), c.degrees) << c.dy << "," << c.dx;
 }
 
 TEST(ChainDrawing, SecondMarkerOfOneDirectionTurnsAndCutBackUndoesIt) {
@@ -213,27 +214,27 @@ TEST(ChainDrawing, SecondMarkerOfOneDirectionTurnsAndCutBackUndoesIt) {
         b->itemOf(cell)->addChild(grove::Sprite::create(), 1, tag(ItemTag::HorizontalMark));
     grove::Node* second = b->itemOf(27)->getChildByTag(tag(ItemTag::HorizontalMark));
     h.drawPath({24, 25, 26, 27});
-    EXPECT_EQ(b->lineState, 2);
-    EXPECT_EQ(b->hLineList[0], 27);
-    EXPECT_EQ(b->vLineList[0], 27);
+    EXPECT_EQ(b->model().lineState(), 2);
+    EXPECT_EQ(b->model().horizontalLines()[0], 27);
+    EXPECT_EQ(b->model().verticalLines()[0], 27);
     h.runner().advanceSeconds(0.35);
     EXPECT_FLOAT_EQ(second->getRotation(), 90);
     // Down a row: the horizontal list is cut back to its first entry.
-    b->hLineList[1] = 40;
+    b->model().horizontalLines()[1] = 40;
     ASSERT_EQ(h.runner().touchMove(0, h.centre(35)), "");
     h.runner().advanceSeconds(0.06);
-    EXPECT_EQ(b->hLineList[0], 35);
-    EXPECT_EQ(b->hLineList[1], -1);
+    EXPECT_EQ(b->model().horizontalLines()[0], 35);
+    EXPECT_EQ(b->model().horizontalLines()[1], -1);
     // Back to the second fruit: the 27th's marker leaves the chain.
     ASSERT_EQ(h.runner().touchMove(0, h.centre(25)), "");
     h.runner().advanceSeconds(0.06);
     EXPECT_EQ(h.chain(), (std::vector<int>{24, 25}));
-    EXPECT_EQ(b->lineState, 1);
-    EXPECT_EQ(b->vLineList[0], 25);
-    EXPECT_EQ(b->hLineList[0], -1);
+    EXPECT_EQ(b->model().lineState(), 1);
+    EXPECT_EQ(b->model().verticalLines()[0], 25);
+    EXPECT_EQ(b->model().horizontalLines()[0], -1);
     h.lift();
-    EXPECT_EQ(b->lineState, -2);
-    EXPECT_EQ(b->vLineList[0], -1);
+    EXPECT_EQ(b->model().lineState(), -2);
+    EXPECT_EQ(b->model().verticalLines()[0], -1);
 }
 
 TEST(ChainDrawing, EnergyFruitsFlyToTheMeter) {
@@ -245,10 +246,10 @@ TEST(ChainDrawing, EnergyFruitsFlyToTheMeter) {
     h.lift();
     h.runner().advanceSeconds(2.6);
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->statusPanel->getEnergyCount(), 3);
-    EXPECT_EQ(b->energyPercent, 20);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getEnergyCount(), 3);
+    EXPECT_EQ(BoardProbe(*b).energyPercent(), 20);
     // Lights landing while the bar still moves do not restart it.
-    EXPECT_FLOAT_EQ(b->energyBar->getPercentage(), 6);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).energyBar()->getPercentage(), 6);
 }
 
 TEST(ChainDrawing, TutorialFingerRequiresTheTipsFirstCell) {
@@ -259,9 +260,8 @@ TEST(ChainDrawing, TutorialFingerRequiresTheTipsFirstCell) {
     PlayingGameScene* b = h.board();
     auto finger = grove::Sprite::create();
     b->addChild(finger);
-    b->tipFinger = finger;
-    b->tipsLeft = 0; // tip 1 of 1 is on screen
+    BoardFixture::showTipFinger(*b, finger, 1);
     h.drawPath({24, 25, 26, 27});
     EXPECT_EQ(h.chain(), (std::vector<int>{26, 27}));
-    EXPECT_EQ(b->tipState, 1);
+    EXPECT_EQ(BoardProbe(*b).tipState(), 1);
 }

@@ -2,9 +2,11 @@
 // and what they never swallow, ice, blue monsters, bees and their targets,
 // the counts the targets read, and two moves whose ends overlap.
 
+#include "board/BoardProbe.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "engine/render/Sprite.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <map>
@@ -32,7 +34,7 @@ Level boardWith(const std::map<int, std::string>& tokens, const std::string& tar
 
 int cubeCount(PlayingGameScene* b) {
     int n = 0;
-    for (const CellRecord& c : b->cells)
+    for (const CellRecord& c : b->model().cells())
         n += c.state == 1 && c.kind == -10;
     return n;
 }
@@ -90,30 +92,30 @@ TEST_P(BlockHitTest, EachHitRemovesTheInnermostLayer) {
     h.open();
     PlayingGameScene* b = h.board();
     b->unschedule("Check_Blank_Data"); // keep a destroyed block's cell blank
-    grove::Node* block = b->cells[cell].sprite;
+    grove::Node* block = b->model().cell(cell).sprite;
     ASSERT_NE(block, nullptr);
     int layers = layersOf(block);
     h.sounds();
     for (size_t i = 0; i < c.kindsAfterHits.size(); ++i) {
-        const int before = b->cells[cell].kind;
-        b->setObscaleBow(cell);
+        const int before = b->model().cell(cell).kind;
+        BoardFixture::hitObstacle(*b, cell);
         const int kind = c.kindsAfterHits[i];
         const bool damaging = kind != before;
         EXPECT_EQ(soundCount(h, "Music/StonePiece.mp3"), damaging ? 1 : 0) << "hit " << i + 1;
         EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BreakEffectBase, cell)) != nullptr, damaging)
             << "hit " << i + 1;
         // A second hit while the debris shows does nothing.
-        b->setObscaleBow(cell);
+        BoardFixture::hitObstacle(*b, cell);
         if (kind == 0) {
-            EXPECT_EQ(b->cells[cell].state, 0);
-            EXPECT_EQ(b->cells[cell].sprite, nullptr);
+            EXPECT_EQ(b->model().cell(cell).state, 0);
+            EXPECT_EQ(b->model().cell(cell).sprite, nullptr);
             EXPECT_EQ(b->itemOf(cell), nullptr);
-            EXPECT_EQ(b->fruitMap.count(block), 0u);
+            EXPECT_EQ(b->model().items().count(block), 0u);
             break;
         }
         if (damaging) --layers;
-        EXPECT_EQ(b->cells[cell].kind, kind) << "hit " << i + 1;
-        EXPECT_EQ(b->fruitMap.at(block).kind, kind) << "hit " << i + 1;
+        EXPECT_EQ(b->model().cell(cell).kind, kind) << "hit " << i + 1;
+        EXPECT_EQ(b->model().items().at(block).kind, kind) << "hit " << i + 1;
         EXPECT_EQ(layersOf(block), layers) << "hit " << i + 1;
         const nlohmann::json dumped = h.dump()["board"]["cells"];
         for (const auto& d : dumped)
@@ -152,18 +154,18 @@ TEST(Blocks, ChainFruitsNextToAStoneStripOneLayerPerMoveUntilItGoesAndTheCellRef
     PlayingGameScene* b = h.board();
     h.sounds();
     play(h, {0, 1, 8});
-    EXPECT_EQ(b->cells[9].kind, -6);
+    EXPECT_EQ(b->model().cell(9).kind, -6);
     EXPECT_EQ(soundCount(h, "Music/StonePiece.mp3"), 1);
     play(h, {16, 17, 24});
-    EXPECT_EQ(b->cells[9].kind, -5);
+    EXPECT_EQ(b->model().cell(9).kind, -5);
     play(h, {10, 11, 18}, 0.5);
-    EXPECT_EQ(b->cells[9].state, 0);
+    EXPECT_EQ(b->model().cell(9).state, 0);
     // The stone no longer holds its column: the refill fills the cell.
     h.runner().advanceSeconds(2.0);
-    EXPECT_EQ(b->cells[9].state, 1);
-    EXPECT_GE(b->cells[9].kind, 1);
-    EXPECT_LE(b->cells[9].kind, 6);
-    EXPECT_EQ(b->boardSettled, 1);
+    EXPECT_EQ(b->model().cell(9).state, 1);
+    EXPECT_GE(b->model().cell(9).kind, 1);
+    EXPECT_LE(b->model().cell(9).kind, 6);
+    EXPECT_EQ(b->model().boardSettled(), 1);
 }
 
 // --- spreading cubes -----------------------------------------------------------
@@ -199,18 +201,18 @@ TEST_P(SpreadTest, OneFruitNextToACubeAfterAMoveThatDestroyedNone) {
     PlayingGameScene* b = h.board();
     std::set<int> before;
     for (int cell = 0; cell < 72; ++cell)
-        if (b->cells[cell].kind == -10) before.insert(cell);
+        if (b->model().cell(cell).kind == -10) before.insert(cell);
     play(h, c.chain, 0.15 * c.chain.size() + 0.2);
     EXPECT_EQ(cubeCount(b), c.cubesAfter);
     for (int cell = 0; cell < 72; ++cell) {
-        if (b->cells[cell].kind != -10 || before.count(cell)) continue;
+        if (b->model().cell(cell).kind != -10 || before.count(cell)) continue;
         // A new cube: next to an old one, a cube everywhere the board looks.
         bool nextToOld = false;
         for (int old : before)
             nextToOld = nextToOld || adjacent(cell, old);
         EXPECT_TRUE(nextToOld) << cell;
-        EXPECT_EQ(b->fruitMap.at(b->cells[cell].sprite).kind, -10);
-        EXPECT_EQ(b->itemOf(cell), b->cells[cell].sprite);
+        EXPECT_EQ(b->model().items().at(b->model().cell(cell).sprite).kind, -10);
+        EXPECT_EQ(b->itemOf(cell), b->model().cell(cell).sprite);
         const nlohmann::json dumped = h.dump()["board"]["cells"];
         for (const auto& d : dumped)
             if (d["cell"] == cell) {
@@ -266,9 +268,9 @@ TEST(SpreadingCubes, SwallowedFruitGoesAfterAThirdOfASecondAndTheCubeGrowsIn) {
     h.open();
     PlayingGameScene* b = h.board();
     grove::RefPtr<grove::Node> fruit(b->itemOf(17));
-    b->DiffussionTheCube();
-    EXPECT_EQ(b->cells[17].kind, -10);
-    EXPECT_EQ(b->fruitMap.count(fruit.get()), 0u);
+    BoardFixture::spreadCube(*b);
+    EXPECT_EQ(b->model().cell(17).kind, -10);
+    EXPECT_EQ(b->model().items().count(fruit.get()), 0u);
     ASSERT_NE(fruit->getActionByTag(tag(ActionTag::Swallow)), nullptr);
     grove::Node* grid = b->itemOf(17);
     ASSERT_NE(grid, fruit.get());
@@ -287,13 +289,13 @@ TEST(SpreadingCubes, CheckCountsKindsMinusTenAndMinusNine) {
     for (const auto& [tokens, expected] : cases) {
         BoardHarness h({boardWith(tokens)});
         h.open();
-        EXPECT_EQ(h.board()->CheckDiffussionTheCube(), expected) << tokens.size();
+        EXPECT_EQ(h.board()->model().anyCubeLeft(), expected) << tokens.size();
     }
     BoardHarness h({boardWith({{9, "-10"}})});
     h.open();
-    h.board()->setObscaleBow(9);
-    EXPECT_EQ(h.board()->CheckDiffussionTheCube(), 0);
-    EXPECT_EQ(h.board()->spreadArmed, 0);
+    BoardFixture::hitObstacle(*h.board(), 9);
+    EXPECT_EQ(h.board()->model().anyCubeLeft(), 0);
+    EXPECT_EQ(h.board()->model().spreadArmed(), 0);
 }
 
 TEST(SpreadingCubes, ContinuePutsOneCubeOnTheOnlyEligibleFruit) {
@@ -307,16 +309,16 @@ TEST(SpreadingCubes, ContinuePutsOneCubeOnTheOnlyEligibleFruit) {
         BoardHarness h({boardWith(oneFree)});
         h.open();
         PlayingGameScene* b = h.board();
-        ASSERT_EQ(b->CheckDiffussionTheCube(), 0);
-        b->ContinueDiffussionCreate();
+        ASSERT_EQ(b->model().anyCubeLeft(), 0);
+        BoardFixture::spreadCubeOnContinue(*b);
         EXPECT_EQ(cubeCount(b), 1);
-        EXPECT_EQ(b->cells[20].kind, -10);
-        EXPECT_EQ(b->CheckDiffussionTheCube(), 1);
+        EXPECT_EQ(b->model().cell(20).kind, -10);
+        EXPECT_EQ(b->model().anyCubeLeft(), 1);
         EXPECT_TRUE(b->itemOf(20)->getChildren().empty()); // no honey monster on it
     }
     BoardHarness h({boardWith(locked)});
     h.open();
-    h.board()->ContinueDiffussionCreate();
+    BoardFixture::spreadCubeOnContinue(*h.board());
     EXPECT_EQ(cubeCount(h.board()), 0);
 }
 
@@ -332,8 +334,8 @@ TEST(Ice, EachBurstOfTheCellsFruitBreaksOneLayer) {
             ASSERT_NE(ice, nullptr) << code << " burst " << i;
             EXPECT_EQ(ice->getChildByTag(tag(LayerTag::Inner)) != nullptr, layers - i + 1 == 2)
                 << code;
-            b->FruitCutedBow(b->itemOf(20));
-            b->boardSettled = 0; // as after a release: a new fruit falls in
+            BoardFixture::burstItem(*b, b->itemOf(20));
+            b->model().setBoardSettled(false); // as after a release: a new fruit falls in
             h.runner().advanceSeconds(1.0);
         }
         EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::IceBase, 20)), nullptr) << code;
@@ -347,17 +349,17 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
         {{42, "1/5"}, {43, "3/5"}, {50, "3/5"}, {51, "1/6"}, {52, "2"}, {60, "2"}, {61, "2"}})});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->groundCount, 4);
+    EXPECT_EQ(b->model().groundCount(), 4);
     for (int cell : {42, 43, 50})
-        b->FruitCutedBow(b->itemOf(cell));
-    b->boardSettled = 0;
+        BoardFixture::burstItem(*b, b->itemOf(cell));
+    b->model().setBoardSettled(false);
     h.runner().advanceSeconds(1.0);
-    b->JudgeBigFlyBow(); // 51 still has double ice
+    BoardFixture::freeBlueMonsters(*b); // 51 still has double ice
     for (int cell : {42, 43, 50, 51})
         EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, cell)), nullptr) << cell;
     for (int i = 0; i < 2; ++i) {
-        b->FruitCutedBow(b->itemOf(51));
-        b->boardSettled = 0;
+        BoardFixture::burstItem(*b, b->itemOf(51));
+        b->model().setBoardSettled(false);
         h.runner().advanceSeconds(1.0);
     }
     ASSERT_EQ(b->getChildByTag(boardTag(BoardTag::IceBase, 51)), nullptr);
@@ -367,13 +369,13 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 50)), nullptr);
     EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, 43)), nullptr);
     EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, 51)), nullptr);
-    EXPECT_EQ(b->cells[42].layer, 0);
-    EXPECT_EQ(b->cells[43].layer, 5);
+    EXPECT_EQ(b->model().cell(42).layer, 0);
+    EXPECT_EQ(b->model().cell(43).layer, 5);
     int monsters = 0;
     for (const auto& child : b->getChildren())
         monsters += BoardEffects::armatureNameOf(child.get()) == "BlueMonsterAnimation";
     EXPECT_EQ(monsters, 2);
-    b->JudgeBigFlyBow();
+    BoardFixture::freeBlueMonsters(*b);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 43)), nullptr);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 51)), nullptr);
     h.runner().advanceSeconds(1.2); // not a target: they fade away
@@ -416,7 +418,7 @@ TEST_P(BeeTargetTest, BeesPickOnlyTheseCells) {
                                   tag(ItemTag::BombNumber));
     std::set<int> seen;
     for (int i = 0; i < 300; ++i) {
-        const int t = b->MagicGetFlyDotNum();
+        const int t = BoardFixture::beeTarget(*b);
         EXPECT_TRUE(c.allowed.count(t)) << t;
         seen.insert(t);
     }
@@ -457,21 +459,21 @@ TEST(Bees, BeeFruitInAChainSendsABeeThatBurstsTheStoneAndItsNeighbours) {
     ASSERT_NE(bee, nullptr);
     EXPECT_EQ(BoardEffects::armatureNameOf(bee), "BeeAnimation");
     EXPECT_EQ(BoardEffects::playedAnimationOf(bee), 1); // kind 2
-    EXPECT_EQ(b->pendingFlights, 1);
+    EXPECT_EQ(b->model().pendingFlights(), 1);
     EXPECT_EQ(h.dump()["board"]["pendingFlights"], 1);
     h.sounds();
     h.runner().advanceSeconds(0.55 + 0.4 + 1.5);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BeeBase, 12)), nullptr);
-    EXPECT_EQ(b->pendingFlights, 0);
+    EXPECT_EQ(b->model().pendingFlights(), 0);
     EXPECT_EQ(soundCount(h, "Music/Bee_Bow.mp3"), 1);
-    EXPECT_EQ(b->cells[12].kind, -6);
+    EXPECT_EQ(b->model().cell(12).kind, -6);
     for (const auto& [cell, fruit] : around) {
-        EXPECT_EQ(b->cells[cell].state, 0) << cell;
-        EXPECT_EQ(b->fruitMap.count(fruit), 0u) << cell;
+        EXPECT_EQ(b->model().cell(cell).state, 0) << cell;
+        EXPECT_EQ(b->model().items().count(fruit), 0u) << cell;
     }
     // The strike ends like a booster: the end of the move and its check.
     h.runner().advanceSeconds(0.5);
-    EXPECT_EQ(b->boardBusy, 0);
+    EXPECT_EQ(b->model().boardBusy(), 0);
     EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
 }
 
@@ -480,9 +482,9 @@ TEST(Bees, BeeWhoseTargetVanishedFindsAnotherAndNothingStaysPending) {
     h.open();
     PlayingGameScene* b = h.board();
     b->unschedule("Check_Blank_Data");
-    b->createBeeFly(b->cellPosition(60), 2);
+    BoardFixture::launchBee(*b, b->cellPosition(60), 2);
     ASSERT_NE(b->getChildByTag(boardTag(BoardTag::BeeBase, 12)), nullptr);
-    b->setObscaleBow(12); // the only candidate goes
+    BoardFixture::hitObstacle(*b, 12); // the only candidate goes
     h.runner().advanceSeconds(0.55 + 0.4 + 1.5 + 0.05);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BeeBase, 12)), nullptr);
     grove::Node* bee = nullptr;
@@ -490,9 +492,9 @@ TEST(Bees, BeeWhoseTargetVanishedFindsAnotherAndNothingStaysPending) {
         bee = b->getChildByTag(boardTag(BoardTag::BeeBase, cell));
     ASSERT_NE(bee, nullptr); // on its way to a diagonal cell now
     EXPECT_EQ(boardIndex(BoardTag::BeeBase, bee->getTag()) % 9, 0);
-    EXPECT_EQ(b->pendingFlights, 1);
+    EXPECT_EQ(b->model().pendingFlights(), 1);
     h.runner().advanceSeconds(1.7);
-    EXPECT_EQ(b->pendingFlights, 0);
+    EXPECT_EQ(b->model().pendingFlights(), 0);
     for (int cell = 0; cell < kTagCells; ++cell)
         EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BeeBase, cell)), nullptr);
 }
@@ -515,10 +517,10 @@ TEST(TargetCounts, LaidLayersIceAndGround) {
                                {20, "1/6"}})});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->stoneCounts, (std::array<int, 3>{5, 4, 1}));
-    EXPECT_EQ(b->dropCounts, (std::array<int, 3>{4, 3, 1}));
-    EXPECT_EQ(b->iceCount, 6);
-    EXPECT_EQ(b->groundCount, 2);
+    EXPECT_EQ(b->model().stoneCounts(), (std::array<int, 3>{5, 4, 1}));
+    EXPECT_EQ(b->model().dropCounts(), (std::array<int, 3>{4, 3, 1}));
+    EXPECT_EQ(b->model().iceCount(), 6);
+    EXPECT_EQ(b->model().groundCount(), 2);
     const nlohmann::json board = h.dump()["board"];
     EXPECT_EQ(board["stoneCounts"], nlohmann::json({5, 4, 1}));
     EXPECT_EQ(board["dropCounts"], nlohmann::json({4, 3, 1}));
@@ -528,17 +530,8 @@ TEST(TargetCounts, LaidLayersIceAndGround) {
 
 namespace {
 
-// The pieces are counted when they arrive at their counters; until the
-// target flights fly, a piece is gone the moment it is handed over.
-bool targetFlightsFly(PlayingGameScene* b) {
-    auto probe = grove::Sprite::create("obstale1.png");
-    b->addChild(probe, 2);
-    b->FruitFlyToTarget(probe.get(), 0);
-    const bool flies = probe->getParent() != nullptr;
-    if (flies) probe->removeFromParent(true);
-    return flies;
-}
-
+// Every piece a hit breaks off (a layer, a cube, a piece of ice, a freed
+// monster) flies to its counter and counts there once.
 struct FeedCase {
     const char* name;
     std::string targets;
@@ -562,20 +555,19 @@ TEST_P(TargetFeedTest, EveryBrokenLayerCountsForItsTarget) {
     BoardHarness h({boardWith(c.tokens, c.targets)});
     h.open();
     PlayingGameScene* b = h.board();
-    if (!targetFlightsFly(b)) GTEST_SKIP() << "target flights do not count yet";
     for (int i = 0; i < c.hits; ++i) {
-        if (b->cells[c.cell].kind < 0)
-            b->setObscaleBow(c.cell);
+        if (b->model().cell(c.cell).kind < 0)
+            BoardFixture::hitObstacle(*b, c.cell);
         else
-            b->FruitCutedBow(b->itemOf(c.cell));
-        b->boardSettled = 0;
+            BoardFixture::burstItem(*b, b->itemOf(c.cell));
+        b->model().setBoardSettled(false);
         h.runner().advanceSeconds(1.5);
     }
-    b->JudgeBigFlyBow();
+    BoardFixture::freeBlueMonsters(*b);
     h.runner().advanceSeconds(2.5);
     for (size_t i = 0; i < c.remaining.size(); ++i)
-        EXPECT_EQ(b->targetRemaining[i], c.remaining[i]) << "target " << i;
-    EXPECT_EQ(b->pendingFlights, 0);
+        EXPECT_EQ(b->model().targetRemaining(i), c.remaining[i]) << "target " << i;
+    EXPECT_EQ(b->model().pendingFlights(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -618,7 +610,7 @@ TEST_P(OverlappingMovesTest, EachMoveEndsOnceWithItsOwnCounts) {
         BoardHarness h({level});
         h.open();
         PlayingGameScene* b = h.board();
-        const int countdown = b->bombCountdown[0];
+        const int countdown = b->model().bombCountdown(0);
         std::vector<grove::RefPtr<grove::Node>> second;
         for (int cell : {40, 41, 42, 43})
             second.emplace_back(b->itemOf(cell));
@@ -631,19 +623,19 @@ TEST_P(OverlappingMovesTest, EachMoveEndsOnceWithItsOwnCounts) {
         ASSERT_EQ(h.runner().touchMove(0, h.centre(43)), "");
         h.runner().advanceSeconds(0.06);
         h.lift();
-        EXPECT_EQ(b->movesLeft, 18);
+        EXPECT_EQ(b->model().movesLeft(), 18);
         h.runner().advanceSeconds(0.15 * 4 + 0.2);
         for (const auto& fruit : second)
-            EXPECT_EQ(b->fruitMap.count(fruit.get()), 0u) << "the second chain burst whole";
-        EXPECT_EQ(b->score, 30 + 40);
+            EXPECT_EQ(b->model().items().count(fruit.get()), 0u) << "the second chain burst whole";
+        EXPECT_EQ(b->model().score(), 30 + 40);
         if (level.bomb) {
-            EXPECT_EQ(b->bombCountdown[0], countdown - 2);
+            EXPECT_EQ(b->model().bombCountdown(0), countdown - 2);
         } else {
             EXPECT_EQ(cubeCount(b), 3);
         }
-        EXPECT_EQ(b->chainCount, 0);
+        EXPECT_EQ(b->model().chainCount(), 0);
         EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
-        EXPECT_EQ(b->boardBusy, 0);
+        EXPECT_EQ(b->model().boardBusy(), 0);
     }
 }
 
@@ -659,20 +651,20 @@ TEST(OverlappingMoves, BeeStrikingWhileTheNextChainIsDrawnLeavesThatChainWhole) 
     for (int cell : {40, 41, 42})
         second.emplace_back(b->itemOf(cell));
     play(h, {61, 62, 63}, 2.0);
-    ASSERT_EQ(b->pendingFlights, 1);
+    ASSERT_EQ(b->model().pendingFlights(), 1);
     // The bee strikes 2.69 s after the release and asks for an end 0.4 s later.
     h.drawPath({40, 41});
     h.runner().advanceSeconds(1.2);
-    ASSERT_EQ(b->pendingFlights, 0);
+    ASSERT_EQ(b->model().pendingFlights(), 0);
     ASSERT_FALSE(b->isScheduled("SetStartDrop"));
-    EXPECT_EQ(b->chainCount, 2);
+    EXPECT_EQ(b->model().chainCount(), 2);
     ASSERT_EQ(h.runner().touchMove(0, h.centre(42)), "");
     h.runner().advanceSeconds(0.06);
     h.lift();
-    EXPECT_EQ(b->movesLeft, 18);
+    EXPECT_EQ(b->model().movesLeft(), 18);
     h.runner().advanceSeconds(0.6);
     for (const auto& fruit : second)
-        EXPECT_EQ(b->fruitMap.count(fruit.get()), 0u);
+        EXPECT_EQ(b->model().items().count(fruit.get()), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, OverlappingMovesTest,

@@ -1,6 +1,7 @@
 // Releasing a chain: what bursts when, the points, praise and the end of the
 // move, short chains, locks and covers, light markers, bombs counting down.
 
+#include "board/BoardProbe.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "tests/board/BoardTestSupport.h"
@@ -52,9 +53,9 @@ TEST_P(ReleaseTest, BurstsEveryTwelveHundredthsThenEndsTheMove) {
     h.sounds();
     h.lift();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->movesLeft, 19);
-    EXPECT_EQ(b->statusPanel->getMovesLeft(), 19);
-    EXPECT_EQ(b->boardBusy, 1);
+    EXPECT_EQ(b->model().movesLeft(), 19);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getMovesLeft(), 19);
+    EXPECT_EQ(b->model().boardBusy(), 1);
     EXPECT_TRUE(h.chain().empty());
 
     int expected = 0;
@@ -62,23 +63,23 @@ TEST_P(ReleaseTest, BurstsEveryTwelveHundredthsThenEndsTheMove) {
         expected += pointsFor(k);
         // Burst k - 1 happens 0.12 s after burst k - 2: look half-way to the next.
         h.runner().advanceSeconds(k == 1 ? 0.06 : 0.12);
-        EXPECT_EQ(b->score, expected) << "after burst " << k;
-        EXPECT_EQ(b->cells[path[k - 1]].state, 0) << "after burst " << k;
+        EXPECT_EQ(b->model().score(), expected) << "after burst " << k;
+        EXPECT_EQ(b->model().cell(path[k - 1]).state, 0) << "after burst " << k;
         if (k < c.length) {
-            EXPECT_EQ(b->cells[path[k]].state, 1) << "before burst " << k + 1;
+            EXPECT_EQ(b->model().cell(path[k]).state, 1) << "before burst " << k + 1;
         }
     }
-    EXPECT_EQ(b->score, c.totalPoints);
-    EXPECT_EQ(b->statusPanel->getScoreTotal(), c.totalPoints);
+    EXPECT_EQ(b->model().score(), c.totalPoints);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getScoreTotal(), c.totalPoints);
 
     const double endSec = 0.15 * c.length + 0.1;
     const double now = 0.06 + 0.12 * (c.length - 1);
     h.runner().advanceSeconds(endSec - now - 0.03);
-    EXPECT_EQ(b->boardBusy, 1);
+    EXPECT_EQ(b->model().boardBusy(), 1);
     EXPECT_EQ(praiseNode(b), nullptr);
     h.runner().advanceSeconds(0.06);
-    EXPECT_EQ(b->boardBusy, 0);
-    EXPECT_EQ(b->chainCount, 0);
+    EXPECT_EQ(b->model().boardBusy(), 0);
+    EXPECT_EQ(b->model().chainCount(), 0);
     EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
     grove::Node* praise = praiseNode(b);
     auto sounds = h.sounds();
@@ -106,26 +107,26 @@ TEST(ChainRelease, ChainOfTwoSpendsNoMoveAndIsUndone) {
     h.drawPath({24, 25});
     h.lift();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->movesLeft, 20);
-    EXPECT_EQ(b->chainCount, 0);
+    EXPECT_EQ(b->model().movesLeft(), 20);
+    EXPECT_EQ(b->model().chainCount(), 0);
     EXPECT_TRUE(h.chain().empty());
-    EXPECT_EQ(b->spreadArmed, 0);
+    EXPECT_EQ(b->model().spreadArmed(), 0);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::SegmentBase, 1)), nullptr);
     EXPECT_TRUE(b->isScheduled("SetStartDrop"));
     h.runner().advanceSeconds(0.3);
     for (int cell : {24, 25}) {
         grove::Node* fruit = b->itemOf(cell);
         ASSERT_NE(fruit, nullptr);
-        EXPECT_EQ(b->cells[cell].state, 1);
+        EXPECT_EQ(b->model().cell(cell).state, 1);
         EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::Highlight)), nullptr);
         EXPECT_EQ(fruit->getActionByTag(tag(ActionTag::Wobble)), nullptr);
         EXPECT_FLOAT_EQ(fruit->getScaleX(), 1.0f);
         EXPECT_FLOAT_EQ(fruit->getScaleY(), 1.0f);
     }
-    EXPECT_EQ(b->score, 0);
+    EXPECT_EQ(b->model().score(), 0);
     // The end-of-move step ran 0.1 s after the release and re-armed spreading.
     EXPECT_FALSE(b->isScheduled("SetStartDrop"));
-    EXPECT_EQ(b->spreadArmed, 1);
+    EXPECT_EQ(b->model().spreadArmed(), 1);
     EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
 }
 
@@ -142,22 +143,22 @@ TEST(ChainRelease, LocksAndCoversOnlyBreak) {
         h.lift();
         h.runner().advanceSeconds(1.0);
         PlayingGameScene* b = h.board();
-        EXPECT_EQ(b->score, 0);
-        EXPECT_EQ(b->movesLeft, 19);
+        EXPECT_EQ(b->model().score(), 0);
+        EXPECT_EQ(b->model().movesLeft(), 19);
         for (int cell : {24, 25, 26}) {
             grove::Node* fruit = b->itemOf(cell);
             ASSERT_NE(fruit, nullptr) << cell;
-            EXPECT_EQ(b->cells[cell].state, 1);
+            EXPECT_EQ(b->model().cell(cell).state, 1);
             EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::Lock)), nullptr);
             EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::Cover)), nullptr);
             EXPECT_EQ(fruit->getChildByTag(tag(ItemTag::Highlight)), nullptr);
-            EXPECT_EQ(b->fruitMap.count(fruit), 1u);
+            EXPECT_EQ(b->model().items().count(fruit), 1u);
         }
         // Broken free, they burst on the next chain.
         h.drawPath({24, 25, 26});
         h.lift();
         h.runner().advanceSeconds(0.5);
-        EXPECT_EQ(b->score, 30);
+        EXPECT_EQ(b->model().score(), 30);
     }
 }
 
@@ -202,9 +203,9 @@ TEST(ChainRelease, LastMoveSwitchesTouchOffAtRelease) {
     h.open();
     h.drawPath({24, 25, 26});
     h.lift();
-    EXPECT_EQ(h.board()->movesLeft, 0);
+    EXPECT_EQ(h.board()->model().movesLeft(), 0);
     EXPECT_FALSE(h.board()->isTouchEnabled());
-    EXPECT_EQ(h.board()->cells[26].state, 1); // the bursts are still to come
+    EXPECT_EQ(h.board()->model().cell(26).state, 1); // the bursts are still to come
 }
 
 TEST(ChainRelease, BombsCountDownOnlyInMovesThatBurst) {
@@ -213,15 +214,15 @@ TEST(ChainRelease, BombsCountDownOnlyInMovesThatBurst) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    const int before = b->bombCountdown[0];
+    const int before = b->model().bombCountdown(0);
     ASSERT_GE(before, 15);
     h.drawPath({24, 25});
     h.lift();
     h.runner().advanceSeconds(0.3);
-    EXPECT_EQ(b->bombCountdown[0], before);
+    EXPECT_EQ(b->model().bombCountdown(0), before);
     h.drawPath({24, 25, 26});
     h.lift();
     h.runner().advanceSeconds(0.15 * 3 + 0.15);
-    EXPECT_EQ(b->bombCountdown[0], before - 1);
+    EXPECT_EQ(b->model().bombCountdown(0), before - 1);
     EXPECT_NE(b->itemOf(0)->getChildByTag(tag(ItemTag::BombNumber)), nullptr);
 }

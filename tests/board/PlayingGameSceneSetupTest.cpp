@@ -1,6 +1,7 @@
 // Laying a level: offsets and lowering, items by kind, the draws for bombs
 // and covers, floors, borders, and levels that cannot be read.
 
+#include "board/BoardProbe.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "engine/render/Sprite.h"
@@ -45,12 +46,12 @@ TEST_P(OffsetTest, CentresNarrowAndShortBoards) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->boardOffsetX, c.offsetX);
-    EXPECT_EQ(b->boardOffsetY, c.offsetY);
+    EXPECT_EQ(BoardProbe(*b).boardOffsetX(), c.offsetX);
+    EXPECT_EQ(BoardProbe(*b).boardOffsetY(), c.offsetY);
     const int cell = c.firstRow * 8 + c.firstCol;
-    EXPECT_EQ(b->cells[cell].x, fileX(cell) + c.offsetX);
-    EXPECT_EQ(b->cells[cell].y, fileY(cell) - c.lowering - c.offsetY);
-    EXPECT_FLOAT_EQ(b->itemOf(cell)->getPositionY(), static_cast<float>(b->cells[cell].y));
+    EXPECT_EQ(b->model().cell(cell).x, fileX(cell) + c.offsetX);
+    EXPECT_EQ(b->model().cell(cell).y, fileY(cell) - c.lowering - c.offsetY);
+    EXPECT_FLOAT_EQ(b->itemOf(cell)->getPositionY(), static_cast<float>(b->model().cell(cell).y));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, OffsetTest,
@@ -77,13 +78,13 @@ TEST(BoardSetup, LockedFruitKeepsItsFruitKindAndLock) {
     for (Expect e : {Expect{0, 3}, Expect{3, 6}, Expect{4, 1}}) {
         grove::Node* item = b->itemOf(e.cell);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(b->cells[e.cell].kind, e.kind);
-        EXPECT_EQ(b->fruitMap.find(item)->second.kind, e.kind);
+        EXPECT_EQ(b->model().cell(e.cell).kind, e.kind);
+        EXPECT_EQ(b->model().items().find(item)->second.kind, e.kind);
         EXPECT_NE(item->getChildByTag(tag(ItemTag::Lock)), nullptr) << "cell " << e.cell;
     }
     EXPECT_EQ(b->itemOf(1)->getChildByTag(tag(ItemTag::Lock)), nullptr);
     // First appearance order: 3 (locked), 1, 2, 6.
-    EXPECT_EQ(b->levelKinds, (std::array<int, 6>{3, 1, 2, 6, 0, 0}));
+    EXPECT_EQ(b->model().levelKinds(), (std::array<int, 6>{3, 1, 2, 6, 0, 0}));
 }
 
 TEST(BoardSetup, BombOddsOfOneMakeEveryUnlockedFruitABomb) {
@@ -98,11 +99,11 @@ TEST(BoardSetup, BombOddsOfOneMakeEveryUnlockedFruitABomb) {
         ASSERT_NE(item, nullptr);
         if (cell < 4) {
             ASSERT_NE(item->getChildByTag(tag(ItemTag::BombNumber)), nullptr) << cell;
-            EXPECT_GE(b->bombCountdown[cell], 15);
-            EXPECT_LE(b->bombCountdown[cell], 20);
+            EXPECT_GE(b->model().bombCountdown(cell), 15);
+            EXPECT_LE(b->model().bombCountdown(cell), 20);
         } else {
             EXPECT_EQ(item->getChildByTag(tag(ItemTag::BombNumber)), nullptr) << cell;
-            EXPECT_EQ(b->bombCountdown[cell], -1);
+            EXPECT_EQ(b->model().bombCountdown(cell), -1);
         }
     }
     EXPECT_EQ(h.dump()["board"]["cells"][0]["item"], "bomb");
@@ -129,9 +130,9 @@ TEST(BoardSetup, ObstacleLayersAreCountedAndNestedByTag22) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->dropCounts, (std::array<int, 3>{4, 3, 1}));
-    EXPECT_EQ(b->stoneCounts, (std::array<int, 3>{4, 3, 1}));
-    EXPECT_EQ(b->hasStones, 1);
+    EXPECT_EQ(b->model().dropCounts(), (std::array<int, 3>{4, 3, 1}));
+    EXPECT_EQ(b->model().stoneCounts(), (std::array<int, 3>{4, 3, 1}));
+    EXPECT_EQ(b->model().hasStones(), 1);
     grove::Node* third =
         b->itemOf(6)->getChildByTag(tag(LayerTag::Inner))->getChildByTag(tag(LayerTag::Inner));
     EXPECT_NE(third, nullptr);
@@ -147,13 +148,13 @@ TEST(BoardSetup, RedMonsterAndEmptyCells) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->cells[0].state, 1);
-    EXPECT_EQ(b->cells[0].kind, 15);
-    EXPECT_EQ(b->cells[0].sprite, nullptr);
+    EXPECT_EQ(b->model().cell(0).state, 1);
+    EXPECT_EQ(b->model().cell(0).kind, 15);
+    EXPECT_EQ(b->model().cell(0).sprite, nullptr);
     EXPECT_EQ(BoardEffects::playedAnimationOf(b->itemOf(0)), 0);
-    EXPECT_EQ(b->fruitMap.count(b->itemOf(0)), 0u);
+    EXPECT_EQ(b->model().items().count(b->itemOf(0)), 0u);
     // The empty cell exists but has no item.
-    EXPECT_EQ(b->cells[1].state, 1);
+    EXPECT_EQ(b->model().cell(1).state, 1);
     EXPECT_EQ(b->itemOf(1), nullptr);
     EXPECT_EQ(h.dump()["board"]["cells"][0]["item"], "red");
 }
@@ -165,19 +166,19 @@ TEST(BoardSetup, FloorsAreLaidAndCounted) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->iceCount, 6);
-    EXPECT_EQ(b->groundCount, 2);
-    EXPECT_EQ(b->hasGroundIce, 1);
+    EXPECT_EQ(b->model().iceCount(), 6);
+    EXPECT_EQ(b->model().groundCount(), 2);
+    EXPECT_EQ(b->model().hasGroundIce(), 1);
     EXPECT_NE(b->getChildByTag(boardTag(BoardTag::IceBase, 0)), nullptr);
     EXPECT_NE(b->getChildByTag(boardTag(BoardTag::IceBase, 1))->getChildByTag(tag(LayerTag::Inner)),
               nullptr);
     EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, 2)), nullptr);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 1)), nullptr);
     // Target counts are capped by what was laid.
-    EXPECT_EQ(b->targetRemaining[0], 6);
-    EXPECT_EQ(b->targetRemaining[1], 2);
-    EXPECT_EQ(b->targetList[1], 6);
-    EXPECT_EQ(b->levelData.targetCounts[1], 2);
+    EXPECT_EQ(b->model().targetRemaining(0), 6);
+    EXPECT_EQ(b->model().targetRemaining(1), 2);
+    EXPECT_EQ(b->model().targetList()[1], 6);
+    EXPECT_EQ(BoardProbe(*b).levelData().targetCounts[1], 2);
 }
 
 TEST(BoardSetup, EnergyChosenFromTheBoardsKindsWhenMissing) {
@@ -187,9 +188,10 @@ TEST(BoardSetup, EnergyChosenFromTheBoardsKindsWhenMissing) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_TRUE(b->levelData.energyKind == 4 || b->levelData.energyKind == 5);
-    EXPECT_GE(b->levelData.energyGoal, 15);
-    EXPECT_LE(b->levelData.energyGoal, 20);
+    EXPECT_TRUE(BoardProbe(*b).levelData().energyKind == 4 ||
+                BoardProbe(*b).levelData().energyKind == 5);
+    EXPECT_GE(BoardProbe(*b).levelData().energyGoal, 15);
+    EXPECT_LE(BoardProbe(*b).levelData().energyGoal, 20);
 }
 
 TEST(BoardSetup, BoardWithoutFruitsHasNoEnergyGoal) {
@@ -198,8 +200,8 @@ TEST(BoardSetup, BoardWithoutFruitsHasNoEnergyGoal) {
     level.energy.reset();
     BoardHarness h({level});
     h.open();
-    EXPECT_EQ(h.board()->levelData.energyKind, 0);
-    EXPECT_EQ(h.board()->levelData.energyGoal, 0);
+    EXPECT_EQ(BoardProbe(*h.board()).levelData().energyKind, 0);
+    EXPECT_EQ(BoardProbe(*h.board()).levelData().energyGoal, 0);
 }
 
 TEST(BoardSetup, TwoTargetsPlaceTheirIconsAndCounters) {
@@ -210,14 +212,14 @@ TEST(BoardSetup, TwoTargetsPlaceTheirIconsAndCounters) {
     h.open();
     PlayingGameScene* b = h.board();
     const float x0 = 240 - 86;
-    EXPECT_FLOAT_EQ(b->targetPositions[0].x, x0 + 50);
-    EXPECT_FLOAT_EQ(b->targetPositions[1].x, x0 + 120);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).targetPositions()[0].x, x0 + 50);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).targetPositions()[1].x, x0 + 120);
     EXPECT_NE(b->getChildByTag(boardTag(BoardTag::TargetIconBase, 0)), nullptr);
     EXPECT_NE(b->getChildByTag(boardTag(BoardTag::TargetIconBase, 1)), nullptr);
-    EXPECT_EQ(b->levelData.targetNum, 2);
-    EXPECT_EQ(b->levelData.targetType, 0);
-    EXPECT_EQ(b->statusPanel->getTargetLabelCount(), 2);
-    EXPECT_EQ(GlobalData::instance()->GetCurrentLevelData(), b->levelData);
+    EXPECT_EQ(BoardProbe(*b).levelData().targetNum, 2);
+    EXPECT_EQ(BoardProbe(*b).levelData().targetType, 0);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getTargetLabelCount(), 2);
+    EXPECT_EQ(GlobalData::instance()->GetCurrentLevelData(), BoardProbe(*b).levelData());
 }
 
 TEST(BoardSetup, ScoreGoalHasNoIconAndOneCounter) {
@@ -228,15 +230,15 @@ TEST(BoardSetup, ScoreGoalHasNoIconAndOneCounter) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->levelData.targetType, 1);
-    EXPECT_EQ(b->levelData.targetNum, 1);
-    EXPECT_EQ(b->targetRemaining[0], 5000);
+    EXPECT_EQ(BoardProbe(*b).levelData().targetType, 1);
+    EXPECT_EQ(BoardProbe(*b).levelData().targetNum, 1);
+    EXPECT_EQ(b->model().targetRemaining(0), 5000);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::TargetIconBase, 0)), nullptr);
-    EXPECT_FLOAT_EQ(b->targetPositions[0].x, 240);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).targetPositions()[0].x, 240);
     // Star marks at 122, 244 and 366 points from the bar's left end (57).
-    EXPECT_FLOAT_EQ(b->starPositions[0].x, 57 + 122);
-    EXPECT_FLOAT_EQ(b->starPositions[1].x, 57 + 244);
-    EXPECT_FLOAT_EQ(b->starPositions[2].x, 57 + 366);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).starPositions()[0].x, 57 + 122);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).starPositions()[1].x, 57 + 244);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).starPositions()[2].x, 57 + 366);
 }
 
 TEST(BoardSetup, BordersFollowMissingNeighbours) {
@@ -306,9 +308,9 @@ TEST(BoardSetup, TargetLabelsStopAtTheFirstMetTarget) {
     level.targets = "1,10,2,0,3,5";
     BoardHarness h({level});
     h.open();
-    EXPECT_EQ(h.board()->statusPanel->getTargetLabelCount(), 1);
-    EXPECT_NE(h.board()->statusPanel->getTargetLabel(0), nullptr);
-    EXPECT_EQ(h.board()->statusPanel->getTargetLabel(2), nullptr);
+    EXPECT_EQ(BoardProbe(*h.board()).statusPanel()->getTargetLabelCount(), 1);
+    EXPECT_NE(BoardProbe(*h.board()).statusPanel()->getTargetLabel(0), nullptr);
+    EXPECT_EQ(BoardProbe(*h.board()).statusPanel()->getTargetLabel(2), nullptr);
 }
 
 TEST(BoardSetup, CellsOutsideTheGridRefuseTheLevel) {
@@ -330,22 +332,25 @@ TEST(BoardSetup, BoosterButtonsOpenByUnlockedLevels) {
     ASSERT_EQ(h.runner().gotoScreen("level", 0), "");
     h.runner().advanceFrames(1);
     PlayingGameScene* b = h.board();
-    ASSERT_NE(b->toolMenu, nullptr);
-    EXPECT_FALSE(b->toolMenu->isEnabled());
-    EXPECT_EQ(b->toolCounts, (std::array<int, 3>{0, 0, 2}));
-    EXPECT_TRUE(b->toolItems[0]->isEnabled());
-    EXPECT_TRUE(b->toolItems[1]->isEnabled());
-    EXPECT_FALSE(b->toolItems[2]->isEnabled());
+    ASSERT_NE(BoardProbe(*b).toolMenu(), nullptr);
+    EXPECT_FALSE(BoardProbe(*b).toolMenu()->isEnabled());
+    EXPECT_EQ(BoardProbe(*b).toolCounts(), (std::array<int, 3>{0, 0, 2}));
+    EXPECT_TRUE(BoardProbe(*b).toolItems()[0]->isEnabled());
+    EXPECT_TRUE(BoardProbe(*b).toolItems()[1]->isEnabled());
+    EXPECT_FALSE(BoardProbe(*b).toolItems()[2]->isEnabled());
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(b->toolItems[i]->getTag(), i + 1);
+        EXPECT_EQ(BoardProbe(*b).toolItems()[i]->getTag(), i + 1);
     // Open boosters always carry a badge; a closed one only with a count.
-    EXPECT_NE(b->toolItems[0]->getChildByTag(tag(ToolButtonTag::CountBadge)), nullptr);
-    grove::Node* closedBadge = b->toolItems[2]->getChildByTag(tag(ToolButtonTag::CountBadge));
+    EXPECT_NE(BoardProbe(*b).toolItems()[0]->getChildByTag(tag(ToolButtonTag::CountBadge)),
+              nullptr);
+    grove::Node* closedBadge =
+        BoardProbe(*b).toolItems()[2]->getChildByTag(tag(ToolButtonTag::CountBadge));
     ASSERT_NE(closedBadge, nullptr);
-    EXPECT_FLOAT_EQ(closedBadge->getPositionY(), b->toolItems[2]->getContentSize().height / 2 + 5);
-    EXPECT_EQ(b->pauseItem->getPosition(), grove::Vec2(40, 85));
+    EXPECT_FLOAT_EQ(closedBadge->getPositionY(),
+                    BoardProbe(*b).toolItems()[2]->getContentSize().height / 2 + 5);
+    EXPECT_EQ(BoardProbe(*b).pauseItem()->getPosition(), grove::Vec2(40, 85));
     h.runner().advanceSeconds(kStartSec + 0.1);
-    EXPECT_TRUE(b->toolMenu->isEnabled());
+    EXPECT_TRUE(BoardProbe(*b).toolMenu()->isEnabled());
 }
 
 TEST(BoardSetup, FruitPicturesFollowTheFruitKind) {
@@ -364,7 +369,7 @@ TEST(BoardSetup, FruitPicturesFollowTheFruitKind) {
     EXPECT_EQ(frameOf(b->itemOf(0)), cache->getSpriteFrameByName("Fruit3.png"));
     EXPECT_EQ(frameOf(b->itemOf(1)), cache->getSpriteFrameByName("Bomb4.png"));
     EXPECT_EQ(frameOf(b->itemOf(2)), cache->getSpriteFrameByName("Fruit6.png"));
-    const std::string number = "Bomb_Num_" + std::to_string(b->bombCountdown[1]) + ".png";
+    const std::string number = "Bomb_Num_" + std::to_string(b->model().bombCountdown(1)) + ".png";
     EXPECT_EQ(frameOf(b->itemOf(1)->getChildByTag(tag(ItemTag::BombNumber))),
               cache->getSpriteFrameByName(number));
 }

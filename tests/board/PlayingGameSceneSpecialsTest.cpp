@@ -3,10 +3,12 @@
 // fruits they make, the red circle's cutter, the rockets' bee fruits and the
 // countdown bombs.
 
+#include "board/BoardProbe.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <algorithm>
@@ -37,11 +39,11 @@ Level patterned(const std::map<int, std::string>& tokens = {}) {
 }
 
 // A line fruit the way the game makes one: a marker node handed to
-// HightLightFlyDot (dir 0 horizontal, 1 vertical).
+// markerArrived (dir 0 horizontal, 1 vertical).
 void makeLineFruit(PlayingGameScene* b, int cell, int dir) {
     auto marker = grove::Node::create();
     b->addChild(marker, 0, markerTag(static_cast<LineDirection>(dir), cell));
-    b->HightLightFlyDot(marker);
+    BoardFixture::markerArrived(*b, marker);
 }
 
 // The items now on the given cells, kept so that a burst (the item leaves the
@@ -124,9 +126,9 @@ TEST_P(BlastOrderTest, BurstsCellByCellATenthApart) {
     h.open();
     PlayingGameScene* b = h.board();
     auto items = itemsOn(b, allCells());
-    b->CrossFruitBow(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
-    EXPECT_EQ(b->boardBusy, 1);
-    EXPECT_EQ(b->lineBlastCount, 1);
+    BoardFixture::fireLineBlast(*b, b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    EXPECT_EQ(b->model().boardBusy(), 1);
+    EXPECT_EQ(b->model().lineBlastCount(), 1);
     const auto order = burstOrder(h, items, 0.1 * c.bursts.back().second + 0.3);
     ASSERT_EQ(order.size(), c.bursts.size());
     for (size_t i = 0; i < order.size(); ++i) {
@@ -177,7 +179,7 @@ TEST_P(BlastStopTest, EndsOnTheFirstObstacleEachWay) {
     BoardHarness h({patterned(c.tokens)});
     h.open();
     PlayingGameScene* b = h.board();
-    ASSERT_EQ(b->hasStones, 1);
+    ASSERT_EQ(b->model().hasStones(), 1);
     std::vector<int> watched = c.hit;
     watched.insert(watched.end(), c.beyond.begin(), c.beyond.end());
     auto items = itemsOn(b, watched);
@@ -185,7 +187,7 @@ TEST_P(BlastStopTest, EndsOnTheFirstObstacleEachWay) {
         ASSERT_NE(node, nullptr) << cell;
         ASSERT_EQ(node->getNumberOfRunningActions(), 0u) << cell;
     }
-    b->CrossFruitBow(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    BoardFixture::fireLineBlast(*b, b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     // Every reached item, obstacles too, now waits for its burst; nothing
     // behind an obstacle does.
     for (int cell : c.hit)
@@ -194,7 +196,7 @@ TEST_P(BlastStopTest, EndsOnTheFirstObstacleEachWay) {
         EXPECT_EQ(items[cell]->getNumberOfRunningActions(), 0u) << cell;
     h.runner().advanceSeconds(1.2);
     for (int cell : c.hit) {
-        if (b->cells[cell].kind >= 0) {
+        if (b->model().cell(cell).kind >= 0) {
             EXPECT_EQ(items[cell]->getParent(), nullptr) << cell;
         }
     }
@@ -249,9 +251,9 @@ TEST_P(ChainReactionTest, LineFruitsHitByABlastFireTheirOwnLines) {
         makeLineFruit(b, cell, dir);
     h.runner().advanceFrames(1);
     auto items = itemsOn(b, allCells());
-    b->CrossFruitBow(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    BoardFixture::fireLineBlast(*b, b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     h.runner().advanceSeconds(3.0);
-    EXPECT_EQ(b->lineBlastCount, c.blasts);
+    EXPECT_EQ(b->model().lineBlastCount(), c.blasts);
     const std::set<int> burst = burstCells(items);
     for (int cell : c.burst)
         EXPECT_TRUE(burst.count(cell)) << cell;
@@ -302,8 +304,8 @@ TEST(LinePreview, FiresAlongTheLastFruitsRowAndTurnsAHitLineFruit) {
     h.runner().advanceFrames(1);
     h.drawPath({24, 25, 26, 34, 35});
     h.runner().advanceSeconds(0.5);
-    EXPECT_EQ(b->lineState, 0);
-    EXPECT_EQ(b->hLineList[0], 35);
+    EXPECT_EQ(b->model().lineState(), 0);
+    EXPECT_EQ(b->model().horizontalLines()[0], 35);
     for (int cell = 32; cell <= 39; ++cell)
         EXPECT_TRUE(darkened(b, cell)) << cell;
     // The horizontal line fruit in the darkened row stands upright and is
@@ -313,7 +315,7 @@ TEST(LinePreview, FiresAlongTheLastFruitsRowAndTurnsAHitLineFruit) {
     for (int cell : {6, 30, 70})
         EXPECT_TRUE(darkened(b, cell)) << cell;
     EXPECT_FLOAT_EQ(b->itemOf(38)->getChildByTag(tag(ItemTag::HorizontalMark))->getRotation(), 90);
-    EXPECT_EQ(b->vLineList[0], 38);
+    EXPECT_EQ(b->model().verticalLines()[0], 38);
     EXPECT_FLOAT_EQ(b->itemOf(24)->getChildByTag(tag(ItemTag::HorizontalMark))->getRotation(), 0);
     const nlohmann::json dump = h.dump()["board"];
     EXPECT_EQ(dump["lineState"], 0);
@@ -326,7 +328,7 @@ TEST(LinePreview, FiresAlongTheLastFruitsRowAndTurnsAHitLineFruit) {
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::PreviewBase, 32)), nullptr);
     // Row 4 from the chain's end, column 6 from the listed fruit, and row 4
     // again from that fruit's own marker as it bursts.
-    EXPECT_EQ(b->lineBlastCount, 3);
+    EXPECT_EQ(b->model().lineBlastCount(), 3);
     h.runner().advanceSeconds(1.5);
     const std::set<int> burst = burstCells(items);
     for (int cell = 32; cell <= 39; ++cell)
@@ -346,12 +348,12 @@ TEST(LinePreview, CuttingBackMovesThePreviewAndTurnsTheMarkerBack) {
     h.runner().advanceFrames(1);
     h.drawPath({24, 25, 26, 34, 35});
     h.runner().advanceSeconds(0.5);
-    ASSERT_EQ(b->vLineList[0], 38);
+    ASSERT_EQ(b->model().verticalLines()[0], 38);
     ASSERT_EQ(h.runner().touchMove(0, h.centre(26)), "");
     h.runner().advanceSeconds(0.5);
     EXPECT_EQ(h.chain(), (std::vector<int>{24, 25, 26}));
-    EXPECT_EQ(b->hLineList[0], 26);
-    EXPECT_EQ(b->vLineList[0], -1);
+    EXPECT_EQ(b->model().horizontalLines()[0], 26);
+    EXPECT_EQ(b->model().verticalLines()[0], -1);
     EXPECT_TRUE(darkened(b, 29));
     EXPECT_FALSE(darkened(b, 38));
     EXPECT_FLOAT_EQ(b->itemOf(38)->getChildByTag(tag(ItemTag::HorizontalMark))->getRotation(), 0);
@@ -419,7 +421,7 @@ TEST_P(FairyTargetTest, NeverPicksAnExcludedCell) {
     h.runner().advanceFrames(1);
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) {
-        const int cell = h.board()->GetFlyDotNum();
+        const int cell = BoardFixture::lineFruitTarget(*h.board());
         EXPECT_TRUE(c.allowed.count(cell)) << cell;
         seen.insert(cell);
     }
@@ -509,7 +511,7 @@ TEST_P(FairyArrivalTest, MakesALineFruit) {
     auto fairy = grove::Node::create();
     b->addChild(fairy, 3, markerTag(c.dir, 20));
     h.sounds();
-    b->HightLightFlyDot(fairy);
+    BoardFixture::markerArrived(*b, fairy);
     EXPECT_EQ(fairy->getParent(), nullptr);
     const bool horizontal = c.dir == LineDirection::Horizontal;
     grove::Node* marker = fruit->getChildByTag(tag(lineMark(c.dir)));
@@ -552,7 +554,7 @@ TEST(FairyArrival, AtAnEmptiedCellOnlyGoesAway) {
     PlayingGameScene* b = h.board();
     auto fairy = grove::Node::create();
     b->addChild(fairy, 3, markerTag(LineDirection::Horizontal, 20));
-    b->HightLightFlyDot(fairy);
+    BoardFixture::markerArrived(*b, fairy);
     EXPECT_EQ(fairy->getParent(), nullptr);
     EXPECT_EQ(b->itemOf(20), nullptr);
 }
@@ -594,7 +596,7 @@ TEST_P(RedCircleTest, CutterClearsTheFruitsWithinItsRadius) {
     PlayingGameScene* b = h.board();
     std::vector<int> path(kCirclePath.end() - c.length, kCirclePath.end());
     h.drawPath(path);
-    ASSERT_NE(b->redCircle, nullptr);
+    ASSERT_NE(BoardProbe(*b).redCircle(), nullptr);
     std::vector<int> around;
     for (const auto& [cell, d] : kAround27)
         around.push_back(cell);
@@ -603,23 +605,23 @@ TEST_P(RedCircleTest, CutterClearsTheFruitsWithinItsRadius) {
     h.lift();
     // The end-of-move step fires the circle.
     h.runner().advanceSeconds(0.15 * c.length + 0.1 + 0.03);
-    ASSERT_NE(b->fireKnife, nullptr);
-    EXPECT_EQ(b->redCircle, nullptr);
-    EXPECT_EQ(b->redSpinner, nullptr);
-    EXPECT_FLOAT_EQ(b->fireKnife->getScale(), c.scale);
-    EXPECT_EQ(b->fireKnife->getPosition(), end);
-    EXPECT_EQ(b->boardBusy, 1);
+    ASSERT_NE(BoardProbe(*b).fireKnife(), nullptr);
+    EXPECT_EQ(BoardProbe(*b).redCircle(), nullptr);
+    EXPECT_EQ(BoardProbe(*b).redSpinner(), nullptr);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).fireKnife()->getScale(), c.scale);
+    EXPECT_EQ(BoardProbe(*b).fireKnife()->getPosition(), end);
+    EXPECT_EQ(b->model().boardBusy(), 1);
     h.runner().advanceSeconds(0.8);
-    EXPECT_EQ(b->fireKnife, nullptr);
-    EXPECT_EQ(b->boardBusy, 0);
+    EXPECT_EQ(BoardProbe(*b).fireKnife(), nullptr);
+    EXPECT_EQ(b->model().boardBusy(), 0);
     EXPECT_TRUE(b->isScheduled("SetStartDrop"));
     const std::set<int> burst = burstCells(items);
     for (const auto& [cell, d] : kAround27)
         EXPECT_EQ(burst.count(cell) == 1, d < c.radius) << cell << " at " << d;
     // The move ends again, now without a circle, and the board refills.
     h.runner().advanceSeconds(10.0);
-    EXPECT_EQ(b->boardSettled, 1);
-    EXPECT_EQ(b->cells[19].state, 1);
+    EXPECT_EQ(b->model().boardSettled(), 1);
+    EXPECT_EQ(b->model().cell(19).state, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, RedCircleTest,
@@ -635,7 +637,7 @@ namespace {
 
 bool boardFull(PlayingGameScene* b) {
     for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell)
-        if (b->cells[cell].state != 1 || !b->itemOf(cell)) return false;
+        if (b->model().cell(cell).state != 1 || !b->itemOf(cell)) return false;
     return true;
 }
 
@@ -662,14 +664,14 @@ TEST_P(LateBlastTest, HoldsTheRefillUntilItsLastBurstOnly) {
         makeLineFruit(b, cell, dir);
     h.runner().advanceSeconds(1.0);
     ASSERT_FALSE(b->moveEndPending());
-    b->CrossFruitBow(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    BoardFixture::fireLineBlast(*b, b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     h.runner().advanceSeconds(c.lastBurstSec + 0.05);
-    EXPECT_EQ(b->boardBusy, 1);
+    EXPECT_EQ(b->model().boardBusy(), 1);
     h.runner().advanceSeconds(0.1);
-    EXPECT_EQ(b->boardBusy, 0);
+    EXPECT_EQ(b->model().boardBusy(), 0);
     EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
     h.runner().advanceSeconds(10.0);
-    EXPECT_EQ(b->boardSettled, 1);
+    EXPECT_EQ(b->model().boardSettled(), 1);
     EXPECT_TRUE(boardFull(b));
 }
 
@@ -691,11 +693,11 @@ TEST(LateBlast, ACuttersChainOfBlastsStillRefillsTheBoard) {
     makeLineFruit(b, 64, 1);
     h.runner().advanceFrames(1);
     h.drawPath(std::vector<int>(kCirclePath.end() - 9, kCirclePath.end()));
-    ASSERT_NE(b->redCircle, nullptr);
+    ASSERT_NE(BoardProbe(*b).redCircle(), nullptr);
     h.lift();
     h.runner().advanceSeconds(15.0);
-    EXPECT_EQ(b->boardBusy, 0);
-    EXPECT_EQ(b->boardSettled, 1);
+    EXPECT_EQ(b->model().boardBusy(), 0);
+    EXPECT_EQ(b->model().boardSettled(), 1);
     EXPECT_TRUE(boardFull(b));
 }
 
@@ -706,7 +708,7 @@ namespace {
 int beeCount(PlayingGameScene* b) {
     int n = 0;
     for (int cell = 0; cell < 72; ++cell)
-        if (b->cells[cell].sprite && b->isBee(b->cells[cell].sprite)) ++n;
+        if (b->model().cell(cell).sprite && b->isBee(b->model().cell(cell).sprite)) ++n;
     return n;
 }
 
@@ -722,25 +724,25 @@ TEST(RocketVolley, ThreeRocketsMakeThreeBeeFruits) {
     BoardHarness h({patterned()});
     h.open();
     PlayingGameScene* b = h.board();
-    ASSERT_NE(b->energyMeterAnimation, nullptr);
-    b->ActionZhuFireFly(0); // the meter filled
-    EXPECT_EQ(b->rocketsFired, 0);
+    ASSERT_NE(BoardProbe(*b).energyMeterAnimation(), nullptr);
+    BoardFixture::launchRocketVolley(*b, 0); // the meter filled
+    EXPECT_EQ(BoardProbe(*b).rocketsFired(), 0);
     h.runner().advanceSeconds(1.68);
-    EXPECT_EQ(b->rocketsFired, 0);
+    EXPECT_EQ(BoardProbe(*b).rocketsFired(), 0);
     h.runner().advanceSeconds(0.04);
-    EXPECT_EQ(b->rocketsFired, 1);
-    EXPECT_EQ(BoardEffects::playedAnimationOf(b->energyMeterAnimation), 2);
+    EXPECT_EQ(BoardProbe(*b).rocketsFired(), 1);
+    EXPECT_EQ(BoardEffects::playedAnimationOf(BoardProbe(*b).energyMeterAnimation()), 2);
     h.runner().advanceSeconds(0.46);
     EXPECT_FALSE(rocketFlying(b));
     h.sounds();
     h.runner().advanceSeconds(0.04);
     EXPECT_TRUE(rocketFlying(b));
-    EXPECT_EQ(b->spreadArmed, 0);
+    EXPECT_EQ(b->model().spreadArmed(), 0);
     auto sounds = h.sounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Music/StripeFruitFlying.mp3"), sounds.end());
 
     h.runner().advanceSeconds(6.0);
-    EXPECT_EQ(b->rocketsFired, 3);
+    EXPECT_EQ(BoardProbe(*b).rocketsFired(), 3);
     EXPECT_FALSE(b->isScheduled("ActionZhuFireFly"));
     EXPECT_FALSE(rocketFlying(b));
     EXPECT_EQ(beeCount(b), 3);
@@ -750,12 +752,13 @@ TEST(RocketVolley, ThreeRocketsMakeThreeBeeFruits) {
         if (cell["item"] != "bee") continue;
         ++dumped;
         const int c = cell["cell"];
-        EXPECT_TRUE(showsFrame(b->itemOf(c), "Bee_" + std::to_string(b->cells[c].kind) + ".png"));
+        EXPECT_TRUE(
+            showsFrame(b->itemOf(c), "Bee_" + std::to_string(b->model().cell(c).kind) + ".png"));
     }
     EXPECT_EQ(dumped, 3);
     // No fourth beat.
     h.runner().advanceSeconds(3.0);
-    EXPECT_EQ(b->rocketsFired, 3);
+    EXPECT_EQ(BoardProbe(*b).rocketsFired(), 3);
     EXPECT_EQ(beeCount(b), 3);
 }
 
@@ -779,13 +782,13 @@ TEST_P(RocketLandingTest, MakesTheBeeOnTheCellOrANeighbour) {
     PlayingGameScene* b = h.board();
     auto rocket = grove::Node::create();
     b->addChild(rocket, 3, boardTag(BoardTag::RocketBase, c.target));
-    b->RocketFireFlyDot(rocket);
+    BoardFixture::rocketArrived(*b, rocket);
     EXPECT_EQ(rocket->getParent(), nullptr);
     EXPECT_EQ(beeCount(b), c.bee >= 0 ? 1 : 0);
     if (c.bee >= 0) {
         EXPECT_TRUE(b->isBee(b->itemOf(c.bee)));
-        EXPECT_TRUE(
-            showsFrame(b->itemOf(c.bee), "Bee_" + std::to_string(b->cells[c.bee].kind) + ".png"));
+        EXPECT_TRUE(showsFrame(b->itemOf(c.bee),
+                               "Bee_" + std::to_string(b->model().cell(c.bee).kind) + ".png"));
     }
 }
 
@@ -835,12 +838,12 @@ TEST_P(BombCountTest, CountsDownOnlyWhenAChainBursts) {
     BoardHarness h({bombLevel()});
     h.open();
     PlayingGameScene* b = h.board();
-    b->bombCountdown[0] = c.before;
-    b->SetBombFruit(0, c.before);
+    b->model().bombCountdown(0) = c.before;
+    BoardFixture::showBombCountdown(*b, 0, c.before);
     h.drawPath(c.chain);
     h.lift();
     h.runner().advanceSeconds(0.15 * c.chain.size() + 0.2);
-    EXPECT_EQ(b->bombCountdown[0], c.after);
+    EXPECT_EQ(b->model().bombCountdown(0), c.after);
     grove::Node* number = b->itemOf(0)->getChildByTag(tag(ItemTag::BombNumber));
     ASSERT_NE(number, nullptr);
     EXPECT_TRUE(showsFrame(number, "Bomb_Num_" + std::to_string(c.after) + ".png"));
@@ -868,10 +871,10 @@ TEST_P(BombExplosionTest, AtZeroExplodesAndLosesTheLevelUnlessDecided) {
     BoardHarness h({bombLevel()});
     h.open();
     PlayingGameScene* b = h.board();
-    b->bombCountdown[0] = 1;
-    b->SetBombFruit(0, 1);
+    b->model().bombCountdown(0) = 1;
+    BoardFixture::showBombCountdown(*b, 0, 1);
     grove::RefPtr<grove::Node> bomb(b->itemOf(0));
-    if (decided) b->gameOver = 1;
+    if (decided) b->model().setGameOver(true);
     h.drawPath({29, 30, 31});
     h.sounds();
     h.lift();
@@ -880,10 +883,10 @@ TEST_P(BombExplosionTest, AtZeroExplodesAndLosesTheLevelUnlessDecided) {
     EXPECT_EQ(bomb->getParent(), b);
     h.runner().advanceSeconds(0.06);
     EXPECT_EQ(bomb->getParent(), nullptr);
-    EXPECT_EQ(b->fruitMap.count(bomb.get()), 0u);
+    EXPECT_EQ(b->model().items().count(bomb.get()), 0u);
     auto sounds = h.sounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Music/Bomb.mp3"), sounds.end());
-    EXPECT_EQ(b->gameOver, 1);
+    EXPECT_EQ(b->model().gameOver(), 1);
     EXPECT_EQ(GlobalData::instance()->GetFailType(), decided ? 1 : 0);
     EXPECT_EQ(b->isTouchEnabled(), decided);
     EXPECT_EQ(b->isScheduled("MovesZeroToOver"), !decided);

@@ -1,12 +1,14 @@
 // Targets and progress: the score bar, the flights to the target icons, the
 // end check, and the board section of the state dump.
 
+#include "board/BoardProbe.h"
 #include "common/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/engine/harness/GameBinary.h"
 
@@ -21,17 +23,17 @@ TEST(ScoreBar, FillsOnePercentPerTickAndAwardsStarsInOrder) {
     BoardHarness h({level});
     h.open(0, 0);
     PlayingGameScene* b = h.board();
-    b->score = 3000;
+    b->model().setScore(3000);
     h.runner().advanceSeconds(3.25); // 32 ticks
-    EXPECT_EQ(b->starCount, 0);
+    EXPECT_EQ(b->model().starCount(), 0);
     h.runner().advanceSeconds(0.1);
-    EXPECT_EQ(b->starCount, 1);
-    EXPECT_FLOAT_EQ(b->scoreBar->getPercentage(), 33);
+    EXPECT_EQ(b->model().starCount(), 1);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).scoreBar()->getPercentage(), 33);
     h.runner().advanceSeconds(3.3);
-    EXPECT_EQ(b->starCount, 2);
+    EXPECT_EQ(b->model().starCount(), 2);
     h.runner().advanceSeconds(3.4);
-    EXPECT_EQ(b->starCount, 3);
-    EXPECT_FLOAT_EQ(b->scoreBar->getPercentage(), 100);
+    EXPECT_EQ(b->model().starCount(), 3);
+    EXPECT_FLOAT_EQ(BoardProbe(*b).scoreBar()->getPercentage(), 100);
 }
 
 TEST(BoardDump, HasEveryKeyOfTheHarnessContract) {
@@ -69,8 +71,8 @@ TEST(BoardDump, ChainCommandDrawsAndReleasesOnTheBoard) {
     h.open();
     ASSERT_EQ(h.runner().chain({0, 1, 2}), "");
     h.runner().advanceSeconds(0.5);
-    EXPECT_EQ(h.board()->score, 30);
-    EXPECT_EQ(h.board()->movesLeft, 19);
+    EXPECT_EQ(h.board()->model().score(), 30);
+    EXPECT_EQ(h.board()->model().movesLeft(), 19);
     EXPECT_NE(h.runner().chain({70}), "");
 }
 
@@ -132,13 +134,13 @@ TEST(TargetFlights, PiecesCountWhenTheyReachTheirIcon) {
         EXPECT_FALSE(PlayingGameScene::isCell(piece->getTag()));
         EXPECT_EQ(piece->getLocalZOrder(), 3);
     }
-    EXPECT_EQ(b->targetRemaining[1], 5);
-    EXPECT_EQ(b->pendingFlights, 0);
+    EXPECT_EQ(b->model().targetRemaining(1), 5);
+    EXPECT_EQ(b->model().pendingFlights(), 0);
     h.runner().advanceSeconds(1.2);
     EXPECT_TRUE(inFlight(b).empty());
-    EXPECT_EQ(b->targetRemaining[1], 2);
-    EXPECT_EQ(b->targetRemaining[0], 9);
-    EXPECT_EQ(b->statusPanel->getTargetLabel(1)->getString(), "2");
+    EXPECT_EQ(b->model().targetRemaining(1), 2);
+    EXPECT_EQ(b->model().targetRemaining(0), 9);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getTargetLabel(1)->getString(), "2");
 }
 
 TEST(TargetFlights, AMetTargetCountsNothingMore) {
@@ -148,7 +150,7 @@ TEST(TargetFlights, AMetTargetCountsNothingMore) {
     h.drawPath({0, 1, 2});
     h.lift();
     h.runner().advanceSeconds(1.6);
-    EXPECT_EQ(b->targetRemaining[0], 0);
+    EXPECT_EQ(b->model().targetRemaining(0), 0);
     EXPECT_TRUE(inFlight(b).empty());
 }
 
@@ -161,22 +163,22 @@ TEST(TargetFlights, TwoRedMonstersInFlightCheckOnlyAfterTheLast) {
     auto second = grove::Sprite::create();
     b->addChild(first, 3);
     b->addChild(second, 3);
-    b->TheCutFlyToTarget(first, 20, 0);
+    BoardFixture::flyCreatureToTarget(*b, first, 20, 0);
     h.runner().advanceSeconds(0.5);
-    b->TheCutFlyToTarget(second, 21, 0);
-    EXPECT_EQ(b->pendingFlights, 2);
+    BoardFixture::flyCreatureToTarget(*b, second, 21, 0);
+    EXPECT_EQ(b->model().pendingFlights(), 2);
     h.runner().advanceSeconds(1.75); // 0.5 s wait + 1.7 s path of the first
     EXPECT_EQ(first->getParent(), nullptr);
-    EXPECT_EQ(b->targetRemaining[0], 1);
-    EXPECT_EQ(b->pendingFlights, 1);
+    EXPECT_EQ(b->model().targetRemaining(0), 1);
+    EXPECT_EQ(b->model().pendingFlights(), 1);
     EXPECT_FALSE(b->isScheduled("CheckTargetOver"));
     h.runner().advanceSeconds(0.5);
-    EXPECT_EQ(b->targetRemaining[0], 0);
-    EXPECT_EQ(b->pendingFlights, 0);
+    EXPECT_EQ(b->model().targetRemaining(0), 0);
+    EXPECT_EQ(b->model().pendingFlights(), 0);
     EXPECT_TRUE(b->isScheduled("CheckTargetOver"));
-    EXPECT_EQ(b->targetEffect->getPosition(), b->targetPositions[0]);
+    EXPECT_EQ(BoardProbe(*b).targetEffect()->getPosition(), BoardProbe(*b).targetPositions()[0]);
     h.runner().advanceSeconds(0.4);
-    EXPECT_EQ(b->levelWon, 1);
+    EXPECT_EQ(b->model().levelWon(), 1);
 }
 
 struct EndCheckCase {
@@ -189,7 +191,7 @@ struct EndCheckCase {
     int gameOver;
     int moveOutRecheck;
     bool outOfMoveBanner;
-    bool continueOffer; // MovesZeroToOver on its way
+    bool continueOffer; // offerContinue on its way
 };
 
 std::ostream& operator<<(std::ostream& os, const EndCheckCase& c) {
@@ -211,12 +213,12 @@ TEST_P(EndCheck, DecidesAsTheBoardStands) {
     h.open(c.level);
     PlayingGameScene* b = h.board();
     c.arrange(*b);
-    b->CheckTargetOver(0);
+    BoardFixture::checkEnd(*b, 0);
     h.runner().advanceFrames(1);
-    EXPECT_EQ(b->levelWon, c.levelWon);
-    EXPECT_EQ(b->gameOver, c.gameOver);
+    EXPECT_EQ(b->model().levelWon(), c.levelWon);
+    EXPECT_EQ(b->model().gameOver(), c.gameOver);
     EXPECT_EQ(b->isTouchEnabled(), c.gameOver == 0);
-    EXPECT_EQ(b->moveOutRecheck, c.moveOutRecheck);
+    EXPECT_EQ(BoardProbe(*b).moveOutRecheck(), c.moveOutRecheck);
     // A re-check is due when this check set the mark.
     EXPECT_EQ(b->isScheduled("CheckTargetOverModified"), c.moveOutRecheck == -1 && !c.gameOver);
     EXPECT_EQ(b->isScheduled("MovesZeroToOver"), c.continueOffer);
@@ -230,57 +232,61 @@ TEST_P(EndCheck, DecidesAsTheBoardStands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndCheck,
-    ::testing::Values(
-        EndCheckCase{"allMetWins", "1,3,2,4", 0, false,
-                     [](PlayingGameScene& b) {
-                         b.targetRemaining = {0, 0};
-                     },
-                     1, 1, 0, false, false},
-        EndCheckCase{"openWithMovesGoesOn", "1,3,2,4", 0, false,
-                     [](PlayingGameScene& b) { b.targetRemaining[0] = 0; }, 0, 0, 0, false, false},
-        EndCheckCase{"openOutOfMovesChecksAgainLater", "1,3", 0, false,
-                     [](PlayingGameScene& b) { b.movesLeft = 0; }, 0, 0, -1, false, false},
-        EndCheckCase{"openAtTheRecheckFails", "1,3", 0, false,
-                     [](PlayingGameScene& b) {
-                         b.movesLeft = 0;
-                         b.moveOutRecheck = -1;
-                     },
-                     0, 1, -1, true, true},
-        EndCheckCase{"scoreReachedWins", "500", 0, false,
-                     [](PlayingGameScene& b) { b.score = 500; }, 1, 1, 0, false, false},
-        EndCheckCase{"scoreShortWithoutMovesFailsAtOnce", "500", 0, false,
-                     [](PlayingGameScene& b) {
-                         b.score = 490;
-                         b.movesLeft = 0;
-                     },
-                     0, 1, 0, true, true},
-        EndCheckCase{"cubeTargetWithNoCubeLeftFailsWithMovesLeft", "-10,1", 0, false,
-                     [](PlayingGameScene&) {}, 0, 1, 0, false, true},
-        EndCheckCase{"tipsWaitForTheFirstPoints", "1,3", 1, true,
-                     [](PlayingGameScene& b) { b.targetRemaining[0] = 0; }, 0, 0, 0, false, false},
-        EndCheckCase{"tipsDoNotHoldOnceScored", "1,3", 1, true,
-                     [](PlayingGameScene& b) {
-                         b.targetRemaining[0] = 0;
-                         b.score = 10;
-                     },
-                     1, 1, 0, false, false},
-        EndCheckCase{"monsterInFlightHolds", "1,3", 0, false,
-                     [](PlayingGameScene& b) {
-                         b.targetRemaining[0] = 0;
-                         b.pendingFlights = 1;
-                     },
-                     0, 0, 0, false, false}),
+    ::testing::Values(EndCheckCase{"allMetWins", "1,3,2,4", 0, false,
+                                   [](PlayingGameScene& b) {
+                                       for (int i = 0; i < 5; ++i)
+                                           b.model().targetRemaining(i) = 0;
+                                   },
+                                   1, 1, 0, false, false},
+                      EndCheckCase{"openWithMovesGoesOn", "1,3,2,4", 0, false,
+                                   [](PlayingGameScene& b) { b.model().targetRemaining(0) = 0; }, 0,
+                                   0, 0, false, false},
+                      EndCheckCase{"openOutOfMovesChecksAgainLater", "1,3", 0, false,
+                                   [](PlayingGameScene& b) { b.model().setMovesLeft(0); }, 0, 0, -1,
+                                   false, false},
+                      EndCheckCase{"openAtTheRecheckFails", "1,3", 0, false,
+                                   [](PlayingGameScene& b) {
+                                       b.model().setMovesLeft(0);
+                                       BoardFixture::outOfMovesCheckedOnce(b);
+                                   },
+                                   0, 1, -1, true, true},
+                      EndCheckCase{"scoreReachedWins", "500", 0, false,
+                                   [](PlayingGameScene& b) { b.model().setScore(500); }, 1, 1, 0,
+                                   false, false},
+                      EndCheckCase{"scoreShortWithoutMovesFailsAtOnce", "500", 0, false,
+                                   [](PlayingGameScene& b) {
+                                       b.model().setScore(490);
+                                       b.model().setMovesLeft(0);
+                                   },
+                                   0, 1, 0, true, true},
+                      EndCheckCase{"cubeTargetWithNoCubeLeftFailsWithMovesLeft", "-10,1", 0, false,
+                                   [](PlayingGameScene&) {}, 0, 1, 0, false, true},
+                      EndCheckCase{"tipsWaitForTheFirstPoints", "1,3", 1, true,
+                                   [](PlayingGameScene& b) { b.model().targetRemaining(0) = 0; }, 0,
+                                   0, 0, false, false},
+                      EndCheckCase{"tipsDoNotHoldOnceScored", "1,3", 1, true,
+                                   [](PlayingGameScene& b) {
+                                       b.model().targetRemaining(0) = 0;
+                                       b.model().setScore(10);
+                                   },
+                                   1, 1, 0, false, false},
+                      EndCheckCase{"monsterInFlightHolds", "1,3", 0, false,
+                                   [](PlayingGameScene& b) {
+                                       b.model().targetRemaining(0) = 0;
+                                       b.model().setPendingFlights(1);
+                                   },
+                                   0, 0, 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EndCheck, CubesGoneIsFailTypeTwoWithTheBoostersOff) {
     BoardHarness h({targetLevel("-10,1")});
     h.open();
     PlayingGameScene* b = h.board();
-    ASSERT_EQ(b->CheckDiffussionTheCube(), 0);
-    b->CheckTargetOver(0);
+    ASSERT_EQ(b->model().anyCubeLeft(), 0);
+    BoardFixture::checkEnd(*b, 0);
     EXPECT_EQ(GlobalData::instance()->GetFailType(), 2);
-    EXPECT_FALSE(b->toolMenu->isEnabled());
-    EXPECT_EQ(b->levelWon, 0);
+    EXPECT_FALSE(BoardProbe(*b).toolMenu()->isEnabled());
+    EXPECT_EQ(b->model().levelWon(), 0);
     h.runner().advanceSeconds(1.15);
     EXPECT_TRUE(b->isScheduled("MovesZeroToOver"));
     h.runner().advanceSeconds(0.1);
@@ -301,9 +307,9 @@ TEST(BoardDump, ShowsTheStarMarksAndTheEndOfLevelState) {
         EXPECT_EQ(board["starMarks"][i]["y"], 665) << i;
         EXPECT_EQ(board["starMarks"][i]["reached"], false) << i;
     }
-    b->score = 100;
-    b->movesLeft = 0;
-    b->CheckTargetOver(0);
+    b->model().setScore(100);
+    b->model().setMovesLeft(0);
+    BoardFixture::checkEnd(*b, 0);
     h.runner().advanceSeconds(3.4);
     board = h.dump()["board"];
     EXPECT_EQ(board["moveOutRecheck"], -1);

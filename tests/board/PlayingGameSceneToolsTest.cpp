@@ -3,6 +3,7 @@
 // count spent and saved with no move spent, and the purchase way out with the
 // reward flight.
 
+#include "board/BoardProbe.h"
 #include "common/BoardTags.h"
 #include "common/ToolBuyLayer.h"
 #include "engine/render/Label.h"
@@ -59,7 +60,8 @@ std::string pictureOf(const grove::Node* node) {
 }
 
 std::string badgeOf(PlayingGameScene* b, int booster) {
-    return pictureOf(b->toolItems[booster - 1]->getChildByTag(tag(ToolButtonTag::CountBadge)));
+    return pictureOf(
+        BoardProbe(*b).toolItems()[booster - 1]->getChildByTag(tag(ToolButtonTag::CountBadge)));
 }
 
 std::vector<std::string> dialogs(BoardHarness& h) {
@@ -98,7 +100,7 @@ TEST(PlayingGameSceneToolsTest, BarUnlocksByLevelsAndShowsCountBadges) {
         h.open();
         PlayingGameScene* b = h.board();
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(b->toolItems[i]->isEnabled(), c.open[i]) << "booster " << i + 1;
+            EXPECT_EQ(BoardProbe(*b).toolItems()[i]->isEnabled(), c.open[i]) << "booster " << i + 1;
         // An open booster with none shows the zero badge; a locked one shows
         // a badge only when it has some.
         EXPECT_EQ(badgeOf(b, 1), "Booster_Num_Board.png");
@@ -114,8 +116,8 @@ TEST(PlayingGameSceneToolsTest, ArmingShadesTheScreenAndAnyBoosterTapDisarms) {
     PlayingGameScene* b = h.board();
 
     tap(h, kLollipop);
-    EXPECT_EQ(b->armedTool, 1);
-    ASSERT_NE(b->toolShade, nullptr);
+    EXPECT_EQ(BoardProbe(*b).armedTool(), 1);
+    ASSERT_NE(BoardProbe(*b).toolShade(), nullptr);
     EXPECT_EQ(armedLights(b), 70) << "one light per existing cell";
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::ToolCellLightBase, 0)), nullptr)
         << "no light over a hole";
@@ -123,9 +125,9 @@ TEST(PlayingGameSceneToolsTest, ArmingShadesTheScreenAndAnyBoosterTapDisarms) {
     EXPECT_EQ(pictureOf(b->getChildByTag(tag(BoardTag::ToolDescription))),
               "Booster_Desc_Lollipop.png");
     EXPECT_NE(b->getChildByTag(tag(BoardTag::ToolDescriptionLight)), nullptr);
-    EXPECT_NE(b->toolItems[0]->getChildByTag(tag(ToolButtonTag::Glow)), nullptr)
+    EXPECT_NE(BoardProbe(*b).toolItems()[0]->getChildByTag(tag(ToolButtonTag::Glow)), nullptr)
         << "the armed button glows";
-    EXPECT_FALSE(b->pauseItem->isEnabled());
+    EXPECT_FALSE(BoardProbe(*b).pauseItem()->isEnabled());
     EXPECT_EQ(h.dump()["board"]["armedTool"], 1);
 
     // The pause button does nothing while armed.
@@ -134,23 +136,23 @@ TEST(PlayingGameSceneToolsTest, ArmingShadesTheScreenAndAnyBoosterTapDisarms) {
 
     // Another booster disarms; it does not switch.
     tap(h, kRainbow);
-    EXPECT_EQ(b->armedTool, 0);
-    EXPECT_EQ(b->toolShade, nullptr);
+    EXPECT_EQ(BoardProbe(*b).armedTool(), 0);
+    EXPECT_EQ(BoardProbe(*b).toolShade(), nullptr);
     EXPECT_EQ(armedLights(b), 0);
     EXPECT_EQ(b->getChildByTag(tag(BoardTag::ToolShade)), nullptr);
     EXPECT_EQ(b->getChildByTag(tag(BoardTag::ToolDescription)), nullptr);
     EXPECT_EQ(b->getChildByTag(tag(BoardTag::ToolDescriptionLight)), nullptr);
-    EXPECT_EQ(b->toolItems[0]->getChildByTag(tag(ToolButtonTag::Glow)), nullptr);
-    EXPECT_TRUE(b->pauseItem->isEnabled());
+    EXPECT_EQ(BoardProbe(*b).toolItems()[0]->getChildByTag(tag(ToolButtonTag::Glow)), nullptr);
+    EXPECT_TRUE(BoardProbe(*b).pauseItem()->isEnabled());
 
     // A second tap arms it.
     tap(h, kRainbow);
-    EXPECT_EQ(b->armedTool, 2);
+    EXPECT_EQ(BoardProbe(*b).armedTool(), 2);
     EXPECT_EQ(pictureOf(b->getChildByTag(tag(BoardTag::ToolDescription))),
               "Booster_Desc_Rainbow.png");
-    EXPECT_NE(b->toolItems[1]->getChildByTag(tag(ToolButtonTag::Glow)), nullptr);
+    EXPECT_NE(BoardProbe(*b).toolItems()[1]->getChildByTag(tag(ToolButtonTag::Glow)), nullptr);
     // Nothing was spent by arming.
-    EXPECT_EQ(b->toolCounts, (std::array<int, 3>{2, 1, 1}));
+    EXPECT_EQ(BoardProbe(*b).toolCounts(), (std::array<int, 3>{2, 1, 1}));
 }
 
 TEST(PlayingGameSceneToolsTest, TapsAreIgnoredWhileBurstsRunOrATipShows) {
@@ -159,11 +161,11 @@ TEST(PlayingGameSceneToolsTest, TapsAreIgnoredWhileBurstsRunOrATipShows) {
         h.open();
         h.drawPath({0, 9, 18});
         h.lift();
-        ASSERT_EQ(h.board()->boardBusy, 1);
+        ASSERT_EQ(h.board()->model().boardBusy(), 1);
         h.sounds();
         tap(h, kLollipop);
-        EXPECT_EQ(h.board()->armedTool, 0);
-        EXPECT_EQ(h.board()->toolShade, nullptr);
+        EXPECT_EQ(BoardProbe(*h.board()).armedTool(), 0);
+        EXPECT_EQ(BoardProbe(*h.board()).toolShade(), nullptr);
         EXPECT_TRUE(h.sounds().empty()) << "not even the click";
     }
     {
@@ -171,10 +173,10 @@ TEST(PlayingGameSceneToolsTest, TapsAreIgnoredWhileBurstsRunOrATipShows) {
         tipped.tips = "0,9";
         BoardHarness h({tipped}, 7, boosters(2, 1, 1));
         h.open();
-        ASSERT_NE(h.board()->tipPicture, nullptr);
+        ASSERT_NE(BoardProbe(*h.board()).tipPicture(), nullptr);
         tap(h, kLollipop);
-        EXPECT_EQ(h.board()->armedTool, 0);
-        EXPECT_EQ(h.board()->toolShade, nullptr);
+        EXPECT_EQ(BoardProbe(*h.board()).armedTool(), 0);
+        EXPECT_EQ(BoardProbe(*h.board()).toolShade(), nullptr);
     }
 }
 
@@ -182,44 +184,44 @@ TEST(PlayingGameSceneToolsTest, LockedBoosterWithACountShowsItsBadgeButIgnoresTa
     BoardHarness h({checker()}, 7, boosters(0, 2, 0, 14));
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_FALSE(b->toolItems[1]->isEnabled());
+    EXPECT_FALSE(BoardProbe(*b).toolItems()[1]->isEnabled());
     EXPECT_EQ(badgeOf(b, 2), "Booster_Num_Board.png");
     tap(h, kRainbow);
-    EXPECT_EQ(b->armedTool, 0);
-    EXPECT_EQ(b->toolShade, nullptr);
+    EXPECT_EQ(BoardProbe(*b).armedTool(), 0);
+    EXPECT_EQ(BoardProbe(*b).toolShade(), nullptr);
     EXPECT_TRUE(dialogs(h).empty()) << "no purchase either";
-    EXPECT_EQ(b->toolCounts[1], 2);
+    EXPECT_EQ(BoardProbe(*b).toolCounts()[1], 2);
 }
 
 TEST(PlayingGameSceneToolsTest, LollipopBurstsTheTouchedItemAndCostsNoMove) {
     BoardHarness h({checker({{37, "9"}})}, 7, boosters(2, 0, 0));
     h.open();
     PlayingGameScene* b = h.board();
-    const int moves = b->movesLeft;
+    const int moves = b->model().movesLeft();
     grove::RefPtr<grove::Node> fruit(b->itemOf(20));
     grove::RefPtr<grove::Node> neighbour(b->itemOf(21));
 
     tap(h, kLollipop);
     h.sounds();
     press(h, 20);
-    EXPECT_EQ(b->armedTool, 1) << "armed until the effect ends";
-    EXPECT_EQ(b->boardBusy, 1);
-    EXPECT_EQ(b->toolShade, nullptr) << "the overlay goes at once";
-    EXPECT_TRUE(b->pauseItem->isEnabled());
+    EXPECT_EQ(BoardProbe(*b).armedTool(), 1) << "armed until the effect ends";
+    EXPECT_EQ(b->model().boardBusy(), 1);
+    EXPECT_EQ(BoardProbe(*b).toolShade(), nullptr) << "the overlay goes at once";
+    EXPECT_TRUE(BoardProbe(*b).pauseItem()->isEnabled());
     EXPECT_TRUE(h.chain().empty()) << "the touch made no chain";
     h.runner().advanceSeconds(0.25);
     EXPECT_EQ(fruit->getParent(), nullptr) << "burst 0.2 s after the touch";
     EXPECT_NE(neighbour->getParent(), nullptr);
     h.runner().advanceSeconds(0.1);
-    EXPECT_EQ(b->armedTool, 0);
-    EXPECT_EQ(b->boardBusy, 0);
+    EXPECT_EQ(BoardProbe(*b).armedTool(), 0);
+    EXPECT_EQ(b->model().boardBusy(), 0);
 
-    EXPECT_EQ(b->movesLeft, moves);
-    EXPECT_EQ(b->statusPanel->getMovesLeft(), moves);
-    EXPECT_EQ(b->toolCounts[0], 1);
+    EXPECT_EQ(b->model().movesLeft(), moves);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getMovesLeft(), moves);
+    EXPECT_EQ(BoardProbe(*b).toolCounts()[0], 1);
     EXPECT_EQ(GlobalData::instance()->getToolNum(1), 1);
     EXPECT_EQ(h.dump()["store"]["TOOLNUM_1"], 1) << "saved at once";
-    EXPECT_EQ(b->statusPanel->getToolCount(1), 1);
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getToolCount(1), 1);
 
     // On a locked fruit it breaks the lock, like any burst; the fruit stays.
     h.runner().advanceSeconds(2.0);
@@ -230,7 +232,7 @@ TEST(PlayingGameSceneToolsTest, LollipopBurstsTheTouchedItemAndCostsNoMove) {
     h.runner().advanceSeconds(0.4);
     EXPECT_EQ(locked->getChildByTag(tag(ItemTag::Lock)), nullptr);
     EXPECT_EQ(b->itemOf(37), locked.get());
-    EXPECT_EQ(b->toolCounts[0], 0);
+    EXPECT_EQ(BoardProbe(*b).toolCounts()[0], 0);
 }
 
 // The booster stays armed until its effect ends, but it is spent once: a
@@ -251,7 +253,7 @@ TEST(PlayingGameSceneToolsTest, AFingerSlidingOnSpendsTheBoosterOnce) {
         h.lift();
         h.runner().advanceSeconds(1.0);
 
-        EXPECT_EQ(b->toolCounts[booster - 1], 0);
+        EXPECT_EQ(BoardProbe(*b).toolCounts()[booster - 1], 0);
         EXPECT_EQ(GlobalData::instance()->getToolNum(booster), 0);
         EXPECT_EQ(h.dump()["store"]["TOOLNUM_" + std::to_string(booster)], 0);
         EXPECT_NE(last->getParent(), nullptr) << "only the first fruit took the booster";
@@ -262,7 +264,7 @@ TEST(PlayingGameSceneToolsTest, RainbowBombCutsEveryFruitWithin100PointsFor07Sec
     BoardHarness h({checker()}, 7, boosters(0, 1, 0));
     h.open();
     PlayingGameScene* b = h.board();
-    const int moves = b->movesLeft;
+    const int moves = b->model().movesLeft();
     const int centre = 4 * 8 + 3;
     // The 3 x 3 block around the centre is in reach (58 points to a side,
     // 82 to a corner). Two cells away (116 points) is not: the row below and
@@ -280,20 +282,20 @@ TEST(PlayingGameSceneToolsTest, RainbowBombCutsEveryFruitWithin100PointsFor07Sec
 
     tap(h, kRainbow);
     press(h, centre);
-    ASSERT_NE(b->fireKnife, nullptr);
-    EXPECT_EQ(b->fireKnife->getPosition(), h.centre(centre));
-    EXPECT_EQ(b->boardBusy, 1);
+    ASSERT_NE(BoardProbe(*b).fireKnife(), nullptr);
+    EXPECT_EQ(BoardProbe(*b).fireKnife()->getPosition(), h.centre(centre));
+    EXPECT_EQ(b->model().boardBusy(), 1);
     h.runner().advanceSeconds(0.6);
     for (auto& [cell, item] : near)
         EXPECT_EQ(item->getParent(), nullptr) << "cell " << cell;
     for (auto& [cell, item] : far)
         EXPECT_NE(item->getParent(), nullptr) << "cell " << cell;
     h.runner().advanceSeconds(0.15);
-    EXPECT_EQ(b->fireKnife, nullptr) << "the cutter ends after 0.7 s";
+    EXPECT_EQ(BoardProbe(*b).fireKnife(), nullptr) << "the cutter ends after 0.7 s";
     h.runner().advanceSeconds(0.2);
-    EXPECT_EQ(b->armedTool, 0);
-    EXPECT_EQ(b->boardBusy, 0);
-    EXPECT_EQ(b->movesLeft, moves);
+    EXPECT_EQ(BoardProbe(*b).armedTool(), 0);
+    EXPECT_EQ(b->model().boardBusy(), 0);
+    EXPECT_EQ(b->model().movesLeft(), moves);
     EXPECT_EQ(GlobalData::instance()->getToolNum(2), 0);
 }
 
@@ -316,7 +318,7 @@ TEST(PlayingGameSceneToolsTest, RainbowBombCutsInReachInTheOrderTheFruitsWereMad
         h.runner().advanceFrames(1);
         std::vector<uint64_t> thisFrame;
         for (auto& item : near)
-            if (item && !b->fruitMap.count(item.get())) {
+            if (item && !b->model().items().count(item.get())) {
                 thisFrame.push_back(item->creationOrder());
                 item.reset();
             }
@@ -335,15 +337,17 @@ TEST(PlayingGameSceneToolsTest, ReorderReshufflesKeepingLocksAndBombNumbers) {
     BoardHarness h({level}, 7, boosters(0, 0, 1));
     h.open();
     PlayingGameScene* b = h.board();
-    const int moves = b->movesLeft;
-    const auto countdowns = b->bombCountdown;
+    const int moves = b->model().movesLeft();
+    std::array<int, 72> countdowns{};
     std::array<int, 72> kinds{};
     for (int c = 0; c < 72; ++c)
-        kinds[c] = b->cells[c].kind;
+        countdowns[c] = b->model().bombCountdown(c);
+    for (int c = 0; c < 72; ++c)
+        kinds[c] = b->model().cell(c).kind;
 
     tap(h, kReorder);
     press(h, 0);
-    EXPECT_EQ(b->armedTool, 0);
+    EXPECT_EQ(BoardProbe(*b).armedTool(), 0);
     h.runner().advanceSeconds(2.5);
 
     int changed = 0;
@@ -353,14 +357,14 @@ TEST(PlayingGameSceneToolsTest, ReorderReshufflesKeepingLocksAndBombNumbers) {
         const bool locked = c == 10 || c == 27 || c == 50;
         EXPECT_EQ(item->getChildByTag(tag(ItemTag::Lock)) != nullptr, locked)
             << "lock on cell " << c;
-        EXPECT_EQ(b->bombCountdown[c], countdowns[c]) << c;
+        EXPECT_EQ(b->model().bombCountdown(c), countdowns[c]) << c;
         if (countdowns[c] > 0) {
             EXPECT_NE(item->getChildByTag(tag(ItemTag::BombNumber)), nullptr) << "number " << c;
         }
-        if (b->cells[c].kind != kinds[c]) ++changed;
+        if (b->model().cell(c).kind != kinds[c]) ++changed;
     }
     EXPECT_GT(changed, 10) << "the board was reshuffled";
-    EXPECT_EQ(b->movesLeft, moves);
+    EXPECT_EQ(b->model().movesLeft(), moves);
     EXPECT_EQ(GlobalData::instance()->getToolNum(3), 0);
     EXPECT_TRUE(b->isScheduled("Switch_Check_Blank")) << "the move check is back";
 }
@@ -374,14 +378,14 @@ TEST(PlayingGameSceneToolsTest, LastLollipopShowsZeroBadgeThenOpensThePurchase) 
     press(h, 20);
     h.runner().advanceSeconds(0.4);
     EXPECT_EQ(badgeOf(b, 1), "Booster_Num_0.png");
-    EXPECT_FALSE(b->statusPanel->getToolLabel(1)->isVisible());
-    EXPECT_EQ(b->toolCounts[0], 0);
+    EXPECT_FALSE(BoardProbe(*b).statusPanel()->getToolLabel(1)->isVisible());
+    EXPECT_EQ(BoardProbe(*b).toolCounts()[0], 0);
 
     tap(h, kLollipop);
-    EXPECT_EQ(b->armedTool, 0);
+    EXPECT_EQ(BoardProbe(*b).armedTool(), 0);
     EXPECT_EQ(dialogs(h), std::vector<std::string>{"ToolBuyLayer"});
     EXPECT_EQ(GlobalData::instance()->getBuyType(), 1);
-    EXPECT_FALSE(b->toolMenu->isEnabled());
+    EXPECT_FALSE(BoardProbe(*b).toolMenu()->isEnabled());
     EXPECT_FALSE(b->isTouchEnabled());
 
     // Closing without buying gives play back (once the dialog has dropped in).
@@ -389,7 +393,7 @@ TEST(PlayingGameSceneToolsTest, LastLollipopShowsZeroBadgeThenOpensThePurchase) 
     h.tapButton("OG_CloseBtn_1.png");
     h.runner().advanceSeconds(0.5);
     EXPECT_TRUE(dialogs(h).empty());
-    EXPECT_TRUE(b->toolMenu->isEnabled());
+    EXPECT_TRUE(BoardProbe(*b).toolMenu()->isEnabled());
     EXPECT_TRUE(b->isTouchEnabled());
 
     // Too few coins: the coin shop opens, and play comes back when it closes.
@@ -415,23 +419,23 @@ TEST(PlayingGameSceneToolsTest, LastLollipopShowsZeroBadgeThenOpensThePurchase) 
     h.tapButton("Booster_BuyButton_1.png");
     h.runner().advanceSeconds(0.5);
     EXPECT_TRUE(dialogs(h).empty());
-    EXPECT_TRUE(b->toolMenu->isEnabled());
+    EXPECT_TRUE(BoardProbe(*b).toolMenu()->isEnabled());
     ASSERT_NE(b->getChildByTag(tag(BoardTag::ToolReward)), nullptr)
         << "the reward picture is flying";
     h.sounds();
     h.runner().advanceSeconds(2.0);
     EXPECT_EQ(b->getChildByTag(tag(BoardTag::ToolReward)), nullptr);
     EXPECT_EQ(GlobalData::instance()->getToolNum(1), 3);
-    EXPECT_EQ(b->toolCounts[0], 3);
+    EXPECT_EQ(BoardProbe(*b).toolCounts()[0], 3);
     EXPECT_EQ(badgeOf(b, 1), "Booster_Num_Board.png");
-    EXPECT_TRUE(b->statusPanel->getToolLabel(1)->isVisible());
-    EXPECT_EQ(b->statusPanel->getToolCount(1), 3);
+    EXPECT_TRUE(BoardProbe(*b).statusPanel()->getToolLabel(1)->isVisible());
+    EXPECT_EQ(BoardProbe(*b).statusPanel()->getToolCount(1), 3);
     auto s = h.sounds();
     EXPECT_NE(std::find(s.begin(), s.end(), "Music/TargetShow.mp3"), s.end());
 
     // And it arms again.
     tap(h, kLollipop);
-    EXPECT_EQ(b->armedTool, 1);
+    EXPECT_EQ(BoardProbe(*b).armedTool(), 1);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 // text tip dismissed by any lift, the order of later tips, and level 2's
 // arrows.
 
+#include "board/BoardProbe.h"
 #include "common/BoardEffects.h"
 #include "engine/render/Sprite.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <cmath>
@@ -30,8 +32,10 @@ Level checker() {
 // level's end is decided): the next tip, except on the first level only
 // after something scored.
 void endCheckTips(PlayingGameScene* b) {
-    if (b->tipsLeft >= 1 && (b->currentLevel == 0 || b->score > 0))
-        b->TeachTipShow(b->tipsLeft == 1 ? b->tipsTotal : b->tipsLeft);
+    if (BoardProbe(*b).tipsLeft() >= 1 &&
+        (BoardProbe(*b).currentLevel() == 0 || b->model().score() > 0))
+        BoardFixture::showTip(*b, BoardProbe(*b).tipsLeft() == 1 ? BoardProbe(*b).tipsTotal()
+                                                                 : BoardProbe(*b).tipsLeft());
 }
 
 std::string tipName(BoardHarness& h) {
@@ -61,9 +65,9 @@ TEST(PlayingGameSceneTutorialTest, PictureNameFollowsLevelTipAndLanguage) {
         BoardHarness h({plain, tipped}, 7, {{"User_Language", c.language}});
         h.open(1, 0);
         EXPECT_EQ(tipName(h), c.name);
-        EXPECT_LT(h.board()->tipPicture->getOpacity(), 255) << "fading in";
+        EXPECT_LT(BoardProbe(*h.board()).tipPicture()->getOpacity(), 255) << "fading in";
         h.runner().advanceSeconds(0.3);
-        grove::Node* picture = h.board()->tipPicture;
+        grove::Node* picture = BoardProbe(*h.board()).tipPicture();
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->getPosition(), grove::Vec2(240, 400));
         EXPECT_EQ(picture->getOpacity(), 255) << "faded in within 0.3 s";
@@ -73,7 +77,7 @@ TEST(PlayingGameSceneTutorialTest, PictureNameFollowsLevelTipAndLanguage) {
 TEST(PlayingGameSceneTutorialTest, LevelsWithoutTipsShowNone) {
     BoardHarness h({checker()});
     h.open();
-    EXPECT_EQ(h.board()->tipPicture, nullptr);
+    EXPECT_EQ(BoardProbe(*h.board()).tipPicture(), nullptr);
     EXPECT_EQ(h.dump()["board"]["tipState"], 0);
     EXPECT_EQ(h.dump()["board"]["tipsLeft"], 0);
 }
@@ -84,10 +88,10 @@ TEST(PlayingGameSceneTutorialTest, FingerTracesFiveCellsIn2SecPausesAndRepeats) 
     BoardHarness h({level});
     h.open(0, 0);
     PlayingGameScene* b = h.board();
-    ASSERT_NE(b->tipFinger, nullptr);
-    EXPECT_EQ(b->tipState, -1);
-    EXPECT_EQ(b->tipsLeft, 0);
-    grove::Node* finger = b->tipFinger;
+    ASSERT_NE(BoardProbe(*b).tipFinger(), nullptr);
+    EXPECT_EQ(BoardProbe(*b).tipState(), -1);
+    EXPECT_EQ(BoardProbe(*b).tipsLeft(), 0);
+    grove::Node* finger = BoardProbe(*b).tipFinger();
     EXPECT_EQ(finger->getAnchorPoint(), grove::Vec2(0.3f, 0.9f));
 
     // Frame by frame: when the finger shows and hides, and where it is when
@@ -106,7 +110,7 @@ TEST(PlayingGameSceneTutorialTest, FingerTracesFiveCellsIn2SecPausesAndRepeats) 
         shown = now;
     }
     // Shown from the start: it hides at the end of the first trace.
-    ASSERT_TRUE(b->tipFinger);
+    ASSERT_TRUE(BoardProbe(*b).tipFinger());
     ASSERT_GE(hides.size(), 2u);
     ASSERT_GE(shows.size(), 1u);
     const double frame = 1.0 / 60;
@@ -123,29 +127,29 @@ TEST(PlayingGameSceneTutorialTest, OnlyAChainStartingOnTheFirstCellCounts) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    const int moves = b->movesLeft;
+    const int moves = b->model().movesLeft();
 
     // Another chain of the same kind does nothing, and its lift dismisses
     // nothing.
     h.drawPath({2, 11, 20});
     EXPECT_TRUE(h.chain().empty());
     h.lift();
-    EXPECT_EQ(b->movesLeft, moves);
-    EXPECT_NE(b->tipPicture, nullptr);
-    EXPECT_NE(b->tipFinger, nullptr);
-    EXPECT_EQ(b->tipState, -1);
+    EXPECT_EQ(b->model().movesLeft(), moves);
+    EXPECT_NE(BoardProbe(*b).tipPicture(), nullptr);
+    EXPECT_NE(BoardProbe(*b).tipFinger(), nullptr);
+    EXPECT_EQ(BoardProbe(*b).tipState(), -1);
     h.runner().advanceSeconds(0.3);
 
     // Starting on the tip's first cell: the chain goes on by the normal rules
     // (the rest of the path is not enforced).
     h.drawPath({0, 9, 18});
     EXPECT_EQ(h.chain(), (std::vector<int>{0, 9, 18}));
-    EXPECT_EQ(b->tipState, 1);
-    EXPECT_NE(b->tipPicture, nullptr) << "still shown while the finger is down";
+    EXPECT_EQ(BoardProbe(*b).tipState(), 1);
+    EXPECT_NE(BoardProbe(*b).tipPicture(), nullptr) << "still shown while the finger is down";
     h.lift();
-    EXPECT_EQ(b->tipPicture, nullptr);
-    EXPECT_EQ(b->tipFinger, nullptr);
-    EXPECT_EQ(b->movesLeft, moves - 1);
+    EXPECT_EQ(BoardProbe(*b).tipPicture(), nullptr);
+    EXPECT_EQ(BoardProbe(*b).tipFinger(), nullptr);
+    EXPECT_EQ(b->model().movesLeft(), moves - 1);
     EXPECT_TRUE(h.dump()["board"]["tipPicture"].is_null());
 }
 
@@ -155,10 +159,10 @@ TEST(PlayingGameSceneTutorialTest, TextTipPulsesAndAnyLiftDismissesIt) {
     BoardHarness h({level});
     h.open();
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->tipFinger, nullptr);
-    EXPECT_EQ(b->tipState, 1);
+    EXPECT_EQ(BoardProbe(*b).tipFinger(), nullptr);
+    EXPECT_EQ(BoardProbe(*b).tipState(), 1);
     grove::Node* text = nullptr;
-    for (const auto& child : b->tipPicture->getChildren())
+    for (const auto& child : BoardProbe(*b).tipPicture()->getChildren())
         if (auto* s = dynamic_cast<grove::Sprite*>(child.get());
             s && child->getPosition() == grove::Vec2(240, 221))
             text = s;
@@ -172,7 +176,7 @@ TEST(PlayingGameSceneTutorialTest, TextTipPulsesAndAnyLiftDismissesIt) {
     ASSERT_EQ(h.runner().touchDown(0, {240, 760}), "");
     h.runner().advanceSeconds(0.05);
     h.lift();
-    EXPECT_EQ(b->tipPicture, nullptr);
+    EXPECT_EQ(BoardProbe(*b).tipPicture(), nullptr);
 }
 
 TEST(PlayingGameSceneTutorialTest, SecondTipComesAfterAScoringMoveOnceTheFirstIsGone) {
@@ -183,24 +187,24 @@ TEST(PlayingGameSceneTutorialTest, SecondTipComesAfterAScoringMoveOnceTheFirstIs
     BoardHarness h({plain, plain, level});
     h.open(2);
     PlayingGameScene* b = h.board();
-    EXPECT_EQ(b->tipsTotal, 2);
-    EXPECT_EQ(b->tipsLeft, 1);
+    EXPECT_EQ(BoardProbe(*b).tipsTotal(), 2);
+    EXPECT_EQ(BoardProbe(*b).tipsLeft(), 1);
     EXPECT_EQ(tipName(h), "Tutorial_Black_3_1.png");
 
     // While the finger tip waits, a later tip is not shown.
     endCheckTips(b);
     EXPECT_EQ(tipName(h), "Tutorial_Black_3_1.png");
-    EXPECT_EQ(b->tipsLeft, 1);
+    EXPECT_EQ(BoardProbe(*b).tipsLeft(), 1);
 
     h.drawPath({0, 9, 18});
     h.lift();
-    EXPECT_EQ(b->tipPicture, nullptr);
+    EXPECT_EQ(BoardProbe(*b).tipPicture(), nullptr);
     h.runner().advanceSeconds(1.0);
-    ASSERT_GT(b->score, 0);
+    ASSERT_GT(b->model().score(), 0);
     endCheckTips(b);
     EXPECT_EQ(tipName(h), "Tutorial_Black_3_2.png");
-    EXPECT_EQ(b->tipFinger, nullptr) << "two cells: a text tip";
-    EXPECT_EQ(b->tipsLeft, 0);
+    EXPECT_EQ(BoardProbe(*b).tipFinger(), nullptr) << "two cells: a text tip";
+    EXPECT_EQ(BoardProbe(*b).tipsLeft(), 0);
     EXPECT_EQ(h.dump()["board"]["tipsLeft"], 0);
     EXPECT_EQ(h.dump()["board"]["tipState"], 1);
 
@@ -208,7 +212,7 @@ TEST(PlayingGameSceneTutorialTest, SecondTipComesAfterAScoringMoveOnceTheFirstIs
     h.drawPath({6, 15, 22});
     h.lift();
     endCheckTips(b);
-    EXPECT_EQ(b->tipPicture, nullptr);
+    EXPECT_EQ(BoardProbe(*b).tipPicture(), nullptr);
 }
 
 TEST(PlayingGameSceneTutorialTest, LevelTwoMirrorsItsArrowForTheFirstTipOnly) {
@@ -219,7 +223,7 @@ TEST(PlayingGameSceneTutorialTest, LevelTwoMirrorsItsArrowForTheFirstTipOnly) {
     BoardHarness h({plain, level});
     h.open(1);
     PlayingGameScene* b = h.board();
-    grove::Node* arrow = arrowOf(b->tipPicture);
+    grove::Node* arrow = arrowOf(BoardProbe(*b).tipPicture());
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->getPosition(), grove::Vec2(330, 710));
     EXPECT_EQ(arrow->getScaleX(), -1);
@@ -229,8 +233,8 @@ TEST(PlayingGameSceneTutorialTest, LevelTwoMirrorsItsArrowForTheFirstTipOnly) {
     h.lift();
     h.runner().advanceSeconds(1.0);
     endCheckTips(b);
-    ASSERT_NE(b->tipPicture, nullptr);
-    arrow = arrowOf(b->tipPicture);
+    ASSERT_NE(BoardProbe(*b).tipPicture(), nullptr);
+    arrow = arrowOf(BoardProbe(*b).tipPicture());
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->getPosition(), grove::Vec2(350, 700));
     EXPECT_EQ(arrow->getScaleX(), 1);

@@ -1,6 +1,7 @@
 // The pre-level gift dialog: when it opens, the gift it gives, and closing it.
 
 #include "level/BeginLevelLayer.h"
+#include "board/BoardProbe.h"
 #include "common/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -43,7 +44,7 @@ TEST_F(BeginLevelLayerTest, OpensFromTheFourthLevelWhenAGiftVideoIsReady) {
             dynamic_cast<BeginLevelLayer*>(h.board()->getChildByTag(tag(BoardTag::Dialog)));
         ASSERT_NE(gift, nullptr);
         EXPECT_EQ(gift->getPosition(), grove::Vec2(0, 0));
-        EXPECT_EQ(h.board()->beginDialog, gift);
+        EXPECT_EQ(BoardProbe(*h.board()).beginDialog(), gift);
         const auto buttons = buttonsOf(dump);
         for (const char* name :
              {"OG_Select_GiftBtn_1.png", "OG_CloseBtn_1.png", "Gift_blankArea.png"})
@@ -89,11 +90,11 @@ TEST_F(BeginLevelLayerTest, GiftAreaAndGiftButtonGiveTheSameGift) {
         ASSERT_EQ(h.runner().tap(kGiftButton), "");
         h.runner().advanceSeconds(0.35);
         EXPECT_EQ(dialogsOf(h.dump()), std::vector<std::string>{"TargetShowLayer"});
-        EXPECT_EQ(h.board()->beginDialog, nullptr);
+        EXPECT_EQ(BoardProbe(*h.board()).beginDialog(), nullptr);
         h.runner().advanceSeconds(kStartSec - 0.6 + 0.1);
         EXPECT_TRUE(h.board()->isTouchEnabled());
         gifts.push_back(g);
-        moves.push_back(h.board()->movesLeft);
+        moves.push_back(h.board()->model().movesLeft());
     }
     EXPECT_EQ(gifts[0], gifts[1]);
     EXPECT_EQ(moves[0], moves[1]);
@@ -129,6 +130,6 @@ TEST_F(BeginLevelLayerTest, ClosingWithoutTheGiftStartsWithNone) {
         EXPECT_EQ(GlobalData::instance()->GetGiftType(), -1);
         h.runner().advanceSeconds(kStartSec - 0.6 + 0.1);
         EXPECT_TRUE(h.board()->isTouchEnabled());
-        EXPECT_EQ(h.board()->movesLeft, 20);
+        EXPECT_EQ(h.board()->model().movesLeft(), 20);
     }
 }

@@ -2,10 +2,12 @@
 // 0-star win and a loss, where each button leads, the free coins and the
 // leaderboard, the interstitials and the rating prompt.
 
+#include "board/BoardProbe.h"
 #include "board/LevelFile.h"
 #include "common/LevelRefusedNotice.h"
 #include "engine/core/Scene.h"
 #include "services/SceneFlow.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/engine/harness/GameBinary.h"
 #include "tests/level/LevelDialogTestSupport.h"
 #include "tests/support/KilledChild.h"
@@ -83,7 +85,7 @@ TEST(ResultScreen, AWinSavesItsProgressTheMomentTheScreenIsBuilt) {
     h.runner().advanceSeconds(0.5);
     ASSERT_NE(h.board(), nullptr);
     EXPECT_NE(h.board(), before);
-    EXPECT_EQ(h.board()->currentLevel, 2);
+    EXPECT_EQ(BoardProbe(*h.board()).currentLevel(), 2);
     EXPECT_EQ(h.dialogs(), Names{});
 }
 
@@ -138,7 +140,7 @@ TEST(ResultScreen, ALossShowsReplayInTheMiddleAndNoNext) {
     LevelHarness h(levels(1));
     h.service("video-ready", "0");
     h.open(0);
-    h.board()->score = 70;
+    h.board()->model().setScore(70);
     h.fail(1);
     ASSERT_TRUE(h.press("OG_CloseBtn_1.png")); // declines the coin offer
     h.runner().advanceSeconds(0.5 + kShownSec);
@@ -396,11 +398,12 @@ TEST(ResultScreen, ProgressSurvivesAKillRightAfterTheScreenOpens) {
             runner.advanceSeconds(1);
             PlayingGameScene* board = PlayingGameScene::running();
             if (!board) _exit(1);
-            board->score = 4321;
-            board->levelWon = board->gameOver = 1;
+            board->model().setScore(4321);
+            board->model().setLevelWon(true);
+            board->model().setGameOver(true);
             GlobalData::instance()->SetPlayChance(3);
             GlobalData::instance()->SetStarOfLevel(3);
-            board->TransToGameOver(0);
+            BoardFixture::openResultScreen(*board, 0);
             runner.advanceFrames(1);
             report(1);
             for (;;)

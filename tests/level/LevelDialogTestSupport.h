@@ -8,6 +8,7 @@
 #include "engine/platform/ServiceBridge.h"
 #include "level/LevelHarness.h"
 #include "services/DesktopServices.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
 #include <algorithm>
@@ -98,21 +99,21 @@ class LevelHarness : public boardtest::BoardHarness {
     // type, and the board's continue step runs.
     void fail(int failType) {
         PlayingGameScene* b = board();
-        b->gameOver = 1;
-        b->SetToolMenuEnabled(false);
+        b->model().setGameOver(true);
+        BoardFixture::setBoosterBarEnabled(*b, false);
         GlobalData::instance()->SetFailType(failType);
-        b->MovesZeroToOver(0);
+        BoardFixture::offerContinue(*b, 0);
         runner().advanceSeconds(0.5);
     }
     // A win handed over with stars.
     void win(int stars, int score = 1234) {
         PlayingGameScene* b = board();
-        b->gameOver = 1;
-        b->levelWon = 1;
-        b->score = score;
+        b->model().setGameOver(true);
+        b->model().setLevelWon(true);
+        b->model().setScore(score);
         GlobalData::instance()->SetPlayChance(3);
         GlobalData::instance()->SetStarOfLevel(stars);
-        b->TransToGameOver(0);
+        BoardFixture::openResultScreen(*b, 0);
         runner().advanceFrames(1);
     }
 

@@ -5,6 +5,7 @@
 
 #include "level/PausePlayLayer.h"
 
+#include "board/BoardProbe.h"
 #include "board/LevelFile.h"
 #include "common/LevelRefusedNotice.h"
 
@@ -96,7 +97,7 @@ TEST(PausePlayLayerTest, OpeningFreezesTheBoardUntilTheCloseResumesIt) {
         grove::Sequence::create(grove::DelayTime::create(1.0f),
                                 grove::CallFunc::create([&](grove::Node*) { ++actionEnds; })));
     p.h.runner().advanceSeconds(0.4);
-    b->gameOver = 1;
+    b->model().setGameOver(true);
 
     p.pause();
     ASSERT_EQ(p.dialogs(), std::vector<std::string>{"PausePlayLayer"});
@@ -105,7 +106,7 @@ TEST(PausePlayLayerTest, OpeningFreezesTheBoardUntilTheCloseResumesIt) {
     EXPECT_EQ(p.dialog()->getTag(), 102);
     EXPECT_TRUE(b->isPaused());
     EXPECT_FALSE(b->isTouchEnabled());
-    EXPECT_FALSE(b->toolMenu->isEnabled());
+    EXPECT_FALSE(BoardProbe(*b).toolMenu()->isEnabled());
 
     p.h.runner().advanceSeconds(5.0);
     EXPECT_EQ(checks, 0) << "the board's timers wait while paused";
@@ -116,8 +117,8 @@ TEST(PausePlayLayerTest, OpeningFreezesTheBoardUntilTheCloseResumesIt) {
     EXPECT_TRUE(p.dialogs().empty());
     EXPECT_FALSE(b->isPaused());
     EXPECT_TRUE(b->isTouchEnabled());
-    EXPECT_TRUE(b->toolMenu->isEnabled());
-    EXPECT_EQ(b->gameOver, 0);
+    EXPECT_TRUE(BoardProbe(*b).toolMenu()->isEnabled());
+    EXPECT_EQ(b->model().gameOver(), 0);
     EXPECT_EQ(checks, 0) << "0.6 s were still to run";
     p.h.runner().advanceSeconds(0.7);
     EXPECT_EQ(checks, 1);
@@ -149,7 +150,7 @@ TEST(PausePlayLayerTest, ReplayStartsANewBoardForTheSameLevel) {
     p.h.runner().advanceSeconds(0.5);
     ASSERT_NE(p.h.board(), nullptr);
     EXPECT_NE(p.h.board(), old);
-    EXPECT_EQ(p.h.board()->currentLevel, 0);
+    EXPECT_EQ(BoardProbe(*p.h.board()).currentLevel(), 0);
     EXPECT_TRUE(p.dialogs().empty());
 }
 
@@ -202,7 +203,8 @@ TEST(PausePlayLayerTest, SoundSwitchSilencesEffectsAndShowsItsMark) {
 
     // A dialog opened with the switches off shows both marks (on the new
     // board, once its play has started).
-    for (int i = 0; i < 100 && !(p.h.board() && p.h.board()->toolMenu->isEnabled()); ++i)
+    for (int i = 0; i < 100 && !(p.h.board() && BoardProbe(*p.h.board()).toolMenu()->isEnabled());
+         ++i)
         p.h.runner().advanceSeconds(0.1);
     GlobalData::instance()->SetBackMusicFlag(false);
     p.pause();

@@ -2,6 +2,7 @@
 // the start of play on the first arrival.
 
 #include "level/TargetShowLayer.h"
+#include "board/BoardProbe.h"
 #include "common/BoardTags.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -64,7 +65,7 @@ TEST_F(TargetShowLayerTest, LaysTheTargetsInARowAt440) {
             EXPECT_EQ(count->getPosition(), grove::Vec2(c.xs[i] + 10, 425)) << i;
             EXPECT_FLOAT_EQ(count->getScale(), 1.2f);
             // The counter points come through the level summary, in whole points.
-            const grove::Vec2 point = h.board()->targetPositions[i];
+            const grove::Vec2 point = BoardProbe(*h.board()).targetPositions()[i];
             EXPECT_EQ(intro->getDestination(static_cast<int>(i)),
                       grove::Vec2(static_cast<int>(point.x), static_cast<int>(point.y)));
         }
@@ -87,8 +88,8 @@ TEST_F(TargetShowLayerTest, AScoreLevelShowsOnlyTheNumberFlyingToTheFirstTargetP
     // Only the panel and the number.
     EXPECT_EQ(intro->getWidgetContainer()->getChildrenCount(), 2u);
     const grove::Vec2 point = intro->getDestination(0);
-    EXPECT_EQ(point.x, static_cast<int>(h.board()->targetPositions[0].x));
-    EXPECT_EQ(point.y, static_cast<int>(h.board()->targetPositions[0].y));
+    EXPECT_EQ(point.x, static_cast<int>(BoardProbe(*h.board()).targetPositions()[0].x));
+    EXPECT_EQ(point.y, static_cast<int>(BoardProbe(*h.board()).targetPositions()[0].y));
     grove::RefPtr<grove::Node> keep(goal);
     h.runner().advanceSeconds(kFlightsSec - (kOpenSec + 0.1) + 0.68);
     EXPECT_NEAR(goal->getPositionX(), point.x + 10, 6);
@@ -123,7 +124,7 @@ TEST_F(TargetShowLayerTest, OnlyTheFirstArrivalStartsPlay) {
     EXPECT_EQ(intro->getWidgetContainer()->getChildrenCount(), 1u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_GT(b->getChildByTag(boardTag(BoardTag::TargetIconBase, i))->getScale(), 0.85f) << i;
-        EXPECT_GT(b->statusPanel->getTargetLabel(i)->getScale(), 0.5f) << i;
+        EXPECT_GT(BoardProbe(*b).statusPanel()->getTargetLabel(i)->getScale(), 0.5f) << i;
     }
     EXPECT_FALSE(b->isTouchEnabled());
     // A late arrival only goes.

@@ -58,9 +58,9 @@ TEST_P(ChainChoice, PicksByPolicyAndTheBoardTakesIt) {
     EXPECT_EQ(std::set<int>(chain.begin(), chain.end()), c.expected);
     EXPECT_EQ(chain.size(), c.expected.size());
 
-    const int moves = h.board()->movesLeft;
+    const int moves = h.board()->model().movesLeft();
     ASSERT_EQ(h.runner().chain(chain), "");
-    EXPECT_EQ(h.board()->movesLeft, moves - 1);
+    EXPECT_EQ(h.board()->model().movesLeft(), moves - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Policies, ChainChoice,

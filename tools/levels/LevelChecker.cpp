@@ -20,7 +20,7 @@ using Problems = std::vector<LevelChecker::Problem>;
 std::vector<int> strictList(const std::string& text, const std::string& key, int level,
                             Problems& problems) {
     std::vector<std::string> pieces;
-    SeperateStringArr(text, pieces, ',');
+    splitText(text, pieces, ',');
     std::vector<int> values;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const auto& piece = pieces[i];

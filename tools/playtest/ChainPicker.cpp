@@ -1,7 +1,9 @@
 #include "tools/playtest/ChainPicker.h"
 
 #include "board/BoardHarness.h"
+#include "board/BoardProbe.h"
 #include "board/ChainRules.h"
+#include "common/ItemKind.h"
 #include "board/PlayingGameScene.h"
 
 #include <algorithm>
@@ -19,12 +21,6 @@ bool onIce(int floor) {
 }
 bool onGround(int floor) {
     return floor == 5 || floor == 6;
-}
-bool isDrop(int kind) {
-    return kind >= -3 && kind <= -1;
-}
-bool isStone(int kind) {
-    return kind >= -7 && kind <= -5;
 }
 
 // The cells a burst on cell damages: the four orthogonal neighbours.
@@ -65,20 +61,20 @@ Score evaluate(const BoardSnapshot& b, const std::vector<int>& path) {
 
     for (const auto& [kind, remaining] : b.openTargets) {
         int count = 0;
-        if (kind >= 1 && kind <= 9) {
+        if (isChainKind(kind)) {
             for (int cell : path) {
                 const auto& c = b.cells[cell];
                 if (c.chainKind == kind && c.item == "fruit") ++count;
             }
             s.targetKind += count;
-        } else if (kind == 20 || kind == 16) {
+        } else if (isIce(kind) || isBlueMonster(kind)) {
             for (int cell : path)
-                if (kind == 20 ? onIce(b.cells[cell].floor) : onGround(b.cells[cell].floor))
+                if (isIce(kind) ? onIce(b.cells[cell].floor) : onGround(b.cells[cell].floor))
                     ++count;
-        } else if (kind == 15) {
+        } else if (isRedMonster(kind)) {
             // Fruits taken out under a red monster let it fall toward its portal.
             for (int m = 0; m < kCells; ++m) {
-                if (b.cells[m].kind != 15) continue;
+                if (!isRedMonster(b.cells[m].kind)) continue;
                 for (int cell : path)
                     if (PlayingGameScene::columnOf(cell) == PlayingGameScene::columnOf(m) &&
                         cell > m)
@@ -88,8 +84,9 @@ Score evaluate(const BoardSnapshot& b, const std::vector<int>& path) {
             for (int n = 0; n < kCells; ++n) {
                 if (!neighbours.test(n) || !b.cells[n].exists) continue;
                 const int k = b.cells[n].kind;
-                if ((isDrop(kind) && isDrop(k)) || (isStone(kind) && isStone(k)) ||
-                    (kind == -10 && k == -10))
+                if ((isBreakableDropBlock(kind) && isBreakableDropBlock(k)) ||
+                    (isBreakableStoneBlock(kind) && isBreakableStoneBlock(k)) ||
+                    (isSpreadingCube(kind) && isSpreadingCube(k)))
                     ++count;
             }
         }
@@ -219,19 +216,20 @@ BoardSnapshot BoardSnapshot::of(const PlayingGameScene& board) {
         out.countdown = out.item == "bomb" ? c["countdown"].get<int>() : -1;
         out.chainKind = c["state"].get<int>() == 1 ? ChainRules::chainKindAt(board, cell) : 0;
     }
-    s.scoreGoal = board.levelData.targetType == 1;
+    s.scoreGoal = BoardProbe(board).levelData().targetType == 1;
     if (!s.scoreGoal)
-        for (int i = 0; i + 1 < board.targetIntCount &&
-                        i + 1 < static_cast<int>(board.targetList.size()) && i / 2 < 5;
+        for (int i = 0; i + 1 < board.model().targetIntCount() &&
+                        i + 1 < static_cast<int>(board.model().targetList().size()) && i / 2 < 5;
              i += 2)
-            if (board.targetRemaining[i / 2] > 0)
-                s.openTargets.emplace_back(board.targetList[i], board.targetRemaining[i / 2]);
-    if (board.tipFinger) {
+            if (board.model().targetRemaining(i / 2) > 0)
+                s.openTargets.emplace_back(board.model().targetList()[i],
+                                           board.model().targetRemaining(i / 2));
+    if (BoardProbe(board).tipFinger()) {
         // The finger of a tip only lets a chain start on the tip's first cell.
-        const int t = board.tipsTotal - board.tipsLeft;
-        const std::vector<int>& tips = t == 1   ? board.tipList
-                                       : t == 2 ? board.tipList2
-                                                : board.tipList3;
+        const int t = BoardProbe(board).tipsTotal() - BoardProbe(board).tipsLeft();
+        const std::vector<int>& tips = t == 1   ? BoardProbe(board).tipList()
+                                       : t == 2 ? BoardProbe(board).tipList2()
+                                                : BoardProbe(board).tipList3();
         if (!tips.empty()) {
             s.requiredStart = tips[0];
             s.tipChain = tips;

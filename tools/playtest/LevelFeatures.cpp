@@ -1,5 +1,6 @@
 #include "tools/playtest/LevelFeatures.h"
 
+#include "common/ItemKind.h"
 #include "board/LevelFile.h"
 #include "engine/platform/Plist.h"
 
@@ -12,13 +13,13 @@ namespace playtest {
 namespace {
 
 const char* targetName(int kind) {
-    if (kind >= 1 && kind <= 9) return "fruit";
-    if (kind == 15) return "red";
-    if (kind == 16) return "blue";
-    if (kind == 20) return "ice";
-    if (kind == -10) return "cube";
-    if (kind >= -3 && kind <= -1) return "drop";
-    if (kind >= -7 && kind <= -5) return "stone";
+    if (isChainKind(kind)) return "fruit";
+    if (isRedMonster(kind)) return "red";
+    if (isBlueMonster(kind)) return "blue";
+    if (isIce(kind)) return "ice";
+    if (isSpreadingCube(kind)) return "cube";
+    if (isBreakableDropBlock(kind)) return "drop";
+    if (isBreakableStoneBlock(kind)) return "stone";
     return "other";
 }
 
@@ -30,12 +31,12 @@ std::set<std::string> featuresOf(const LevelDefinition& level) {
     for (size_t i = 0; i + 4 < level.lineData.size(); i += 5) {
         const int kind = level.lineData[i + 3];
         const int floor = level.lineData[i + 4];
-        if (kind >= 7 && kind <= 12) out.insert("locks");
-        if (kind >= -3 && kind <= -1) out.insert("drop blocks");
-        if (kind >= -7 && kind <= -5) out.insert("stones");
-        if (kind == -2 || kind == -3 || kind == -6 || kind == -7) out.insert("layered blocks");
-        if (kind == -10) out.insert("spreading cubes");
-        if (kind == 15) out.insert("red monsters");
+        if (isLockedFruitCode(kind)) out.insert("locks");
+        if (isBreakableDropBlock(kind)) out.insert("drop blocks");
+        if (isBreakableStoneBlock(kind)) out.insert("stones");
+        if (hasInnerLayer(kind)) out.insert("layered blocks");
+        if (isSpreadingCube(kind)) out.insert("spreading cubes");
+        if (isRedMonster(kind)) out.insert("red monsters");
         if (floor == 1) out.insert("ice");
         if (floor == 3) out.insert("double ice");
         if (floor == 5 || floor == 6) out.insert("blue monsters");

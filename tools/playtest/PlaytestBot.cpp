@@ -119,13 +119,14 @@ bool dialogOpen(grove::HeadlessRunner& runner, const std::string& name) {
 // At rest and taking chains: play has started, nothing is bursting, falling,
 // flying or about to end the move, and no dialog covers the board.
 bool readyForChain(grove::HeadlessRunner& runner, const PlayingGameScene& board) {
-    if (board.levelWon || board.gameOver || board.boardBusy || !board.boardSettled ||
-        board.pendingFlights > 0 || board.moveEndPending() || board.fingerDown())
+    if (board.model().levelWon() || board.model().gameOver() || board.model().boardBusy() ||
+        !board.model().boardSettled() || board.model().pendingFlights() > 0 ||
+        board.moveEndPending() || board.fingerDown())
         return false;
     if (!board.isTouchEnabled() || !board.isScheduled("Check_Fruit_Cut")) return false;
     if (!openDialogs(runner).empty()) return false;
     for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell) {
-        const CellRecord& rec = board.cells[cell];
+        const CellRecord& rec = board.model().cell(cell);
         if (rec.state != 1 || !rec.sprite) continue;
         const grove::Vec2 at = rec.sprite->getPosition();
         const grove::Vec2 home = board.cellPosition(cell);
@@ -177,18 +178,18 @@ void playLevel(Session& session, int level, const RunOptions& options, RunResult
             result.error = "the board left without a result";
             return;
         }
-        if (board->levelWon && !wonSeen) {
+        if (board->model().levelWon() && !wonSeen) {
             wonSeen = true;
-            result.movesLeft = board->movesLeft;
+            result.movesLeft = board->model().movesLeft();
             progressAt = runner.timeSec();
         }
         if (runner.timeSec() - progressAt > kNoProgressSec) break;
         if (dialogOpen(runner, "CompleteGameLayer")) {
-            result.won = board->levelWon == 1;
-            result.score = board->score;
-            result.stars = result.won ? board->starCount : 0;
+            result.won = board->model().levelWon();
+            result.score = board->model().score();
+            result.stars = result.won ? board->model().starCount() : 0;
             if (!result.won) {
-                result.movesLeft = board->movesLeft;
+                result.movesLeft = board->model().movesLeft();
                 result.outcome = outcomeOfFailType(GlobalData::instance()->GetFailType());
             } else {
                 result.outcome = "won";
@@ -223,14 +224,14 @@ void playLevel(Session& session, int level, const RunOptions& options, RunResult
             session.frames(kPollFrames * 10);
             continue;
         }
-        const int movesBefore = board->movesLeft;
+        const int movesBefore = board->model().movesLeft();
         if (std::string e = session.run(chainLine(chain)); !e.empty()) {
             result.outcome = "error";
             result.error = e;
             return;
         }
         board = PlayingGameScene::running();
-        if (board && board->movesLeft < movesBefore) {
+        if (board && board->model().movesLeft() < movesBefore) {
             ++result.movesUsed;
             refused = 0;
             progressAt = runner.timeSec();
@@ -239,8 +240,8 @@ void playLevel(Session& session, int level, const RunOptions& options, RunResult
         }
     }
     if (PlayingGameScene* board = PlayingGameScene::running()) {
-        result.score = board->score;
-        if (!wonSeen) result.movesLeft = board->movesLeft;
+        result.score = board->model().score();
+        if (!wonSeen) result.movesLeft = board->model().movesLeft();
     }
     result.outcome = "stuck";
     session.run("dump");

@@ -1,7 +1,7 @@
-// Tutorial tips on the board: the picture made for the level and tip, the
-// finger tracing a finger tip's chain, the pulsing text of a text tip, and
-// the arrows of the three levels that point at the screen's top.
+#include "board/BoardTutorial.h"
 
+#include "board/BoardModel.h"
+#include "board/LevelFile.h"
 #include "board/PlayingGameScene.h"
 #include "common/BoardEffects.h"
 #include "engine/actions/Actions.h"
@@ -41,48 +41,48 @@ void addArrow(Node* picture, Vec2 at, bool mirrored) {
 
 } // namespace
 
-void PlayingGameScene::TeachTipShow(int tip) {
-    // 1. A finger tip still waiting for its first cell stays.
-    if (tipState == -1) return;
-    const std::vector<int>* lists[3] = {&tipList, &tipList2, &tipList3};
-    const std::vector<int> none;
-    const std::vector<int>& cellsOfTip = tip >= 1 && tip <= 3 ? *lists[tip - 1] : none;
+void BoardTutorial::show(Node& board, const BoardModel& model, int tip, int language, int level) {
+    // A finger tip still waiting for its first cell stays.
+    if (state_ == -1) return;
+    const std::vector<int>& cellsOfTip = cells(tip);
 
-    // 2. The old picture, if a text tip was never lifted off, gives way.
-    if (tipPicture) tipPicture->removeFromParent(true);
-    if (tipFinger) tipFinger->removeFromParent(true);
-    tipFinger = nullptr;
-    const std::string name = tipPictureName(userLanguage, currentLevel + 1, tip);
+    // The old picture, if a text tip was never lifted off, gives way.
+    if (picture_) picture_->removeFromParent(true);
+    if (finger_) finger_->removeFromParent(true);
+    finger_ = nullptr;
+    const std::string name = tipPictureName(language, level + 1, tip);
     auto picture = Sprite::create(name);
     picture->setName(name);
     picture->setPosition(240, 400);
     picture->setOpacity(0);
-    addChild(picture, kTipZ);
+    board.addChild(picture, kTipZ);
     picture->runAction(FadeTo::create(kFadeInSec, 255));
-    tipPicture = picture;
-    tipState = 1;
+    picture_ = picture;
+    state_ = 1;
 
-    // 3.
+    // The tip's path through its cells.
     std::vector<Vec2> path;
     for (int cell : cellsOfTip)
-        if (isCell(cell)) path.push_back(cellPosition(cell));
+        if (BoardModel::isCell(cell))
+            path.push_back(
+                {static_cast<float>(model.cell(cell).x), static_cast<float>(model.cell(cell).y)});
     const int n = static_cast<int>(cellsOfTip.size());
 
     if (n > 2 && !path.empty()) {
-        // 4.
+        // A finger that draws the path.
         auto finger = Sprite::create("RC_Tutorial_Finger.png");
         finger->setPosition(path[0]);
         finger->setAnchorPoint({0.3f, 0.9f});
         finger->setScale(0);
-        addChild(finger, kTipZ);
+        board.addChild(finger, kTipZ);
         finger->runAction(RepeatForever::create(
             Sequence::create(ScaleTo::create(0.01f, 1.0f),
                              CardinalSplineTo::create(kFingerSecPerCell * n, path, kFingerTension),
                              ScaleTo::create(0.01f, 0.0f), DelayTime::create(kFingerPauseSec))));
-        tipFinger = finger;
-        tipState = -1;
+        finger_ = finger;
+        state_ = -1;
     } else {
-        // 5.
+        // A text tip.
         auto text = Sprite::create("Tutorial_Txt.png");
         text->setPosition(240, 221);
         picture->addChild(text, 1);
@@ -90,20 +90,56 @@ void PlayingGameScene::TeachTipShow(int tip) {
             ScaleTo::create(kTextPulseSec, 1.1f), ScaleTo::create(kTextPulseSec, 1.0f))));
     }
 
-    // 6.
-    if (currentLevel == 1) {
-        if (tipsLeft == 2)
+    // The first levels show their own pictures.
+    if (level == 1) {
+        if (tipsLeft_ == 2)
             addArrow(picture, {330, 710}, true);
-        else if (tipsLeft == 1)
+        else if (tipsLeft_ == 1)
             addArrow(picture, {350, 700}, false);
         else
             addArrow(picture, {0, 0}, false);
-    } else if (currentLevel == 9) {
+    } else if (level == 9) {
         addArrow(picture, {10, 700}, true);
-    } else if (currentLevel == 72) {
+    } else if (level == 72) {
         addArrow(picture, {250, 710}, true);
     }
 
-    // 7.
-    --tipsLeft;
+    // One tip fewer to show.
+    --tipsLeft_;
+}
+
+void BoardTutorial::load(const LevelDefinition& level) {
+    tips_[0] = level.tipList;
+    tips_[1] = level.tipList2;
+    tips_[2] = level.tipList3;
+    tipsLeft_ = level.tipsTotal;
+    tipsTotal_ = level.tipsTotal;
+}
+
+const std::vector<int>& BoardTutorial::cells(int n) const {
+    static const std::vector<int> none;
+    return n >= 1 && n <= 3 ? tips_[n - 1] : none;
+}
+
+const std::vector<int>& BoardTutorial::shownCells() const {
+    // The tip shown is the one before those left; past the first three, the third.
+    const int t = tipsTotal_ - tipsLeft_;
+    return t == 1 ? tips_[0] : t == 2 ? tips_[1] : tips_[2];
+}
+
+void BoardTutorial::released() {
+    if (!picture_ || state_ != 1) return;
+    picture_->removeFromParent(true);
+    picture_ = nullptr;
+    if (finger_) {
+        finger_->removeFromParent(true);
+        finger_ = nullptr;
+    }
+}
+
+bool BoardTutorial::startsOnTip(int cell) {
+    const std::vector<int>& tip = shownCells();
+    if (tip.empty() || cell != tip[0]) return false;
+    state_ = 1;
+    return true;
 }

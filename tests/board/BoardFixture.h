@@ -1,0 +1,64 @@
+#pragma once
+// BoardFixture: the tests' way into the board screen's private side. It puts
+// the screen straight into a state that play reaches only through many steps
+// (a later continue tier, a tip on screen, an out-of-moves check already made
+// once), and runs one mechanic's step on its own (a gravity pass, a hit, an
+// end check) where a test isolates that step. What a test reads it reads
+// through model() and BoardProbe. Test and benchmark code only.
+
+#include "board/PlayingGameScene.h"
+
+struct BoardFixture {
+    // The continue offers already made: the next coin continue is tier + 1.
+    static void setContinueTier(PlayingGameScene& board, int tier) { board.relifeTime_ = tier; }
+    // finger shows tip n (1-based) of the level's tips.
+    static void showTipFinger(PlayingGameScene& board, grove::Node* finger, int n) {
+        board.tutorial_.finger_ = finger;
+        board.tutorial_.tipsLeft_ = board.tutorial_.tipsTotal_ - n;
+    }
+    // The out-of-moves check has looked once: the next one decides.
+    static void outOfMovesCheckedOnce(PlayingGameScene& board) { board.moveOutRecheck_ = -1; }
+
+    // One step of a mechanic, run now as its timer or event would run it.
+    static int beeTarget(PlayingGameScene& board) { return board.beeTarget(); }
+    static void burstItem(PlayingGameScene& board, grove::Node* node) { board.burstItem(node); }
+    static void checkEnd(PlayingGameScene& board, float dtSec) { board.checkEnd(dtSec); }
+    static void fireLineBlast(PlayingGameScene& board, grove::Vec2 point, int cell, int dir) {
+        board.fireLineBlast(point, cell, dir);
+    }
+    static void flyCreatureToTarget(PlayingGameScene& board, grove::Node* node, int cell,
+                                    int index) {
+        board.flyCreatureToTarget(node, cell, index);
+    }
+    static void freeBlueMonsters(PlayingGameScene& board) { board.freeBlueMonsters(); }
+    static void gravityPass(PlayingGameScene& board, float dtSec) { board.gravityPass(dtSec); }
+    static void hitObstacle(PlayingGameScene& board, int cell) { board.hitObstacle(cell); }
+    static void launchBee(PlayingGameScene& board, grove::Vec2 point, int kind) {
+        board.launchBee(point, kind);
+    }
+    static void launchRocketVolley(PlayingGameScene& board, float dtSec) {
+        board.launchRocketVolley(dtSec);
+    }
+    static int lineFruitTarget(PlayingGameScene& board) { return board.lineFruitTarget(); }
+    static void markerArrived(PlayingGameScene& board, grove::Node* fairy) {
+        board.markerArrived(fairy);
+    }
+    static void offerContinue(PlayingGameScene& board, float dtSec) { board.offerContinue(dtSec); }
+    static void openResultScreen(PlayingGameScene& board, float dtSec) {
+        board.openResultScreen(dtSec);
+    }
+    static void reorderBoard(PlayingGameScene& board) { board.reorderBoard(); }
+    static void rocketArrived(PlayingGameScene& board, grove::Node* rocket) {
+        board.rocketArrived(rocket);
+    }
+    static void sampleFinger(PlayingGameScene& board, float dtSec) { board.sampleFinger(dtSec); }
+    static void setBoosterBarEnabled(PlayingGameScene& board, bool enabled) {
+        board.setBoosterBarEnabled(enabled);
+    }
+    static void showBombCountdown(PlayingGameScene& board, int cell, int n) {
+        board.showBombCountdown(cell, n);
+    }
+    static void showTip(PlayingGameScene& board, int tip) { board.showTip(tip); }
+    static void spreadCube(PlayingGameScene& board) { board.spreadCube(); }
+    static void spreadCubeOnContinue(PlayingGameScene& board) { board.spreadCubeOnContinue(); }
+};
