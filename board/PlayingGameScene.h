@@ -284,10 +284,9 @@ class PlayingGameScene : public grove::Layer {
     void flyBoostersIn(int booster, int count);
     // Centre of the booster's button in board space; (0, 0) for other numbers.
     grove::Vec2 boosterButtonPosition(int booster) const;
-    // End of the reward flight of count boosters of booster (1..3): the
-    // board copy becomes 3 (the purchase has already saved the record's
-    // count). Removes the node.
-    void boosterFlightArrived(grove::Node* node, int booster, int count);
+    // The reward flight of booster (1..3) has landed: the board copy becomes
+    // 3 (the purchase has already saved the record's count).
+    void boosterFlightArrived(int booster);
 
     // --- tutorial
     // ----------------------------------------------------------------------------------

@@ -4,9 +4,11 @@
 #include "board/PlayingGameScene.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
+#include "common/BoosterRewardFlight.h"
 #include "common/CCShakeAction.h"
 #include "common/LightCCSprite.h"
 #include "common/ShopBuyLayer.h"
+#include "common/SoundNames.h"
 #include "common/ToolBuyLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/RenderTexture.h"
@@ -70,10 +72,7 @@ constexpr int kDialogTag = tag(BoardTag::Dialog);
 constexpr int kBuyDialogZ = 4;
 constexpr int kPauseDialogZ = 5;
 
-constexpr const char* kClick = "Music/buttonSub.mp3";
 constexpr const char* kBoardSheet = "OrchardGlowPNG.plist";
-constexpr const char* kRewardPictures[3] = {
-    "Reward_Booster_Hammer.png", "Reward_Booster_RainbowBomb.png", "Reward_Booster_Rearrange.png"};
 
 bool isBooster(int booster) {
     return booster >= 1 && booster <= 3;
@@ -170,7 +169,7 @@ void PlayingGameScene::boosterTapped(Node* sender) {
     const int booster = sender->getTag();
     if (!isBooster(booster)) return;
     // The click.
-    MusicPlayManager::instance()->PlaySoundEffect(kClick);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
 
     // None left: the purchase dialog opens.
     if (toolCounts_[booster - 1] <= 0) {
@@ -315,38 +314,16 @@ Vec2 PlayingGameScene::boosterButtonPosition(int booster) const {
 
 void PlayingGameScene::flyBoostersIn(int booster, int count) {
     if (!isBooster(booster)) return;
-    // Its sound.
-    MusicPlayManager::instance()->PlaySoundEffect("Music/GetReward.mp3");
-    // The arrival is told the booster and the count; the tag only marks
-    // the picture as a reward in flight.
-    auto picture = Sprite::create(kRewardPictures[booster - 1]);
-    picture->setPosition(240, 320);
-    picture->setScale(0.3f);
-    const Size size = picture->getContentSize();
-    auto light = Sprite::create("Light.png");
-    light->setPosition(size.width / 2, size.height / 2);
-    light->runAction(RepeatForever::create(RotateBy::create(3.0f, -270)));
-    picture->addChild(light, -1);
-    if (count >= 1 && count <= 3) {
-        auto badge = Sprite::create(formatName("Reward_Booster_%d.png", count));
-        badge->setPosition(size.width / 2 + 40, size.height / 2 - 50);
-        picture->addChild(badge, 1);
-    }
-    // The picture grows, then flies into the button.
-    picture->runAction(Sequence::create(
-        Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, {240, 500})),
-        DelayTime::create(0.8f),
-        Spawn::create(ScaleTo::create(0.5f, 0.5f),
-                      MoveTo::create(0.5f, boosterButtonPosition(booster))),
-        CallFunc::create(
-            [this, booster, count](Node* n) { boosterFlightArrived(n, booster, count); })));
-    addChild(picture, 2, tag(BoardTag::ToolReward));
+    BoosterRewardFlight::start(this,
+                               {.booster = booster,
+                                .count = count,
+                                .slot = boosterButtonPosition(booster),
+                                .z = 2,
+                                .tag = tag(BoardTag::ToolReward),
+                                .onLanded = [this, booster] { boosterFlightArrived(booster); }});
 }
 
-void PlayingGameScene::boosterFlightArrived(Node* node, int booster, int /*count*/) {
-    if (!node) return;
-    MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
-    node->removeFromParent(true);
+void PlayingGameScene::boosterFlightArrived(int booster) {
     if (!isBooster(booster)) return;
     // The purchase already put the boosters in the record with its coins (one
     // save, ToolBuyLayer); the arrival only shows them.
@@ -360,7 +337,7 @@ void PlayingGameScene::boosterFlightArrived(Node* node, int booster, int /*count
 }
 
 void PlayingGameScene::pausePlay(Node*) {
-    MusicPlayManager::instance()->PlaySoundEffect(kClick);
+    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
     setBoosterBarEnabled(false);
     // The board's own timers and actions stop (a pending end check waits);
     // its children, the dialog among them, keep running.
