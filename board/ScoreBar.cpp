@@ -1,10 +1,10 @@
 #include "board/ScoreBar.h"
 
-#include "app/MusicPlayManager.h"
 #include "board/BoardModel.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
+#include "services/MusicPlayManager.h"
 
 #include <cstdio>
 

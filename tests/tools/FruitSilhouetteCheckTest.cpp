@@ -4,6 +4,8 @@
 
 #include "tools/gen/Draw.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,12 +45,8 @@ TEST(FruitSilhouetteCheck, OverlapIsIntersectionOverUnionOfTheOpaqueParts) {
 
 class FruitFolder : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::path(testing::TempDir()) / "fruit-silhouettes";
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    // A folder of its own: ctest runs these cases side by side.
+    void SetUp() override { dir_ = folder_.path; }
     // Writes FruitK.png: a 58-unit picture with `shape` filled in black.
     void fruit(int kind, const std::function<void(cairo_t*)>& shape, int size = 58) {
         Image img(size, size);
@@ -65,6 +63,7 @@ class FruitFolder : public testing::Test {
                 cairo_rectangle(cr, 4 + (kind - 1) % 3 * 18, kind <= 3 ? 6 : 32, 14, 14);
             });
     }
+    testsupport::TempFolder folder_;
     std::filesystem::path dir_;
 };
 
