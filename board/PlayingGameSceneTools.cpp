@@ -7,6 +7,7 @@
 #include "common/BoosterRewardFlight.h"
 #include "common/CCShakeAction.h"
 #include "common/LightCCSprite.h"
+#include "common/PictureNames.h"
 #include "common/ShopBuyLayer.h"
 #include "common/SoundNames.h"
 #include "common/ToolBuyLayer.h"
@@ -38,20 +39,20 @@ struct ToolButton {
 };
 
 constexpr ToolButton kToolButtons[3] = {
-    {"Booster_lollipop_1.png",
-     "Booster_lollipop_0.png",
+    {pictures::kBoosterButton[1],
+     pictures::kBoosterButtonLocked[1],
      {145, 90},
      13,
      "Booster_lollipop_shade.png",
      "Booster_Desc_Lollipop.png"},
-    {"Booster_Rainbow_1.png",
-     "Booster_Rainbow_0.png",
+    {pictures::kBoosterButton[2],
+     pictures::kBoosterButtonLocked[2],
      {240, 90},
      20,
      "Booster_Rainbow_shade.png",
      "Booster_Desc_Rainbow.png"},
-    {"Booster_Reorder_1.png",
-     "Booster_Reorder_0.png",
+    {pictures::kBoosterButton[3],
+     pictures::kBoosterButtonLocked[3],
      {335, 90},
      29,
      "Booster_Reorder_shade.png",
