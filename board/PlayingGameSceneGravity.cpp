@@ -341,7 +341,14 @@ void PlayingGameScene::endReorder(float) {
     for (int cell = 0; cell < kCellCount; ++cell) {
         Node* sprite = model_.cell(cell).sprite;
         if (model_.cell(cell).state != 1 || !sprite || isMonster(model_.cell(cell).kind)) continue;
-        sprite->runAction(MoveTo::create(0.3f, cellPosition(cell)));
+        // A fruit still falling into its cell gets there on its own; moves add
+        // up, so a fly-back over the fall would carry it past its cell.
+        if (sprite->getActionByTag(tag(ActionTag::Fall))) continue;
+        // Tagged as a fall: a fall that starts later replaces it rather than
+        // adding to it, and the refill waits for it as for a fall.
+        auto flyBack = MoveTo::create(0.3f, cellPosition(cell));
+        flyBack->setTag(tag(ActionTag::Fall));
+        sprite->runAction(flyBack);
     }
     schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
 }

@@ -5,10 +5,16 @@
 #include "tests/board/BoardFixture.h"
 #include "tests/board/BoardTestSupport.h"
 
+#include "app/AppDelegate.h"
+#include "board/BoardHarness.h"
+#include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
+#include "engine/harness/Script.h"
 #include "record/GlobalData.h"
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 using namespace boardtest;
 
@@ -288,4 +294,44 @@ TEST(PossibleMoves, DealAfterDealWithoutAChainLosesTheLevelAfterTheThird) {
     h.runner().advanceSeconds(3.05);
     EXPECT_EQ(b->getChildByTag(tag(BoardTag::Caption)), nullptr) << "no fourth deal";
     EXPECT_EQ(b->model().gameOver(), 1);
+}
+
+namespace {
+
+// The board of a level file of the fixtures, with the game's screens and hooks.
+class FixtureLevels : public testsupport::GameRunner {
+  public:
+    FixtureLevels(const std::string& levels, long seed)
+        : GameRunner(boardtest::optionsFor(levels, seed)) {
+        GlobalData::instance()->LoadPlayerData();
+        AppDelegate::registerScreens();
+        orchard::installBoardHooks(runner_.hooks());
+    }
+};
+
+} // namespace
+
+// A reorder flies every fruit back to its cell while new fruits may still be
+// falling into cells the last chain emptied: the fall and the fly-back must
+// not add up. (Replayed bot run: two fruits ended 66 and 134 points below
+// their cells once the board said it had settled, and stayed there.)
+TEST(BoardReorder, FruitsFallingWhileTheBoardFliesBackEndOnTheirCells) {
+    FixtureLevels game(ORCHARD_SOURCE_DIR "/tests/fixtures/levels/before-retune.plist", 46);
+    std::ifstream script(ORCHARD_SOURCE_DIR "/tests/fixtures/levels/reorder-refill-125-46.script");
+    ASSERT_TRUE(script.is_open());
+    std::ostringstream out, err;
+    ASSERT_EQ(grove::Script::run(
+                  script, game.runner(), [] { return true; }, out, err),
+              0)
+        << err.str();
+    PlayingGameScene* board = PlayingGameScene::running();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->model().boardSettled());
+    for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell) {
+        const auto& record = board->model().cell(cell);
+        if (record.state != 1 || !record.sprite || isMonster(record.kind)) continue;
+        const grove::Vec2 at = record.sprite->getPosition();
+        EXPECT_NEAR(at.x, record.x, 1.0) << "cell " << cell;
+        EXPECT_NEAR(at.y, record.y, 1.0) << "cell " << cell;
+    }
 }
