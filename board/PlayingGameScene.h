@@ -139,6 +139,9 @@ class PlayingGameScene : public grove::Layer {
     void burstItem(grove::Node* node);
     void fireChainLines(int a, int b);
     void scoreTick(float dtSec);
+    // Lays the fairy lights the chain has reached (every third fruit from the
+    // seventh on); a fruit that has its light already keeps it.
+    void layFairyLights();
     void addFairyLight(int cell, int markerTag);
     // End-of-move step. Run while a finger is down (the next chain being
     // drawn), it ends without that chain's counts and leaves them to it.

@@ -61,6 +61,9 @@ void PlayingGameScene::touchMoved(const Touch* touch, void*) {
 }
 
 void PlayingGameScene::touchEnded(const Touch*, void*) {
+    // What the chain earned must not hang on the tick's phase: the lights its
+    // fruits reached since the last tick are laid before it bursts.
+    if (model_.chainCount() > 2) layFairyLights();
     touchPoint_ = {0, 0};
     model_.setBoardSettled(false);
     fireChainLines(-1, -1);

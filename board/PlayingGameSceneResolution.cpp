@@ -386,16 +386,7 @@ void PlayingGameScene::scoreTick(float) {
         model_.setLineState(-2);
     }
 
-    // Every third chain fruit from the seventh on gets a fairy light.
-    if (model_.chainAt(6) >= 0) {
-        const int b = model_.chainAt(6), c = model_.chainAt(0);
-        const int dx = std::abs(columnOf(b) - columnOf(c));
-        const int dy = std::abs(rowOf(b) - rowOf(c));
-        const int first = dx < dy ? 1 : 0;
-        for (int i = 0; i <= 12 && 6 + 3 * i < kCellCount && model_.chainAt(6 + 3 * i) >= 0; ++i)
-            addFairyLight(model_.chainAt(6 + 3 * i), i % 2 == first ? tag(ItemTag::HorizontalLight)
-                                                                    : tag(ItemTag::VerticalLight));
-    }
+    layFairyLights();
 
     // Waiting fairies fly to a fruit once the board has settled, else rise.
     for (int k = 0; k <= 7; ++k) {
@@ -425,6 +416,18 @@ void PlayingGameScene::scoreTick(float) {
             }
         }
     }
+}
+
+void PlayingGameScene::layFairyLights() {
+    // Every third chain fruit from the seventh on gets a fairy light.
+    if (model_.chainAt(6) < 0) return;
+    const int b = model_.chainAt(6), c = model_.chainAt(0);
+    const int dx = std::abs(columnOf(b) - columnOf(c));
+    const int dy = std::abs(rowOf(b) - rowOf(c));
+    const int first = dx < dy ? 1 : 0;
+    for (int i = 0; i <= 12 && 6 + 3 * i < kCellCount && model_.chainAt(6 + 3 * i) >= 0; ++i)
+        addFairyLight(model_.chainAt(6 + 3 * i),
+                      i % 2 == first ? tag(ItemTag::HorizontalLight) : tag(ItemTag::VerticalLight));
 }
 
 void PlayingGameScene::addFairyLight(int cell, int markerTag) {

@@ -186,6 +186,29 @@ TEST(ChainRelease, SeventhFruitGetsALightAndReleasesAFairy) {
     }
 }
 
+// What a chain earned does not hang on the 0.08 s tick's phase: a chain of
+// seven lifted right after its seventh fruit (as the harness's chain, or a fast
+// swipe, does) still lights that fruit and releases its fairy, at every phase.
+TEST(ChainRelease, AChainLiftedRightAfterItsSeventhFruitStillReleasesItsFairy) {
+    for (int extraFrames = 0; extraFrames <= 5; ++extraFrames) {
+        SCOPED_TRACE("extra frames before the chain: " + std::to_string(extraFrames));
+        BoardHarness h({resolutionLevel(), resolutionLevel(), resolutionLevel()});
+        h.open(2);
+        h.runner().advanceFrames(extraFrames);
+        std::vector<int> seven(kSnake.begin(), kSnake.begin() + 7);
+        h.drawPath(seven);
+        h.lift();
+        PlayingGameScene* b = h.board();
+        bool fairy = false;
+        for (int frame = 0; frame < 90 && !fairy; ++frame) {
+            h.runner().advanceFrames(1);
+            fairy = b->getChildByTag(markerTag(LineDirection::Horizontal, 0)) ||
+                    b->getChildByTag(markerTag(LineDirection::Vertical, 0));
+        }
+        EXPECT_TRUE(fairy);
+    }
+}
+
 TEST(ChainRelease, NoLightsOnTheFirstTwoLevels) {
     BoardHarness h({resolutionLevel(), resolutionLevel()});
     h.open(1);
