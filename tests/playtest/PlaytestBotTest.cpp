@@ -246,4 +246,30 @@ TEST(PlaytestContinues, TakenWhileTheRunHasTheMeans) {
     }
 }
 
+// The hammer strikes while a fruit target has one left, costing no move: a
+// level of one move whose chain closes one target and leaves the other one
+// fruit short is lost without boosters and won with them. (Played as the
+// 15th level: the bar opens the hammer from there.)
+TEST(PlaytestBoosters, TheHammerClosesATargetOneShort) {
+    boardtest::TempFolder folder;
+    boardtest::Level oneShort;
+    oneShort.rows = noChainBoard();
+    oneShort.rows[0] = "3 4 3 4 3 2 2 2";
+    oneShort.moves = 1;
+    oneShort.targets = "2,3,5,1";
+    const std::string file =
+        boardtest::writeLevelFile(folder.path, std::vector<boardtest::Level>(15, oneShort));
+    for (int boosters : {0, 1}) {
+        RunOptions options;
+        options.levelsFile = file;
+        options.boosters = boosters;
+        const playtest::RunResult r = PlaytestBot::play(14, 3, options);
+        EXPECT_EQ(r.outcome, boosters ? "won" : "moves") << r.error << "\n" << r.script;
+        EXPECT_EQ(r.movesUsed, 1);
+        const nlohmann::json dump = replayThroughBinary(r.script, file);
+        ASSERT_TRUE(dump.is_object()) << r.script;
+        EXPECT_EQ(dump["board"]["levelWon"], boosters);
+    }
+}
+
 } // namespace

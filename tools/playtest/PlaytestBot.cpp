@@ -143,6 +143,34 @@ std::string chainLine(const std::vector<int>& chain) {
     return line;
 }
 
+// The booster rule: the hammer (lollipop) where it closes a target at no
+// cost of a move, that is while a fruit target has exactly one fruit left.
+// It strikes the first fruit of that kind not under a lock or cover; -1 when
+// no target is one short.
+int hammerCell(const BoardSnapshot& board) {
+    for (const auto& [kind, remaining] : board.openTargets) {
+        if (remaining != 1 || kind < 1 || kind > 9) continue;
+        for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell) {
+            const BoardSnapshot::Cell& c = board.cells[cell];
+            if (c.exists && c.chainKind == kind && c.item == "fruit" && !c.shielded) return cell;
+        }
+    }
+    return -1;
+}
+
+// Taps the enabled button of picture name, if the screen shows one.
+bool tapButton(Session& session, const std::string& picture, std::string& error) {
+    for (const grove::ReachableButton& b :
+         grove::ButtonReport::collect(session.runner().director()))
+        if (b.name == picture && b.enabled) {
+            std::ostringstream tap;
+            tap << "tap " << b.centre.x << ' ' << b.centre.y;
+            error = session.run(tap.str());
+            return true;
+        }
+    return false;
+}
+
 std::string outcomeOfFailType(int failType) {
     return failType == 0 ? "bomb" : failType == 2 ? "cubes" : "moves";
 }
@@ -151,6 +179,9 @@ void playLevel(Session& session, int level, const RunOptions& options, RunResult
     grove::HeadlessRunner& runner = session.runner();
     // No pre-level gift; a video only while the run has one to watch.
     std::vector<std::string> opening{"seed " + std::to_string(result.seed)};
+    // A player holding boosters has reached the level: the bar opens its
+    // boosters by the levels unlocked.
+    if (options.boosters > 0) opening.push_back("store Mode1_Level " + std::to_string(level + 1));
     if (options.boosters > 0)
         for (int booster = 1; booster <= 3; ++booster)
             opening.push_back("store TOOLNUM_" + std::to_string(booster) + " " +
@@ -158,6 +189,7 @@ void playLevel(Session& session, int level, const RunOptions& options, RunResult
     if (options.coins > 0) opening.push_back("store m_iQianBi " + std::to_string(options.coins));
     int videosLeft = options.videos;
     bool videoCounted = false; // the open video offer's video has been counted
+    int struckAtMoves = -1;    // moves left at the last hammer strike
     opening.push_back("service gift-ready 0");
     opening.push_back(std::string("service video-ready ") + (videosLeft > 0 ? "1" : "0"));
     opening.push_back("goto level " + std::to_string(level));
@@ -254,8 +286,35 @@ void playLevel(Session& session, int level, const RunOptions& options, RunResult
             session.frames(kPollFrames);
             continue;
         }
-        const std::vector<int> chain =
-            ChainPicker::pick(BoardSnapshot::of(*board), options.policy, rng);
+        const BoardSnapshot snapshot = BoardSnapshot::of(*board);
+        // The hammer: while a target is one short, arm it and strike; armed
+        // with nothing left to strike, disarm it with a second tap.
+        // One strike a move at most: a strike that did not close the target
+        // is not repeated until a chain has been drawn.
+        const int hammerAt = board->movesLeft == struckAtMoves ? -1 : hammerCell(snapshot);
+        std::string e;
+        bool acted = false;
+        if (board->armedTool == 1 && board->toolShade) {
+            if (hammerAt >= 0) {
+                e = session.run(chainLine({hammerAt}));
+                struckAtMoves = board->movesLeft;
+                acted = true;
+            } else {
+                acted = tapButton(session, "Booster_lollipop_1.png", e);
+            }
+        } else if (board->armedTool == 0 && hammerAt >= 0 && board->toolCounts[0] > 0) {
+            acted = tapButton(session, "Booster_lollipop_1.png", e);
+        }
+        if (!e.empty()) {
+            result.outcome = "error";
+            result.error = e;
+            return;
+        }
+        if (acted) {
+            session.frames(kPollFrames);
+            continue;
+        }
+        const std::vector<int> chain = ChainPicker::pick(snapshot, options.policy, rng);
         if (chain.empty()) {
             session.frames(kPollFrames * 10);
             continue;

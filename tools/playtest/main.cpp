@@ -331,6 +331,9 @@ int report(Options o) {
     spec.from = o.from;
     spec.to = o.to;
     spec.seedBase = o.seedBase;
+    spec.boosters = o.boosters;
+    spec.coins = o.coins;
+    spec.videos = o.videos;
     spec.shard = o.shard;
     spec.shards = o.shards;
 
