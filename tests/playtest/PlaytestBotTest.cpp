@@ -4,6 +4,7 @@
 
 #include "tools/playtest/PlaytestBot.h"
 #include "board/ChainRules.h"
+#include "record/GlobalData.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/engine/harness/GameBinary.h"
 #include "tools/playtest/ChainPicker.h"
@@ -175,7 +176,7 @@ TEST(PlaytestReplay, AScriptReplaysTheRunThroughTheGameBinary) {
     oneKind.targets = "3000";
     hopeless.rows = std::vector<std::string>(9, "1 1 2 2 3 3 4 4");
     hopeless.moves = 2;
-    hopeless.targets = "900000";
+    hopeless.targets = "2000";
     const std::string ownFile = boardtest::writeLevelFile(folder.path, {oneKind, hopeless});
 
     struct Case {
@@ -203,6 +204,71 @@ TEST(PlaytestReplay, AScriptReplaysTheRunThroughTheGameBinary) {
         EXPECT_EQ(dump["board"]["score"], r.score) << "level " << c.level << " seed " << c.seed;
         EXPECT_EQ(dump["board"]["levelWon"], r.won ? 1 : 0);
         EXPECT_EQ(dump["dialogs"].back(), "CompleteGameLayer");
+    }
+}
+
+// A level one move too short: lost as it is, and won once the run may take
+// a continue. The video is taken while one is left and the coin offer only
+// while the purse covers its price (40 for the first); a purse one short is
+// closed, as a player without the coins would, and the coins stay. The run
+// with coins replays through the game binary: its purse is in the script's
+// `store` lines.
+TEST(PlaytestContinues, TakenWhileTheRunHasTheMeans) {
+    boardtest::TempFolder folder;
+    boardtest::Level shortOfMoves;
+    shortOfMoves.rows = std::vector<std::string>(9, "1 1 2 2 3 3 4 4");
+    shortOfMoves.moves = 1;
+    shortOfMoves.targets = "2000";
+    const std::string file = boardtest::writeLevelFile(folder.path, {shortOfMoves});
+
+    struct Case {
+        const char* name;
+        int coins;
+        int videos;
+        std::string outcome;
+        int coinsLeft;
+    };
+    for (const Case& c :
+         {Case{"nothing", 0, 0, "moves", 0}, Case{"one coin short", 39, 0, "moves", 39},
+          Case{"the first price", 40, 0, "won", 0}, Case{"a video", 0, 1, "won", 0}}) {
+        RunOptions options;
+        options.levelsFile = file;
+        options.coins = c.coins;
+        options.videos = c.videos;
+        const playtest::RunResult r = PlaytestBot::play(0, 3, options);
+        EXPECT_EQ(r.outcome, c.outcome) << c.name << ": " << r.error << "\n" << r.script;
+        EXPECT_EQ(GlobalData::instance()->getTotalCoin(), c.coinsLeft) << c.name;
+        if (c.coins > 0) {
+            const nlohmann::json dump = replayThroughBinary(r.script, file);
+            ASSERT_TRUE(dump.is_object()) << r.script;
+            EXPECT_EQ(dump["board"]["score"], r.score) << c.name;
+        }
+    }
+}
+
+// The hammer strikes while a fruit target has one left, costing no move: a
+// level of one move whose chain closes one target and leaves the other one
+// fruit short is lost without boosters and won with them. (Played as the
+// 15th level: the bar opens the hammer from there.)
+TEST(PlaytestBoosters, TheHammerClosesATargetOneShort) {
+    boardtest::TempFolder folder;
+    boardtest::Level oneShort;
+    oneShort.rows = noChainBoard();
+    oneShort.rows[0] = "3 4 3 4 3 2 2 2";
+    oneShort.moves = 1;
+    oneShort.targets = "2,3,5,1";
+    const std::string file =
+        boardtest::writeLevelFile(folder.path, std::vector<boardtest::Level>(15, oneShort));
+    for (int boosters : {0, 1}) {
+        RunOptions options;
+        options.levelsFile = file;
+        options.boosters = boosters;
+        const playtest::RunResult r = PlaytestBot::play(14, 3, options);
+        EXPECT_EQ(r.outcome, boosters ? "won" : "moves") << r.error << "\n" << r.script;
+        EXPECT_EQ(r.movesUsed, 1);
+        const nlohmann::json dump = replayThroughBinary(r.script, file);
+        ASSERT_TRUE(dump.is_object()) << r.script;
+        EXPECT_EQ(dump["board"]["levelWon"], boosters);
     }
 }
 

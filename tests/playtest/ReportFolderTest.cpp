@@ -147,4 +147,28 @@ TEST(SweepShards, BadFilesAreNamedWithTheirLine) {
     EXPECT_NE(error.find("runs.csv:3: level outside the sweep"), std::string::npos) << error;
 }
 
+// A sweep's starting boosters, coins and videos are part of it: shards that
+// differ in them are not one sweep. Videos are written only when given, so a
+// folder without the line reads as none.
+TEST(SweepShards, TheRunsMeansTravelWithTheSweep) {
+    SweepSpec spec;
+    spec.boosters = 2;
+    spec.coins = 300;
+    spec.videos = 1;
+    SweepSpec read;
+    std::string error;
+    ASSERT_TRUE(SweepSpec::parse(spec.text(), "sweep.txt", read, error)) << error;
+    EXPECT_TRUE(read.sameSweep(spec));
+    EXPECT_EQ(read.videos, 1);
+    SweepSpec plain;
+    EXPECT_EQ(plain.text().find("videos"), std::string::npos);
+    ASSERT_TRUE(SweepSpec::parse(plain.text(), "sweep.txt", read, error)) << error;
+    EXPECT_TRUE(read.sameSweep(plain));
+    for (int SweepSpec::*field : {&SweepSpec::boosters, &SweepSpec::coins, &SweepSpec::videos}) {
+        SweepSpec other = spec;
+        other.*field += 1;
+        EXPECT_FALSE(other.sameSweep(spec));
+    }
+}
+
 } // namespace

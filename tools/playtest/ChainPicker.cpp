@@ -212,7 +212,10 @@ BoardSnapshot BoardSnapshot::of(const PlayingGameScene& board) {
         out.floor = c["layer"].get<int>();
         out.item = c["item"].get<std::string>();
         for (const auto& mark : c["marks"])
-            if (mark == "h" || mark == "v") out.lineMark = true;
+            if (mark == "h" || mark == "v")
+                out.lineMark = true;
+            else if (mark == "lock" || mark == "cover")
+                out.shielded = true;
         out.countdown = out.item == "bomb" ? c["countdown"].get<int>() : -1;
         out.chainKind = c["state"].get<int>() == 1 ? ChainRules::chainKindAt(board, cell) : 0;
     }

@@ -50,6 +50,7 @@ struct BoardSnapshot {
         std::string item;      // as the harness dump names it: fruit, bomb, bee, red, ...
         bool lineMark = false; // a horizontal or vertical line fruit
         int countdown = -1;    // a timer bomb's count, -1 none
+        bool shielded = false; // under a lock or a cover (a strike breaks only that)
     };
     std::array<Cell, 72> cells{};
     // Open targets: (kind, remaining > 0). Empty on a score goal.

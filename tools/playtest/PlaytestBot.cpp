@@ -9,6 +9,8 @@
 #include "engine/harness/HeadlessRunner.h"
 #include "engine/harness/Script.h"
 #include "engine/ui/DialogLayer.h"
+#include "level/RelifeTimeLayer.h"
+#include "level/WatchAdLayer.h"
 #include "record/GlobalData.h"
 #include "services/DesktopServices.h"
 
@@ -142,16 +144,57 @@ std::string chainLine(const std::vector<int>& chain) {
     return line;
 }
 
+// The booster rule: the hammer (lollipop) where it closes a target at no
+// cost of a move, that is while a fruit target has exactly one fruit left.
+// It strikes the first fruit of that kind not under a lock or cover; -1 when
+// no target is one short.
+int hammerCell(const BoardSnapshot& board) {
+    for (const auto& [kind, remaining] : board.openTargets) {
+        if (remaining != 1 || kind < 1 || kind > 9) continue;
+        for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell) {
+            const BoardSnapshot::Cell& c = board.cells[cell];
+            if (c.exists && c.chainKind == kind && c.item == "fruit" && !c.shielded) return cell;
+        }
+    }
+    return -1;
+}
+
+// Taps the enabled button of picture name, if the screen shows one.
+bool tapButton(Session& session, const std::string& picture, std::string& error) {
+    for (const grove::ReachableButton& b :
+         grove::ButtonReport::collect(session.runner().director()))
+        if (b.name == picture && b.enabled) {
+            std::ostringstream tap;
+            tap << "tap " << b.centre.x << ' ' << b.centre.y;
+            error = session.run(tap.str());
+            return true;
+        }
+    return false;
+}
+
 std::string outcomeOfFailType(int failType) {
     return failType == 0 ? "bomb" : failType == 2 ? "cubes" : "moves";
 }
 
 void playLevel(Session& session, int level, const RunOptions& options, RunResult& result) {
     grove::HeadlessRunner& runner = session.runner();
-    // No pre-level gift and no video offer: the level as it is, no continues.
-    for (const std::string& line :
-         {std::string("seed ") + std::to_string(result.seed), std::string("service gift-ready 0"),
-          std::string("service video-ready 0"), "goto level " + std::to_string(level)}) {
+    // No pre-level gift; a video only while the run has one to watch.
+    std::vector<std::string> opening{"seed " + std::to_string(result.seed)};
+    // A player holding boosters has reached the level: the bar opens its
+    // boosters by the levels unlocked.
+    if (options.boosters > 0) opening.push_back("store Mode1_Level " + std::to_string(level + 1));
+    if (options.boosters > 0)
+        for (int booster = 1; booster <= 3; ++booster)
+            opening.push_back("store TOOLNUM_" + std::to_string(booster) + " " +
+                              std::to_string(options.boosters));
+    if (options.coins > 0) opening.push_back("store m_iQianBi " + std::to_string(options.coins));
+    int videosLeft = options.videos;
+    bool videoCounted = false; // the open video offer's video has been counted
+    int struckAtMoves = -1;    // moves left at the last hammer strike
+    opening.push_back("service gift-ready 0");
+    opening.push_back(std::string("service video-ready ") + (videosLeft > 0 ? "1" : "0"));
+    opening.push_back("goto level " + std::to_string(level));
+    for (const std::string& line : opening) {
         if (std::string e = session.run(line); !e.empty()) {
             result.outcome = "error";
             result.error = e;
@@ -197,12 +240,38 @@ void playLevel(Session& session, int level, const RunOptions& options, RunResult
             session.run("dump");
             return;
         }
-        // A continue offer: declined with its close button.
+        // A continue offer: the video while one is left, the coins while the
+        // purse covers the shown price, else the close button.
+        if (!dialogOpen(runner, "WatchAdLayer")) videoCounted = false;
         for (grove::DialogLayer* dialog : openDialogs(runner)) {
             const std::string& name = dialog->getClassName();
             if (name != "RelifeTimeLayer" && name != "WatchAdLayer") continue;
+            // A video playing or an offer on its way out: wait, as a player
+            // would. A video counts once it plays (a tap while the offer
+            // slides in can miss); the last one spent, none is ready after it.
+            const auto* video =
+                name == "WatchAdLayer" ? static_cast<const WatchAdLayer*>(dialog) : nullptr;
+            if (video && video->isWatching() && !videoCounted) {
+                videoCounted = true;
+                if (--videosLeft == 0) {
+                    if (std::string e = session.run("service video-ready 0"); !e.empty()) {
+                        result.outcome = "error";
+                        result.error = e;
+                        return;
+                    }
+                }
+            }
+            if (dialog->isClosing() || (video && video->isWatching())) break;
+            std::string choice = "OG_CloseBtn_1.png";
+            if (name == "WatchAdLayer" && videosLeft > 0) {
+                choice = "OG_VideoAd_WatchBtn_1.png";
+            } else if (name == "RelifeTimeLayer") {
+                const auto* offer = static_cast<const RelifeTimeLayer*>(dialog);
+                if (GlobalData::instance()->getTotalCoin() >= offer->getPrice())
+                    choice = "Continue_BuyBtn_0.png";
+            }
             for (const grove::ReachableButton& b : grove::ButtonReport::collect(runner.director()))
-                if (b.owner == name && b.name == "OG_CloseBtn_1.png" && b.enabled) {
+                if (b.owner == name && b.name == choice && b.enabled) {
                     std::ostringstream tap;
                     tap << "tap " << b.centre.x << ' ' << b.centre.y;
                     if (std::string e = session.run(tap.str()); !e.empty()) {
@@ -218,8 +287,35 @@ void playLevel(Session& session, int level, const RunOptions& options, RunResult
             session.frames(kPollFrames);
             continue;
         }
-        const std::vector<int> chain =
-            ChainPicker::pick(BoardSnapshot::of(*board), options.policy, rng);
+        const BoardSnapshot snapshot = BoardSnapshot::of(*board);
+        // The hammer: while a target is one short, arm it and strike; armed
+        // with nothing left to strike, disarm it with a second tap.
+        // One strike a move at most: a strike that did not close the target
+        // is not repeated until a chain has been drawn.
+        const int hammerAt = board->movesLeft == struckAtMoves ? -1 : hammerCell(snapshot);
+        std::string e;
+        bool acted = false;
+        if (board->armedTool == 1 && board->toolShade) {
+            if (hammerAt >= 0) {
+                e = session.run(chainLine({hammerAt}));
+                struckAtMoves = board->movesLeft;
+                acted = true;
+            } else {
+                acted = tapButton(session, "Booster_lollipop_1.png", e);
+            }
+        } else if (board->armedTool == 0 && hammerAt >= 0 && board->toolCounts[0] > 0) {
+            acted = tapButton(session, "Booster_lollipop_1.png", e);
+        }
+        if (!e.empty()) {
+            result.outcome = "error";
+            result.error = e;
+            return;
+        }
+        if (acted) {
+            session.frames(kPollFrames);
+            continue;
+        }
+        const std::vector<int> chain = ChainPicker::pick(snapshot, options.policy, rng);
         if (chain.empty()) {
             session.frames(kPollFrames * 10);
             continue;

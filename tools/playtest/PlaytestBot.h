@@ -8,8 +8,19 @@
 // video offer, opens the level and waits for play to start. Then, each time
 // the board comes to rest, it takes a snapshot, lets ChainPicker choose a
 // chain and draws it with the harness's `chain` command (finger down on the
-// first cell's centre, through the others, up). It uses no booster and
-// declines every continue offer with its close button. The run ends when the
+// first cell's centre, through the others, up). Of the boosters it uses the
+// hammer (lollipop) alone, and only where it closes a target at no cost of a
+// move: while a fruit target has exactly one fruit left, it arms the hammer
+// and strikes the first fruit of that kind (the bar must show the hammer
+// open, and the record must hold one). The rainbow bomb and the rearrange stay
+// unused: no rule as plain as that says when they beat the next chain. A
+// continue offer is taken as a player with the means would: the video offer
+// while the run still has a video ready (RunOptions::videos), the coin offer
+// while the purse can pay its price; otherwise it is closed with its close
+// button (the default: no videos, no coins, every continue declined). The
+// run's starting boosters and coins are written into the settings store
+// before the launch, as the harness's `store` lines (with boosters, also the
+// level as reached: the bar opens its boosters by the levels unlocked). The run ends when the
 // result screen opens, or as stuck when the game time runs out or no chain
 // is found for a long while.
 //
@@ -32,6 +43,13 @@ struct RunOptions {
     // Content folder; empty: the one found beside the binary.
     std::string contentDir;
     Policy policy = Policy::Target;
+    // Of each booster the record holds at the start ("TOOLNUM_1".."TOOLNUM_3").
+    int boosters = 0;
+    // Coins in the purse at the start ("m_iQianBi").
+    int coins = 0;
+    // Video continues the run may watch (the service has a video ready until
+    // they are spent).
+    int videos = 0;
     // Game time after which a run that has not ended counts as stuck.
     double maxGameSec = 1200;
 };

@@ -33,8 +33,9 @@ std::string SweepSpec::text() const {
     std::ostringstream out;
     out << "levels " << levelsFile << "\ncurve " << curveFile << "\npolicies " << policyList()
         << "\nruns " << runs << "\nfrom " << from << "\nto " << to << "\nseed-base " << seedBase
-        << "\nboosters " << boosters << "\ncoins " << coins << "\nshard " << shard << '/' << shards
-        << '\n';
+        << "\nboosters " << boosters << "\ncoins " << coins;
+    if (videos != 0) out << "\nvideos " << videos;
+    out << "\nshard " << shard << '/' << shards << '\n';
     return out.str();
 }
 
@@ -77,7 +78,10 @@ bool SweepSpec::parse(const std::string& text, const std::string& file, SweepSpe
             ok = bool(v >> s.boosters);
         else if (key == "coins")
             ok = bool(v >> s.coins);
-        else if (key == "shard")
+        else if (key == "videos") {
+            ok = bool(v >> s.videos);
+            --seen; // optional
+        } else if (key == "shard")
             ok = bool(v >> s.shard >> slash >> s.shards) && slash == '/';
         else
             ok = false;
@@ -99,7 +103,7 @@ bool SweepSpec::parse(const std::string& text, const std::string& file, SweepSpe
 bool SweepSpec::sameSweep(const SweepSpec& o) const {
     return levelsFile == o.levelsFile && curveFile == o.curveFile && policies == o.policies &&
            runs == o.runs && from == o.from && to == o.to && seedBase == o.seedBase &&
-           boosters == o.boosters && coins == o.coins && shards == o.shards;
+           boosters == o.boosters && coins == o.coins && videos == o.videos && shards == o.shards;
 }
 
 } // namespace playtest

@@ -32,6 +32,8 @@ struct SweepSpec {
     long seedBase = 1;
     int boosters = 0;
     int coins = 0;
+    // Written only when not 0, so folders from before it read the same.
+    int videos = 0;
     int shard = 1; // K of shards, from 1
     int shards = 1;
 

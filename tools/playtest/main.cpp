@@ -3,10 +3,13 @@
 //
 //   playtest [--levels FILE] [--runs N] [--jobs J] [--from A] [--to B] --out DIR
 //            [--policy P[,P...]] [--seed-base S] [--shard K/N] [--curve FILE]
-//            [--content DIR]
+//            [--content DIR] [--boosters N] [--coins N] [--videos N]
 //   playtest merge DIR... --out DIR [--levels FILE] [--curve FILE]
 //   playtest --replay-script LEVEL SEED POLICY [--levels FILE] [--content DIR]
+//            [--boosters N] [--coins N] [--videos N]
 //
+// Every run starts with N of each booster, a purse of N coins and N video
+// continues to watch (all 0 unless given: every continue declined).
 // Levels are numbered as shown (from 1); run r of a level (r from 0) has seed
 // S + r (S from --seed-base, 1 unless given). The report plays every
 // (policy, level, seed) of its shard once on J worker processes (fork): the
@@ -50,7 +53,7 @@ using namespace playtest;
 const char* const kUsage =
     "usage: playtest [--levels FILE] [--runs N] [--jobs J] [--from A] [--to B] --out DIR\n"
     "                [--policy target|greedy|novice[,...]] [--seed-base S] [--shard K/N]\n"
-    "                [--curve FILE] [--content DIR]\n"
+    "                [--curve FILE] [--content DIR] [--boosters N] [--coins N] [--videos N]\n"
     "       playtest merge DIR... --out DIR [--levels FILE] [--curve FILE]\n"
     "       playtest --replay-script LEVEL SEED POLICY [--levels FILE] [--content DIR]\n";
 
@@ -72,6 +75,9 @@ struct Options {
     bool replay = false;
     int replayLevel = 0;
     long replaySeed = 0;
+    int boosters = 0;
+    int coins = 0;
+    int videos = 0;
 };
 
 bool parseInt(const std::string& text, long long lo, long long hi, long long& out) {
@@ -165,6 +171,15 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
             }
             o.shard = int(k);
             o.shards = int(count);
+        } else if (arg == "--boosters") {
+            if (!number(i, 0, 1000000, n)) return false;
+            o.boosters = int(n);
+        } else if (arg == "--coins") {
+            if (!number(i, 0, 1000000000, n)) return false;
+            o.coins = int(n);
+        } else if (arg == "--videos") {
+            if (!number(i, 0, 1000, n)) return false;
+            o.videos = int(n);
         } else if (arg == "--replay-script") {
             o.replay = true;
             if (!number(i, 1, 100000, n)) return false;
@@ -202,6 +217,9 @@ RunOptions runOptions(const Options& o) {
     r.levelsFile = o.levelsFile;
     r.contentDir = o.contentDir;
     r.policy = o.policies.front();
+    r.boosters = o.boosters;
+    r.coins = o.coins;
+    r.videos = o.videos;
     return r;
 }
 
@@ -313,6 +331,9 @@ int report(Options o) {
     spec.from = o.from;
     spec.to = o.to;
     spec.seedBase = o.seedBase;
+    spec.boosters = o.boosters;
+    spec.coins = o.coins;
+    spec.videos = o.videos;
     spec.shard = o.shard;
     spec.shards = o.shards;
 
