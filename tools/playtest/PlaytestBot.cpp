@@ -1,5 +1,7 @@
 #include "tools/playtest/PlaytestBot.h"
 
+#include "board/BoardProbe.h"
+
 #include "app/AppDelegate.h"
 #include "app/HarnessGlue.h"
 #include "board/PlayingGameScene.h"
@@ -292,18 +294,20 @@ void playLevel(Session& session, int level, const RunOptions& options, RunResult
         // with nothing left to strike, disarm it with a second tap.
         // One strike a move at most: a strike that did not close the target
         // is not repeated until a chain has been drawn.
-        const int hammerAt = board->movesLeft == struckAtMoves ? -1 : hammerCell(snapshot);
+        const int hammerAt =
+            board->model().movesLeft() == struckAtMoves ? -1 : hammerCell(snapshot);
         std::string e;
         bool acted = false;
-        if (board->armedTool == 1 && board->toolShade) {
+        const BoardProbe probe(*board);
+        if (probe.armedTool() == 1 && probe.toolShade()) {
             if (hammerAt >= 0) {
                 e = session.run(chainLine({hammerAt}));
-                struckAtMoves = board->movesLeft;
+                struckAtMoves = board->model().movesLeft();
                 acted = true;
             } else {
                 acted = tapButton(session, "Booster_lollipop_1.png", e);
             }
-        } else if (board->armedTool == 0 && hammerAt >= 0 && board->toolCounts[0] > 0) {
+        } else if (probe.armedTool() == 0 && hammerAt >= 0 && probe.toolCounts()[0] > 0) {
             acted = tapButton(session, "Booster_lollipop_1.png", e);
         }
         if (!e.empty()) {
