@@ -163,6 +163,9 @@ HeadlessRunner::~HeadlessRunner() {
     d.director.reset();
     d.renderer.reset();
     SettingsStore::setInstance(nullptr);
+    // What could not be written is retried a little longer, else kept in
+    // the recovery file; the store logs either way.
+    d.store.finishPending();
     d.store.close();
     d.lock.release();
     AudioEngine::setInstance(nullptr);

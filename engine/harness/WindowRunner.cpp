@@ -441,6 +441,14 @@ int WindowRunner::run(ApplicationDelegate& app) {
     }
     d.rememberPlacement();
     d.placement.save(d.store);
+    // The player hears of progress that could not be saved before the
+    // window goes (the store logs the details).
+    const SettingsStore::ExitOutcome outcome = d.store.finishPending();
+    if (outcome != SettingsStore::ExitOutcome::Saved && d.renderer) {
+        const char* title = SDL_GetWindowTitle(d.renderer->window());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title && *title ? title : "Saving",
+                                 SettingsStore::describe(outcome).c_str(), d.renderer->window());
+    }
     return 0;
 }
 
