@@ -4,6 +4,7 @@
 #include "engine/platform/Content.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/PlistCache.h"
+#include "engine/platform/TextList.h"
 #include "engine/render/BitmapFont.h"
 
 #include <filesystem>
@@ -92,6 +93,30 @@ void checkLevels(std::vector<StartupContent::Problem>& problems) {
     if (LevelFile::levelCount(levels->root) == 0) problems.push_back({path, "holds no levels"});
 }
 
+void checkPositions(std::vector<StartupContent::Problem>& problems) {
+    const std::string name = StartupContent::kMapPositions;
+    if (!present(name, problems)) return;
+    // The cache the level map reads its positions from.
+    const auto positions = PlistCache::load(*Content::resolve(name));
+    if (!positions->ok) {
+        problems.push_back({name, "cannot be read as a map positions file"});
+        return;
+    }
+    const PlistValue* list =
+        positions->root.isDict() ? positions->root.find("PositionList") : nullptr;
+    if (!list || !list->isArray()) {
+        problems.push_back({name, "holds no \"PositionList\""});
+        return;
+    }
+    // A map page needs at least one centre (two numbers) to show a button.
+    for (const PlistValue& page : list->asArray()) {
+        std::vector<int> values;
+        if (page.isString()) TextList::appendIntegers(page.asString(), values);
+        if (values.size() >= 2) return;
+    }
+    problems.push_back({name, "holds no level positions"});
+}
+
 } // namespace
 
 const std::vector<std::string>& StartupContent::fonts() {
@@ -112,6 +137,7 @@ std::vector<StartupContent::Problem> StartupContent::check() {
     for (const std::string& font : fonts())
         checkFont(font, problems);
     checkLevels(problems);
+    checkPositions(problems);
     return problems;
 }
 
