@@ -130,8 +130,17 @@ std::string folderOf(const std::string& name) {
 
 } // namespace
 
+namespace {
+unsigned long gFontParses = 0;
+} // namespace
+
+unsigned long BitmapFont::parses() {
+    return gFontParses;
+}
+
 RefPtr<BitmapFont> BitmapFont::parse(std::string_view text, const std::string& fileName,
                                      std::string& error) {
+    ++gFontParses;
     RefPtr<BitmapFont> font(new BitmapFont);
     std::string tag;
     std::vector<Field> fields;
