@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -49,6 +50,42 @@ int clampToInt(sqlite3_int64 v) {
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
+}
+
+// The value of a row as the game reads it: an integer, or text or a real that
+// is exactly one (another program may have written the file). Anything else
+// ("12abc", "abc", 1.5, a blob) is named on the log and left out, so the
+// key's default applies rather than a number nobody wrote.
+bool storedValue(sqlite3_stmt* row, const std::string& path, const std::string& key, int& out) {
+    const int type = sqlite3_column_type(row, 1);
+    if (type == SQLITE_INTEGER) {
+        out = clampToInt(sqlite3_column_int64(row, 1));
+        return true;
+    }
+    std::string shown;
+    if (type == SQLITE_TEXT) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+        const std::string_view view(text ? text : "");
+        long long value = 0;
+        const auto parsed = std::from_chars(view.data(), view.data() + view.size(), value);
+        if (!view.empty() && parsed.ec == std::errc() && parsed.ptr == view.data() + view.size()) {
+            out = clampToInt(value);
+            return true;
+        }
+        shown = "'" + shortenedForMessage(view) + "'";
+    } else if (type == SQLITE_FLOAT) {
+        const double value = sqlite3_column_double(row, 1);
+        if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9e18) {
+            out = clampToInt(static_cast<sqlite3_int64>(value));
+            return true;
+        }
+        shown = std::to_string(value);
+    } else {
+        shown = type == SQLITE_NULL ? "nothing" : "binary data";
+    }
+    logWarning("settings store " + path + ": \"" + key + "\" holds " + shown +
+               ", not a whole number; read as never written");
+    return false;
 }
 
 bool fileExists(const std::string& path) {
@@ -240,9 +277,9 @@ SettingsStore::OpenResult SettingsStore::openFile(std::string& error, bool readV
             return fromCode();
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
             const unsigned char* key = sqlite3_column_text(select, 0);
-            if (key)
-                values_[reinterpret_cast<const char*>(key)] =
-                    clampToInt(sqlite3_column_int64(select, 1));
+            const std::string name = key ? reinterpret_cast<const char*>(key) : "";
+            if (int value = 0; key && storedValue(select, path_, name, value))
+                values_[name] = value;
         }
         OpenResult readResult = rc == SQLITE_DONE ? OpenResult::Ok : fromCode();
         sqlite3_finalize(select);
@@ -373,9 +410,9 @@ void SettingsStore::loadReadOnly() {
             SQLITE_OK) {
             while (sqlite3_step(select) == SQLITE_ROW) {
                 const unsigned char* key = sqlite3_column_text(select, 0);
-                if (key)
-                    values_[reinterpret_cast<const char*>(key)] =
-                        clampToInt(sqlite3_column_int64(select, 1));
+                const std::string name = key ? reinterpret_cast<const char*>(key) : "";
+                if (int value = 0; key && storedValue(select, path_, name, value))
+                    values_[name] = value;
             }
         }
         sqlite3_finalize(select);

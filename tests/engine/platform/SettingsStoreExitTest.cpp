@@ -1,7 +1,10 @@
 // The end of a run with changes the store file would not take: retried for a
-// bounded time, else kept in the recovery file that the next open merges.
+// bounded time, else kept in the recovery file that the next open merges;
+// and values in the file that are no whole numbers.
 
 #include "engine/platform/SettingsStore.h"
+
+#include "engine/core/Log.h"
 
 #include "tests/support/StoreFile.h"
 #include "tests/support/TempFolder.h"
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -147,6 +151,50 @@ TEST(SettingsStoreExit, ADamagedRecoveryLineIsNamedAndTheRestMerged) {
     for (const auto& entry : fs::directory_iterator(dir.path / "data"))
         aside |= entry.path().filename().string().find(".damaged-") != std::string::npos;
     EXPECT_TRUE(aside);
+}
+
+} // namespace
+
+namespace {
+
+// A store file another program wrote: text or reals that are exactly whole
+// numbers are read; anything else is named and read as never written.
+TEST(SettingsStoreValues, OnlyWholeNumbersAreReadAndTheRestNamed) {
+    testsupport::TempFolder dir;
+    const std::string data = dir.file("data");
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.open(data));
+        store.setInteger("Mode1_Level", 3);
+    }
+    const std::string file = data + "/" + SettingsStore::kFileName;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO settings VALUES ('text', '42'), ('real', 7.0), "
+                           "('typo', '12abc'), ('word', 'abc'), ('half', 1.5), ('none', NULL), "
+                           "('blob', X'00'), ('empty', '')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    std::vector<std::string> warnings;
+    grove::setWarningObserver([&](const std::string& w) { warnings.push_back(w); });
+    SettingsStore store;
+    ASSERT_TRUE(store.open(data));
+    grove::setWarningObserver({});
+    EXPECT_EQ(store.getInteger("Mode1_Level", 1), 3);
+    EXPECT_EQ(store.getInteger("text", -1), 42);
+    EXPECT_EQ(store.getInteger("real", -1), 7);
+    for (const char* key : {"typo", "word", "half", "none", "blob", "empty"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store.getInteger(key, -1), -1);
+        const auto named = std::count_if(warnings.begin(), warnings.end(), [&](const auto& w) {
+            return w.find(file + ": \"" + key + "\" holds") != std::string::npos;
+        });
+        EXPECT_EQ(named, 1);
+    }
+    EXPECT_EQ(warnings.size(), 6u);
 }
 
 } // namespace
