@@ -1,12 +1,14 @@
 #include "app/StartupContent.h"
 
 #include "board/LevelFile.h"
+#include "engine/harness/HarnessOptions.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/PlistCache.h"
 #include "engine/platform/TextList.h"
 #include "engine/render/BitmapFont.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -73,7 +75,7 @@ void checkFont(const std::string& name, std::vector<StartupContent::Problem>& pr
     }
 }
 
-void checkLevels(std::vector<StartupContent::Problem>& problems) {
+void checkLevelFile(std::vector<StartupContent::Problem>& problems) {
     const std::string path = LevelFile::levelFilePath();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -91,6 +93,14 @@ void checkLevels(std::vector<StartupContent::Problem>& problems) {
         return;
     }
     if (LevelFile::levelCount(levels->root) == 0) problems.push_back({path, "holds no levels"});
+}
+
+void checkLevels(std::vector<StartupContent::Problem>& problems) {
+    const size_t first = problems.size();
+    checkLevelFile(problems);
+    if (HarnessOptions::launched().levelsFile.empty()) return;
+    for (size_t i = first; i < problems.size(); ++i)
+        problems[i].installed = false;
 }
 
 void checkPositions(std::vector<StartupContent::Problem>& problems) {
@@ -139,6 +149,11 @@ std::vector<StartupContent::Problem> StartupContent::check() {
     checkLevels(problems);
     checkPositions(problems);
     return problems;
+}
+
+bool StartupContent::anyInstalled(const std::vector<Problem>& problems) {
+    return std::any_of(problems.begin(), problems.end(),
+                       [](const Problem& problem) { return problem.installed; });
 }
 
 std::string StartupContent::format(const Problem& problem) {

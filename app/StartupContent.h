@@ -19,6 +19,9 @@ class StartupContent {
     struct Problem {
         std::string file; // content name, or the level file's path
         std::string what; // "missing", "empty", or what the loader found
+        // False for the harness's --levels file: the player's own, not the
+        // installation's.
+        bool installed = true;
     };
 
     // The main sheet's description; its picture is named by its metadata.
@@ -32,4 +35,6 @@ class StartupContent {
     static std::vector<Problem> check();
     // "FILE (what)" for the player and the log.
     static std::string format(const Problem& problem);
+    // Whether any of the problems is with the installed content.
+    static bool anyInstalled(const std::vector<Problem>& problems);
 };

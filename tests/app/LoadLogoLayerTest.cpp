@@ -93,6 +93,13 @@ TEST_P(LaunchContent, BrokenFilesAreNamedOnceOnScreenAndInTheLog) {
     auto* notice = dynamic_cast<ContentErrorNotice*>(grove::DialogLayer::topDialog());
     ASSERT_NE(notice, nullptr);
     EXPECT_NE(notice->getText().find(c.named), std::string::npos) << notice->getText();
+    // A --levels file is the player's own to mend; the content is reinstalled.
+    const bool own = !c.levelsFile.empty();
+    EXPECT_NE(notice->getText().find(own ? "check the level file" : "reinstall"), std::string::npos)
+        << notice->getText();
+    EXPECT_NE(line->find(own ? "the level file cannot be played" : "as installed"),
+              std::string::npos)
+        << *line;
     // The text is drawn, in another font when its own is the broken one.
     bool drawn = false;
     for (const auto& child : notice->getChildren())
