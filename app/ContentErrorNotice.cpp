@@ -16,7 +16,10 @@ ContentErrorNotice::create(const std::vector<StartupContent::Problem>& problems)
         text += StartupContent::format(problems[i]) + "\n";
     if (problems.size() > kNamedFiles)
         text += "and " + std::to_string(problems.size() - kNamedFiles) + " more\n";
-    text += "\nPlease reinstall the game.\nTap to go on.";
+    // The player's own level file (--levels) is theirs to mend, not a reason to reinstall.
+    text += StartupContent::anyInstalled(problems)
+                ? "\nPlease reinstall the game.\nTap to go on."
+                : "\nPlease check the level file.\nTap to go on.";
     notice->text_ = text;
 
     notice->addChild(LayerColor::create({40, 16, 24, 235}, 480, 800), 0);

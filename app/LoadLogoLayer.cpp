@@ -39,7 +39,9 @@ void LoadLogoLayer::onExit() {
 }
 
 void LoadLogoLayer::showContentProblems(const std::vector<StartupContent::Problem>& problems) {
-    std::string line = "content: the game cannot be played as installed:";
+    std::string line = StartupContent::anyInstalled(problems)
+                           ? "content: the game cannot be played as installed:"
+                           : "content: the level file cannot be played:";
     for (size_t i = 0; i < problems.size(); ++i)
         line += (i ? "; " : " ") + StartupContent::format(problems[i]);
     grove::logWarning(line);

@@ -1,8 +1,9 @@
 #pragma once
 // SaveFailedNotice: the short notice that tells the player progress cannot be
 // saved right now, and why (the store's reason, e.g. "database is locked").
-// Play goes on: what changes is kept in memory and saved once the store can
-// be written again (SaveFailureWatch retries). It dims the screen, shows two
+// Play goes on: what changes is kept in memory and written once the store
+// takes writes again (SaveFailureWatch retries); what is still unwritten at
+// exit goes to the store's recovery file for the next start. It dims the screen, shows two
 // lines of text and closes itself after kShowSec, or on the back key.
 //
 // Opened by SaveFailureWatch only; the harness lists it in dump "dialogs" as

@@ -1,11 +1,14 @@
 #include "app/StartupContent.h"
 
 #include "board/LevelFile.h"
+#include "engine/harness/HarnessOptions.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/PlistCache.h"
+#include "engine/platform/TextList.h"
 #include "engine/render/BitmapFont.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -72,7 +75,7 @@ void checkFont(const std::string& name, std::vector<StartupContent::Problem>& pr
     }
 }
 
-void checkLevels(std::vector<StartupContent::Problem>& problems) {
+void checkLevelFile(std::vector<StartupContent::Problem>& problems) {
     const std::string path = LevelFile::levelFilePath();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -90,6 +93,38 @@ void checkLevels(std::vector<StartupContent::Problem>& problems) {
         return;
     }
     if (LevelFile::levelCount(levels->root) == 0) problems.push_back({path, "holds no levels"});
+}
+
+void checkLevels(std::vector<StartupContent::Problem>& problems) {
+    const size_t first = problems.size();
+    checkLevelFile(problems);
+    if (HarnessOptions::launched().levelsFile.empty()) return;
+    for (size_t i = first; i < problems.size(); ++i)
+        problems[i].installed = false;
+}
+
+void checkPositions(std::vector<StartupContent::Problem>& problems) {
+    const std::string name = StartupContent::kMapPositions;
+    if (!present(name, problems)) return;
+    // The cache the level map reads its positions from.
+    const auto positions = PlistCache::load(*Content::resolve(name));
+    if (!positions->ok) {
+        problems.push_back({name, "cannot be read as a map positions file"});
+        return;
+    }
+    const PlistValue* list =
+        positions->root.isDict() ? positions->root.find("PositionList") : nullptr;
+    if (!list || !list->isArray()) {
+        problems.push_back({name, "holds no \"PositionList\""});
+        return;
+    }
+    // A map page needs at least one centre (two numbers) to show a button.
+    for (const PlistValue& page : list->asArray()) {
+        std::vector<int> values;
+        if (page.isString()) TextList::appendIntegers(page.asString(), values);
+        if (values.size() >= 2) return;
+    }
+    problems.push_back({name, "holds no level positions"});
 }
 
 } // namespace
@@ -112,7 +147,13 @@ std::vector<StartupContent::Problem> StartupContent::check() {
     for (const std::string& font : fonts())
         checkFont(font, problems);
     checkLevels(problems);
+    checkPositions(problems);
     return problems;
+}
+
+bool StartupContent::anyInstalled(const std::vector<Problem>& problems) {
+    return std::any_of(problems.begin(), problems.end(),
+                       [](const Problem& problem) { return problem.installed; });
 }
 
 std::string StartupContent::format(const Problem& problem) {

@@ -1,6 +1,7 @@
 // The game binary: a window by default, the headless harness with --headless
 // or --script.
 
+#include "app/AlreadyRunningNotice.h"
 #include "app/HarnessGlue.h"
 #include "engine/core/ApplicationDelegate.h"
 #include "engine/harness/HarnessOptions.h"
@@ -13,6 +14,7 @@
 #include "app/AppDelegate.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/ShowcaseLayer.h"
 
 #include <filesystem>
@@ -28,6 +30,8 @@ namespace {
 // Exit status when no window can be opened, so scripts/play can tell "no
 // usable display" from a game that failed.
 constexpr int kNoWindowStatus = 3;
+// Exit status when another game holds the data folder (nothing was saved).
+constexpr int kAlreadyRunningStatus = 4;
 
 // Runs the engine showcase instead of the game; its video button plays the
 // desktop video overlay and shows how it ended.
@@ -49,6 +53,30 @@ class ShowcaseDelegate : public grove::ApplicationDelegate {
 
   private:
     orchard::ServiceOverlays& overlays_;
+};
+
+// What a second game on a held data folder shows in its window: the notice
+// alone; closing it ends the run.
+class AlreadyRunningDelegate : public grove::ApplicationDelegate {
+  public:
+    AlreadyRunningDelegate(grove::WindowRunner& runner, std::string dataDir)
+        : runner_(runner), dataDir_(std::move(dataDir)) {}
+    bool applicationDidFinishLaunching() override {
+        grove::Director* director = grove::Director::getInstance();
+        director->setDesignResolution(480, 800);
+        auto scene = grove::Scene::create();
+        auto notice = AlreadyRunningNotice::create(dataDir_);
+        notice->setOnClose([this](int) { runner_.requestQuit(); });
+        notice->openIn(scene.get(), 1);
+        director->runWithScene(scene.get());
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+  private:
+    grove::WindowRunner& runner_;
+    std::string dataDir_;
 };
 
 // The desktop stand-ins for the platform services: analytics in the data
@@ -84,6 +112,11 @@ int runHeadless(const grove::HarnessOptions& options) {
         }
     }
     grove::HeadlessRunner runner(options);
+    // Before the script's first line: not even its pre-launch `store` lines run.
+    if (runner.dataFolderInUse()) {
+        grove::logWarning(AlreadyRunningNotice::logLine(runner.dataDir()));
+        return kAlreadyRunningStatus;
+    }
     orchard::installHarnessHooks(runner.hooks());
     installServices(runner, runner.dataDir());
     AppDelegate app;
@@ -98,14 +131,20 @@ int runHeadless(const grove::HarnessOptions& options) {
 
 int runWindow(const grove::HarnessOptions& options) {
     grove::WindowRunner runner(options);
-    orchard::installHarnessHooks(runner.hooks());
-    installServices(runner, options.dataDir);
     std::string error;
     if (!runner.open(error)) {
         std::cerr << "orchard: cannot open a window: " << error
                   << " (use --headless to run without a display)\n";
         return kNoWindowStatus;
     }
+    if (runner.dataFolderInUse()) {
+        grove::logWarning(AlreadyRunningNotice::logLine(options.dataDir));
+        AlreadyRunningDelegate notice(runner, options.dataDir);
+        runner.run(notice);
+        return kAlreadyRunningStatus;
+    }
+    orchard::installHarnessHooks(runner.hooks());
+    installServices(runner, options.dataDir);
     // In a window the services show themselves; they need the director, and
     // go before it.
     orchard::ServiceOverlays overlays(options.showAds);

@@ -38,6 +38,49 @@ class RangeKeeper {
     std::set<std::string> warned_;
 };
 
+// Reads the level's numbers as the board always has (atoi-like, see
+// levelTextToInt) and warns, once per key and level read, naming them, when
+// a value is not a plain whole number ("NaN", "1e308", "inf", "12abc", a
+// missing single value), so a typo never passes silently. Empty pieces of a
+// list ("3,,5") are the lists' own way of writing 0; numbers beyond the int
+// range are clamped and, where the board needs a range, warned of below.
+class NumberReader {
+  public:
+    explicit NumberReader(std::string where) : where_(std::move(where)) {}
+    int single(const char* key, const std::string& text) {
+        const int value = levelTextToInt(text);
+        check(key, text, value);
+        return value;
+    }
+    void list(const char* key, const std::string& text, std::vector<int>& values) {
+        const size_t first = values.size();
+        parseIntList(text, values);
+        size_t index = first;
+        for (const std::string& piece : grove::TextList::split(text, ',')) {
+            if (!piece.empty() && index < values.size()) check(key, piece, values[index]);
+            ++index;
+        }
+    }
+
+  private:
+    void check(const char* key, const std::string& text, int value) {
+        std::string_view number(text);
+        while (!number.empty() && (number.front() == ' ' || number.front() == '\t'))
+            number.remove_prefix(1);
+        if (!number.empty() && (number.front() == '+' || number.front() == '-'))
+            number.remove_prefix(1);
+        const bool plain = !number.empty() && std::all_of(number.begin(), number.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        if (plain || !warned_.insert(key).second) return;
+        grove::logWarning(where_ + "\"" + key + "\" value '" + grove::shortenedForMessage(text) +
+                          "' is not a whole number; read as " + std::to_string(value));
+    }
+
+    std::string where_;
+    std::set<std::string> warned_;
+};
+
 } // namespace
 
 int levelTextToInt(std::string_view text) {
@@ -131,20 +174,39 @@ LevelRead LevelFile::readLevel(const grove::PlistValue& root, int levelIndex,
     // the order Tips, Tips2, Tips3, whatever the others hold.
     const std::pair<const char*, std::vector<int>*> tips[] = {
         {"Tips", &level.tipList}, {"Tips2", &level.tipList2}, {"Tips3", &level.tipList3}};
+    NumberReader numbers(where);
     for (const auto& [key, tipList] : tips) {
         if (board.find(key) == nullptr) continue;
-        parseIntList(text(key), *tipList);
+        numbers.list(key, text(key), *tipList);
         ++level.tipsTotal;
     }
-    level.moves = levelTextToInt(text("Moves"));
-    if (board.find("Bomb") != nullptr) level.bombOdds = levelTextToInt(text("Bomb"));
-    if (board.find("FruitLock") != nullptr) level.coverOdds = levelTextToInt(text("FruitLock"));
-    parseIntList(text("LineData"), level.lineData);
-    parseIntList(text("Scores"), level.scoreList);
-    parseIntList(text("NumOfTarget"), level.targetList);
+    level.moves = numbers.single("Moves", text("Moves"));
+    if (board.find("Bomb") != nullptr) level.bombOdds = numbers.single("Bomb", text("Bomb"));
+    if (board.find("FruitLock") != nullptr)
+        level.coverOdds = numbers.single("FruitLock", text("FruitLock"));
+    numbers.list("LineData", text("LineData"), level.lineData);
+    numbers.list("Scores", text("Scores"), level.scoreList);
+    numbers.list("NumOfTarget", text("NumOfTarget"), level.targetList);
     if (board.find("NumOfEnergy") != nullptr) {
-        parseIntList(text("NumOfEnergy"), level.energyList);
+        numbers.list("NumOfEnergy", text("NumOfEnergy"), level.energyList);
         level.hasEnergyList = true;
+        // Fruit kinds count from 1: a list naming none ("", "NaN", "-0")
+        // would give the board an energy fruit it cannot draw.
+        if (level.energyList.empty() || level.energyList[0] <= 0) {
+            grove::logWarning(where + "\"NumOfEnergy\" '" +
+                              grove::shortenedForMessage(text("NumOfEnergy")) +
+                              "' names no fruit kind; the energy fruit is chosen as for a level "
+                              "without it");
+            level.energyList.clear();
+            level.hasEnergyList = false;
+        }
+    }
+    // Whole tuples are laid; a remainder is a slip of the pen, not a board.
+    if (const size_t extra = level.lineData.size() % 5; extra != 0) {
+        grove::logWarning(where + "\"LineData\" has " + std::to_string(level.lineData.size()) +
+                          " numbers, not whole (cell, x, y, kind, layer) tuples; the last " +
+                          std::to_string(extra) + " are ignored");
+        level.lineData.resize(level.lineData.size() - extra);
     }
 
     // Kinds and cells are the board's to judge; amounts and places are kept

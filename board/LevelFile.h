@@ -17,7 +17,12 @@
 // off the board or laid twice, ...) gives ok == false and an error naming the
 // file, the level (as shown, index + 1) and the first problem in the level
 // tool's words; the caller logs it and tells the player the level cannot be played.
-// Optional keys keep their defaults and values that are not numbers read as 0.
+// Optional keys keep their defaults and values that are not numbers read as 0,
+// with one warning per key naming the file, level and key ("NaN", "1e308",
+// "12abc"). A "NumOfEnergy" naming no fruit kind (first number not above 0)
+// is dropped with a warning, leaving the choice to the board; a "LineData"
+// whose length is not a multiple of 5 has its whole tuples laid and the rest
+// ignored, with a warning.
 // Numbers the board does arithmetic with are brought into the ranges below
 // (with one warning per key naming the file, level and key): "Moves",
 // "Scores", the counts of "NumOfTarget" and "NumOfEnergy", and the x and y of

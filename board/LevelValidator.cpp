@@ -20,13 +20,19 @@ std::vector<LevelValidator::Problem> LevelValidator::checkBoard(const grove::Pli
     const auto* value = board.find("LineData");
     if (value == nullptr) return problems;
 
-    // Read the way the board set-up reads it, so what is checked is what is laid.
-    std::vector<int> lineData;
-    parseIntList(LevelFile::valueText(*value), lineData);
-    if (lineData.size() % 5 != 0) {
-        problem("\"LineData\" has " + std::to_string(lineData.size()) +
-                " numbers, not whole (cell, x, y, kind, layer) tuples");
+    // A text far longer than a full board is refused before it is split, so a
+    // huge one is never held as numbers.
+    const std::string text = LevelFile::valueText(*value);
+    if (text.size() > kMaxLineDataBytes) {
+        problem("\"LineData\" is " + std::to_string(text.size()) +
+                " bytes long, more than a board of 72 cells needs (at most " +
+                std::to_string(kMaxLineDataBytes) + ")");
+        return problems;
     }
+    // Read the way the board set-up reads it, so what is checked is what is
+    // laid: whole tuples (a remainder is ignored, with a warning, on reading).
+    std::vector<int> lineData;
+    parseIntList(text, lineData);
     if (lineData.size() < 5) problem("\"LineData\" lays no cell");
     std::array<bool, kCells> laid{};
     for (std::size_t t = 0; t + 5 <= lineData.size(); t += 5) {

@@ -5,9 +5,11 @@
 // refuse the same levels with the same words.
 //
 // A board dictionary passes when it holds "Moves", "LineData", "Scores" and
-// "NumOfTarget", and "LineData" is whole (cell, x, y, kind, layer) tuples that
-// lay at least one cell, each cell within 0-71 and laid once: the set-up keeps
-// one entry per cell of the 8 x 9 board. Pure functions; any thread.
+// "NumOfTarget", and "LineData" (at most kMaxLineDataBytes of text) holds
+// (cell, x, y, kind, layer) tuples that lay at least one cell, each cell
+// within 0-71 and laid once: the set-up keeps one entry per cell of the 8 x 9
+// board. A remainder after the whole tuples is not refused: the set-up lays
+// the whole tuples and ignores it. Pure functions; any thread.
 
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@ class LevelValidator {
     };
 
     static constexpr int kCells = 72;
+    // 72 tuples of five numbers of up to 11 characters, and room to spare.
+    static constexpr size_t kMaxLineDataBytes = 65536;
 
     // Checks one board dictionary (the first of a level's entry); empty when
     // the board can be set up from it.

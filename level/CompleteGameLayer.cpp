@@ -279,6 +279,7 @@ void CompleteGameLayer::ShowNextButton(float) {
 // --- buttons --------------------------------------------------------------------
 
 void CompleteGameLayer::CloseCallBack(Node*) {
+    if (videoPlaying_) return;
     audio()->PlaySoundEffect(sounds::kButton);
     GlobalData* record = GlobalData::instance();
     if (record->GetBacakMusicFlagOfGame() && audio()->IsPlayBackMusic())
@@ -288,6 +289,7 @@ void CompleteGameLayer::CloseCallBack(Node*) {
 }
 
 void CompleteGameLayer::ReplayCallBack(Node*) {
+    if (videoPlaying_) return;
     audio()->PlaySoundEffect(sounds::kButton);
     // A level refused on the way in has logged why; the player stays and is told.
     if (!SceneFlow::goToBoard(SceneFlow::kFadeShortSec))
@@ -295,6 +297,7 @@ void CompleteGameLayer::ReplayCallBack(Node*) {
 }
 
 void CompleteGameLayer::NextCallBack(Node*) {
+    if (videoPlaying_) return;
     audio()->PlaySoundEffect(sounds::kButton);
     if (level_ + 1 >= kLastLevel) {
         SceneFlow::goToLevelMap(SceneFlow::kFadeShortSec);
@@ -317,11 +320,18 @@ void CompleteGameLayer::LeaderboardCallBack(Node*) {
 void CompleteGameLayer::FreeCoinCallBack(Node*) {
     OrchardGlow_NewSdk::PlayVideoAD();
     if (bottomButton_) bottomButton_->setEnabled(false);
+    // On a phone the video covers the screen until it ends; here the screen
+    // stays, so that its reward dialog is never opened on a screen left.
+    videoPlaying_ = true;
+    videoWaitSec_ = 0;
     schedule([this](float dt) { CheckVideoPlayStatus(dt); }, 0.1f, kVideoPollKey);
 }
 
-void CompleteGameLayer::CheckVideoPlayStatus(float) {
+void CompleteGameLayer::CheckVideoPlayStatus(float dtSec) {
     const int status = OrchardGlow_NewSdk::GetVideoADPlayStatus();
+    // A video service that never answers must not keep the player here.
+    videoWaitSec_ += dtSec;
+    if (status == 1 || status == 2 || videoWaitSec_ > kVideoWaitLimitSec) videoPlaying_ = false;
     if (status == 1) {
         unschedule(kVideoPollKey);
         videoState_ = 0;
@@ -342,6 +352,7 @@ void CompleteGameLayer::OfferVideoReward(float) {
 }
 
 void CompleteGameLayer::onBack() {
+    if (videoPlaying_) return;
     SceneFlow::goToMainMenu(SceneFlow::kFadeSec);
 }
 

@@ -100,6 +100,11 @@ class CompleteGameLayer : public grove::DialogLayer {
     int level_ = 0;
     int unlocked_ = 0;
     int videoState_ = -1;
+    // From the free-coins tap until the video reports (or kVideoWaitLimitSec
+    // passes without an answer): leaving waits.
+    static constexpr float kVideoWaitLimitSec = 30.0f;
+    bool videoPlaying_ = false;
+    float videoWaitSec_ = 0;
     int coinsArrived_ = 0;
     int coinsLaunched_ = 0;
     bool freeCoinOffer_ = false;

@@ -11,6 +11,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Content.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/ServiceBridge.h"
 #include "engine/platform/SettingsStore.h"
@@ -53,6 +54,9 @@ struct HeadlessRunner::Impl {
     HarnessOptions options;
     std::string dataDir;
     bool ownsDataDir = false;
+    // Taken before the store is opened; held until the runner ends.
+    DataFolderLock lock;
+    bool dataFolderInUse = false;
     SettingsStore store;
     NullAudioEngine audio;
     std::unique_ptr<Director> director;
@@ -138,7 +142,9 @@ HeadlessRunner::HeadlessRunner(HarnessOptions options) : impl_(std::make_unique<
     // Shots are the design size: always the normal picture set.
     Content::setPictureScale(1);
     Content::setRoot(options.contentDir.empty() ? Content::defaultRoot() : options.contentDir);
-    d.store.open(d.dataDir);
+    // Another game on this folder: its store is left alone, not even read.
+    d.dataFolderInUse = d.lock.acquire(d.dataDir) == DataFolderLock::Result::HeldElsewhere;
+    if (!d.dataFolderInUse) d.store.open(d.dataDir);
     SettingsStore::setInstance(&d.store);
     AudioEngine::setInstance(&d.audio);
     // Calls and missing marks of an earlier run in this process are not ours.
@@ -157,7 +163,11 @@ HeadlessRunner::~HeadlessRunner() {
     d.director.reset();
     d.renderer.reset();
     SettingsStore::setInstance(nullptr);
+    // What could not be written is retried a little longer, else kept in
+    // the recovery file; the store logs either way.
+    d.store.finishPending();
     d.store.close();
+    d.lock.release();
     AudioEngine::setInstance(nullptr);
     ServiceBridge::clearMissing();
     Clock::clearOverride();
@@ -180,6 +190,9 @@ Director& HeadlessRunner::director() {
 }
 const std::string& HeadlessRunner::dataDir() const {
     return impl_->dataDir;
+}
+bool HeadlessRunner::dataFolderInUse() const {
+    return impl_->dataFolderInUse;
 }
 
 bool HeadlessRunner::launch(ApplicationDelegate& app) {

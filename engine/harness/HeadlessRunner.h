@@ -4,14 +4,15 @@
 // function of its seed, its script and its settings. Tests drive it directly;
 // `orchard --headless` drives it through Script.
 //
-// One runner at a time: it creates the process's director, opens the
-// settings store in the data folder (SettingsStore::getInstance()), installs
-// the silent audio back end (AudioEngine::getInstance()), starts the service
-// bridge's record afresh and seeds the random numbers. All of that is undone
-// by the destructor, as is a date the script set. Nothing is drawn unless shot() or
-// renderFrame() asks for a frame, or options.watch shows every frame in a
-// window, paced to the frame rate (the game runs exactly as without it;
-// closing the window gives up the rest of the run and asks to quit).
+// One runner at a time: it creates the process's director, locks the data
+// folder against a second game (DataFolderLock), opens the settings store in
+// it (SettingsStore::getInstance()), installs the silent audio back end
+// (AudioEngine::getInstance()), starts the service bridge's record afresh and
+// seeds the random numbers. All of that is undone by the destructor, as is a
+// date the script set. Nothing is drawn unless shot() or renderFrame() asks
+// for a frame, or options.watch shows every frame in a window, paced to the
+// frame rate (the game runs exactly as without it; closing the window gives
+// up the rest of the run and asks to quit).
 //
 // Coordinates are design points (480 x 800, origin bottom left). Input is
 // handed to the director at once and handled in the next frame step, as a
@@ -54,6 +55,10 @@ class HeadlessRunner {
     Director& director();
     // Folder of the settings store in use.
     const std::string& dataDir() const;
+    // True when another process holds the data folder's lock (DataFolderLock):
+    // the store was then never opened, and writes only reach memory. The
+    // caller ends the run without launching.
+    bool dataFolderInUse() const;
 
     // --- launch -------------------------------------------------------------
     // Calls app.applicationDidFinishLaunching(); false when it declines. app

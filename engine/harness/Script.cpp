@@ -9,6 +9,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <istream>
 #include <limits>
@@ -52,6 +53,41 @@ bool parseNumber(std::string_view text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// Length of the UTF-8 sequence starting at text[i], or 0 when it is not a
+// whole, well-formed one.
+size_t utf8Length(std::string_view text, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (lead >= 0xF5) length = 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+// A message as it may go to a terminal: control characters and bytes that
+// are not UTF-8 shown as \xNN, so a bad line of binary junk names itself
+// without ringing bells or hiding behind a NUL.
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = c >= 0x20 && c < 0x7F ? 1 : c >= 0x80 ? utf8Length(text, i) : 0;
+        if (length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+        out += escaped;
+        ++i;
+    }
+    return out;
 }
 
 std::string inQuotes(std::string_view s) {
@@ -464,7 +500,7 @@ int Script::run(std::istream& in, HeadlessRunner& runner, const std::function<bo
         ScriptLine line = parseLine(text);
         if (line.status == ScriptLine::Status::Blank) continue;
         if (line.status == ScriptLine::Status::Error) {
-            err << "line " << lineNumber << ": " << line.error << '\n';
+            err << "line " << lineNumber << ": " << printable(line.error) << '\n';
             return 2;
         }
         // A seed, like a store line, may come before the launch so that the
@@ -486,7 +522,7 @@ int Script::run(std::istream& in, HeadlessRunner& runner, const std::function<bo
             return 1;
         }
         if (!problem.empty()) {
-            err << "line " << lineNumber << ": " << problem << '\n';
+            err << "line " << lineNumber << ": " << printable(problem) << '\n';
             return 2;
         }
         if (quit || runner.quitRequested()) return 0;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Content.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Texture.h"
@@ -55,6 +56,9 @@ std::string keyName(SDL_Keycode sym) {
 
 struct WindowRunner::Impl {
     HarnessOptions options;
+    // Taken before the store is opened; held until the runner ends.
+    DataFolderLock lock;
+    bool dataFolderInUse = false;
     SettingsStore store;
     std::unique_ptr<AudioEngine> audio;
     // Plays the part of the audio device until it is opened after the first
@@ -274,6 +278,7 @@ WindowRunner::~WindowRunner() {
     d.audioStandIn.reset();
     SettingsStore::setInstance(nullptr);
     d.store.close();
+    d.lock.release();
 }
 
 void WindowRunner::requestQuit() {
@@ -285,6 +290,9 @@ HarnessHooks& WindowRunner::hooks() {
 }
 Director& WindowRunner::director() {
     return *impl_->director;
+}
+bool WindowRunner::dataFolderInUse() const {
+    return impl_->dataFolderInUse;
 }
 
 bool WindowRunner::open(std::string& error) {
@@ -321,7 +329,9 @@ bool WindowRunner::open(std::string& error) {
         usable = {bounds.x, bounds.y, bounds.w, bounds.h};
     // Video stays up for the renderer (SDL counts the uses): starting it
     // twice costs a second connection to the display at start-up.
-    d.store.open(d.options.dataDir);
+    // Another game on this folder: its store is left alone, not even read.
+    d.dataFolderInUse = d.lock.acquire(d.options.dataDir) == DataFolderLock::Result::HeldElsewhere;
+    if (!d.dataFolderInUse) d.store.open(d.options.dataDir);
     SettingsStore::setInstance(&d.store);
     d.placement = WindowPlacement::remembered(d.store, usable, 480, 800);
 
@@ -435,6 +445,14 @@ int WindowRunner::run(ApplicationDelegate& app) {
     }
     d.rememberPlacement();
     d.placement.save(d.store);
+    // The player hears of progress that could not be saved before the
+    // window goes (the store logs the details).
+    const SettingsStore::ExitOutcome outcome = d.store.finishPending();
+    if (outcome != SettingsStore::ExitOutcome::Saved && d.renderer) {
+        const char* title = SDL_GetWindowTitle(d.renderer->window());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title && *title ? title : "Saving",
+                                 SettingsStore::describe(outcome).c_str(), d.renderer->window());
+    }
     return 0;
 }
 

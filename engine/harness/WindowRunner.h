@@ -51,6 +51,10 @@ class WindowRunner {
     void requestQuit();
     // The director (valid after open()).
     Director& director();
+    // After open(): true when another process holds the data folder's lock
+    // (DataFolderLock); the store was then never opened and nothing this run
+    // sets reaches the file.
+    bool dataFolderInUse() const;
 
   private:
     struct Impl;

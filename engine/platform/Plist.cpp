@@ -410,8 +410,17 @@ void writeValue(pugi::xml_node parent, const PlistValue& value) {
 
 } // namespace
 
+namespace {
+unsigned long gParses = 0;
+} // namespace
+
 PlistLoad parsePlist(std::string_view xml, const std::string& nameForErrors) {
+    ++gParses;
     return Reader(xml, nameForErrors).run();
+}
+
+unsigned long plistParses() {
+    return gParses;
 }
 
 PlistLoad loadPlistFile(const std::string& path) {

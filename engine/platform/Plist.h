@@ -84,6 +84,9 @@ PlistLoad loadPlistFile(const std::string& path);
 // <data> elements are read as a string holding their base64 text, <date> as
 // a string.
 PlistLoad parsePlist(std::string_view xml, const std::string& nameForErrors);
+// How often parsePlist has run in this process: lets a check see that input
+// reached the reader rather than a cache in front of it.
+unsigned long plistParses();
 // The XML form with declaration and plist DOCTYPE. Null values are left out.
 std::string writePlist(const PlistValue& root);
 // Writes atomically (temporary file, then rename). On failure returns false

@@ -4,11 +4,20 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+#include <thread>
+
+#include <unistd.h>
 
 namespace grove {
 
@@ -17,12 +26,20 @@ namespace {
 SettingsStore* gInstance = nullptr;
 
 // Opening may wait a little for another process's commit (it happens at
-// launch, not in a frame); writes never wait: a locked file fails at once and
-// the write is retried later.
+// launch, not in a frame); a write waits at most kWriteBusyMs, and a retry at
+// exit a little longer each time round.
 constexpr int kOpenBusyMs = 200;
-constexpr int kWriteBusyMs = 0;
+constexpr int kExitAttemptBusyMs = 250;
+constexpr int kExitPauseMs = 50;
 // What lifts a simulated size cap (SQLite's own ceiling).
 constexpr int kNoPageLimit = 2147483646;
+
+// The simulated file-system fault (failWritesForTesting).
+struct WriteFault {
+    int errnoValue = 0;
+    bool recoveryToo = false;
+};
+WriteFault gWriteFault;
 
 SettingsStore& memoryStore() {
     static SettingsStore store;
@@ -33,6 +50,42 @@ int clampToInt(sqlite3_int64 v) {
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
+}
+
+// The value of a row as the game reads it: an integer, or text or a real that
+// is exactly one (another program may have written the file). Anything else
+// ("12abc", "abc", 1.5, a blob) is named on the log and left out, so the
+// key's default applies rather than a number nobody wrote.
+bool storedValue(sqlite3_stmt* row, const std::string& path, const std::string& key, int& out) {
+    const int type = sqlite3_column_type(row, 1);
+    if (type == SQLITE_INTEGER) {
+        out = clampToInt(sqlite3_column_int64(row, 1));
+        return true;
+    }
+    std::string shown;
+    if (type == SQLITE_TEXT) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+        const std::string_view view(text ? text : "");
+        long long value = 0;
+        const auto parsed = std::from_chars(view.data(), view.data() + view.size(), value);
+        if (!view.empty() && parsed.ec == std::errc() && parsed.ptr == view.data() + view.size()) {
+            out = clampToInt(value);
+            return true;
+        }
+        shown = "'" + shortenedForMessage(view) + "'";
+    } else if (type == SQLITE_FLOAT) {
+        const double value = sqlite3_column_double(row, 1);
+        if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9e18) {
+            out = clampToInt(static_cast<sqlite3_int64>(value));
+            return true;
+        }
+        shown = std::to_string(value);
+    } else {
+        shown = type == SQLITE_NULL ? "nothing" : "binary data";
+    }
+    logWarning("settings store " + path + ": \"" + key + "\" holds " + shown +
+               ", not a whole number; read as never written");
+    return false;
 }
 
 bool fileExists(const std::string& path) {
@@ -90,6 +143,7 @@ void SettingsStore::close() {
     failing_ = false;
     failureCount_ = 0;
     lastError_.clear();
+    recoveryMerged_ = false;
 }
 
 bool SettingsStore::open(const std::string& dir, Durability durability, Access access) {
@@ -111,18 +165,23 @@ bool SettingsStore::open(const std::string& dir, Durability durability, Access a
 
     std::string error;
     OpenResult result = openFile(error, true);
-    if (result == OpenResult::Ok) return true;
+    if (result == OpenResult::Ok) {
+        mergeRecovery();
+        return true;
+    }
     if (result == OpenResult::Unwritable) {
         // Not the file's fault (locked, read-only, disk full): it stays where
         // it is, what can be read is kept, and writes try it again later.
         closeHandles();
         if (values_.empty()) loadReadOnly();
         std::fprintf(stderr,
-                     "settings store: cannot write %s (%s); progress is kept in memory and "
-                     "saved when the file can be written\n",
-                     path_.c_str(), error.c_str());
+                     "settings store: cannot write %s (%s); changes are kept in memory and "
+                     "written when the file takes writes again (at exit, to %s if it still "
+                     "does not)\n",
+                     path_.c_str(), error.c_str(), recoveryPath().c_str());
         reopenable_ = true;
         noteFailure(error);
+        mergeRecovery();
         return false;
     }
     closeHandles();
@@ -132,7 +191,10 @@ bool SettingsStore::open(const std::string& dir, Durability durability, Access a
         noteFailure(path_ + " is unreadable and could not be moved aside");
         return false;
     }
-    if (openFile(error, true) == OpenResult::Ok) return true;
+    if (openFile(error, true) == OpenResult::Ok) {
+        mergeRecovery();
+        return true;
+    }
     closeHandles();
     values_.clear();
     std::fprintf(stderr,
@@ -164,7 +226,8 @@ SettingsStore::OpenResult SettingsStore::openFile(std::string& error, bool readV
         error = "the file is read-only";
         return OpenResult::Unwritable;
     }
-    // A reopen happens in a frame (a write or a retry): it never waits.
+    // A reopen happens in a frame (a write or a retry): it waits no longer
+    // than a write.
     sqlite3_busy_timeout(db_, readValues ? kOpenBusyMs : kWriteBusyMs);
 
     // Reading first: a file SQLite cannot make sense of is unreadable, while a
@@ -214,9 +277,9 @@ SettingsStore::OpenResult SettingsStore::openFile(std::string& error, bool readV
             return fromCode();
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
             const unsigned char* key = sqlite3_column_text(select, 0);
-            if (key)
-                values_[reinterpret_cast<const char*>(key)] =
-                    clampToInt(sqlite3_column_int64(select, 1));
+            const std::string name = key ? reinterpret_cast<const char*>(key) : "";
+            if (int value = 0; key && storedValue(select, path_, name, value))
+                values_[name] = value;
         }
         OpenResult readResult = rc == SQLITE_DONE ? OpenResult::Ok : fromCode();
         sqlite3_finalize(select);
@@ -261,9 +324,15 @@ bool SettingsStore::reopenForWriting() {
     return false;
 }
 
-bool SettingsStore::writePending() {
+bool SettingsStore::writePending(int busyMs) {
     if (!db_) return false;
     if (pending_.empty()) return true;
+    if (gWriteFault.errnoValue != 0) {
+        noteFailure(std::strerror(gWriteFault.errnoValue));
+        return false;
+    }
+    // Once failing, a write does not wait again: the retries do.
+    sqlite3_busy_timeout(db_, busyMs >= 0 ? busyMs : (failing_ ? 0 : kWriteBusyMs));
     std::string failure;
     auto exec = [&](const char* sql) {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
@@ -297,6 +366,7 @@ bool SettingsStore::writePending() {
     }
     pending_.clear();
     noteSuccess();
+    removeRecoveryIfWritten();
     return true;
 }
 
@@ -306,7 +376,9 @@ void SettingsStore::noteFailure(const std::string& error) {
     failing_ = true;
     ++failureCount_;
     logWarning("settings store " + path_ + ": cannot write (" + lastError_ +
-               "); changes are kept in memory and saved once the file can be written");
+               "); changes are kept in memory and written when the file takes writes again "
+               "(at exit, to " +
+               recoveryPath() + " if it still does not)");
 }
 
 void SettingsStore::noteSuccess() {
@@ -338,9 +410,9 @@ void SettingsStore::loadReadOnly() {
             SQLITE_OK) {
             while (sqlite3_step(select) == SQLITE_ROW) {
                 const unsigned char* key = sqlite3_column_text(select, 0);
-                if (key)
-                    values_[reinterpret_cast<const char*>(key)] =
-                        clampToInt(sqlite3_column_int64(select, 1));
+                const std::string name = key ? reinterpret_cast<const char*>(key) : "";
+                if (int value = 0; key && storedValue(select, path_, name, value))
+                    values_[name] = value;
             }
         }
         sqlite3_finalize(select);
@@ -410,6 +482,140 @@ bool SettingsStore::retryPending() {
     if (pending_.empty()) return true;
     if (!db_ && (!reopenable_ || !reopenForWriting())) return false;
     return writePending();
+}
+
+std::string SettingsStore::recoveryPath() const {
+    if (path_.empty()) return {};
+    return (std::filesystem::path(path_).parent_path() / kRecoveryFileName).string();
+}
+
+void SettingsStore::mergeRecovery() {
+    const std::string path = recoveryPath();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::string line;
+    int lineNo = 0;
+    int merged = 0;
+    bool damaged = false;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        const size_t tab = line.find('\t');
+        int value = 0;
+        const char* end = line.data() + (tab == std::string::npos ? 0 : tab);
+        const auto parsed = std::from_chars(line.data(), end, value);
+        if (tab == std::string::npos || tab + 1 >= line.size() || parsed.ec != std::errc() ||
+            parsed.ptr != end) {
+            logWarning("settings store: " + path + " line " + std::to_string(lineNo) +
+                       " is not VALUE<TAB>KEY (" + shortenedForMessage(line) + "); skipped");
+            damaged = true;
+            continue;
+        }
+        const std::string key = line.substr(tab + 1);
+        values_[key] = value;
+        pending_.insert(key);
+        ++merged;
+    }
+    in.close();
+    logWarning("settings store: restoring " + std::to_string(merged) +
+               " changes the last run could not save, from " + path);
+    if (damaged) {
+        // Kept for whoever looks, never read again.
+        const std::string aside = path + ".damaged-" + timestampSuffix();
+        std::rename(path.c_str(), aside.c_str());
+    } else {
+        recoveryMerged_ = true;
+    }
+    if (db_) writePending();
+}
+
+void SettingsStore::removeRecoveryIfWritten() {
+    if (!recoveryMerged_ || !pending_.empty() || access_ == Access::ReadOnly) return;
+    recoveryMerged_ = false;
+    std::error_code ec;
+    std::filesystem::remove(recoveryPath(), ec);
+}
+
+bool SettingsStore::writeRecovery(std::string& error) {
+    if (gWriteFault.errnoValue != 0 && gWriteFault.recoveryToo) {
+        error = std::strerror(gWriteFault.errnoValue);
+        return false;
+    }
+    const std::string path = recoveryPath();
+    const std::string temp = path + ".tmp";
+    // Written aside and renamed over, so the file is whole or the old one.
+    FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    for (const std::string& key : pending_) {
+        if (key.find('\n') != std::string::npos) continue; // no key the game writes
+        ok = ok && std::fprintf(out, "%d\t%s\n", values_[key], key.c_str()) > 0;
+    }
+    ok = ok && std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
+    if (!ok) error = std::strerror(errno);
+    if (std::fclose(out) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+SettingsStore::ExitOutcome SettingsStore::finishPending(int maxWaitMs) {
+    // Never opened (another game holds the folder): nothing here to keep.
+    if (path_.empty()) return ExitOutcome::Saved;
+    groupDepth_ = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxWaitMs);
+    while (!pending_.empty()) {
+        const auto leftMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                deadline - std::chrono::steady_clock::now())
+                                .count();
+        const int busyMs = static_cast<int>(std::clamp<long long>(leftMs, 0, kExitAttemptBusyMs));
+        if ((db_ || (reopenable_ && reopenForWriting())) && writePending(busyMs)) break;
+        if (leftMs <= 0) break;
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::min<long long>(kExitPauseMs, leftMs)));
+    }
+    if (pending_.empty()) return ExitOutcome::Saved;
+    std::string error;
+    if (writeRecovery(error)) {
+        // Written after all before the store closes: the copy is not needed.
+        recoveryMerged_ = true;
+        logWarning("settings store " + path_ + ": cannot write (" + lastError_ + "); " +
+                   std::to_string(pending_.size()) + " unsaved changes are kept in " +
+                   recoveryPath() + " and restored at the next start");
+        return ExitOutcome::Recovered;
+    }
+    std::string lost;
+    for (const std::string& key : pending_)
+        lost += (lost.empty() ? "" : ", ") + key + " = " + std::to_string(values_[key]);
+    logWarning("settings store " + path_ + ": cannot write (" + lastError_ + ") nor keep the " +
+               "changes in " + recoveryPath() + " (" + error + "); not saved: " + lost);
+    return ExitOutcome::Lost;
+}
+
+std::string SettingsStore::describe(ExitOutcome outcome) {
+    switch (outcome) {
+    case ExitOutcome::Saved:
+        return {};
+    case ExitOutcome::Recovered:
+        return "Your latest progress could not be written to the save file. It is kept beside "
+               "it and restored the next time the game starts.";
+    case ExitOutcome::Lost:
+        return "Your latest progress could not be saved: the save folder cannot be written "
+               "(the details are in the log).";
+    }
+    return {};
+}
+
+void SettingsStore::failWritesForTesting(int errnoValue, bool recoveryToo) {
+    gWriteFault = {errnoValue, recoveryToo};
 }
 
 void SettingsStore::limitFileSizeForTesting(int maxPages) {

@@ -14,10 +14,15 @@
 // are read, every value is kept in memory, and the keys not yet in the file
 // stay pending. Each later write, and each retryPending(), tries to write all
 // pending keys again (reopening a file that could not be opened for writing),
-// so nothing is lost once the file takes writes again. A lock is never waited
-// for: a write that finds the file locked fails at once and is retried later,
-// so a write never holds up a frame. lastError() and failureCount() let the
-// game tell the player; the store itself only logs. Main thread only.
+// so nothing is lost once the file takes writes again. A write waits for a
+// lock at most kWriteBusyMs, and not at all while the store is already
+// failing, so a write never holds up more than a frame or two.
+//
+// At exit finishPending() keeps retrying for a bounded time; what still cannot
+// be written goes to a recovery file beside the store ("settings.recovery"),
+// which the next open merges into the store and removes once it is written.
+// lastError() and failureCount() let the game tell the player; the store
+// itself only logs. Main thread only.
 
 #include <map>
 #include <memory>
@@ -60,6 +65,18 @@ class SettingsStore {
 
     // Name of the store file inside the data folder.
     static constexpr const char* kFileName = "settings.sqlite";
+    // Name of the recovery file beside it: "VALUE<TAB>KEY" lines.
+    static constexpr const char* kRecoveryFileName = "settings.recovery";
+    // Longest wait for another connection's lock on a write, and in all at exit.
+    static constexpr int kWriteBusyMs = 50;
+    static constexpr int kExitRetryMs = 2000;
+
+    // What became of the pending keys at exit (finishPending).
+    enum class ExitOutcome {
+        Saved,     // nothing pending: every value is in the store file
+        Recovered, // in the recovery file, merged at the next start
+        Lost,      // neither could be written (the keys and values are logged)
+    };
 
     // Opens (creating dir and file if missing) dir/settings.sqlite, closing
     // any store open before. Returns false only when the store runs in memory
@@ -98,6 +115,16 @@ class SettingsStore {
     // when nothing is pending; the game calls it every few seconds. Does
     // nothing inside a group or for a store that was never opened.
     bool retryPending();
+    // For the end of a run: retries the pending keys for up to maxWaitMs; what
+    // is still pending is then written to the recovery file (replacing an
+    // older one, whose keys are pending too). Logs what happened when it was
+    // not Saved. The store stays open and usable.
+    ExitOutcome finishPending(int maxWaitMs = kExitRetryMs);
+    // One line for the player about an outcome that is not Saved.
+    static std::string describe(ExitOutcome outcome);
+    // Path of the recovery file ("" before open).
+    std::string recoveryPath() const;
+
     // Keys whose value in memory is not in the file yet.
     size_t pendingCount() const { return pending_.size(); }
     // True from a failed write (or an open that cannot write) until a write
@@ -114,6 +141,11 @@ class SettingsStore {
     // Fault simulation for tests and tools: caps the file at maxPages pages
     // (never below its size now), as a full disk would; 0 lifts the cap.
     void limitFileSizeForTesting(int maxPages);
+    // Fault simulation for tests: every store write (and, with recoveryToo,
+    // the recovery file) fails with this errno (EROFS, ENOSPC) as a file
+    // system remounted read-only or a full disk would; 0 lifts it.
+    // Process-wide.
+    static void failWritesForTesting(int errnoValue, bool recoveryToo);
     // Every key and value, for the state dump.
     std::map<std::string, int> all() const { return values_; }
 
@@ -127,12 +159,17 @@ class SettingsStore {
     enum class OpenResult { Ok, Corrupt, Unwritable };
     OpenResult openFile(std::string& error, bool readValues);
     bool reopenForWriting();
-    bool writePending();
+    // busyMs: how long to wait for a lock; -1 for the usual (kWriteBusyMs,
+    // none while failing).
+    bool writePending(int busyMs = -1);
     void noteFailure(const std::string& error);
     void noteSuccess();
     void closeHandles();
     void loadReadOnly();
     void moveAside(const std::string& reason);
+    void mergeRecovery();
+    bool writeRecovery(std::string& error);
+    void removeRecoveryIfWritten();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
@@ -148,6 +185,8 @@ class SettingsStore {
     bool failing_ = false;
     int failureCount_ = 0;
     std::string lastError_;
+    // The recovery file was merged and is removed once its keys are written.
+    bool recoveryMerged_ = false;
 };
 
 } // namespace grove

@@ -55,8 +55,17 @@ std::string glyphName(uint32_t id) {
 
 } // namespace
 
+namespace {
+unsigned long gFontParses = 0;
+} // namespace
+
+unsigned long BitmapFont::parses() {
+    return gFontParses;
+}
+
 RefPtr<BitmapFont> BitmapFont::parse(std::string_view bytes, const std::string& fileName,
                                      std::string& error) {
+    ++gFontParses;
     BitmapFontDescription description;
     if (BmfontBinaryReader::looksLikeBinary(bytes)) {
         if (!BmfontBinaryReader::read(bytes, fileName, description, error)) return nullptr;

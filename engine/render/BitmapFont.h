@@ -47,6 +47,8 @@ class BitmapFont : public Ref {
     static RefPtr<BitmapFont> fromDescription(const BitmapFontDescription& description,
                                               const std::string& fileName, std::string& error);
     static void clearCache();
+    // How often parse has run in this process (checks that input reached it).
+    static unsigned long parses();
 
     float getLineHeight() const { return lineHeight_; }
     float getBase() const { return base_; }

@@ -1,6 +1,6 @@
 // The content look at launch: a missing or empty main sheet, font or level
-// file gives one log line and one on-screen notice naming it over the logo,
-// which waits for the player before the menu; intact content shows nothing.
+// file, or the map positions file, gives one log line and one on-screen notice naming it over the
+// logo, which waits for the player before the menu; intact content shows nothing.
 
 #include "app/ContentErrorNotice.h"
 #include "engine/core/Log.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -92,6 +93,13 @@ TEST_P(LaunchContent, BrokenFilesAreNamedOnceOnScreenAndInTheLog) {
     auto* notice = dynamic_cast<ContentErrorNotice*>(grove::DialogLayer::topDialog());
     ASSERT_NE(notice, nullptr);
     EXPECT_NE(notice->getText().find(c.named), std::string::npos) << notice->getText();
+    // A --levels file is the player's own to mend; the content is reinstalled.
+    const bool own = !c.levelsFile.empty();
+    EXPECT_NE(notice->getText().find(own ? "check the level file" : "reinstall"), std::string::npos)
+        << notice->getText();
+    EXPECT_NE(line->find(own ? "the level file cannot be played" : "as installed"),
+              std::string::npos)
+        << *line;
     // The text is drawn, in another font when its own is the broken one.
     bool drawn = false;
     for (const auto& child : notice->getChildren())
@@ -137,7 +145,24 @@ INSTANTIATE_TEST_SUITE_P(
              "levels.plist (empty)", "levels.plist"},
         Case{"LevelsFileWithoutLevels",
              [](ContentCopy&, auto& l) { l.write("levels.plist", kNoLevels); },
-             "levels.plist (holds no levels)", "levels.plist"}),
+             "levels.plist (holds no levels)", "levels.plist"},
+        Case{"MapPositionsMissing", [](ContentCopy& c, auto&) { c.remove("Mode1_Level.plist"); },
+             "Mode1_Level.plist (missing)", ""},
+        Case{"MapPositionsCutShort",
+             [](ContentCopy& c, auto&) {
+                 // The first 300 bytes, as a copy that stopped early leaves it.
+                 std::ifstream in(std::string(ORCHARD_BUILD_DIR) + "/content/Mode1_Level.plist");
+                 std::string head(300, '\0');
+                 in.read(head.data(), 300);
+                 c.write("Mode1_Level.plist", head);
+             },
+             "Mode1_Level.plist (cannot be read as a map positions file)", ""},
+        Case{"MapPositionsWithoutCentres",
+             [](ContentCopy& c, auto&) {
+                 c.write("Mode1_Level.plist", "<plist><dict><key>PositionList</key>"
+                                              "<array><string></string></array></dict></plist>");
+             },
+             "Mode1_Level.plist (holds no level positions)", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

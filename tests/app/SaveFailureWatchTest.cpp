@@ -5,6 +5,7 @@
 #include "app/SaveFailureWatch.h"
 #include "app/SaveFailedNotice.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/DialogLayer.h"
 #include "record/GlobalData.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -15,6 +16,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -78,6 +81,30 @@ TEST(SaveFailureWatchTest, APlayerIsToldOnceAndTheChangesLandWhenTheLockGoes) {
     h.runner().advanceSeconds(SaveFailureWatch::kRetrySec + SaveFailureWatch::kCheckSec);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(testsupport::valueInStoreFile(file, "m_iQianBi"), 55);
+}
+
+// The file system turning read-only (or full) in the middle of a session,
+// through the store's fault seam: told at once with the system's reason.
+TEST(SaveFailureWatchTest, AFileSystemTurnedReadOnlyMidSessionIsToldWithItsReason) {
+    for (const int fault : {EROFS, ENOSPC}) {
+        SCOPED_TRACE(std::strerror(fault));
+        testsupport::TempFolder folder;
+        const std::string file = folder.file(grove::SettingsStore::kFileName);
+        apptest::GameHarness h(folder.path.string());
+        h.launchToMenu();
+        testing::internal::CaptureStderr();
+        grove::SettingsStore::failWritesForTesting(fault, true);
+        GlobalData::instance()->setTotalCoin(50);
+        h.runner().advanceSeconds(SaveFailureWatch::kCheckSec * 2);
+        EXPECT_EQ(noticesOpen(h), 1);
+        auto* notice = dynamic_cast<SaveFailedNotice*>(grove::DialogLayer::topDialog());
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->getReason(), std::strerror(fault));
+        grove::SettingsStore::failWritesForTesting(0, false);
+        h.runner().advanceSeconds(SaveFailureWatch::kRetrySec + SaveFailureWatch::kCheckSec);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testsupport::valueInStoreFile(file, "m_iQianBi"), 50);
+    }
 }
 
 TEST(SaveFailureWatchTest, ANoticeTakenAwayByAScreenChangeShowsAgainOnTheNextScreen) {

@@ -1,4 +1,5 @@
 #include "board/LevelFile.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PlistCache.h"
 #include "tests/support/TempFolder.h"
 
@@ -149,7 +150,10 @@ TEST(LevelFileRead, BrokenFilesGiveClearErrorsNotCrashes) {
          levelFile({with({{"LineData", "0,39,652,1,0,72,39,600,1,0"}})}),
          0,
          {"tuple 2 (cell 72): cell outside 0-71"}},
-        {"a part tuple", levelFile({with({{"LineData", "0,39,652,1,0,1,97"}})}), 0, {"7 numbers"}},
+        {"a LineData too long for any board",
+         levelFile({with({{"LineData", std::string(70000, '1')}})}),
+         0,
+         {"\"LineData\" is 70000 bytes long"}},
         {"no cell", levelFile({with({{"LineData", ""}})}), 0, {"lays no cell"}},
         {"negative index", levelFile({kRequired}), -1, {"level 0", "no such level"}},
         {"no LevelDataList", grove::PlistValue::dict(), 0, {"level 1", "\"LevelDataList\""}},
@@ -194,6 +198,89 @@ TEST(LevelFileRead, StartsShareOneParseUntilTheFileChanges) {
     const auto gone = LevelFile::readLevel(path, 0);
     EXPECT_FALSE(gone.ok);
     EXPECT_NE(gone.error.find("cannot read"), std::string::npos) << gone.error;
+}
+
+} // namespace
+
+namespace {
+
+// Values that are not plain whole numbers: the level loads as it always has,
+// with one warning naming the file, the level and the key.
+struct OddValue {
+    const char* key;
+    const char* text;
+    const char* says; // what the warning holds besides file, level and key
+};
+
+TEST(LevelFileRead, NumbersThatDoNotParseWarnNamingFileLevelAndKey) {
+    const OddValue cases[] = {
+        {"Moves", "NaN", "'NaN' is not a whole number; read as 0"},
+        {"Moves", "", "'' is not a whole number; read as 0"},
+        {"Moves", "1e308", "'1e308' is not a whole number; read as 1"},
+        {"Bomb", "inf", "'inf' is not a whole number; read as 0"},
+        {"FruitLock", "12abc", "'12abc' is not a whole number; read as 12"},
+        {"Scores", "100,2e9,300", "'2e9' is not a whole number; read as 2"},
+        {"NumOfEnergy", "1,abc", "'abc' is not a whole number; read as 0"},
+    };
+    for (const OddValue& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        std::vector<std::string> warnings;
+        grove::setWarningObserver([&](const std::string& w) { warnings.push_back(w); });
+        const auto read = LevelFile::readLevel(levelFile({kRequired, with({{c.key, c.text}})}), 1,
+                                               "levels.plist");
+        grove::setWarningObserver({});
+        EXPECT_TRUE(read.ok) << read.error;
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("levels.plist: level 2: \"" + std::string(c.key) + "\"", 0), 0u)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+    }
+    // Plain numbers, signs, spaces and the lists' empty pieces say nothing.
+    std::vector<std::string> warnings;
+    grove::setWarningObserver([&](const std::string& w) { warnings.push_back(w); });
+    const auto read = LevelFile::readLevel(
+        levelFile({with({{"Moves", " +25"}, {"Tips", "3,,5,"}, {"Bomb", "-0"}})}), 0, "l.plist");
+    grove::setWarningObserver({});
+    EXPECT_TRUE(read.ok);
+    EXPECT_EQ(read.level.moves, 25);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST(LevelFileRead, AnEnergyListNamingNoFruitIsLeftToTheBoardsChoice) {
+    for (const char* text : {"NaN", "-0", "", "0,20"}) {
+        SCOPED_TRACE(text);
+        std::vector<std::string> warnings;
+        grove::setWarningObserver([&](const std::string& w) { warnings.push_back(w); });
+        const auto read =
+            LevelFile::readLevel(levelFile({with({{"NumOfEnergy", text}})}), 0, "levels.plist");
+        grove::setWarningObserver({});
+        ASSERT_TRUE(read.ok);
+        EXPECT_FALSE(read.level.hasEnergyList) << "the board draws a kind it can show";
+        EXPECT_TRUE(read.level.energyList.empty());
+        ASSERT_FALSE(warnings.empty());
+        EXPECT_NE(warnings.back().find("levels.plist: level 1: \"NumOfEnergy\""), std::string::npos)
+            << warnings.back();
+    }
+}
+
+TEST(LevelFileRead, APartTupleIsDroppedAndTheWholeOnesLaidWithOneWarning) {
+    // 37 numbers: seven cells and two left over.
+    std::string line;
+    for (int cell = 0; cell < 7; ++cell)
+        line += std::to_string(cell) + ",39,652,1,0,";
+    line += "7,97";
+    std::vector<std::string> warnings;
+    grove::setWarningObserver([&](const std::string& w) { warnings.push_back(w); });
+    const auto read =
+        LevelFile::readLevel(levelFile({with({{"LineData", line}})}), 0, "levels.plist");
+    grove::setWarningObserver({});
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.level.cellCount(), 7);
+    EXPECT_EQ(read.level.lineData.size(), 35u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("levels.plist: level 1: \"LineData\" has 37 numbers"),
+              std::string::npos)
+        << warnings[0];
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "tests/level/LevelDialogTestSupport.h"
 #include "tests/support/KilledChild.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -303,6 +305,39 @@ TEST(ResultScreen, FreeCoinsFlyIntoThePurseOnePieceAtATimeEachSaved) {
     if (!free.is_null()) {
         EXPECT_EQ(free["enabled"], false);
     }
+}
+
+// Replay tapped two frames after free coins, while the video plays (on a
+// phone it covers the screen): the screen stays, and the reward dialog that
+// follows opens over it, never as a button left behind on the next screen.
+TEST(ResultScreen, ReplayWhileTheVideoPlaysLeavesNoRewardButtonBehind) {
+    LevelHarness h(levels(1), 7, {{"m_iQianBi", 11}});
+    h.service("video-ready", "1");
+    h.service("video-result", "1");
+    h.open(0);
+    h.win(1);
+    h.runner().advanceSeconds(kShownSec);
+    ASSERT_TRUE(h.press("End_GetFreeCoin_FreeBtn_0.png"));
+    h.runner().advanceFrames(2);
+    ASSERT_TRUE(h.press("OG_Win_ReplayBtn_1.png"));
+    for (int frame = 0; frame < 60; ++frame) {
+        h.runner().advanceFrames(1);
+        const nlohmann::json d = h.dump();
+        for (const auto& button : d["buttons"]) {
+            if (button["owner"] != "WatchVideoDoubleLayer") continue;
+            const auto& open = d["dialogs"];
+            const bool opened =
+                std::find(open.begin(), open.end(), "WatchVideoDoubleLayer") != open.end();
+            ASSERT_TRUE(opened) << "frame " << frame << ": " << button["name"]
+                                << " without its dialog, dialogs " << open;
+        }
+    }
+    EXPECT_EQ(h.dialogs(), (Names{"CompleteGameLayer", "WatchVideoDoubleLayer"}));
+    // The reward is still there to take.
+    h.runner().advanceSeconds(0.8);
+    ASSERT_TRUE(h.press("LuckyBonus_GotBtn_0.png"));
+    h.runner().advanceSeconds(6);
+    EXPECT_GT(h.stored("m_iQianBi"), 11);
 }
 
 TEST(ResultScreen, AVideoClosedEarlyGivesNothingAndLeavesTheButtonOff) {

@@ -421,9 +421,8 @@ TEST_F(LevelChooseLayerTest, OneFreeSpinPerCalendarDay) {
 TEST_F(LevelChooseLayerTest, RefusedLevelShowsANoticeOnTheMap) {
     const std::string path = std::string(ORCHARD_TEST_FIXTURES) + "/levels/refused.plist";
     const char* reasons[] = {"level 1: \"LineData\" tuple 2 (cell 0): the cell is laid twice",
-                             "level 2: \"LineData\" tuple 3 (cell 72): cell outside 0-71",
-                             "level 3: \"LineData\" has 7 numbers"};
-    for (int level = 1; level <= 3; ++level) {
+                             "level 2: \"LineData\" tuple 3 (cell 72): cell outside 0-71"};
+    for (int level = 1; level <= 2; ++level) {
         SCOPED_TRACE(level);
         harness_.reset();
         grove::HarnessOptions options;

@@ -60,15 +60,17 @@ TEST_F(GlobalDataTest, StoredValuesOutOfRangeAreRepairedOnRead) {
     struct Case {
         const char* key;
         const char* sqlValue;
-        int repaired; // -1: the value is in range and left alone
+        int repaired; // -1: the value is in range and left alone; -2: no number
     };
     const Case cases[] = {
         {"Mode1_Level", "0", 1},
         {"Mode1_Level", "-1", 1},
         {"Mode1_Level", "-2147483648", 1},
-        {"Mode1_Level", "'many'", 1},
-        {"Mode1_Level", "NULL", 1},
-        {"Mode1_Level", "x'0102'", 1},
+        // Not numbers: the store names them and the record starts from its default.
+        {"Mode1_Level", "'many'", -2},
+        {"Mode1_Level", "'12abc'", -2},
+        {"Mode1_Level", "NULL", -2},
+        {"Mode1_Level", "x'0102'", -2},
         {"Mode1_Level", "401", 400},
         {"Mode1_Level", "2147483647", 400},
         {"Mode1_Level", "'37'", -1},
@@ -95,17 +97,21 @@ TEST_F(GlobalDataTest, StoredValuesOutOfRangeAreRepairedOnRead) {
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
 
+        std::vector<std::string> warnings;
+        grove::setWarningObserver([&](const std::string& w) { warnings.push_back(w); });
         grove::SettingsStore damaged;
         ASSERT_TRUE(damaged.open(folder.path.string()));
         grove::SettingsStore::setInstance(&damaged);
-        std::vector<std::string> warnings;
-        grove::setWarningObserver([&](const std::string& w) { warnings.push_back(w); });
         gd->LoadPlayerData();
         gd->LoadPlayerData(); // the repaired value reads back quietly
         grove::setWarningObserver({});
-        if (c.repaired < 0) {
+        if (c.repaired == -1) {
             EXPECT_TRUE(warnings.empty());
             EXPECT_EQ(gd->record().unlockedLevels, 37);
+        } else if (c.repaired == -2) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("\"Mode1_Level\" holds"), std::string::npos) << warnings[0];
+            EXPECT_EQ(gd->record().unlockedLevels, 1);
         } else {
             ASSERT_EQ(warnings.size(), 1u);
             EXPECT_NE(warnings[0].find(std::string("\"") + c.key + "\""), std::string::npos)

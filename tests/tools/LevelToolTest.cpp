@@ -122,6 +122,11 @@ TEST(LevelCheck, GameRefusesWithTheToolsMessage) {
         const std::string toolSays = LevelChecker::format(*first);
         EXPECT_EQ(toolSays.rfind(expected[index], 0), 0u) << toolSays;
         const auto read = LevelFile::readLevel(path, index);
+        // A part tuple the tool names; the game lays the whole ones (and warns).
+        if (index == 2) {
+            EXPECT_TRUE(read.ok) << read.error;
+            continue;
+        }
         EXPECT_FALSE(read.ok);
         EXPECT_EQ(read.error.rfind(path + ": " + toolSays, 0), 0u) << read.error;
     }

@@ -9,6 +9,7 @@
 #include "board/LevelFile.h"
 #include "engine/harness/HeadlessRunner.h"
 #include "engine/platform/Plist.h"
+#include "engine/platform/PlistCache.h"
 #include "record/GlobalData.h"
 
 #include <algorithm>
@@ -39,6 +40,9 @@ int fuzzOneLevelFile(const uint8_t* data, size_t size) {
         if (LevelFile::readLevel(load.root, i, "fuzz-levels.plist").ok) std::abort();
     if (playable < 0) return 0;
 
+    // The board reads the file through the cache kept by path, and every
+    // input has the same one.
+    grove::PlistCache::clear();
     grove::HarnessOptions options;
     options.seed = 1;
     options.levelsFile = fuzzsupport::writeInput("fuzz-levels.plist", data, size);

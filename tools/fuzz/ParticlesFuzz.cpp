@@ -13,6 +13,8 @@ int fuzzOneParticles(const uint8_t* data, size_t size) {
     // The embedded picture is cached under the description's name.
     grove::TextureCache::getInstance()->removeTextureForKey(
         "fuzz-particles.plist#textureImageData");
+    // Descriptions are kept by path, and every input has the same one.
+    grove::ParticleSystem::forgetDescriptions();
     fuzzsupport::writeInput("fuzz-particles.plist", data, size);
     grove::ParticleSystem::seedRandom(1);
     auto particles = grove::ParticleSystem::create("fuzz-particles.plist");
@@ -21,6 +23,7 @@ int fuzzOneParticles(const uint8_t* data, size_t size) {
         particles->update(0.1f);
     canvas.draw(*particles);
     particles->onExit();
+    grove::ParticleSystem::forgetDescriptions();
     grove::TextureCache::getInstance()->removeTextureForKey(
         "fuzz-particles.plist#textureImageData");
     return 0;

@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/HarnessGlue.h"
 #include "engine/harness/HeadlessRunner.h"
+#include "engine/platform/PlistCache.h"
 #include "engine/ui/PageView.h"
 #include "meta/LevelChooseLayer.h"
 #include "record/GlobalData.h"
@@ -22,6 +23,8 @@ int fuzzOnePositions(const uint8_t* data, size_t size) {
     GlobalData::instance()->LoadPlayerData();
     AppDelegate::registerScreens();
     orchard::installHarnessHooks(runner.hooks());
+    // Parsed files are kept by path, and every input has the same one.
+    grove::PlistCache::clear();
     LevelChooseLayer::setPositionFilePath(
         fuzzsupport::writeInput("fuzz-positions.plist", data, size));
     if (runner.gotoScreen("map").empty()) {

@@ -6,6 +6,7 @@
 #include "tools/fuzz/FuzzTargets.h"
 
 #include "engine/platform/Plist.h"
+#include "engine/platform/PlistCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 
@@ -16,6 +17,10 @@ int fuzzOneSheet(const uint8_t* data, size_t size) {
     fuzzsupport::Canvas canvas;
     grove::SpriteFrameCache* cache = grove::SpriteFrameCache::getInstance();
     cache->removeSpriteFrames();
+    // Parsed files are kept by path (every input has the same one) and only
+    // read again when the file looks changed: an input of the same size
+    // written within the clock's tick would look the same.
+    grove::PlistCache::clear();
     fuzzsupport::writeInput("fuzz-sheet.plist", data, size);
     cache->addSpriteFramesWithFile("fuzz-sheet.plist");
     // The frames' names as the description lists them (and their aliases).

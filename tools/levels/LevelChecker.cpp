@@ -337,6 +337,16 @@ std::vector<LevelChecker::Problem> LevelChecker::checkBoard(const grove::PlistVa
     // What the game itself refuses comes from the game's own checks.
     auto gameProblems = LevelValidator::checkBoard(dict, level);
     problems.insert(problems.end(), gameProblems.begin(), gameProblems.end());
+    // The game lays the whole tuples and ignores a remainder; a design has none.
+    if (const auto* value = dict.find("LineData");
+        value != nullptr &&
+        LevelFile::valueText(*value).size() <= LevelValidator::kMaxLineDataBytes) {
+        std::vector<int> numbers;
+        parseIntList(LevelFile::valueText(*value), numbers);
+        if (numbers.size() % 5 != 0)
+            problem("\"LineData\" has " + std::to_string(numbers.size()) +
+                    " numbers, not whole (cell, x, y, kind, layer) tuples");
+    }
     const auto list = [&](const char* key) {
         const auto* value = dict.find(key);
         if (value == nullptr) return std::vector<int>{};

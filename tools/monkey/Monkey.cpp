@@ -1,5 +1,8 @@
 #include "tools/monkey/Monkey.h"
 
+#include "board/PlayingGameScene.h"
+#include "tools/playtest/ChainPicker.h"
+
 #include "app/AppDelegate.h"
 #include "app/HarnessGlue.h"
 #include "engine/core/Log.h"
@@ -68,8 +71,10 @@ struct View {
     bool board = false;
     // The board with no dialog over it: the level is being played.
     bool playing = false;
+    bool settled = false;
     bool menu = false;
     int unlocked = 1;
+    nlohmann::json dialogs = nlohmann::json::array();
 
     explicit View(const nlohmann::json& dump) {
         buttons = dump.value("buttons", nlohmann::json::array());
@@ -81,9 +86,11 @@ struct View {
                     cells.push_back(
                         {c.value("cell", 0), c.value("kind", 0), c.value("item", std::string())});
         unlocked = dump.value("record", nlohmann::json::object()).value("unlockedLevels", 1);
-        const bool noDialog = dump.value("dialogs", nlohmann::json::array()).empty();
+        dialogs = dump.value("dialogs", nlohmann::json::array());
+        const bool noDialog = dialogs.empty();
         menu = dump.value("scene", nlohmann::json()) == "EntryGameLayer" && noDialog;
         playing = board && noDialog;
+        settled = board && b.value("boardSettled", 0) == 1 && b.value("boardBusy", 0) == 0;
     }
     const Cell* find(int cell) const {
         for (const Cell& c : cells)
@@ -99,7 +106,8 @@ bool isFruit(const View::Cell& c) {
 // Chooses events. Every choice comes from one generator seeded by the seed.
 class Chooser {
   public:
-    explicit Chooser(long seed) : rng_(static_cast<uint64_t>(seed) * 0x9E3779B97F4A7C15ull + 1) {}
+    Chooser(long seed, bool deep)
+        : rng_(static_cast<uint64_t>(seed) * 0x9E3779B97F4A7C15ull + 1), deep_(deep) {}
 
     int below(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
@@ -145,6 +153,8 @@ class Chooser {
     }
 
     std::vector<std::string> next(const View& view) {
+        if (deep_ && chance(0.8))
+            if (std::vector<std::string> lines = goDeeper(view); !lines.empty()) return lines;
         struct Option {
             int weight;
             std::vector<std::string> (Chooser::*make)(const View&);
@@ -317,6 +327,31 @@ class Chooser {
         return {std::string("service ") + a[0] + " " + a[1]};
     }
 
+    // The deep mode's events: play the level to its end with chains the
+    // board's rules allow, go on to the next level from the result screen,
+    // and jump along the map to the furthest open level. Empty: a random
+    // event instead (boosters, continues, every dialog).
+    std::vector<std::string> goDeeper(const View& view) {
+        if (view.playing && view.settled) {
+            if (const PlayingGameScene* board = PlayingGameScene::running()) {
+                const std::vector<int> chain = playtest::ChainPicker::pick(
+                    playtest::BoardSnapshot::of(*board), playtest::Policy::Target);
+                if (!chain.empty()) return {chainLine(chain)};
+            }
+            return {};
+        }
+        if (view.playing) return {waitLine(0.3)};
+        for (const char* name :
+             {"OG_Win_NextBtn_1.png", "OG_Select_PlayBtn_1.png", "OG_Win_ReplayBtn_1.png"})
+            for (const auto& b : view.buttons)
+                if (b.value("name", std::string()) == name && b.value("enabled", false))
+                    return {"tap " + point(int(b.value("x", 0.0)), int(b.value("y", 0.0)))};
+        const bool noDialog = view.dialogs.empty();
+        if (!view.board && noDialog && chance(0.5))
+            return {"goto level " + std::to_string(std::max(0, view.unlocked - 1))};
+        return {};
+    }
+
     std::vector<std::string> jump(const View& view) {
         const int roll = below(4);
         if (roll == 0) return {"goto menu"};
@@ -333,11 +368,26 @@ class Chooser {
     }
 
     std::mt19937_64 rng_;
+    bool deep_ = false;
     std::chrono::sys_days date_{};
     std::set<std::string> missing_;
 };
 
+void noteMechanics(MonkeyResult& result, const nlohmann::json& dump) {
+    const nlohmann::json& board = dump.value("board", nlohmann::json());
+    if (!board.is_object()) return;
+    result.deepestLevel = std::max(result.deepestLevel, board.value("level", 0) + 1);
+    for (const auto& c : board.value("cells", nlohmann::json::array())) {
+        const std::string item = c.value("item", std::string());
+        if (!item.empty() && item != "fruit" && item != "none") result.mechanicsSeen.insert(item);
+        for (const auto& mark : c.value("marks", nlohmann::json::array()))
+            if (mark.is_string() && mark != "chain")
+                result.mechanicsSeen.insert(mark.get<std::string>());
+    }
+}
+
 void noteReach(MonkeyResult& result, const nlohmann::json& dump) {
+    noteMechanics(result, dump);
     if (const auto& scene = dump.value("scene", nlohmann::json()); scene.is_string())
         result.screensSeen.insert(scene.get<std::string>());
     for (const auto& d : dump.value("dialogs", nlohmann::json::array()))
@@ -398,7 +448,7 @@ MonkeyResult Monkey::run(std::ostream& log) {
     grove::setLogQuiet(true);
     if (options_.noteOnCrash) installDeathNote();
 
-    Chooser chooser(options_.seed);
+    Chooser chooser(options_.seed, options_.deep);
     MonkeyInvariants progress;
     log << "monkey: seed " << seed << ", " << options_.events << " events, replay in "
         << result.replayShell << std::endl;
@@ -529,6 +579,9 @@ MonkeyResult Monkey::run(std::ostream& log) {
             << " level(s) won, " << result.mostUnlocked << " open at most\n"
             << "monkey: screens: " << listed(result.screensSeen) << "\n"
             << "monkey: dialogs: " << listed(result.dialogsSeen) << std::endl;
+        if (options_.deep)
+            log << "monkey: deepest level played: " << result.deepestLevel
+                << "; mechanics met: " << listed(result.mechanicsSeen) << std::endl;
         if (options_.keepFiles) {
             std::ofstream(out / ("monkey-seed" + seed + "-last.json"))
                 << result.lastDump.dump() << "\n";

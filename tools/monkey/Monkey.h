@@ -38,6 +38,10 @@ struct MonkeyOptions {
     std::string contentDir;
     // A progress line every this many events (0: none).
     long long progressEvery = 0;
+    // Deep play: mostly chains the board's rules allow (the playtest bot's
+    // choice), on to the next level from the result screen, jumps to the
+    // furthest open level; the random events stay in between.
+    bool deep = false;
     // Print the seed and the replay when the process dies of a signal or a
     // sanitizer report (installs process-wide handlers: for the tool only).
     bool noteOnCrash = false;
@@ -59,6 +63,10 @@ struct MonkeyResult {
     std::set<std::string> screensSeen, dialogsSeen;
     int levelsWon = 0;
     int mostUnlocked = 0;
+    // The highest level (as shown) a board was seen for, and the items and
+    // marks other than plain fruits met on boards.
+    int deepestLevel = 0;
+    std::set<std::string> mechanicsSeen;
 };
 
 class Monkey {

@@ -1,5 +1,5 @@
 // monkey: plays the game at random in the headless harness and checks it.
-//   monkey --seed S --events N [--out DIR] [--keep] [--content DIR] [--progress K]
+//   monkey --seed S --events N [--out DIR] [--keep] [--content DIR] [--progress K] [--deep]
 // Exit 0 when every check held, 1 on a failure (the seed and the replay
 // command are printed, the replay scripts left in DIR), 2 on a usage error.
 
@@ -15,7 +15,7 @@ namespace {
 int usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "monkey: " << problem << "\n";
     std::cerr << "usage: monkey --seed S --events N [--out DIR] [--keep] [--content DIR] "
-                 "[--progress K]\n";
+                 "[--progress K] [--deep]\n";
     return 2;
 }
 
@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--keep") {
             options.keepFiles = true;
+            continue;
+        }
+        if (arg == "--deep") {
+            options.deep = true;
             continue;
         }
         if (arg != "--seed" && arg != "--events" && arg != "--out" && arg != "--content" &&

@@ -77,7 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"shot out.txt\n", "line 1: shot: the file name must end in .png"},
         BadScript{"shot /proc/orchard/x.png\n", "line 1: shot: cannot write"},
         BadScript{"dump extra\n", "line 1: dump: takes no arguments"},
-        BadScript{"wait 0.5\nquit now\n", "line 2: quit: takes no arguments"}));
+        BadScript{"wait 0.5\nquit now\n", "line 2: quit: takes no arguments"},
+        // Bytes a terminal would act on, or that are no text at all, are shown
+        // escaped; UTF-8 text stays as it is.
+        BadScript{"ju\amp\x1b[2J\n", "line 1: unknown command 'ju\\x07mp\\x1B[2J'"},
+        BadScript{"\xff\xfe\x80 1\n", "line 1: unknown command '\\xFF\\xFE\\x80'"},
+        BadScript{"spr\xc3\xbcnge\n", "line 1: unknown command 'spr\xc3\xbcnge'"},
+        BadScript{"store k \x01\n", "line 1: store: value of 'k' must be a whole number (32-bit), "
+                                    "got '\\x01'"}));
+
+TEST(ScriptRun, ANulInABadLineIsShownEscaped) {
+    TempDir dir;
+    const RunResult run = runScript(dir, std::string("bo\0gus\n", 7));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(lastLine(run.err), "line 1: unknown command 'bo\\x00gus'") << run.err;
+}
 
 TEST(ScriptRun, StopsAtTheBadLineAfterRunningTheLinesBefore) {
     TempDir dir;

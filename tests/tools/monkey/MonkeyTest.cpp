@@ -182,3 +182,33 @@ TEST(Monkey, ARunIsCleanAndItsScriptsReplayToTheSameState) {
 }
 
 } // namespace
+
+namespace {
+
+// The deep mode plays levels to their ends: from a first start it wins level
+// after level, and its scripts still replay to the state it judged.
+TEST(Monkey, TheDeepModeWinsLevelAfterLevelFromAFirstStart) {
+    testsupport::TempFolder folder;
+    orchard::MonkeyOptions options;
+    options.seed = 4; // a first start at level 1
+    options.events = 1500;
+    options.deep = true;
+    options.outDir = folder.path.string();
+    options.keepFiles = true;
+    std::ostringstream log;
+    const orchard::MonkeyResult result = orchard::Monkey(options).run(log);
+    ASSERT_TRUE(result.ok) << log.str();
+    EXPECT_GE(result.levelsWon, 4) << log.str();
+    EXPECT_GE(result.deepestLevel, result.levelsWon);
+    EXPECT_TRUE(result.mechanicsSeen.count("h") || result.mechanicsSeen.count("v"));
+    EXPECT_NE(log.str().find("deepest level played"), std::string::npos);
+
+    const std::string printed = output("sh '" + result.replayShell + "' 2>/dev/null");
+    const size_t lastLine = printed.rfind('\n', printed.size() - 2);
+    const nlohmann::json replayed = nlohmann::json::parse(
+        printed.substr(lastLine == std::string::npos ? 0 : lastLine + 1), nullptr, false);
+    ASSERT_TRUE(replayed.is_object());
+    EXPECT_EQ(replayed["record"], result.lastDump["record"]);
+}
+
+} // namespace
