@@ -35,12 +35,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setBackdrop("OG_Main_Bg.png");
     GlobalData::instance()->setStarUpload(
         [](int totalStars) { OrchardGlow_NewSdk::GoogleUploadLB(totalStars, 0); });
-    GlobalData::instance()->LoadPlayerData();
+    GlobalData::instance()->loadPlayerData();
     // Volumes asked for on the command line become the stored setting.
     const grove::HarnessOptions& launched = grove::HarnessOptions::launched();
-    if (launched.musicVolume) MusicPlayManager::instance()->SetMusicVolume(*launched.musicVolume);
+    if (launched.musicVolume) MusicPlayManager::instance()->setMusicVolume(*launched.musicVolume);
     if (launched.effectsVolume)
-        MusicPlayManager::instance()->SetEffectsVolume(*launched.effectsVolume);
+        MusicPlayManager::instance()->setEffectsVolume(*launched.effectsVolume);
     LanguageChoice::applyAtLaunch(*GlobalData::instance(), launched.language,
                                   [](const char* name) { return std::getenv(name); });
     director->setDisplayStats(false);
@@ -55,11 +55,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     grove::Director::getInstance()->stopAnimation();
-    MusicPlayManager::instance()->PauseCurrentBgMusic();
-    MusicPlayManager::instance()->StopAllEffect();
+    MusicPlayManager::instance()->pauseCurrentBgMusic();
+    MusicPlayManager::instance()->stopAllEffect();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     grove::Director::getInstance()->startAnimation();
-    MusicPlayManager::instance()->ResumCurrentBgMusic();
+    MusicPlayManager::instance()->resumeCurrentBgMusic();
 }

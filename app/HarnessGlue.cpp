@@ -94,7 +94,7 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
 
 void installVolumeKeys(grove::HarnessHooks& hooks) {
     hooks.keyDown = [](const std::string& key) {
-        return MusicPlayManager::instance()->HandleVolumeKey(key);
+        return MusicPlayManager::instance()->handleVolumeKey(key);
     };
 }
 

@@ -14,7 +14,7 @@ class GlobalData;
 
 class LanguageChoice {
   public:
-    // After LoadPlayerData. `option` is --language ("" when not given);
+    // After loadPlayerData. `option` is --language ("" when not given);
     // `lookup` reads an environment variable (nullptr when unset). A number
     // that is not whole is left to the option parser; here it is ignored.
     static void applyAtLaunch(GlobalData& record, const std::string& option,

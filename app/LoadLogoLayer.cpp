@@ -25,7 +25,7 @@ bool LoadLogoLayer::init() {
         ArmatureSets::registerSet(set);
     const std::vector<StartupContent::Problem> problems = StartupContent::check();
     if (!problems.empty()) showContentProblems(problems);
-    scheduleOnce([this](float dt) { TansToNextScene(dt); }, kShowSec, "TansToNextScene");
+    scheduleOnce([this](float dt) { goToNextScene(dt); }, kShowSec, "TansToNextScene");
     return true;
 }
 
@@ -48,13 +48,13 @@ void LoadLogoLayer::showContentProblems(const std::vector<StartupContent::Proble
     auto notice = ContentErrorNotice::create(problems);
     notice->setOnClose([this](int) {
         contentNotice_ = nullptr;
-        if (handOverDue_) TansToNextScene(0);
+        if (handOverDue_) goToNextScene(0);
     });
     notice->openIn(this, 10);
     contentNotice_ = notice.get();
 }
 
-void LoadLogoLayer::TansToNextScene(float) {
+void LoadLogoLayer::goToNextScene(float) {
     // The player reads the notice first; closing it brings the hand-over.
     if (contentNotice_) {
         handOverDue_ = true;

@@ -26,7 +26,7 @@ class LoadLogoLayer : public grove::Layer {
     void onEnter() override;
     void onExit() override;
     // Timer: replaces the logo scene with the main menu.
-    void TansToNextScene(float dtSec);
+    void goToNextScene(float dtSec);
 
   private:
     LoadLogoLayer() = default;

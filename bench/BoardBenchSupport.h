@@ -49,7 +49,7 @@ struct BoardSession {
     grove::HeadlessRunner runner;
     BoardSession(const std::string& levels, long seed) : runner(options(levels, seed)) {
         grove::setLogQuiet(true);
-        GlobalData::instance()->LoadPlayerData();
+        GlobalData::instance()->loadPlayerData();
         orchard::installBoardHooks(runner.hooks());
     }
     static grove::HarnessOptions options(const std::string& levels, long seed) {

@@ -132,7 +132,7 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
             {"levelKinds", board.model().levelKinds()},
             {"boardOffsetX", BoardProbe(board).boardOffsetX()},
             {"boardOffsetY", BoardProbe(board).boardOffsetY()},
-            {"relifeTime", BoardProbe(board).relifeTime()},
+            {"relifeTime", BoardProbe(board).continueTier()},
             {"moveOutRecheck", BoardProbe(board).moveOutRecheck()},
             {"scoreBar", scoreBar},
             {"starMarks", starMarks},
@@ -147,7 +147,7 @@ void installBoardHooks(HarnessHooks& hooks) {
         if (target != "level") return previous ? previous(target, level) : false;
         if (level < 0) return false;
         GlobalData* record = GlobalData::instance();
-        const int before = record->GetCurrentLevel();
+        const int before = record->getCurrentLevel();
         record->setCurrentLevel(level);
         auto scene = PlayingGameScene::scene();
         Director* director = Director::getInstance();

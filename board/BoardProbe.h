@@ -63,7 +63,7 @@ class BoardProbe {
 
     // The end check, continues, rockets, refill.
     int moveOutRecheck() const { return board_.moveOutRecheck_; }
-    int relifeTime() const { return board_.relifeTime_; }
+    int continueTier() const { return board_.continueTier_; }
     int rocketsFired() const { return board_.rocketsFired_; }
     int keyColumn() const { return board_.keyColumn_; }
     int gameMode() const { return board_.gameMode_; }

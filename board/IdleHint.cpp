@@ -14,7 +14,7 @@ bool IdleHint::mayCount(const PlayingGameScene& board) const {
     if (BoardProbe(board).tipPicture() || BoardProbe(board).tipFinger() ||
         BoardProbe(board).tipsLeft() > 0)
         return false;
-    if (!GlobalData::instance()->GetIdleHintFlag()) return false;
+    if (!GlobalData::instance()->getIdleHintFlag()) return false;
     return board.isTouchEnabled() && !board.fingerDown() && board.model().boardSettled() &&
            !board.model().boardBusy() && board.model().pendingFlights() == 0 &&
            !board.moveEndPending() && !board.model().gameOver() && !board.model().levelWon() &&

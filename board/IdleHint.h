@@ -14,7 +14,7 @@
 //   gives each fruit its scale back.
 // - Never on the first level (its tutorial) nor while a tutorial tip is up or
 //   still to come; never with the player's switch off
-//   (GlobalData::GetIdleHintFlag, read at every look so it acts at once).
+//   (GlobalData::getIdleHintFlag, read at every look so it acts at once).
 //
 // Owned by the board, which calls tick() every frame of play, touched() on
 // every finger down and stop() when its touch goes off. Main thread only.

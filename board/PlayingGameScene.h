@@ -345,7 +345,7 @@ class PlayingGameScene : public grove::Layer {
     std::array<int, 3> toolCounts_{};
     grove::Node* toolShade_ = nullptr;
     int armedTool_ = 0;
-    int relifeTime_ = -1;
+    int continueTier_ = -1;
 
     // Targets and progress.
     ScoreBar scoreBar_;

@@ -51,9 +51,9 @@ void PlayingGameScene::offerContinue(float) {
     // The spreading-cube failure is offered the video every time; the
     // other failures only before any coin continue.
     GlobalData* record = GlobalData::instance();
-    bool offerVideo = record->GetFailType() == 2;
-    if (!offerVideo && relifeTime_ == -1) {
-        relifeTime_ = 0;
+    bool offerVideo = record->getFailType() == 2;
+    if (!offerVideo && continueTier_ == -1) {
+        continueTier_ = 0;
         offerVideo = true;
     }
     if (offerVideo && OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
@@ -61,7 +61,7 @@ void PlayingGameScene::offerContinue(float) {
         offer->setOnClose([this](int result) {
             if (result == WatchAdLayer::kWatched)
                 startContinue();
-            else if (GlobalData::instance()->GetFailType() == 2)
+            else if (GlobalData::instance()->getFailType() == 2)
                 endLevelLost(0);
             else
                 offerContinue(0);
@@ -72,12 +72,12 @@ void PlayingGameScene::offerContinue(float) {
     }
 
     // The coin continue, one tier dearer each time; past the last, the level is lost.
-    if (relifeTime_ < 0 || relifeTime_ > 99) {
+    if (continueTier_ < 0 || continueTier_ > 99) {
         endLevelLost(0);
         return;
     }
-    relifeTime_ = std::min(relifeTime_ + 1, kTopTier);
-    record->setRelifeTime(relifeTime_);
+    continueTier_ = std::min(continueTier_ + 1, kTopTier);
+    record->setContinueTier(continueTier_);
     auto offer = RelifeTimeLayer::create();
     offer->setOnPaid([this] { saveContinueGrant(); });
     offer->setOnClose([this](int result) {
@@ -92,14 +92,14 @@ void PlayingGameScene::offerContinue(float) {
 
 void PlayingGameScene::endLevelLost(float) {
     GlobalData* record = GlobalData::instance();
-    record->SetPlayChance(0);
-    record->SetStarOfLevel(0);
+    record->setPlayChance(0);
+    record->setStarOfLevel(0);
     openResultScreen(0);
 }
 
 void PlayingGameScene::startContinue() {
     // Praise for the continue.
-    MusicPlayManager::instance()->PlaySoundEffect("Music/Cool.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/Cool.mp3");
     auto words = BoardEffects::createArmature("dh_ziti");
     words->setPosition(240, 510);
     addChild(words, 4);
@@ -110,17 +110,17 @@ void PlayingGameScene::startContinue() {
 
     // The grant: a new cube for the cube failure, else the tier's moves, line fruit and boosters.
     GlobalData* record = GlobalData::instance();
-    if (record->GetFailType() == 2) {
+    if (record->getFailType() == 2) {
         spreadCubeOnContinue();
         if (toolMenu_) toolMenu_->setEnabled(true);
     } else {
-        const int tier = std::clamp(relifeTime_, 0, kTopTier);
+        const int tier = std::clamp(continueTier_, 0, kTopTier);
         const TierGrant& grant = kTierGrants[tier];
         int moves = grant.moves;
-        if (tier == 0 && record->GetFailType() == 1) moves = 3;
+        if (tier == 0 && record->getFailType() == 1) moves = 3;
         if (moves > 0) {
             model_.setMovesLeft(model_.movesLeft() + moves);
-            if (statusPanel_) statusPanel_->UpdateLimitMove(moves);
+            if (statusPanel_) statusPanel_->updateLimitMove(moves);
         }
         if (grant.lineFruit) {
             const int cell = lineFruitTarget();
@@ -145,7 +145,7 @@ void PlayingGameScene::startContinue() {
             // any other way saves it here.
             if (!continueGrantSaved_) saveContinueGrant();
             toolCounts_[booster - 1] = record->getToolNum(booster);
-            if (statusPanel_) statusPanel_->UpdateToolUsedNum(booster, 0);
+            if (statusPanel_) statusPanel_->updateToolUsedNum(booster, 0);
         }
     }
     continueGrantSaved_ = false;
@@ -168,8 +168,8 @@ void PlayingGameScene::startContinue() {
 void PlayingGameScene::saveContinueGrant() {
     // The spreading-cube continue puts a cube back and grants no boosters.
     GlobalData* record = GlobalData::instance();
-    const TierGrant& grant = kTierGrants[std::clamp(relifeTime_, 0, kTopTier)];
-    if (grant.booster > 0 && record->GetFailType() != 2)
+    const TierGrant& grant = kTierGrants[std::clamp(continueTier_, 0, kTopTier)];
+    if (grant.booster > 0 && record->getFailType() != 2)
         record->setToolNum(grant.booster, record->getToolNum(grant.booster) + 2);
     continueGrantSaved_ = true;
 }
@@ -177,7 +177,7 @@ void PlayingGameScene::saveContinueGrant() {
 void PlayingGameScene::openResultScreen(float) {
     // The best model_.score() and the result screen's progress are one save.
     GlobalData::SaveStep step;
-    GlobalData::instance()->SetLevelScore(model_.score());
+    GlobalData::instance()->setLevelScore(model_.score());
     // Over the board, on the board's own scene, so that the board's touch
     // stays off below it until a button replaces the scene.
     Node* scene = getParent();

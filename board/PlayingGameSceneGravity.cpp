@@ -176,7 +176,7 @@ void PlayingGameScene::createNewFruit(int cell, int from) {
 }
 
 void PlayingGameScene::dropItemInto(Node* sprite, int cell, int) {
-    MusicPlayManager::instance()->PlaySoundEffect("Music/FruitDropdown.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/FruitDropdown.mp3");
     sprite->stopActionByTag(tag(ActionTag::Fall));
     sprite->setTag(cell);
     const float x = static_cast<float>(model_.cell(cell).x),
@@ -273,7 +273,7 @@ void PlayingGameScene::checkPossibleMoves(float) {
 }
 
 void PlayingGameScene::reorderBoard() {
-    MusicPlayManager::instance()->PlaySoundEffect("Music/Reorder.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/Reorder.mp3");
     const std::string caption = userLanguage_ >= 1 && userLanguage_ <= 9
                                     ? formatName("L%d_ReOrderFruitsTxt.png", userLanguage_)
                                     : std::string("ReOrderFruitsTxt.png");

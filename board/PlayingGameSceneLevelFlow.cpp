@@ -56,7 +56,7 @@ void PlayingGameScene::popTargetIcons() {
         icon->setScale(0.9f);
         icon->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 0.9f)));
     }
-    if (statusPanel_) statusPanel_->TargetNumShowOut();
+    if (statusPanel_) statusPanel_->targetNumShowOut();
 }
 
 void PlayingGameScene::startPlay() {
@@ -72,10 +72,10 @@ void PlayingGameScene::startPlay() {
     // The first tutorial tip.
     if (tutorial_.tipsLeft() > 0) showTip(1);
     // The start gift: three more moves, or a line fruit.
-    const int gift = GlobalData::instance()->GetGiftType();
+    const int gift = GlobalData::instance()->getGiftType();
     if (gift == 0) {
         model_.setMovesLeft(model_.movesLeft() + 3);
-        if (statusPanel_) statusPanel_->UpdateLimitMove(3);
+        if (statusPanel_) statusPanel_->updateLimitMove(3);
     } else if (gift == 1 || gift == 2) {
         int cell = lineFruitTarget();
         if (!isCell(cell) || !model_.cell(cell).sprite) cell = lineFruitTarget();
@@ -96,7 +96,7 @@ void PlayingGameScene::showFewMovesWarning(float) {
     // The first five levels are short enough without it; one warning on
     // screen at a time.
     if (model_.levelWon() || currentLevel_ <= 4 || getChildByTag(tag(BoardTag::Warning))) return;
-    MusicPlayManager::instance()->PlaySoundEffect("Music/MoveLeft.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/MoveLeft.mp3");
     auto warning = Sprite::createWithSpriteFrameName("ThreeMoveLeft.png");
     const float w = warning->getContentSize().width;
     warning->setPosition(480 + w / 2 + 10, 520);
@@ -108,7 +108,7 @@ void PlayingGameScene::showFewMovesWarning(float) {
 
 void PlayingGameScene::showLevelComplete(float) {
     // Its sound.
-    MusicPlayManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/TargetComplete.mp3");
     // The banner.
     auto banner = Sprite::create("levelComplete.png");
     addChild(banner, 4);
@@ -127,14 +127,14 @@ void PlayingGameScene::showLevelComplete(float) {
 void PlayingGameScene::startBonusPhase(float) {
     MusicPlayManager* music = MusicPlayManager::instance();
     // Its sound.
-    music->PlaySoundEffect("Music/BlastTime.mp3");
+    music->playSoundEffect("Music/BlastTime.mp3");
     // A few moves go without the show.
     if (model_.movesLeft() <= 3) {
         scheduleOnce([this](float dt) { startBonusBursts(dt); }, 0.5f, "BlastTimeBow");
         return;
     }
     // The banner and fireworks while the phase runs.
-    music->PlaySoundEffect("Music/WowAwesome.mp3");
+    music->playSoundEffect("Music/WowAwesome.mp3");
     auto banner = Sprite::createWithSpriteFrameName("OG_Game_BlastTime.png");
     addChild(banner, 4);
     runBannerPath(banner, 1.5f, 0.2f);
@@ -146,7 +146,7 @@ void PlayingGameScene::startBonusPhase(float) {
 }
 
 void PlayingGameScene::bonusFirework(float) {
-    MusicPlayManager::instance()->PlaySoundEffect("Music/Fireworks.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/Fireworks.mp3");
     const long a = Random::next();
     const long b = Random::next();
     const long c = Random::next();
@@ -193,7 +193,7 @@ void PlayingGameScene::bonusPhaseStep(float) {
     if (model_.movesLeft() > 0) {
         const int k = std::min(model_.movesLeft(), 3);
         model_.setMovesLeft(model_.movesLeft() - k);
-        if (statusPanel_) statusPanel_->UpdateLimitMove(-k);
+        if (statusPanel_) statusPanel_->updateLimitMove(-k);
         for (int i = 0; i < k; ++i) {
             const int cell = lineFruitTarget();
             if (!isCell(cell) || !model_.cell(cell).sprite) continue;
@@ -225,11 +225,11 @@ void PlayingGameScene::bonusPhaseStep(float) {
 
 void PlayingGameScene::endLevelWon(float) {
     GlobalData* record = GlobalData::instance();
-    record->SetPlayChance(3);
+    record->setPlayChance(3);
     // The bar lags the score (it may still be filling after the bonus
     // phase): it completes now, so the stars kept are those the model_.score() earned.
     scoreBar_.fillToScore(model_);
-    record->SetStarOfLevel(model_.starCount());
+    record->setStarOfLevel(model_.starCount());
     openResultScreen(0);
 }
 
@@ -237,6 +237,6 @@ void PlayingGameScene::showOutOfMoves(float) {
     auto banner = Sprite::createWithSpriteFrameName("outofmove.png");
     addChild(banner, 3);
     runBannerPath(banner, 1.0f, 0.3f);
-    GlobalData::instance()->SetFailType(1);
+    GlobalData::instance()->setFailType(1);
     scheduleOnce([this](float dt) { offerContinue(dt); }, 2.5f, "MovesZeroToOver");
 }

@@ -259,7 +259,7 @@ bool PlayingGameScene::addToChain(int cell) {
                 addChild(spinner, -2);
                 spinner->runAction(RepeatForever::create(RotateBy::create(0.6f, -180)));
                 redSpinner_ = spinner;
-                MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Select.mp3");
+                MusicPlayManager::instance()->playSoundEffect("Music/Red_Select.mp3");
             } else {
                 redSpinner_->setPosition(pos);
             }
@@ -268,7 +268,7 @@ bool PlayingGameScene::addToChain(int cell) {
 
         int step = model_.chainCount() - 1;
         if (step > 11) step %= 12;
-        MusicPlayManager::instance()->PlayFruitLineEffect(step);
+        MusicPlayManager::instance()->playFruitLineEffect(step);
 
         const bool bee = isBee(fruit);
         const bool bomb = fruit->getChildByTag(tag(ItemTag::BombNumber)) != nullptr;

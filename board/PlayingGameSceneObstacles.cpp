@@ -93,7 +93,7 @@ void PlayingGameScene::hitObstacle(int cell) {
     RefPtr<Node> keep(block);
 
     // Debris, marking the cell as hit until it ends.
-    MusicPlayManager::instance()->PlaySoundEffect("Music/StonePiece.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/StonePiece.mp3");
     auto debris = BoardEffects::createParticle(debrisOf(kind), true);
     debris->setPosition(block->getPosition());
     addChild(debris, -1, boardTag(BoardTag::BreakEffectBase, cell));
@@ -267,7 +267,7 @@ void PlayingGameScene::launchBee(Vec2 point, int kind) {
 
     // The bee counts as a flight until it strikes, so that no end check
     // decides the level while it is on its way.
-    MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Flying.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/Bee_Flying.mp3");
     auto bee = BoardEffects::createArmature("BeeAnimation");
     bee->setPosition(point);
     addChild(bee, 4, boardTag(BoardTag::BeeBase, target));
@@ -362,7 +362,7 @@ void PlayingGameScene::beeArrived(Node* bee) {
     }
     // The target is there: it and its neighbours burst.
     if (Node* item = itemOf(target)) {
-        MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Bow.mp3");
+        MusicPlayManager::instance()->playSoundEffect("Music/Bee_Bow.mp3");
         auto blast = BoardEffects::createArmature("BeeBlast");
         blast->setPosition(item->getPosition());
         addChild(blast, 3);
@@ -388,7 +388,7 @@ void PlayingGameScene::beeArrived(Node* bee) {
         const int next = beeTarget();
         Node* item = isCell(next) ? itemOf(next) : nullptr;
         if (!item) continue;
-        MusicPlayManager::instance()->PlaySoundEffect("Music/Bee_Flying.mp3");
+        MusicPlayManager::instance()->playSoundEffect("Music/Bee_Flying.mp3");
         const Vec2 to = item->getPosition();
         if (to.x > bee->getPositionX() && bee->getScaleX() == 1)
             faceBeeRight(bee);

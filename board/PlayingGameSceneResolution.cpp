@@ -5,8 +5,8 @@
 #include "board/PlayingGameScene.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
-#include "common/CCShakeAction.h"
 #include "common/ItemKind.h"
+#include "common/ShakeAction.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -55,12 +55,12 @@ void PlayingGameScene::burstChain() {
     }
 
     if (burstStarted) {
-        if (statusPanel_) statusPanel_->UpdateLimitMove(-1);
+        if (statusPanel_) statusPanel_->updateLimitMove(-1);
         model_.setMovesLeft(model_.movesLeft() - 1);
         if (model_.movesLeft() <= 0) setTouchEnabled(false);
     }
     if (redSpinner_ && redCircle_) {
-        MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Spin.mp3");
+        MusicPlayManager::instance()->playSoundEffect("Music/Red_Spin.mp3");
         redSpinner_->runAction(ScaleTo::create(1.0f, redCircle_->getScale()));
     }
     float delaySec = n * 0.15f;
@@ -170,7 +170,7 @@ void PlayingGameScene::burstItem(Node* node) {
     MusicPlayManager* music = MusicPlayManager::instance();
 
     // The board shakes.
-    runAction(Sequence::create(CCShakeAction::create(0.2f, 5),
+    runAction(Sequence::create(ShakeAction::create(0.2f, 5),
                                CallFunc::create([this](Node* n) { resetPosition(n); })));
 
     // A lock or a cover breaks alone; the fruit stays.
@@ -178,7 +178,7 @@ void PlayingGameScene::burstItem(Node* node) {
     if (locked || node->getChildByTag(tag(ItemTag::Cover))) {
         node->removeChildByTag(locked ? tag(ItemTag::Lock) : tag(ItemTag::Cover));
         node->setScale(1.0f);
-        music->PlaySoundEffect("Music/Lock.mp3");
+        music->playSoundEffect("Music/Lock.mp3");
         auto effect =
             BoardEffects::createArmature(locked ? "LockAnimation" : "CaneSpieceAnimation");
         effect->setPosition(pos);
@@ -205,7 +205,7 @@ void PlayingGameScene::burstItem(Node* node) {
     }
 
     // Its sound.
-    music->PlayFruitBowEffect(kind);
+    music->playBurstSound(kind);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("OrchardGlowPNG.plist");
 
     // The blast: a bomb's own, or the basic one (with an energy light for the energy fruit).
@@ -238,7 +238,7 @@ void PlayingGameScene::burstItem(Node* node) {
     }
 
     // Its juice sound and the fairies of its lights.
-    music->PlayGuoZhiSound(kind);
+    music->playJuiceSound(kind);
     releaseFairies(node, pos, false);
 
     // Chain fruits fire their lines from the line lists at release.
@@ -258,7 +258,7 @@ void PlayingGameScene::burstItem(Node* node) {
             Spawn::create(FadeTo::create(1.4f, 200), MoveTo::create(1.4f, {pos.x, pos.y + 30})),
             CallFunc::create([this](Node* n) { removeNode(n); })));
         model_.setScore(model_.score() + points);
-        if (statusPanel_) statusPanel_->UpdateScoreLabel(points);
+        if (statusPanel_) statusPanel_->updateScoreLabel(points);
     }
 
     // Ice under it breaks.
@@ -269,7 +269,7 @@ void PlayingGameScene::burstItem(Node* node) {
         spray->setPosition(pos);
         spray->setScale(1.2f);
         addChild(spray, -1);
-        music->PlaySoundEffect("Music/IceBreak.mp3");
+        music->playSoundEffect("Music/IceBreak.mp3");
         secondIce = ice->getChildByTag(tag(LayerTag::Inner));
     }
 
@@ -402,7 +402,7 @@ void PlayingGameScene::scoreTick(float) {
                 if (!fruit) continue;
                 fairy->setTag(markerTag(
                     f == 0 ? LineDirection::Horizontal : LineDirection::Vertical, target));
-                MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlying.mp3");
+                MusicPlayManager::instance()->playSoundEffect("Music/StripeFruitFlying.mp3");
                 auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
                 fog->setPosition(0, 0);
                 fairy->addChild(fog, 1);
@@ -434,7 +434,7 @@ void PlayingGameScene::addFairyLight(int cell, int markerTag) {
     if (currentLevel_ <= 1 || !isCell(cell)) return;
     Node* fruit = itemOf(cell);
     if (!fruit || fruit->getChildByTag(markerTag)) return;
-    MusicPlayManager::instance()->PlaySoundEffect("Music/StarShin1.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/StarShin1.mp3");
     fruit->setLocalZOrder(-1);
     auto ring = Sprite::create("Ring1.png");
     ring->setPosition(fruit->getPosition());
@@ -462,13 +462,13 @@ void PlayingGameScene::endOfMoveStep(float) {
     // Praise for long chains and several line blasts.
     int praise = -1;
     if (model_.chainCount() > 11 || model_.lineBlastCount() > 2) {
-        music->PlaySoundEffect("Music/Awesome.mp3");
+        music->playSoundEffect("Music/Awesome.mp3");
         praise = 2;
     } else if (model_.chainCount() > 9 || model_.lineBlastCount() == 2) {
-        music->PlaySoundEffect("Music/Cool.mp3");
+        music->playSoundEffect("Music/Cool.mp3");
         praise = 1;
     } else if (model_.chainCount() > 7) {
-        music->PlaySoundEffect("Music/Great.mp3");
+        music->playSoundEffect("Music/Great.mp3");
         praise = 0;
     }
     if (praise >= 0) {

@@ -75,7 +75,7 @@ bool PlayingGameScene::init() {
 
     // The fields start at their set-up values (see the header); the
     // arrays that start at -1 are filled by the constructor.
-    relifeTime_ = -1;
+    continueTier_ = -1;
     keyColumn_ = -1;
     model_.setLineState(-2);
     model_.setBoardSettled(true);
@@ -83,7 +83,7 @@ bool PlayingGameScene::init() {
 
     // A new level starts as a loss by moves until it ends otherwise.
     GlobalData* record = GlobalData::instance();
-    record->SetFailType(1);
+    record->setFailType(1);
     userLanguage_ = record->getUserLanguage();
 
     // An empty board and empty line lists before the level is laid.
@@ -91,9 +91,9 @@ bool PlayingGameScene::init() {
     clearLineLists();
 
     // A continue may be offered again; no gift is in play yet.
-    record->SetRelifeFlag(true);
-    record->SetGiftType(-1);
-    currentLevel_ = record->GetCurrentLevel();
+    record->setContinueOfferAllowed(true);
+    record->setGiftType(-1);
+    currentLevel_ = record->getCurrentLevel();
 
     // The level itself: moves, items, targets, energy.
     if (!readLevel()) return false;
@@ -109,11 +109,11 @@ bool PlayingGameScene::init() {
         statusPanel_ = panel;
         if (levelData_.targetType == 1) {
             if (model_.targetRemaining(0) > 0)
-                statusPanel_->InitTargetLabel(0, targetPositions_[0], model_.targetRemaining(0));
+                statusPanel_->initTargetLabel(0, targetPositions_[0], model_.targetRemaining(0));
         } else {
             for (int i = 0; i < model_.targetIntCount() / 2 && i < 5; ++i) {
                 if (model_.targetRemaining(i) <= 0) break;
-                statusPanel_->InitTargetLabel(i, targetPositions_[i], model_.targetRemaining(i));
+                statusPanel_->initTargetLabel(i, targetPositions_[i], model_.targetRemaining(i));
             }
         }
     }
@@ -143,13 +143,13 @@ bool PlayingGameScene::init() {
     buildBoosterBar();
 
     // The score bar and its stars.
-    gameMode_ = record->GetModeOfCurrent();
+    gameMode_ = record->getMode();
     buildScoreBar();
 
     // The game music, unless it is off or already playing.
     MusicPlayManager* music = MusicPlayManager::instance();
-    if (record->GetBacakMusicFlagOfGame() && !music->IsPlayBackMusic())
-        music->PlayBackMusic("Music/GameBGM.mp3", true);
+    if (record->isMusicOn() && !music->isPlayBackMusic())
+        music->playBackMusic("Music/GameBGM.mp3", true);
 
     // Touch waits for the intro to end.
     targetBiasDivisor_ = 4;
@@ -176,7 +176,7 @@ bool PlayingGameScene::readLevel() {
     scoreList_ = def.scoreList;
     model_.targetList() = def.targetList;
     layTargets();
-    GlobalData::instance()->SetLimitMoves(model_.movesLeft());
+    GlobalData::instance()->setLimitMoves(model_.movesLeft());
     model_.energyList() = def.energyList;
     chooseEnergy(def.hasEnergyList);
     return true;

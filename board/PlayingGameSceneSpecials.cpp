@@ -5,8 +5,8 @@
 #include "board/PlayingGameScene.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
-#include "common/CCShakeAction.h"
 #include "common/ItemKind.h"
+#include "common/ShakeAction.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Animate.h"
@@ -89,7 +89,7 @@ int PlayingGameScene::nearestObstacleInColumn(int cell, int side) {
 void PlayingGameScene::fireLineBlast(Vec2 point, int cell, int dir) {
     if (!isCell(cell)) return;
     // Its sound.
-    MusicPlayManager::instance()->PlaySoundEffect("Music/Bow-timefruit.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/Bow-timefruit.mp3");
 
     // The blast stops at the nearest obstacle on each side.
     int lo = -1, hi = -1;
@@ -295,7 +295,7 @@ void PlayingGameScene::markerArrived(Node* fairy) {
     Node* fruit = cell >= 0 ? itemOf(cell) : nullptr;
     if (fruit) {
         // Its sound; a lock (and for a horizontal fairy a cover) breaks.
-        MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
+        MusicPlayManager::instance()->playSoundEffect("Music/StripeFruitFlyingOver.mp3");
         const Vec2 pos = fruit->getPosition();
         if (fruit->getChildByTag(tag(ItemTag::Lock))) {
             fruit->removeChildByTag(tag(ItemTag::Lock));
@@ -351,8 +351,8 @@ void PlayingGameScene::markerArrived(Node* fairy) {
 
 void PlayingGameScene::fireRedCircle(Vec2 point, int) {
     // Its sound and a shake.
-    MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Bomb.mp3");
-    runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
+    MusicPlayManager::instance()->playSoundEffect("Music/Red_Bomb.mp3");
+    runAction(Sequence::create(ShakeAction::create(0.5f, 10),
                                CallFunc::create([this](Node* n) { resetPosition(n); })));
     // The cutter starts where the circle was.
     touchPoint_ = point;
@@ -429,7 +429,7 @@ void PlayingGameScene::launchRocket(float) {
     addChild(trail, 3);
     trail->runAction(Sequence::create(MoveTo::create(durationSec, end), RemoveSelf::create()));
 
-    MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlying.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/StripeFruitFlying.mp3");
     model_.setSpreadArmed(0);
 }
 
@@ -498,7 +498,7 @@ void PlayingGameScene::explodeBomb(int cell) {
     Node* fruit = itemOf(cell);
     if (!fruit) return;
     RefPtr<Node> keep(fruit);
-    MusicPlayManager::instance()->PlaySoundEffect("Music/Bomb.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/Bomb.mp3");
     auto explosion = Sprite::createWithSpriteFrameName("Explosion_0.png");
     explosion->setPosition(fruit->getPosition());
     explosion->setScale(1.5f);
@@ -522,9 +522,9 @@ void PlayingGameScene::explodeBomb(int cell) {
 
     if (model_.gameOver()) return;
     setTouchEnabled(false);
-    runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
+    runAction(Sequence::create(ShakeAction::create(0.5f, 10),
                                CallFunc::create([this](Node* n) { resetPosition(n); })));
-    GlobalData::instance()->SetFailType(0);
+    GlobalData::instance()->setFailType(0);
     scheduleOnce([this](float dt) { offerContinue(dt); }, 2.0f, "MovesZeroToOver");
     model_.setGameOver(true);
 }

@@ -161,7 +161,7 @@ void PlayingGameScene::flyToTarget(Node* node, int index) {
 void PlayingGameScene::flyCreatureToTarget(Node* node, int cell, int index) {
     if (!node || index < 0 || index > 3) return;
     // Its sound; it counts as a flight until it lands.
-    MusicPlayManager::instance()->PlaySoundEffect("Music/KeyDrop.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/KeyDrop.mp3");
     model_.setPendingFlights(model_.pendingFlights() + 1);
     // A spline from its cell to the counter.
     const Vec2 from = isCell(cell) ? cellPosition(cell) : node->getPosition();
@@ -195,7 +195,7 @@ void PlayingGameScene::targetFlightArrived(Node* node) {
         BoardEffects::play(targetEffect_, animation);
     };
     if (isRedMonster(kind)) {
-        music->PlaySoundEffect("Music/TargetShow.mp3");
+        music->playSoundEffect("Music/TargetShow.mp3");
         if (keyColumn_ == -1) keyColumn_ = choosePortalColumn();
         model_.setPendingFlights(model_.pendingFlights() - 1);
         if (model_.pendingFlights() <= 0) {
@@ -204,7 +204,7 @@ void PlayingGameScene::targetFlightArrived(Node* node) {
             scheduleOnce([this](float dt) { checkEnd(dt); }, 0.4f, "CheckTargetOver");
         }
     } else if (isBlueMonster(kind)) {
-        music->PlaySoundEffect("Music/TargetShow.mp3");
+        music->playSoundEffect("Music/TargetShow.mp3");
         model_.setPendingFlights(model_.pendingFlights() - 1);
         node->runAction(Sequence::create(ScaleTo::create(0.3f, 0.3f), RemoveSelf::create()));
         if (model_.pendingFlights() < 1) {
@@ -219,7 +219,7 @@ void PlayingGameScene::targetFlightArrived(Node* node) {
     // A target already met counts nothing more.
     if (model_.targetRemaining(j) > 0) {
         --model_.targetRemaining(j);
-        if (statusPanel_) statusPanel_->UpdateTargetLabel(j, model_.targetRemaining(j));
+        if (statusPanel_) statusPanel_->updateTargetLabel(j, model_.targetRemaining(j));
         if (Node* icon = getChildByTag(boardTag(BoardTag::TargetIconBase, j))) {
             const bool monster = isRedMonster(kind) || isBlueMonster(kind);
             const float d = monster ? 0.2f : 0.15f;
@@ -276,7 +276,7 @@ void PlayingGameScene::checkEnd(float) {
             !model_.gameOver()) {
             setTouchEnabled(false);
             if (toolMenu_) toolMenu_->setEnabled(false);
-            GlobalData::instance()->SetFailType(2);
+            GlobalData::instance()->setFailType(2);
             scheduleOnce([this](float dt) { offerContinue(dt); }, 1.2f, "MovesZeroToOver");
             model_.setGameOver(true);
         }
@@ -287,7 +287,7 @@ void PlayingGameScene::checkEnd(float) {
         if (!model_.gameOver()) {
             touchEnded(nullptr, nullptr);
             setTouchEnabled(false);
-            GlobalData::instance()->SetPlayChance(3);
+            GlobalData::instance()->setPlayChance(3);
             if (!model_.levelWon()) {
                 model_.setLevelWon(true);
                 showLevelComplete(0);
@@ -321,7 +321,7 @@ void PlayingGameScene::recheckEnd(float) {
 void PlayingGameScene::energyLightArrived(Node* light) {
     if (light) light->removeFromParent(true);
     if (!statusPanel_) return;
-    energyPercent_ = statusPanel_->UpdateEnergyNum();
+    energyPercent_ = statusPanel_->updateEnergyNum();
     if (!energyBar_) return;
     if (energyPercent_ < 100) {
         if (!energyBar_->getActionByTag(tag(ActionTag::Flight))) {

@@ -5,11 +5,11 @@
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "common/BoosterRewardFlight.h"
-#include "common/CCShakeAction.h"
-#include "common/LightCCSprite.h"
 #include "common/PictureNames.h"
+#include "common/ShakeAction.h"
 #include "common/ShopBuyLayer.h"
 #include "common/SoundNames.h"
+#include "common/SpotlightSprite.h"
 #include "common/ToolBuyLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/RenderTexture.h"
@@ -106,7 +106,7 @@ namespace {
 
 void addLight(PlayingGameScene& board, const std::string& picture, Vec2 at, int tag) {
     // A light whose picture is missing simply cuts no hole.
-    if (auto light = LightCCSprite::create(picture)) {
+    if (auto light = SpotlightSprite::create(picture)) {
         light->setPosition(at);
         board.addChild(light, kLightZ, tag);
     }
@@ -127,7 +127,7 @@ void PlayingGameScene::buildBoosterBar() {
     addChild(background, 0);
 
     auto menu = Menu::create({pause.get()});
-    const int unlocked = GlobalData::instance()->GetLevelOfCurrent();
+    const int unlocked = GlobalData::instance()->getUnlockedLevels();
     for (int i = 0; i < 3; ++i) {
         const ToolButton& spec = kToolButtons[i];
         auto button = MenuItemImage::create(spec.normal, spec.normal, spec.disabled,
@@ -170,7 +170,7 @@ void PlayingGameScene::boosterTapped(Node* sender) {
     const int booster = sender->getTag();
     if (!isBooster(booster)) return;
     // The click.
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
 
     // None left: the purchase dialog opens.
     if (toolCounts_[booster - 1] <= 0) {
@@ -246,12 +246,12 @@ void PlayingGameScene::useArmedBooster(Node* item) {
         addBadge(button, left == 0 ? formatName("Booster_Num_%d.png", 0) : "Booster_Num_Board.png",
                  0);
     }
-    if (statusPanel_) statusPanel_->UpdateToolUsedNum(booster, -1);
+    if (statusPanel_) statusPanel_->updateToolUsedNum(booster, -1);
     GlobalData::instance()->setToolNum(booster, left);
 
     // The booster's effect on the item.
     if (booster == 1) {
-        music->PlaySoundEffect("Music/LollipopUse.mp3");
+        music->playSoundEffect("Music/LollipopUse.mp3");
         ArmatureSets::registerSet("bangbangtang");
         auto lollipop = BoardEffects::createArmature("bangbangtang");
         lollipop->setPosition(at);
@@ -262,9 +262,9 @@ void PlayingGameScene::useArmedBooster(Node* item) {
                                          CallFunc::create([this](Node* n) { burstItem(n); })));
         scheduleOnce([this](float dt) { endBoosterMove(dt); }, 0.3f, "Set_Drop_Flag");
     } else if (booster == 2) {
-        music->PlaySoundEffect("Music/RainbowBombUse.mp3");
+        music->playSoundEffect("Music/RainbowBombUse.mp3");
         model_.setBoardBusy(true);
-        runAction(Sequence::create(CCShakeAction::create(0.5f, 10),
+        runAction(Sequence::create(ShakeAction::create(0.5f, 10),
                                    CallFunc::create([this](Node* n) { resetPosition(n); })));
         ArmatureSets::registerSet("anim1");
         auto flame = BoardEffects::createArmature("anim1");
@@ -334,11 +334,11 @@ void PlayingGameScene::boosterFlightArrived(int booster) {
         button->removeChildByTag(kGlowTag);
         addBadge(button, "Booster_Num_Board.png", 0);
     }
-    if (statusPanel_) statusPanel_->UpdateToolUsedNum(booster, 0);
+    if (statusPanel_) statusPanel_->updateToolUsedNum(booster, 0);
 }
 
 void PlayingGameScene::pausePlay(Node*) {
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     setBoosterBarEnabled(false);
     // The board's own timers and actions stop (a pending end check waits);
     // its children, the dialog among them, keep running.

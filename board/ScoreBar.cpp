@@ -75,7 +75,7 @@ void ScoreBar::fillToScore(BoardModel& model) {
 
 void ScoreBar::reachStar(BoardModel& model, int i) {
     if (i < 0 || i > 2) return;
-    MusicPlayManager::instance()->PlaySoundEffect("Music/Star_Achieved.mp3");
+    MusicPlayManager::instance()->playSoundEffect("Music/Star_Achieved.mp3");
     const Vec2 at = stars_[i];
     auto glow = Sprite::create("OG_StarLight.png");
     glow->setPosition(at);

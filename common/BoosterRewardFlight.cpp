@@ -10,7 +10,7 @@ using namespace grove;
 
 Node* BoosterRewardFlight::start(Node* parent, Params params) {
     if (!parent || params.booster < 1 || params.booster > 3) return nullptr;
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kReward);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kReward);
     auto picture = Sprite::create(pictures::kBoosterReward[params.booster]);
     picture->setPosition(params.start);
     picture->setScale(0.3f);
@@ -29,7 +29,7 @@ Node* BoosterRewardFlight::start(Node* parent, Params params) {
         DelayTime::create(params.holdSec),
         Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, params.slot)),
         CallFunc::create([onLanded = std::move(params.onLanded)](Node* n) {
-            MusicPlayManager::instance()->PlaySoundEffect(sounds::kArrival);
+            MusicPlayManager::instance()->playSoundEffect(sounds::kArrival);
             // Removing the picture may end this action and its captures.
             const auto landed = onLanded;
             n->removeFromParent();

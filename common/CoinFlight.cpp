@@ -106,19 +106,19 @@ void CoinFlight::launch() {
         steps.push_back(JumpBy::create(1.0f + 0.1f * k, {0, 0}, 200 + 30 * k, 1));
         steps.push_back(MoveTo::create(kFlySec, params_.purse));
         steps.push_back(CallFunc::create(
-            [this, amount = amounts_[i]](Node* n) { CoinFlyOverCall(n, amount); }));
+            [this, amount = amounts_[i]](Node* n) { coinFlyOverCall(n, amount); }));
         piece->runAction(Sequence::createWithList(std::move(steps)));
         addChild(piece.get(), params_.z);
     }
-    MusicPlayManager::instance()->PlaySoundEffect(kCoinSound);
-    schedule([this](float dt) { CoinSoundCall(dt); }, kSoundIntervalSec, kSoundTimerKey);
+    MusicPlayManager::instance()->playSoundEffect(kCoinSound);
+    schedule([this](float dt) { coinSoundCall(dt); }, kSoundIntervalSec, kSoundTimerKey);
 }
 
-void CoinFlight::CoinSoundCall(float) {
-    MusicPlayManager::instance()->PlaySoundEffect(kCoinSound);
+void CoinFlight::coinSoundCall(float) {
+    MusicPlayManager::instance()->playSoundEffect(kCoinSound);
 }
 
-void CoinFlight::CoinFlyOverCall(Node* piece, int amount) {
+void CoinFlight::coinFlyOverCall(Node* piece, int amount) {
     RefPtr<CoinFlight> keep(this);
     ++landed_;
     if (isDone()) unschedule(kSoundTimerKey);

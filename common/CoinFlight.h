@@ -101,9 +101,9 @@ class CoinFlight : public grove::Node {
   private:
     explicit CoinFlight(Params params);
     void launch();
-    void CoinSoundCall(float dtSec);
+    void coinSoundCall(float dtSec);
     // A piece landed: its amount goes into the purse at once.
-    void CoinFlyOverCall(grove::Node* piece, int amount);
+    void coinFlyOverCall(grove::Node* piece, int amount);
 
     Params params_;
     std::vector<int> amounts_;

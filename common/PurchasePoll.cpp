@@ -42,10 +42,10 @@ PurchasePoll::PurchasePoll(int item, float intervalSec, Handler onResult)
 }
 
 void PurchasePoll::arm() {
-    schedule([this](float dt) { GetPayResoult(dt); }, intervalSec_, kPollKey);
+    schedule([this](float dt) { getPayResult(dt); }, intervalSec_, kPollKey);
 }
 
-void PurchasePoll::GetPayResoult(float) {
+void PurchasePoll::getPayResult(float) {
     // A failed lookup answers 0: the purchase counts as failed.
     const int result = OrchardGlow_NewSdk::GetBillPayBack();
     if (result != 0 && result != 1) return;

@@ -41,7 +41,7 @@ class PurchasePoll : public grove::Node {
 
   private:
     PurchasePoll(int item, float intervalSec, Handler onResult);
-    void GetPayResoult(float dtSec);
+    void getPayResult(float dtSec);
     void arm();
 
     int item_;

@@ -16,8 +16,8 @@ namespace {
 constexpr Vec2 kBoardAbove{240, 1200};
 } // namespace
 
-bool RateStarsLayer::ShouldAsk(int stars) {
-    return stars >= 1 && GlobalData::instance()->getIsRate() == 1;
+bool RateStarsLayer::shouldAsk(int stars) {
+    return stars >= 1 && GlobalData::instance()->shouldAskForRating() == 1;
 }
 
 RefPtr<RateStarsLayer> RateStarsLayer::create() {
@@ -39,28 +39,28 @@ void RateStarsLayer::build() {
 
     const Size bs = board_->getContentSize();
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
-                                       [this](Node* s) { GuanbiCallback(s); });
+                                       [this](Node* s) { closeButtonCallback(s); });
     close->setPosition(bs.width - 40, bs.height - 50);
     auto rate = MenuItemImage::create("RANK_Button_1.png", "RANK_Button_2.png",
-                                      [this](Node* s) { RateCallback(s); });
+                                      [this](Node* s) { rateCallback(s); });
     rate->setPosition(bs.width / 2, bs.height / 2 - 90);
     auto menu = Menu::create({close.get(), rate.get()});
     menu->setPosition(0, 0);
     board_->addChild(menu.get(), 1);
 
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kSlide);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kSlide);
 }
 
-void RateStarsLayer::GuanbiCallback(Node*) {
+void RateStarsLayer::closeButtonCallback(Node*) {
     if (isClosing()) return;
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     close(kNotRated);
 }
 
-void RateStarsLayer::RateCallback(Node*) {
+void RateStarsLayer::rateCallback(Node*) {
     if (isClosing()) return;
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::GoogleLike();
     close(kRated);
-    GlobalData::instance()->SeRateFlag(1);
+    GlobalData::instance()->setRateFlag(1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // RateStarsLayer: asks the player to rate the game. The result screen opens
-// it (z-order 3) after a won level with at least one star while ShouldAsk()
+// it (z-order 3) after a won level with at least one star while shouldAsk()
 // holds: not rated yet, and the current level index is a positive multiple
 // of 6. Rating once is for good (the record's rated flag, "m_GivenStar");
 // closing without rating leaves the flag clear, so the prompt comes back at
@@ -30,15 +30,15 @@ class RateStarsLayer : public grove::DialogLayer {
 
     // True when a win with `stars` stars on the current level should open
     // the prompt.
-    static bool ShouldAsk(int stars);
+    static bool shouldAsk(int stars);
 
     // A new, built dialog (never null); the opener adds it with openIn.
     static grove::RefPtr<RateStarsLayer> create();
     RateStarsLayer();
 
     // Buttons.
-    void GuanbiCallback(grove::Node* sender);
-    void RateCallback(grove::Node* sender);
+    void closeButtonCallback(grove::Node* sender);
+    void rateCallback(grove::Node* sender);
 
   protected:
     // The back key is taken and ignored.

@@ -86,12 +86,12 @@ ShopBuyLayer::ShopBuyLayer() : DialogLayer("ShopBuyLayer") {
     auto menu = Menu::create();
     menu->setPosition(0, 0);
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
-                                       [this](Node* s) { GuanbiCallback(s); });
+                                       [this](Node* s) { closeButtonCallback(s); });
     close->setPosition(430, size.height - 70);
     menu->addItem(close.get());
     auto video =
         MenuItemImage::create("CoinShop_Btn1_0.png", "CoinShop_Btn1_1.png", "CoinShop_BtnGrey.png",
-                              [this](Node* s) { VideoWatchCallBack(s); });
+                              [this](Node* s) { videoWatchCallback(s); });
     video->setPosition(160, 340);
     video->setEnabled(OrchardGlow_NewSdk::GetVideoADStatus() == 1);
     menu->addItem(video.get());
@@ -99,7 +99,7 @@ ShopBuyLayer::ShopBuyLayer() : DialogLayer("ShopBuyLayer") {
     for (int item = 1; item <= 3; ++item) {
         const Pack& pack = kPacks[item - 1];
         auto button = MenuItemImage::create(pack.normal, pack.pressed,
-                                            [this](Node* s) { MenuBuyCallback(s); });
+                                            [this](Node* s) { menuBuyCallback(s); });
         button->setPosition(pack.at);
         button->setTag(item);
         menu->addItem(button.get());
@@ -115,7 +115,7 @@ ShopBuyLayer::ShopBuyLayer() : DialogLayer("ShopBuyLayer") {
     board_->addChild(label.get(), 1);
     coinLabel_ = label.get();
 
-    schedule([this](float dt) { CheckTheWatchButton(dt); }, kWatchCheckSec, "CheckTheWatchButton");
+    schedule([this](float dt) { checkTheWatchButton(dt); }, kWatchCheckSec, "CheckTheWatchButton");
 }
 
 ShopBuyLayer::~ShopBuyLayer() = default;
@@ -130,20 +130,20 @@ bool ShopBuyLayer::isPurchasePending() const {
 
 // --- buying -------------------------------------------------------------------
 
-void ShopBuyLayer::MenuBuyCallback(Node* sender) {
+void ShopBuyLayer::menuBuyCallback(Node* sender) {
     if (isClosing()) return;
-    audio()->PlaySoundEffect(sounds::kButton);
+    audio()->playSoundEffect(sounds::kButton);
     pendingItem_ = sender ? sender->getTag() : kNoItem;
     if (!isPack(pendingItem_)) return;
     // A purchase still pending is replaced: the store answers the latest one.
     poll_ = PurchasePoll::start(this, pendingItem_, kPayPollSec,
-                                [this](int result) { GetPayResoult(result); });
+                                [this](int result) { getPayResult(result); });
 }
 
-void ShopBuyLayer::GetPayResoult(int result) {
+void ShopBuyLayer::getPayResult(int result) {
     poll_ = nullptr;
     if (result == 1) {
-        scheduleOnce([this](float dt) { SetNewCoinNum(dt); }, 0.01f, "SetNewCoinNum");
+        scheduleOnce([this](float dt) { setNewCoinNum(dt); }, 0.01f, "SetNewCoinNum");
         return;
     }
     showError();
@@ -158,10 +158,10 @@ void ShopBuyLayer::showError() {
     tip->runAction(ScaleTo::create(0.1f, 1.0f));
     board_->addChild(tip.get(), 2);
     errorTip_ = tip.get();
-    scheduleOnce([this](float) { RemoveResultTips(); }, kErrorSec, "RemoveResultTips");
+    scheduleOnce([this](float) { removeResultTips(); }, kErrorSec, "RemoveResultTips");
 }
 
-void ShopBuyLayer::RemoveResultTips() {
+void ShopBuyLayer::removeResultTips() {
     if (!errorTip_) return;
     unschedule("RemoveResultTips");
     errorTip_->stopAllActions();
@@ -170,40 +170,40 @@ void ShopBuyLayer::RemoveResultTips() {
 }
 
 bool ShopBuyLayer::onTouchBegan(Touch& touch) {
-    RemoveResultTips();
+    removeResultTips();
     return DialogLayer::onTouchBegan(touch);
 }
 
 // --- video coins ----------------------------------------------------------------
 
-void ShopBuyLayer::VideoWatchCallBack(Node*) {
+void ShopBuyLayer::videoWatchCallback(Node*) {
     if (isClosing()) return;
-    audio()->PlaySoundEffect(sounds::kButton);
+    audio()->playSoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::PlayVideoAD();
-    schedule([this](float dt) { CheckVideoTheRewardNum(dt); }, kVideoPollSec,
+    schedule([this](float dt) { checkVideoTheRewardNum(dt); }, kVideoPollSec,
              "CheckVideoTheRewardNum");
 }
 
-void ShopBuyLayer::CheckVideoTheRewardNum(float) {
+void ShopBuyLayer::checkVideoTheRewardNum(float) {
     const int status = OrchardGlow_NewSdk::GetVideoADPlayStatus();
     if (status != 1 && status != 2) return;
     unschedule("CheckVideoTheRewardNum");
     videoButton_->setEnabled(false);
     if (status == 1) {
         pendingItem_ = kVideoItem;
-        scheduleOnce([this](float dt) { SetNewCoinNum(dt); }, 0.01f, "SetNewCoinNum");
+        scheduleOnce([this](float dt) { setNewCoinNum(dt); }, 0.01f, "SetNewCoinNum");
     } else {
         pendingItem_ = kNoItem;
     }
 }
 
-void ShopBuyLayer::CheckTheWatchButton(float) {
+void ShopBuyLayer::checkTheWatchButton(float) {
     if (videoButton_) videoButton_->setEnabled(OrchardGlow_NewSdk::GetVideoADStatus() == 1);
 }
 
 // --- paying ---------------------------------------------------------------------
 
-void ShopBuyLayer::SetNewCoinNum(float) {
+void ShopBuyLayer::setNewCoinNum(float) {
     if (pendingItem_ == kVideoItem) {
         openDoubling();
     } else if (isPack(pendingItem_)) {
@@ -223,11 +223,11 @@ void ShopBuyLayer::openDoubling() {
 void ShopBuyLayer::flyCoins(int value, int total, bool prepaid) {
     auto flight = CoinFlight::paramsFor(CoinFlight::Purse::Shop, value, total);
     flight.prepaid = prepaid;
-    flight.onPieceLanded = [this](int) { SetNewCoinChange(); };
+    flight.onPieceLanded = [this](int) { setNewCoinChange(); };
     CoinFlight::start(this, std::move(flight));
 }
 
-void ShopBuyLayer::SetNewCoinChange() {
+void ShopBuyLayer::setNewCoinChange() {
     coinNum_ = GlobalData::instance()->getTotalCoin() - CoinFlight::prepaidFlyingIn(this);
     if (onCoinsChanged_) onCoinsChanged_();
     if (!coinLabel_) return;
@@ -239,9 +239,9 @@ void ShopBuyLayer::SetNewCoinChange() {
 
 // --- closing --------------------------------------------------------------------
 
-void ShopBuyLayer::GuanbiCallback(Node*) {
+void ShopBuyLayer::closeButtonCallback(Node*) {
     if (isClosing()) return;
-    audio()->PlaySoundEffect(sounds::kButton);
+    audio()->playSoundEffect(sounds::kButton);
     if (CoinFlight::piecesFlyingIn(this) > 0) return;
     if (isPurchasePending() && getParent()) {
         // The purchase may still complete after the shop has gone: its coins
@@ -260,5 +260,5 @@ void ShopBuyLayer::GuanbiCallback(Node*) {
 }
 
 void ShopBuyLayer::onBack() {
-    GuanbiCallback(nullptr);
+    closeButtonCallback(nullptr);
 }

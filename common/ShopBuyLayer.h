@@ -16,10 +16,10 @@
 //  - setOnCoinsChanged: after every change to the purse the shop makes (each
 //    landed piece, a purchase completed after the shop closed), the purse
 //    already saved; the opener refreshes its own purse label
-//    (RebackWindowCoin on the map, SetCoinNewNum on the wheel and the
+//    (refreshCoinsAfterShop on the map, setCoinNewNum on the wheel and the
 //    continue offer).
 //  - setOnClose (DialogLayer): once, after the shop has left, result 0; the
-//    board (code 1) resumes play there (GetCoinContinuePlayGame).
+//    board (code 1) resumes play there (getCoinContinuePlayGame).
 //
 // Purchases: one PurchasePoll per purchase, polled every 0.1 s. A pending
 // result keeps polling; the shop stays usable (another pack may be bought,
@@ -73,16 +73,16 @@ class ShopBuyLayer : public grove::DialogLayer {
     void onBack() override;
 
   private:
-    void MenuBuyCallback(grove::Node* sender);
-    void VideoWatchCallBack(grove::Node* sender);
-    void GetPayResoult(int result);
-    void CheckVideoTheRewardNum(float dtSec);
-    void SetNewCoinNum(float dtSec);
-    void SetNewCoinChange();
-    void GuanbiCallback(grove::Node* sender);
-    void CheckTheWatchButton(float dtSec);
+    void menuBuyCallback(grove::Node* sender);
+    void videoWatchCallback(grove::Node* sender);
+    void getPayResult(int result);
+    void checkVideoTheRewardNum(float dtSec);
+    void setNewCoinNum(float dtSec);
+    void setNewCoinChange();
+    void closeButtonCallback(grove::Node* sender);
+    void checkTheWatchButton(float dtSec);
     void showError();
-    void RemoveResultTips();
+    void removeResultTips();
     // prepaid: the coins are in the purse already; the pieces only show them.
     void flyCoins(int value, int total, bool prepaid = false);
     void openDoubling();

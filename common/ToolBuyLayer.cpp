@@ -82,20 +82,20 @@ ToolBuyLayer::ToolBuyLayer() : DialogLayer("ToolBuyLayer") {
 
     auto buy = MenuItemImage::create(numbered("Booster_BuyButton_", buyType_),
                                      numbered("Booster_BuyButtonPress_", buyType_),
-                                     [this](Node* s) { ToolBuyCallBack(s); });
+                                     [this](Node* s) { toolBuyCallback(s); });
     buy->setPosition(midX, 90);
     buy->setScale(0.9f);
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
-                                       [this](Node* s) { NextSceneCallBack(s); });
+                                       [this](Node* s) { nextSceneCallback(s); });
     close->setPosition(size.width - 30, size.height - 25);
     auto menu = Menu::create({buy.get(), close.get()});
     menu->setPosition(0, 0);
     board_->addChild(menu.get(), 2);
 }
 
-void ToolBuyLayer::ToolBuyCallBack(Node*) {
+void ToolBuyLayer::toolBuyCallback(Node*) {
     if (isClosing()) return;
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     const int price = priceOf(buyType_);
     if (coinNum_ < price) {
         // Never below zero: the coin shop sells what is missing.
@@ -117,14 +117,14 @@ void ToolBuyLayer::ToolBuyCallBack(Node*) {
     close(kBought);
 }
 
-void ToolBuyLayer::NextSceneCallBack(Node*) {
+void ToolBuyLayer::nextSceneCallback(Node*) {
     if (isClosing()) return;
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     close(kClosed);
 }
 
 void ToolBuyLayer::onBack() {
-    NextSceneCallBack(nullptr);
+    nextSceneCallback(nullptr);
 }
 
 void ToolBuyLayer::onExit() {

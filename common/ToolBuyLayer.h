@@ -50,8 +50,8 @@ class ToolBuyLayer : public grove::DialogLayer {
     void onBack() override;
 
   private:
-    void ToolBuyCallBack(grove::Node* sender);
-    void NextSceneCallBack(grove::Node* sender);
+    void toolBuyCallback(grove::Node* sender);
+    void nextSceneCallback(grove::Node* sender);
 
     int windowType_ = 0;
     int buyType_ = 0;

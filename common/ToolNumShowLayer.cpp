@@ -63,11 +63,11 @@ bool ToolNumShowLayer::init() {
     return true;
 }
 
-Vec2 ToolNumShowLayer::GetTheToolPosition(int booster) const {
+Vec2 ToolNumShowLayer::getTheToolPosition(int booster) const {
     return isBooster(booster) ? kSlots[booster] : Vec2{};
 }
 
-void ToolNumShowLayer::UpdateToolUsedNum(int booster, int delta) {
+void ToolNumShowLayer::updateToolUsedNum(int booster, int delta) {
     if (!isBooster(booster)) return;
     counts_[booster] = GlobalData::instance()->getToolNum(booster) + delta;
     labels_[booster]->setString(std::to_string(counts_[booster]));

@@ -4,7 +4,7 @@
 // the three booster buttons (1 lollipop, 2 rainbow bomb, 3 reorder; tags 1 to
 // 3) on their background, each with its count badge, and the player record's
 // counts beside them. Tapping the buttons does nothing. The counts start as
-// the record's and change only through UpdateToolUsedNum. A bar under a
+// the record's and change only through updateToolUsedNum. A bar under a
 // dialog it is not part of is covered by it like everything else there.
 //
 // Rests at (0, 0): slot positions are in the layer's own space, which is the
@@ -28,10 +28,10 @@ class ToolNumShowLayer : public grove::Layer {
     bool init();
     // Centre of the booster's button in the layer's space; (0, 0) for numbers
     // other than 1..3.
-    grove::Vec2 GetTheToolPosition(int booster) const;
+    grove::Vec2 getTheToolPosition(int booster) const;
     // Shows getToolNum(booster) + delta; the label is hidden unless that is
     // above 0. Other booster numbers are ignored.
-    void UpdateToolUsedNum(int booster, int delta);
+    void updateToolUsedNum(int booster, int delta);
     // The count shown for booster 1..3 (-1 for other numbers).
     int shownCount(int booster) const;
     bool isCountShown(int booster) const;

@@ -102,14 +102,14 @@ void WatchVideoDoubleLayer::build() {
         board_->addChild(amount.get(), 1);
     }
 
-    auto take = [this](Node* s) { NextSceneCallBack(s); };
+    auto take = [this](Node* s) { nextSceneCallback(s); };
     auto area = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png", take);
     area->setPosition(bs.width / 2, 300);
     auto got = MenuItemImage::create("LuckyBonus_GotBtn_0.png", "LuckyBonus_GotBtn_1.png", take);
     got->setPosition(bs.width / 2, 160);
     auto video =
         MenuItemImage::create("LuckyBonus_VideoBtn_0.png", "LuckyBonus_VideoBtn_1.png",
-                              "LuckyBonus_VideoBtn_2.png", [this](Node* s) { ToolBuyCallBack(s); });
+                              "LuckyBonus_VideoBtn_2.png", [this](Node* s) { toolBuyCallback(s); });
     video->setPosition(bs.width / 2, 90);
     video->setEnabled(OrchardGlow_NewSdk::GetVideoADStatus() == 1);
     videoButton_ = video.get();
@@ -132,7 +132,7 @@ void WatchVideoDoubleLayer::build() {
     menu->setPosition(0, 0);
     board_->addChild(menu.get(), 1);
 
-    scheduleOnce([](float) { MusicPlayManager::instance()->PlaySoundEffect(sounds::kReward); },
+    scheduleOnce([](float) { MusicPlayManager::instance()->playSoundEffect(sounds::kReward); },
                  0.7f, "GetReward");
 }
 
@@ -140,10 +140,10 @@ bool WatchVideoDoubleLayer::isVideoEnabled() const {
     return videoButton_ && videoButton_->isEnabled();
 }
 
-void WatchVideoDoubleLayer::NextSceneCallBack(Node*) {
+void WatchVideoDoubleLayer::nextSceneCallback(Node*) {
     // After the video's outcome the doubled reward is on its way instead.
     if (doubling_ || isClosing()) return;
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     unschedule(kPollKey);
     waitingForVideo_ = false;
     payAndClose(kTakePlain);
@@ -159,19 +159,19 @@ void WatchVideoDoubleLayer::payAndClose(int taken) {
 }
 
 void WatchVideoDoubleLayer::onBack() {
-    NextSceneCallBack(nullptr);
+    nextSceneCallback(nullptr);
 }
 
-void WatchVideoDoubleLayer::ToolBuyCallBack(Node*) {
+void WatchVideoDoubleLayer::toolBuyCallback(Node*) {
     if (doubling_ || waitingForVideo_ || isClosing()) return;
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
-    OrchardGlow_NewSdk::UmengLevelCount(4, GlobalData::instance()->GetLevelOfCurrent());
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
+    OrchardGlow_NewSdk::UmengLevelCount(4, GlobalData::instance()->getUnlockedLevels());
     OrchardGlow_NewSdk::PlayVideoAD();
     waitingForVideo_ = true;
-    schedule([this](float dt) { CheckTheRewardNum(dt); }, 0.5f, kPollKey);
+    schedule([this](float dt) { checkTheRewardNum(dt); }, 0.5f, kPollKey);
 }
 
-void WatchVideoDoubleLayer::CheckTheRewardNum(float) {
+void WatchVideoDoubleLayer::checkTheRewardNum(float) {
     const int status = OrchardGlow_NewSdk::GetVideoADPlayStatus();
     // A video closed early doubles too.
     if (status != 1 && status != 2) return;
@@ -183,14 +183,14 @@ void WatchVideoDoubleLayer::CheckTheRewardNum(float) {
     board_->stopAllActions();
     board_->runAction(
         Sequence::create(DelayTime::create(0.5f), MoveBy::create(0.3f, {0, 600}),
-                         CallFunc::create([this](Node* b) { BuyOverRemoveItself(b); })));
+                         CallFunc::create([this](Node* b) { buyOverRemoveItself(b); })));
     if (Sprite* backdrop = getBackdrop()) {
         backdrop->stopAllActions();
         backdrop->runAction(Sequence::create(DelayTime::create(0.5f), FadeTo::create(0.3f, 20)));
     }
 }
 
-void WatchVideoDoubleLayer::BuyOverRemoveItself(Node*) {
+void WatchVideoDoubleLayer::buyOverRemoveItself(Node*) {
     if (windowType_ == kResultScreenOpener) {
         setSlideOut(board_, kBoardAbove, 0.3f);
         setBackdropFadeOut(0.08f);

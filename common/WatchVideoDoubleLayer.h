@@ -63,10 +63,10 @@ class WatchVideoDoubleLayer : public grove::DialogLayer {
     bool isWaitingForVideo() const { return waitingForVideo_; }
 
     // Buttons and timers.
-    void NextSceneCallBack(grove::Node* sender);
-    void ToolBuyCallBack(grove::Node* sender);
-    void CheckTheRewardNum(float dtSec);
-    void BuyOverRemoveItself(grove::Node* board);
+    void nextSceneCallback(grove::Node* sender);
+    void toolBuyCallback(grove::Node* sender);
+    void checkTheRewardNum(float dtSec);
+    void buyOverRemoveItself(grove::Node* board);
 
   protected:
     // The back key takes the plain reward, as the close button does.

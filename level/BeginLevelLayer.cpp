@@ -49,7 +49,7 @@ bool BeginLevelLayer::init() {
 
     // 4.
     auto level = Label::createWithBMFont("Select_Font_LevelNum.fnt",
-                                         std::to_string(record->GetCurrentLevel() + 1));
+                                         std::to_string(record->getCurrentLevel() + 1));
     level->setPosition(300, 660);
     addChild(level);
     levelLabel_ = level;
@@ -63,14 +63,14 @@ bool BeginLevelLayer::init() {
 
     // 6.
     auto giftButton = MenuItemImage::create("OG_Select_GiftBtn_1.png", "OG_Select_GiftBtn_2.png",
-                                            [this](Node* sender) { ShowGiftAds(sender); });
+                                            [this](Node* sender) { showGiftAds(sender); });
     giftButton->setPosition(240, 310);
     giftButton_ = giftButton;
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
-                                       [this](Node* sender) { SpecialToolCallBack(sender); });
+                                       [this](Node* sender) { specialToolCallback(sender); });
     close->setPosition(410, 650);
     auto area = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png",
-                                      [this](Node* sender) { ShowGiftAds(sender); });
+                                      [this](Node* sender) { showGiftAds(sender); });
     area->setPosition(240, 520);
     giftArea_ = area;
     auto menu = Menu::create({giftButton.get(), close.get(), area.get()});
@@ -79,7 +79,7 @@ bool BeginLevelLayer::init() {
     menu_ = menu;
 
     // 7.
-    const int best = record->GetLevelRecordScore();
+    const int best = record->getLevelRecordScore();
     if (best > 0) {
         auto text = Sprite::create("Select_BreakRecordTxt.png");
         text->setPosition(180, 375);
@@ -90,15 +90,15 @@ bool BeginLevelLayer::init() {
     }
 
     // 8.
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kSlide);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kSlide);
     return true;
 }
 
 void BeginLevelLayer::onBack() {
-    SpecialToolCallBack(nullptr);
+    specialToolCallback(nullptr);
 }
 
-void BeginLevelLayer::ShowGiftAds(Node*) {
+void BeginLevelLayer::showGiftAds(Node*) {
     // The gift button stays tappable until the play button replaces it: a
     // second tap must not play a second video or draw the gift again.
     if (gift_ >= 0 || isClosing()) return;
@@ -127,35 +127,35 @@ void BeginLevelLayer::ShowGiftAds(Node*) {
         Sequence::create(ScaleTo::create(1.0f, 1.0f), ScaleTo::create(1.5f, 0.9f))));
     // 4.
     gift_ = g;
-    GlobalData::instance()->SetGiftType(g);
+    GlobalData::instance()->setGiftType(g);
     // 5.
     if (giftAnimation_)
         giftAnimation_->runAction(
             Sequence::create(FadeTo::create(0.3f, 180),
-                             CallFunc::create([this](Node* n) { SimpleRemoveItself(n); })));
+                             CallFunc::create([this](Node* n) { simpleRemoveItself(n); })));
     else
-        SimpleRemoveItself(nullptr);
+        simpleRemoveItself(nullptr);
 }
 
-void BeginLevelLayer::SimpleRemoveItself(Node*) {
-    MusicPlayManager::instance()->PlaySoundEffect("Music/Gift_Reward.mp3");
+void BeginLevelLayer::simpleRemoveItself(Node*) {
+    MusicPlayManager::instance()->playSoundEffect("Music/Gift_Reward.mp3");
     if (giftAnimation_) giftAnimation_->removeFromParent(true);
     giftAnimation_ = nullptr;
     if (giftButton_) giftButton_->removeFromParent(true);
     giftButton_ = nullptr;
     if (!menu_) return;
     auto play = MenuItemImage::create("OG_Select_PlayBtn_1.png", "OG_Select_PlayBtn_2.png",
-                                      [this](Node* sender) { SpecialToolCallBack(sender); });
+                                      [this](Node* sender) { specialToolCallback(sender); });
     play->setPosition(240, 310);
     menu_->addItem(play);
     playButton_ = play;
 }
 
-void BeginLevelLayer::SpecialToolCallBack(Node*) {
+void BeginLevelLayer::specialToolCallback(Node*) {
     // One slide away, whatever is tapped during it.
     if (isClosing()) return;
     if (menu_) menu_->setEnabled(false);
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     if (Sprite* backdrop = getBackdrop()) backdrop->removeFromParent(true);
     setSlideOut(this, getPosition() + Vec2{0, 600}, 0.3f);
     close(gift_);

@@ -36,13 +36,13 @@ class BeginLevelLayer : public grove::DialogLayer {
 
     // Gift button or gift area: plays the gift video and picks the gift
     // (the gift does not depend on the video). Only the first call picks.
-    void ShowGiftAds(grove::Node* sender);
+    void showGiftAds(grove::Node* sender);
     // End of the gift animation's fade: the play button takes the gift
     // button's place.
-    void SimpleRemoveItself(grove::Node* node);
+    void simpleRemoveItself(grove::Node* node);
     // Play and close buttons: the backdrop goes at once and the dialog slides
     // up by 600 points in 0.3 s, then closes with the gift (once).
-    void SpecialToolCallBack(grove::Node* sender);
+    void specialToolCallback(grove::Node* sender);
 
     // For the harness and tests.
     int getGift() const { return gift_; }

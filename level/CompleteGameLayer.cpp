@@ -66,9 +66,9 @@ bool CompleteGameLayer::init() {
     Director* director = Director::getInstance();
     const Size visible = director ? director->getVisibleSize() : Size{480, 800};
     userLanguage_ = record->getUserLanguage();
-    level_ = record->GetCurrentLevel();
-    unlocked_ = record->GetLevelOfCurrent();
-    win_ = record->GetChance() == record->GetMostTimeOfMode();
+    level_ = record->getCurrentLevel();
+    unlocked_ = record->getUnlockedLevels();
+    win_ = record->getChance() == record->getWinChance();
 
     // 1.
     if (Sprite* dark = addBackdrop(pictures::kDialogShade, 200, 2.0f))
@@ -88,13 +88,13 @@ bool CompleteGameLayer::init() {
     // 3. The progress is saved before anything is shown.
     if (win_) {
         GlobalData::SaveStep step; // the level's progress is saved as one
-        record->setTheRecord();
-        stars_ = record->GetStarOfLevel();
-        record->SetLevelStar(stars_);
-        scheduleOnce([this](float dt) { StarShow(dt); }, 1.0f, "StarShow");
-        audio()->PlaySoundEffect("Music/GameWin.mp3");
+        record->saveUnlockedLevels();
+        stars_ = record->getStarOfLevel();
+        record->setLevelStar(stars_);
+        scheduleOnce([this](float dt) { starShow(dt); }, 1.0f, "StarShow");
+        audio()->playSoundEffect("Music/GameWin.mp3");
     } else {
-        scheduleOnce([this](float dt) { StarShow(dt); }, 0.8f, "StarShow");
+        scheduleOnce([this](float dt) { starShow(dt); }, 0.8f, "StarShow");
         const int tip = static_cast<int>(Random::next() % 7) + 1;
         auto hint = Sprite::create(localised(formatName("OG_Fail_Tip%d.png", tip), userLanguage_));
         hint->setPosition(visible.width / 2, 420);
@@ -112,15 +112,15 @@ bool CompleteGameLayer::init() {
 
     // 6.
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
-                                       [this](Node* sender) { CloseCallBack(sender); });
+                                       [this](Node* sender) { closeCallback(sender); });
     close->setPosition(420, 690);
     auto replay = MenuItemImage::create("OG_Win_ReplayBtn_1.png", "OG_Win_ReplayBtn_2.png",
-                                        [this](Node* sender) { ReplayCallBack(sender); });
+                                        [this](Node* sender) { replayCallback(sender); });
     replay->setPosition(win_ ? 160 : 240, 170);
     replay->setVisible(false);
     replayButton_ = replay;
     auto next = MenuItemImage::create("OG_Win_NextBtn_1.png", "OG_Win_NextBtn_2.png",
-                                      [this](Node* sender) { NextCallBack(sender); });
+                                      [this](Node* sender) { nextCallback(sender); });
     next->setPosition(330, 170);
     next->setVisible(false);
     nextButton_ = next;
@@ -143,18 +143,18 @@ bool CompleteGameLayer::init() {
         bottom->addChild(offer);
         button = MenuItemImage::create(
             "End_GetFreeCoin_FreeBtn_0.png", "End_GetFreeCoin_FreeBtn_1.png",
-            "End_GetFreeCoin_FreeBtn_Grey.png", [this](Node* sender) { FreeCoinCallBack(sender); });
+            "End_GetFreeCoin_FreeBtn_Grey.png", [this](Node* sender) { freeCoinCallback(sender); });
         button->setEnabled(OrchardGlow_NewSdk::GetVideoADStatus() == 1);
         buttonAt = {370, 180};
     } else {
-        const bool signIn = record->GetSiginFlag() != 0;
+        const bool signIn = record->getSignInFlag() != 0;
         auto picture = Sprite::create(
             localised(signIn ? "OG_Win_Google.png" : "OG_Win_Google2.png", userLanguage_));
         picture->setPosition(bottomCentre);
         bottom->addChild(picture);
         const char* look = signIn ? "OG_Main_GoogleBtn_1.png" : "OG_Main_CrownBtn_1.png";
         button = MenuItemImage::create(look, look,
-                                       [this](Node* sender) { LeaderboardCallBack(sender); });
+                                       [this](Node* sender) { leaderboardCallback(sender); });
         buttonAt = {380, 180};
     }
     button->setPosition(buttonAt);
@@ -165,7 +165,7 @@ bool CompleteGameLayer::init() {
     addChild(bottomMenu, 3);
 
     // 8.
-    AskInterstitial(1);
+    askInterstitial(1);
 
     // 9. The back key reaches onBack through the dialog frame.
     return true;
@@ -179,26 +179,26 @@ void CompleteGameLayer::onExit() {
     DialogLayer::onExit();
 }
 
-void CompleteGameLayer::AskInterstitial(int b) {
+void CompleteGameLayer::askInterstitial(int b) {
     if (unlocked_ > 7 && level_ % 6 != 0) OrchardGlow_NewSdk::GoogleShowInterstitial2(1, b, 0);
 }
 
 // --- star show ------------------------------------------------------------------
 
-void CompleteGameLayer::StarShow(float) {
-    if (stars_ >= 1) ShowStar(1);
-    if (stars_ >= 2) scheduleOnce([this](float) { ShowStar(2); }, 0.6f, "ShowStar2");
-    if (stars_ >= 3) scheduleOnce([this](float) { ShowStar(3); }, 1.1f, "ShowStar3");
-    scheduleOnce([this](float dt) { ShowResultWord(dt); }, 0.3f, "ShowResultWord");
-    scheduleOnce([this](float dt) { ShowButtons(dt); }, 0.9f, "ShowButtons");
+void CompleteGameLayer::starShow(float) {
+    if (stars_ >= 1) showStar(1);
+    if (stars_ >= 2) scheduleOnce([this](float) { showStar(2); }, 0.6f, "ShowStar2");
+    if (stars_ >= 3) scheduleOnce([this](float) { showStar(3); }, 1.1f, "ShowStar3");
+    scheduleOnce([this](float dt) { showResultWord(dt); }, 0.3f, "ShowResultWord");
+    scheduleOnce([this](float dt) { showButtons(dt); }, 0.9f, "ShowButtons");
     if (stars_ >= 1)
-        scheduleOnce([this](float dt) { ShowNextButton(dt); }, 1.05f, "ShowNextButton");
+        scheduleOnce([this](float dt) { showNextButton(dt); }, 1.05f, "ShowNextButton");
 }
 
-void CompleteGameLayer::ShowStar(int n) {
+void CompleteGameLayer::showStar(int n) {
     if (n < 1 || n > 3) return;
     const Vec2 at = kStarPlaces[n - 1];
-    audio()->PlaySoundEffect(n == 1 ? "Music/StarShin1.mp3" : "Music/StarShin2.mp3");
+    audio()->playSoundEffect(n == 1 ? "Music/StarShin1.mp3" : "Music/StarShin2.mp3");
 
     auto flash = Sprite::createWithSpriteFrameName("starshin.png");
     flash->setPosition(at);
@@ -232,7 +232,7 @@ void CompleteGameLayer::ShowStar(int n) {
                       Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.1f, 1))));
 }
 
-void CompleteGameLayer::ShowResultWord(float) {
+void CompleteGameLayer::showResultWord(float) {
     const char* word = "OG_Fail_TryAgainTxt.png";
     if (stars_ == 3)
         word = "OG_Win_AwesomeTxt.png";
@@ -247,7 +247,7 @@ void CompleteGameLayer::ShowResultWord(float) {
     addChild(text, 2);
     text->runAction(ScaleTo::create(0.2f, 0.9f));
 
-    if (RateStarsLayer::ShouldAsk(stars_)) {
+    if (RateStarsLayer::shouldAsk(stars_)) {
         scheduleOnce(
             [this](float) {
                 auto rate = RateStarsLayer::create();
@@ -257,77 +257,76 @@ void CompleteGameLayer::ShowResultWord(float) {
     }
 }
 
-void CompleteGameLayer::RiseButton(Node* button) {
+void CompleteGameLayer::riseButton(Node* button) {
     if (!button) return;
     button->setVisible(true);
     button->runAction(
         Sequence::create(MoveBy::create(0.15f, {0, 175}), MoveBy::create(0.1f, {0, -15})));
 }
 
-void CompleteGameLayer::ShowButtons(float) {
-    AskInterstitial(2);
-    RiseButton(replayButton_);
+void CompleteGameLayer::showButtons(float) {
+    askInterstitial(2);
+    riseButton(replayButton_);
     if (bottomButton_)
         bottomButton_->runAction(
             Sequence::create(ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.2f, 1)));
 }
 
-void CompleteGameLayer::ShowNextButton(float) {
-    RiseButton(nextButton_);
+void CompleteGameLayer::showNextButton(float) {
+    riseButton(nextButton_);
 }
 
 // --- buttons --------------------------------------------------------------------
 
-void CompleteGameLayer::CloseCallBack(Node*) {
+void CompleteGameLayer::closeCallback(Node*) {
     if (videoPlaying_) return;
-    audio()->PlaySoundEffect(sounds::kButton);
+    audio()->playSoundEffect(sounds::kButton);
     GlobalData* record = GlobalData::instance();
-    if (record->GetBacakMusicFlagOfGame() && audio()->IsPlayBackMusic())
-        audio()->StopCurrentBgMusic(false);
+    if (record->isMusicOn() && audio()->isPlayBackMusic()) audio()->stopCurrentBgMusic(false);
     record->setWindowType(8);
     SceneFlow::goToLevelMap(SceneFlow::kFadeShortSec);
 }
 
-void CompleteGameLayer::ReplayCallBack(Node*) {
+void CompleteGameLayer::replayCallback(Node*) {
     if (videoPlaying_) return;
-    audio()->PlaySoundEffect(sounds::kButton);
+    audio()->playSoundEffect(sounds::kButton);
     // A level refused on the way in has logged why; the player stays and is told.
     if (!SceneFlow::goToBoard(SceneFlow::kFadeShortSec))
         LevelRefusedNotice::open(this, kNoticeZ, tag(Tag::Notice));
 }
 
-void CompleteGameLayer::NextCallBack(Node*) {
+void CompleteGameLayer::nextCallback(Node*) {
     if (videoPlaying_) return;
-    audio()->PlaySoundEffect(sounds::kButton);
+    audio()->playSoundEffect(sounds::kButton);
     if (level_ + 1 >= kLastLevel) {
         SceneFlow::goToLevelMap(SceneFlow::kFadeShortSec);
         return;
     }
     GlobalData* record = GlobalData::instance();
-    const int played = record->GetCurrentLevel();
-    record->SetLevelCurrentNum(1);
+    const int played = record->getCurrentLevel();
+    record->setLevelCurrentNum(1);
     if (SceneFlow::goToBoard(SceneFlow::kFadeShortSec)) return;
     // Refused: the player stays here, where replay still means the level just played.
     record->setCurrentLevel(played);
     LevelRefusedNotice::open(this, kNoticeZ, tag(Tag::Notice));
 }
 
-void CompleteGameLayer::LeaderboardCallBack(Node*) {
+void CompleteGameLayer::leaderboardCallback(Node*) {
     OrchardGlow_NewSdk::GoogleLB();
-    GlobalData::instance()->SetSiginFlag(0);
+    GlobalData::instance()->setSignInFlag(0);
 }
 
-void CompleteGameLayer::FreeCoinCallBack(Node*) {
+void CompleteGameLayer::freeCoinCallback(Node*) {
     OrchardGlow_NewSdk::PlayVideoAD();
     if (bottomButton_) bottomButton_->setEnabled(false);
     // On a phone the video covers the screen until it ends; here the screen
     // stays, so that its reward dialog is never opened on a screen left.
     videoPlaying_ = true;
     videoWaitSec_ = 0;
-    schedule([this](float dt) { CheckVideoPlayStatus(dt); }, 0.1f, kVideoPollKey);
+    schedule([this](float dt) { checkVideoPlayStatus(dt); }, 0.1f, kVideoPollKey);
 }
 
-void CompleteGameLayer::CheckVideoPlayStatus(float dtSec) {
+void CompleteGameLayer::checkVideoPlayStatus(float dtSec) {
     const int status = OrchardGlow_NewSdk::GetVideoADPlayStatus();
     // A video service that never answers must not keep the player here.
     videoWaitSec_ += dtSec;
@@ -335,19 +334,19 @@ void CompleteGameLayer::CheckVideoPlayStatus(float dtSec) {
     if (status == 1) {
         unschedule(kVideoPollKey);
         videoState_ = 0;
-        scheduleOnce([this](float dt) { OfferVideoReward(dt); }, 0.01f, "OfferVideoReward");
+        scheduleOnce([this](float dt) { offerVideoReward(dt); }, 0.01f, "OfferVideoReward");
     } else if (status == 2) {
         unschedule(kVideoPollKey);
         videoState_ = -1;
     }
 }
 
-void CompleteGameLayer::OfferVideoReward(float) {
+void CompleteGameLayer::offerVideoReward(float) {
     static_assert(tag(Tag::Dialog) == grove::DialogLayer::kDefaultTag);
     RewardFlow::offerDoubling(
         this, {0, RewardFlow::drawFreeCoins()}, WatchVideoDoubleLayer::kResultScreenOpener, 4,
         tag(Tag::Dialog),
-        [this](RewardFlow::Reward taken) { SetCoinFlyNum(kCoinPieceValue, taken.amount); });
+        [this](RewardFlow::Reward taken) { setCoinFlyNum(kCoinPieceValue, taken.amount); });
     videoState_ = -1;
 }
 
@@ -358,15 +357,15 @@ void CompleteGameLayer::onBack() {
 
 // --- coins ----------------------------------------------------------------------
 
-void CompleteGameLayer::SetCoinNewNum() {
-    if (panel_) panel_->SetCoinNewNum();
+void CompleteGameLayer::setCoinNewNum() {
+    if (panel_) panel_->setCoinNewNum();
 }
 
-void CompleteGameLayer::SetCoinFlyNum(int value, int total) {
+void CompleteGameLayer::setCoinFlyNum(int value, int total) {
     auto flight = CoinFlight::paramsFor(CoinFlight::Purse::ResultScreen, value, total);
     flight.onPieceLanded = [this](int) {
         ++coinsArrived_;
-        SetCoinNewNum();
+        setCoinNewNum();
     };
     coinsArrived_ = 0;
     auto started = CoinFlight::start(this, std::move(flight));

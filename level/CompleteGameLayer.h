@@ -5,7 +5,7 @@
 // replaces the scene.
 //
 // Win or loss comes from the player record: the win layout when
-// GetChance() == GetMostTimeOfMode(). Building a win saves the progress at
+// getChance() == getWinChance(). Building a win saves the progress at
 // once (mode progress, the level's best stars, the star total and the next
 // level for a win with stars; a 0-star win saves no stars and opens nothing),
 // so nothing is lost if the process ends any time after create() returns.
@@ -51,19 +51,19 @@ class CompleteGameLayer : public grove::DialogLayer {
     void onExit() override;
 
     // Refreshes the panel's purse.
-    void SetCoinNewNum();
+    void setCoinNewNum();
     // Buttons.
-    void CloseCallBack(grove::Node* sender);
-    void ReplayCallBack(grove::Node* sender);
-    void NextCallBack(grove::Node* sender);
-    void LeaderboardCallBack(grove::Node* sender);
-    void FreeCoinCallBack(grove::Node* sender);
+    void closeCallback(grove::Node* sender);
+    void replayCallback(grove::Node* sender);
+    void nextCallback(grove::Node* sender);
+    void leaderboardCallback(grove::Node* sender);
+    void freeCoinCallback(grove::Node* sender);
     // Timer: the free-coin video's outcome, every 0.1 s while it runs.
-    void CheckVideoPlayStatus(float dtSec);
+    void checkVideoPlayStatus(float dtSec);
 
     // total coins as pieces of value each (the shared coin flight: the last
     // piece carries any remainder); each landing is in the purse at once.
-    void SetCoinFlyNum(int value, int total);
+    void setCoinFlyNum(int value, int total);
 
     // Views for the dump and tests.
     bool isWin() const { return win_; }
@@ -82,14 +82,14 @@ class CompleteGameLayer : public grove::DialogLayer {
     void onBack() override;
 
   private:
-    void StarShow(float dtSec);
-    void ShowStar(int n);
-    void ShowResultWord(float dtSec);
-    void ShowButtons(float dtSec);
-    void ShowNextButton(float dtSec);
-    void OfferVideoReward(float dtSec);
-    void AskInterstitial(int b);
-    void RiseButton(grove::Node* button);
+    void starShow(float dtSec);
+    void showStar(int n);
+    void showResultWord(float dtSec);
+    void showButtons(float dtSec);
+    void showNextButton(float dtSec);
+    void offerVideoReward(float dtSec);
+    void askInterstitial(int b);
+    void riseButton(grove::Node* button);
 
     grove::MenuItemImage* bottomButton_ = nullptr;
     CompleteTimeShow* panel_ = nullptr;

@@ -25,9 +25,9 @@ bool CompleteTimeShow::init() {
     GlobalData* record = GlobalData::instance();
     Director* director = Director::getInstance();
     const Size visible = director ? director->getVisibleSize() : Size{480, 800};
-    levelScore_ = record->GetLevelScore();
-    level_ = record->GetCurrentLevel();
-    bestScore_ = record->GetLevelRecordScore();
+    levelScore_ = record->getLevelScore();
+    level_ = record->getCurrentLevel();
+    bestScore_ = record->getLevelRecordScore();
     coinTotal_ = record->getTotalCoin();
 
     // 1.
@@ -41,7 +41,7 @@ bool CompleteTimeShow::init() {
     widgets_->addChild(level);
 
     // 3.
-    if (record->GetChance() == record->GetMostTimeOfMode()) {
+    if (record->getChance() == record->getWinChance()) {
         auto scoreText = Sprite::create("OG_Win_ScoreTxt.png");
         scoreText->setAnchorPoint({0, 0.5f});
         scoreText->setPosition(90, 450);
@@ -72,7 +72,7 @@ bool CompleteTimeShow::init() {
     return true;
 }
 
-void CompleteTimeShow::SetCoinNewNum() {
+void CompleteTimeShow::setCoinNewNum() {
     coinTotal_ = GlobalData::instance()->getTotalCoin();
     if (coinLabel_) coinLabel_->setString(std::to_string(coinTotal_));
 }

@@ -3,7 +3,7 @@
 // number, on a win the level score and the best score (already including this
 // result), and the coin purse. It reads everything from the player record
 // when it is built; the result screen asks it to re-read the purse
-// (SetCoinNewNum) as coins arrive. Main thread only.
+// (setCoinNewNum) as coins arrive. Main thread only.
 
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
@@ -19,7 +19,7 @@ class CompleteTimeShow : public grove::Layer {
 
     bool init();
     // Reads GlobalData::getTotalCoin() and shows it.
-    void SetCoinNewNum();
+    void setCoinNewNum();
 
     // Views for the dump and tests.
     int getLevelScore() const { return levelScore_; }

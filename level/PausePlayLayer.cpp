@@ -30,7 +30,7 @@ constexpr int kNoticeZ = 6;
 constexpr int kNoticeTag = 801;
 
 void click() {
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
 }
 
 void addOffOverlay(Node* parent, const char* picture, Vec2 at, int tag) {
@@ -59,54 +59,53 @@ bool PausePlayLayer::init() {
 
     // 2.
     GlobalData* record = GlobalData::instance();
-    unlockedLevels_ = record->GetLevelOfCurrent();
+    unlockedLevels_ = record->getUnlockedLevels();
     leaving_ = 0;
 
     // 3.
     auto map = MenuItemImage::create("PauseMenu.png", "PauseMenu2.png",
-                                     [this](Node* sender) { ReturnToolCallBack(sender); });
+                                     [this](Node* sender) { returnToolCallback(sender); });
     map->setPosition(300, 390);
     auto replay = MenuItemImage::create("PauseReplay1.png", "PauseReplay2.png",
-                                        [this](Node* sender) { ReplayToolCallBack(sender); });
+                                        [this](Node* sender) { replayToolCallback(sender); });
     replay->setPosition(410, 390);
     auto closeItem = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
-                                           [this](Node* sender) { NextSceneCallBack(sender); });
+                                           [this](Node* sender) { nextSceneCallback(sender); });
     closeItem->setPosition(450, 460);
     auto music = MenuItemImage::create("PauseMusic.png", "PauseMusic.png",
-                                       [this](Node* sender) { SoundCallback(sender); });
+                                       [this](Node* sender) { musicSwitchCallback(sender); });
     music->setPosition(kMusicButton);
     auto sound = MenuItemImage::create("PauseSound.png", "PauseSound.png",
-                                       [this](Node* sender) { MusicCallback(sender); });
+                                       [this](Node* sender) { soundSwitchCallback(sender); });
     sound->setPosition(kSoundButton);
-    auto hint = MenuItemImage::create("", "", [this](Node* sender) { HintCallback(sender); });
+    auto hint = MenuItemImage::create("", "", [this](Node* sender) { hintCallback(sender); });
     hint->setPosition(kHintButton);
     hintItem_ = hint;
-    LabelHintButton();
+    labelHintButton();
     auto menu = Menu::create(
         {map.get(), replay.get(), closeItem.get(), music.get(), sound.get(), hint.get()});
     menu->setPosition(0, 0);
     addChild(menu, 1);
 
     // 4.
-    if (!record->GetBacakMusicFlagOfGame())
+    if (!record->isMusicOn())
         addOffOverlay(this, "PauseMusicSilent.png", kMusicButton, kMusicOffTag);
-    if (!record->GetSoundFlagOfGame())
-        addOffOverlay(this, "PauseSilent.png", kSoundButton, kSoundOffTag);
+    if (!record->isSoundOn()) addOffOverlay(this, "PauseSilent.png", kSoundButton, kSoundOffTag);
 
     // 5. - 6.
     OrchardGlow_NewSdk::GoogleShowInterstitial2(1, 1, 0);
-    scheduleOnce([this](float dt) { ShowInterstitalAds(dt); }, kAdsDelaySec, "ShowInterstitalAds");
+    scheduleOnce([this](float dt) { showInterstitialAds(dt); }, kAdsDelaySec, "ShowInterstitalAds");
     return true;
 }
 
 void PausePlayLayer::onExit() {
     // Whatever way the dialog leaves (its scene replaced included), the
     // native panel must not stay over the next screen.
-    CleanUpAds();
+    cleanUpAds();
     DialogLayer::onExit();
 }
 
-void PausePlayLayer::ShowInterstitalAds(float) {
+void PausePlayLayer::showInterstitialAds(float) {
     OrchardGlow_NewSdk::GoogleShowInterstitial2(1, 2, 1);
     if (OrchardGlow_NewSdk::GoogleHasNative() == 1 && unlockedLevels_ >= 3) {
         OrchardGlow_NewSdk::GoogleShowNative(470, 360, 240, 290);
@@ -114,86 +113,86 @@ void PausePlayLayer::ShowInterstitalAds(float) {
     }
 }
 
-void PausePlayLayer::CleanUpAds() {
+void PausePlayLayer::cleanUpAds() {
     OrchardGlow_NewSdk::GoogleHideNative();
     OrchardGlow_NewSdk::GoogleShowBanner(0);
 }
 
-void PausePlayLayer::CleanUpAdsOnLeaving() {
-    if (unlockedLevels_ > 2) CleanUpAds();
+void PausePlayLayer::cleanUpAdsOnLeaving() {
+    if (unlockedLevels_ > 2) cleanUpAds();
 }
 
-void PausePlayLayer::NextSceneCallBack(Node*) {
+void PausePlayLayer::nextSceneCallback(Node*) {
     if (isClosing() || leaving_) return;
     click();
     // The slide is the close move; the opener's callback is the resume.
     setSlideOut(this, {0, 700}, kSlideSec);
-    CleanUpAdsOnLeaving();
+    cleanUpAdsOnLeaving();
     close(0);
 }
 
 void PausePlayLayer::onBack() {
-    NextSceneCallBack(nullptr);
+    nextSceneCallback(nullptr);
 }
 
-void PausePlayLayer::ReplayToolCallBack(Node*) {
+void PausePlayLayer::replayToolCallback(Node*) {
     click();
-    CleanUpAdsOnLeaving();
+    cleanUpAdsOnLeaving();
     // A level refused on the way in has logged why; the dialog stays and says so.
     if (!SceneFlow::goToBoard(SceneFlow::kFadeSec))
         LevelRefusedNotice::open(getParent() ? getParent() : this, kNoticeZ, kNoticeTag);
 }
 
-void PausePlayLayer::ReturnToolCallBack(Node*) {
+void PausePlayLayer::returnToolCallback(Node*) {
     click();
     if (leaving_) return;
     leaving_ = 1;
     MusicPlayManager* audio = MusicPlayManager::instance();
-    if (GlobalData::instance()->GetBacakMusicFlagOfGame() && audio->IsPlayBackMusic())
-        audio->StopCurrentBgMusic(true);
-    CleanUpAdsOnLeaving();
+    if (GlobalData::instance()->isMusicOn() && audio->isPlayBackMusic())
+        audio->stopCurrentBgMusic(true);
+    cleanUpAdsOnLeaving();
     SceneFlow::goToLevelMap(SceneFlow::kFadeSec);
 }
 
-void PausePlayLayer::SoundCallback(Node*) {
+void PausePlayLayer::musicSwitchCallback(Node*) {
     GlobalData* record = GlobalData::instance();
     MusicPlayManager* audio = MusicPlayManager::instance();
-    if (record->GetBacakMusicFlagOfGame()) {
+    if (record->isMusicOn()) {
         addOffOverlay(this, "PauseMusicSilent.png", kMusicButton, kMusicOffTag);
-        record->SetBackMusicFlag(false);
+        record->setMusicOn(false);
         // Released, so that switching back on starts the track from its start.
-        audio->StopCurrentBgMusic(true);
+        audio->stopCurrentBgMusic(true);
     } else {
         removeChildByTag(kMusicOffTag);
-        record->SetBackMusicFlag(true);
-        audio->PlayBackMusic(kGameMusic, true);
+        record->setMusicOn(true);
+        audio->playBackMusic(kGameMusic, true);
     }
 }
 
-void PausePlayLayer::MusicCallback(Node*) {
+void PausePlayLayer::soundSwitchCallback(Node*) {
     GlobalData* record = GlobalData::instance();
-    if (record->GetSoundFlagOfGame()) {
+    if (record->isSoundOn()) {
         addOffOverlay(this, "PauseSilent.png", kSoundButton, kSoundOffTag);
-        record->SetSoundFlagOfGame(false);
+        record->setSoundOn(false);
     } else {
         removeChildByTag(kSoundOffTag);
-        record->SetSoundFlagOfGame(true);
+        record->setSoundOn(true);
     }
 }
 
-void PausePlayLayer::LabelHintButton() {
+void PausePlayLayer::labelHintButton() {
     if (!hintItem_) return;
-    const std::string text = GlobalData::instance()->GetIdleHintFlag() ? "Hints: on" : "Hints: off";
+    const std::string text = GlobalData::instance()->getIdleHintFlag() ? "Hints: on" : "Hints: off";
     auto label = Label::createWithBMFont(fonts::kPurse, text, TextHAlignment::Center);
     // The harness names a text button by its text.
     label->setName(text);
     hintItem_->setNormalImage(label.get());
 }
 
-void PausePlayLayer::HintCallback(Node*) {
+void PausePlayLayer::hintCallback(Node*) {
     if (isClosing() || leaving_) return;
     click();
     GlobalData* record = GlobalData::instance();
-    record->SetIdleHintFlag(!record->GetIdleHintFlag());
-    LabelHintButton();
+    record->setIdleHintFlag(!record->getIdleHintFlag());
+    labelHintButton();
 }

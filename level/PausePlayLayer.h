@@ -37,18 +37,18 @@ class PausePlayLayer : public grove::DialogLayer {
     void onExit() override;
 
     // Close: slides up to (0, 700), then closes (the opener resumes play).
-    void NextSceneCallBack(grove::Node* sender);
-    void ReplayToolCallBack(grove::Node* sender);
-    void ReturnToolCallBack(grove::Node* sender);
+    void nextSceneCallback(grove::Node* sender);
+    void replayToolCallback(grove::Node* sender);
+    void returnToolCallback(grove::Node* sender);
     // Music switch (music button).
-    void SoundCallback(grove::Node* sender);
+    void musicSwitchCallback(grove::Node* sender);
     // Sound-effect switch (sound button).
-    void MusicCallback(grove::Node* sender);
+    void soundSwitchCallback(grove::Node* sender);
     // Idle-hint switch (text button): flips and saves the setting, and
     // relabels the button.
-    void HintCallback(grove::Node* sender);
+    void hintCallback(grove::Node* sender);
     // The delayed ad request (timer, kAdsDelaySec after set-up).
-    void ShowInterstitalAds(float dtSec);
+    void showInterstitialAds(float dtSec);
 
     bool isLeaving() const { return leaving_ != 0; }
 
@@ -58,12 +58,12 @@ class PausePlayLayer : public grove::DialogLayer {
 
   private:
     // Hides the native panel and shows the banner again.
-    void CleanUpAds();
+    void cleanUpAds();
     // The clean-up on a way out: only when more than 2 levels are unlocked.
-    void CleanUpAdsOnLeaving();
+    void cleanUpAdsOnLeaving();
 
     // Shows the idle-hint setting on its button.
-    void LabelHintButton();
+    void labelHintButton();
 
     grove::MenuItemImage* hintItem_ = nullptr;
     int unlockedLevels_ = 0;

@@ -41,7 +41,7 @@ RelifeTimeLayer::~RelifeTimeLayer() = default;
 
 bool RelifeTimeLayer::init() {
     GlobalData* record = GlobalData::instance();
-    tier_ = record->getRelifeTime();
+    tier_ = record->getContinueTier();
     shownCoins_ = record->getTotalCoin();
 
     // 1.
@@ -66,16 +66,16 @@ bool RelifeTimeLayer::init() {
 
     // 4.
     auto title =
-        Sprite::create(record->GetFailType() == 1 ? "Continue_Title1.png" : "Continue_Title2.png");
+        Sprite::create(record->getFailType() == 1 ? "Continue_Title1.png" : "Continue_Title2.png");
     title->setPosition(240, 515);
     container->addChild(title);
 
     // 5.
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
-                                       [this](Node* sender) { ReturnToolCallBack(sender); });
+                                       [this](Node* sender) { returnToolCallback(sender); });
     close->setPosition(450, 550);
     auto buy = MenuItemImage::create("Continue_BuyBtn_0.png", "Continue_BuyBtn_1.png",
-                                     [this](Node* sender) { NextSceneCallBack(sender); });
+                                     [this](Node* sender) { nextSceneCallback(sender); });
     buy->setPosition(240, 340);
     if (tier_ > 0) {
         auto price = Sprite::create(formatName("Continue_BuyNum_%d.png", tier_));
@@ -93,10 +93,10 @@ bool RelifeTimeLayer::init() {
     reward->setPosition(240, 420);
     addChild(reward, 2);
     rewardAnimation_ = reward;
-    scheduleOnce([this](float dt) { CheckTheRewardNum(dt); }, 0.7f, "CheckTheRewardNum");
+    scheduleOnce([this](float dt) { checkTheRewardNum(dt); }, 0.7f, "CheckTheRewardNum");
 
     // 7.
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kSlide);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kSlide);
     return true;
 }
 
@@ -108,24 +108,24 @@ void RelifeTimeLayer::onExit() {
     DialogLayer::onExit();
 }
 
-void RelifeTimeLayer::CheckTheRewardNum(float) {
+void RelifeTimeLayer::checkTheRewardNum(float) {
     if (tier_ >= 1) BoardEffects::play(rewardAnimation_, (tier_ > kTopTier ? kTopTier : tier_) - 1);
 }
 
-void RelifeTimeLayer::ReturnToolCallBack(Node*) {
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+void RelifeTimeLayer::returnToolCallback(Node*) {
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     if (paid_ || isClosing()) return;
     if (menu_) menu_->setEnabled(false);
     setSlideOut(this, getPosition() + Vec2{0, 800}, 0.3f);
-    RemoveItself(this);
+    removeItself(this);
 }
 
-void RelifeTimeLayer::NextSceneCallBack(Node* sender) {
+void RelifeTimeLayer::nextSceneCallback(Node* sender) {
     if (tier_ <= 0) {
-        ReturnToolCallBack(sender);
+        returnToolCallback(sender);
         return;
     }
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     if (paid_ || isClosing()) return;
     const int price = priceOf(tier_);
     // Judged on the purse itself, so that a stale label can never buy a
@@ -138,8 +138,8 @@ void RelifeTimeLayer::NextSceneCallBack(Node* sender) {
         auto shop = ShopBuyLayer::create();
         // The shop refreshes the shown purse as its coins land, and once more
         // when it closes.
-        shop->setOnCoinsChanged([this] { SetCoinNewNum(); });
-        shop->setOnClose([this](int) { SetCoinNewNum(); });
+        shop->setOnCoinsChanged([this] { setCoinNewNum(); });
+        shop->setOnClose([this](int) { setCoinNewNum(); });
         shop->openIn(this, 2);
         return;
     }
@@ -154,19 +154,19 @@ void RelifeTimeLayer::NextSceneCallBack(Node* sender) {
     // Paid once: further taps (buy or close) must not pay again or decline.
     paid_ = true;
     if (menu_) menu_->setEnabled(false);
-    scheduleOnce([this](float) { ContinueRemoveItself(this); }, 0.3f, "ContinueRemoveItself");
+    scheduleOnce([this](float) { continueRemoveItself(this); }, 0.3f, "ContinueRemoveItself");
 }
 
-void RelifeTimeLayer::ContinueRemoveItself(Node*) {
+void RelifeTimeLayer::continueRemoveItself(Node*) {
     setSlideOut(this, {0, 700}, 0.2f);
     close(kBought);
 }
 
-void RelifeTimeLayer::RemoveItself(Node*) {
+void RelifeTimeLayer::removeItself(Node*) {
     close(kDeclined);
 }
 
-void RelifeTimeLayer::SetCoinNewNum() {
+void RelifeTimeLayer::setCoinNewNum() {
     shownCoins_ = GlobalData::instance()->getTotalCoin();
     showCoins();
 }
@@ -177,5 +177,5 @@ void RelifeTimeLayer::showCoins() {
 
 void RelifeTimeLayer::onBack() {
     if (paid_ || isClosing()) return;
-    ReturnToolCallBack(nullptr);
+    returnToolCallback(nullptr);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // RelifeTimeLayer: the coin continue, offered over the board when a level is
 // lost and no video continue is taken. Its price grows with the continue
-// tier the board published (GlobalData::getRelifeTime, 1 to 5):
+// tier the board published (GlobalData::getContinueTier, 1 to 5):
 //
 //   tier    1   2    3    4    5
 //   coins  40  80  150  220  300
@@ -50,17 +50,17 @@ class RelifeTimeLayer : public grove::DialogLayer {
     void onExit() override;
 
     // Close button: slides away and declines.
-    void ReturnToolCallBack(grove::Node* sender);
+    void returnToolCallback(grove::Node* sender);
     // Buy button: pays and continues, or opens the coin shop.
-    void NextSceneCallBack(grove::Node* sender);
+    void nextSceneCallback(grove::Node* sender);
     // After paying: the offer drops away and closes with kBought.
-    void ContinueRemoveItself(grove::Node* node);
+    void continueRemoveItself(grove::Node* node);
     // After closing: closes with kDeclined.
-    void RemoveItself(grove::Node* node);
+    void removeItself(grove::Node* node);
     // Re-reads the purse and shows it (the coin shop calls it).
-    void SetCoinNewNum();
+    void setCoinNewNum();
     // Timer: plays the tier's reward animation.
-    void CheckTheRewardNum(float dtSec);
+    void checkTheRewardNum(float dtSec);
 
     // Runs once when the price is paid, inside the save step that takes the
     // coins: what it saves in the record lands with them.

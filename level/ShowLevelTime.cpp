@@ -32,8 +32,8 @@ bool ShowLevelTime::init() {
     addChild(widgets, 0);
     widgets_ = widgets;
 
-    level_ = record->GetCurrentLevel();
-    levelData_ = record->GetCurrentLevelData();
+    level_ = record->getCurrentLevel();
+    levelData_ = record->getCurrentLevelData();
 
     auto level = Label::createWithBMFont("Game_Font_LvNo.fnt", std::to_string(level_ + 1));
     level->setAnchorPoint({0, 0.5f});
@@ -68,7 +68,7 @@ bool ShowLevelTime::init() {
     total->setPosition(97, 700);
     widgets_->addChild(total);
 
-    movesLeft_ = record->GetLimitMoves();
+    movesLeft_ = record->getLimitMoves();
     auto moves = Label::createWithBMFont("Game_Font_Moves.fnt", std::to_string(movesLeft_));
     moves->setPosition(409, 725);
     widgets_->addChild(moves);
@@ -88,7 +88,7 @@ bool ShowLevelTime::init() {
     return true;
 }
 
-void ShowLevelTime::InitTargetLabel(int index, Vec2 where, int count) {
+void ShowLevelTime::initTargetLabel(int index, Vec2 where, int count) {
     Vec2 at{where.x + 10, where.y - 14};
     if (index >= 0 && index <= 2) {
         bool scoreGoal = index == 0 && levelData_.targetType == 1;
@@ -104,7 +104,7 @@ void ShowLevelTime::InitTargetLabel(int index, Vec2 where, int count) {
     ++targetLabelCount_;
 }
 
-void ShowLevelTime::TargetNumShowOut() {
+void ShowLevelTime::targetNumShowOut() {
     for (int i = 0; i < 3; ++i) {
         Label* label = targetLabels_[i];
         if (!label) continue;
@@ -114,12 +114,12 @@ void ShowLevelTime::TargetNumShowOut() {
     }
 }
 
-void ShowLevelTime::UpdateScoreLabel(int points) {
+void ShowLevelTime::updateScoreLabel(int points) {
     scoreTotal_ += points;
     if (scoreLabel_) scoreLabel_->setString(std::to_string(scoreTotal_));
 }
 
-void ShowLevelTime::UpdateTargetLabel(int index, int remaining) {
+void ShowLevelTime::updateTargetLabel(int index, int remaining) {
     Label* label = getTargetLabel(index);
     if (!label) return;
     if (remaining < 1) {
@@ -131,7 +131,7 @@ void ShowLevelTime::UpdateTargetLabel(int index, int remaining) {
     label->setString(std::to_string(remaining));
 }
 
-void ShowLevelTime::UpdateLimitMove(int delta) {
+void ShowLevelTime::updateLimitMove(int delta) {
     int sum = movesLeft_ + delta;
     movesLeft_ = sum <= 0 ? 0 : sum;
     if (!movesLabel_) return;
@@ -146,7 +146,7 @@ void ShowLevelTime::UpdateLimitMove(int delta) {
     }
 }
 
-void ShowLevelTime::UpdateToolUsedNum(int booster, int delta) {
+void ShowLevelTime::updateToolUsedNum(int booster, int delta) {
     if (booster < 1 || booster > 3) return;
     int& count = toolCounts_[booster - 1];
     count = GlobalData::instance()->getToolNum(booster) + delta;
@@ -157,7 +157,7 @@ void ShowLevelTime::UpdateToolUsedNum(int booster, int delta) {
     label->setString(std::to_string(count));
 }
 
-int ShowLevelTime::UpdateEnergyNum() {
+int ShowLevelTime::updateEnergyNum() {
     const int needed = levelData_.energyGoal;
     if (energyCount_ >= needed) energyCount_ = 0;
     ++energyCount_;
@@ -172,7 +172,7 @@ int ShowLevelTime::UpdateEnergyNum() {
         flash->setScale(0.4f);
         energyIcon_->addChild(flash, -2);
         flash->runAction(Sequence::create(RotateBy::create(1.5f, -180),
-                                          CallFunc::create([this](Node* n) { RemoveItself(n); })));
+                                          CallFunc::create([this](Node* n) { removeItself(n); })));
         energyIcon_->runAction(
             Sequence::create(ScaleTo::create(0.4f, 0.8f), ScaleTo::create(0.4f, 0.55f),
                              ScaleTo::create(0.4f, 0.8f), ScaleTo::create(0.4f, 0.55f)));
@@ -180,7 +180,7 @@ int ShowLevelTime::UpdateEnergyNum() {
     return percent;
 }
 
-void ShowLevelTime::RemoveItself(Node* node) {
+void ShowLevelTime::removeItself(Node* node) {
     if (node) node->removeFromParent(true);
 }
 

@@ -28,21 +28,21 @@ class ShowLevelTime : public grove::Layer {
     bool init();
 
     // Creates target label index (0..2) at where (moved 10 right, 14 down)
-    // showing count, at scale 0 until TargetNumShowOut. Any index counts.
-    void InitTargetLabel(int index, grove::Vec2 where, int count);
+    // showing count, at scale 0 until targetNumShowOut. Any index counts.
+    void initTargetLabel(int index, grove::Vec2 where, int count);
     // Pops the created target labels into view.
-    void TargetNumShowOut();
+    void targetNumShowOut();
     // Adds points to the running score and shows the total.
-    void UpdateScoreLabel(int points);
+    void updateScoreLabel(int points);
     // Shows remaining on target label index; 0 or less adds a tick instead.
-    void UpdateTargetLabel(int index, int remaining);
+    void updateTargetLabel(int index, int remaining);
     // Adds delta to the moves left (never below 0) and pulses the label.
-    void UpdateLimitMove(int delta);
+    void updateLimitMove(int delta);
     // Shows the record's count of booster (1..3) plus delta.
-    void UpdateToolUsedNum(int booster, int delta);
+    void updateToolUsedNum(int booster, int delta);
     // One more energy; returns the meter's percentage (100 when full).
-    int UpdateEnergyNum();
-    void RemoveItself(grove::Node* node);
+    int updateEnergyNum();
+    void removeItself(grove::Node* node);
 
     // Read-only views for the board, the dump and tests.
     int getScoreTotal() const { return scoreTotal_; }

@@ -44,7 +44,7 @@ bool TargetShowLayer::init() {
     widgets_->addChild(panel, -2);
 
     // 3. At most four targets have a place in the summary.
-    const LevelData data = GlobalData::instance()->GetCurrentLevelData();
+    const LevelData data = GlobalData::instance()->getCurrentLevelData();
     targetCount_ = std::clamp(data.targetNum, 0, 4);
     targetType_ = data.targetType;
     const float x0 = rowStartX(targetCount_);
@@ -79,8 +79,8 @@ bool TargetShowLayer::init() {
     }
 
     // 6.
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kSlide);
-    scheduleOnce([this](float dt) { TargetFlyStart(dt); }, 1.7f, "TargetFlyStart");
+    MusicPlayManager::instance()->playSoundEffect(sounds::kSlide);
+    scheduleOnce([this](float dt) { startTargetFlights(dt); }, 1.7f, "TargetFlyStart");
     return true;
 }
 
@@ -90,10 +90,10 @@ void TargetShowLayer::onBack() {}
 void TargetShowLayer::fly(Node* node, Vec2 to) {
     node->runAction(Sequence::create(
         EaseOut::create(CardinalSplineTo::create(0.7f, {node->getPosition(), to}, 0.3f), 1),
-        CallFunc::create([this](Node* n) { FlyToTarget(n); })));
+        CallFunc::create([this](Node* n) { targetArrived(n); })));
 }
 
-void TargetShowLayer::TargetFlyStart(float) {
+void TargetShowLayer::startTargetFlights(float) {
     if (startFlag_ >= 0) return;
     startFlag_ = 0;
     for (int i = 0; i < targetCount_; ++i) {
@@ -104,7 +104,7 @@ void TargetShowLayer::TargetFlyStart(float) {
     }
 }
 
-void TargetShowLayer::FlyToTarget(Node* node) {
+void TargetShowLayer::targetArrived(Node* node) {
     for (auto& icon : icons_)
         if (icon == node) icon = nullptr;
     for (auto& label : labels_)
@@ -112,7 +112,7 @@ void TargetShowLayer::FlyToTarget(Node* node) {
     if (node) node->removeFromParent(true);
     if (startFlag_ != 0) return;
     startFlag_ = 1;
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kArrival);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kArrival);
     if (onFirstArrival_) onFirstArrival_();
     runAction(Sequence::create(DelayTime::create(0.4f), MoveBy::create(0.2f, {0, -50}),
                                MoveBy::create(0.4f, {0, 600}),

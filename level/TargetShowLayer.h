@@ -8,7 +8,7 @@
 // (setOnClose) once: the board starts play. Later arrivals only remove their
 // node.
 //
-// Reads the level summary from the player record (GetCurrentLevelData), so
+// Reads the level summary from the player record (getCurrentLevelData), so
 // the board must have handed it over before creating the intro.
 //
 // A grove::DialogLayer: modal, touches below swallowed; the back key does
@@ -45,10 +45,10 @@ class TargetShowLayer : public grove::DialogLayer {
     void setOnFirstArrival(std::function<void()> fn) { onFirstArrival_ = std::move(fn); }
 
     // Starts the flights (once; later calls do nothing).
-    void TargetFlyStart(float dtSec);
+    void startTargetFlights(float dtSec);
     // A flight's end: removes node; the first one also leaves (0.4 s later
     // down by 50 points in 0.2 s, up by 600 in 0.4 s, then close(0)).
-    void FlyToTarget(grove::Node* node);
+    void targetArrived(grove::Node* node);
 
     // For the harness and tests. startFlag: -1 showing, 0 flying, 1 leaving.
     int getStartFlag() const { return startFlag_; }

@@ -29,7 +29,7 @@ WatchAdLayer::WatchAdLayer() : DialogLayer("WatchAdLayer") {}
 WatchAdLayer::~WatchAdLayer() = default;
 
 bool WatchAdLayer::init() {
-    failType_ = GlobalData::instance()->GetFailType();
+    failType_ = GlobalData::instance()->getFailType();
 
     // 1.
     removeChildByTag(tag(Tag::Stale));
@@ -62,10 +62,10 @@ bool WatchAdLayer::init() {
 
     // 4.
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
-                                       [this](Node* sender) { ReturnToolCallBack(sender); });
+                                       [this](Node* sender) { returnToolCallback(sender); });
     close->setPosition(410, 570);
     auto watch = MenuItemImage::create("OG_VideoAd_WatchBtn_1.png", "OG_VideoAd_WatchBtn_2.png",
-                                       [this](Node* sender) { NextSceneCallBack(sender); });
+                                       [this](Node* sender) { nextSceneCallback(sender); });
     watch->setPosition(320, 380);
     watch->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(2.5f, 1.05f), ScaleTo::create(2.5f, 1.0f))));
@@ -75,7 +75,7 @@ bool WatchAdLayer::init() {
     menu_ = menu;
 
     // 5.
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kSlide);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kSlide);
     return true;
 }
 
@@ -87,36 +87,36 @@ void WatchAdLayer::onExit() {
     DialogLayer::onExit();
 }
 
-void WatchAdLayer::ReturnToolCallBack(Node*) {
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
-    RemoveItself(this);
+void WatchAdLayer::returnToolCallback(Node*) {
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
+    removeItself(this);
 }
 
-void WatchAdLayer::NextSceneCallBack(Node*) {
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+void WatchAdLayer::nextSceneCallback(Node*) {
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     // One video at a time: a second tap while it runs would start another.
     if (menu_) menu_->setEnabled(false);
     watching_ = true;
     OrchardGlow_NewSdk::PlayVideoAD();
-    schedule([this](float dt) { CheckTheRewardNum(dt); }, 0.5f, kPollKey);
+    schedule([this](float dt) { checkTheRewardNum(dt); }, 0.5f, kPollKey);
 }
 
-void WatchAdLayer::CheckTheRewardNum(float) {
+void WatchAdLayer::checkTheRewardNum(float) {
     const int status = OrchardGlow_NewSdk::GetVideoADPlayStatus();
     if (status != 1 && status != 2) return;
     unschedule(kPollKey);
     watching_ = false;
     if (status == 1)
-        ContinueRemoveItself(this);
+        continueRemoveItself(this);
     else
-        RemoveItself(this);
+        removeItself(this);
 }
 
-void WatchAdLayer::ContinueRemoveItself(Node*) {
+void WatchAdLayer::continueRemoveItself(Node*) {
     leave(kWatched);
 }
 
-void WatchAdLayer::RemoveItself(Node*) {
+void WatchAdLayer::removeItself(Node*) {
     leave(kDeclined);
 }
 
@@ -129,5 +129,5 @@ void WatchAdLayer::leave(int result) {
 
 void WatchAdLayer::onBack() {
     if (watching_ || isClosing()) return;
-    ReturnToolCallBack(nullptr);
+    returnToolCallback(nullptr);
 }

@@ -36,13 +36,13 @@ class WatchAdLayer : public grove::DialogLayer {
     void onExit() override;
 
     // Close button: slides away and declines.
-    void ReturnToolCallBack(grove::Node* sender);
+    void returnToolCallback(grove::Node* sender);
     // Watch button: plays the video and polls its outcome every 0.5 s.
-    void NextSceneCallBack(grove::Node* sender);
-    void CheckTheRewardNum(float dtSec);
+    void nextSceneCallback(grove::Node* sender);
+    void checkTheRewardNum(float dtSec);
     // The two exits: slide up by 600 points, then close with the result.
-    void ContinueRemoveItself(grove::Node* node);
-    void RemoveItself(grove::Node* node);
+    void continueRemoveItself(grove::Node* node);
+    void removeItself(grove::Node* node);
 
     // Views for the dump and tests.
     int getFailType() const { return failType_; }

@@ -48,20 +48,20 @@ bool EntryGameLayer::init() {
         return button;
     };
     auto play = item("OG_Main_PlayBtn_1.png", "OG_Main_PlayBtn_2.png",
-                     &EntryGameLayer::MenuItemCallBack, visible.width * 0.5f, kPlayY);
+                     &EntryGameLayer::menuItemCallback, visible.width * 0.5f, kPlayY);
     play->setScale(0);
     playButton_ = play.get();
     auto music = item("OG_Main_MusicBtn_1.png", "OG_Main_MusicBtn_1.png",
-                      &EntryGameLayer::MusicButtonCallFor, kMusicX, kSwitchRowY);
+                      &EntryGameLayer::musicButtonCallback, kMusicX, kSwitchRowY);
     auto sound = item("OG_Main_SoundBtn_1.png", "OG_Main_SoundBtn_1.png",
-                      &EntryGameLayer::SoundButtonCallFor, kSoundX, kSwitchRowY);
+                      &EntryGameLayer::soundButtonCallback, kSoundX, kSwitchRowY);
     auto crown = item("OG_Main_CrownBtn_1.png", "OG_Main_CrownBtn_1.png",
-                      &EntryGameLayer::ChenJiuCallFor, kCrownX, kSwitchRowY);
-    auto like = item("Main_Like_1.png", "Main_Like_2.png", &EntryGameLayer::PingjiaCallback, kLikeX,
+                      &EntryGameLayer::achievementsCallback, kCrownX, kSwitchRowY);
+    auto like = item("Main_Like_1.png", "Main_Like_2.png", &EntryGameLayer::likeCallback, kLikeX,
                      kSwitchRowY);
-    auto share = item("fx.png", "fx01.png", &EntryGameLayer::FenXiangCallBack, kShareX, kShareY);
+    auto share = item("fx.png", "fx01.png", &EntryGameLayer::shareCallback, kShareX, kShareY);
     auto icon =
-        item("ad_icon.png", "ad_icon.png", &EntryGameLayer::ClickIconScreen, kIconX, kIconY);
+        item("ad_icon.png", "ad_icon.png", &EntryGameLayer::clickIconScreen, kIconX, kIconY);
     icon->setScale(0.4f);
     icon->runAction(
         RepeatForever::create(
@@ -87,11 +87,9 @@ bool EntryGameLayer::init() {
     setBackKeyEnabled(true);
 
     GlobalData* gd = record();
-    if (gd->GetBacakMusicFlagOfGame() && !audio()->IsPlayBackMusic())
-        audio()->PlayBackMusic(kMenuMusic, true);
-    if (!gd->GetBacakMusicFlagOfGame())
-        addClosedOverlay(kMusicClosed, kMusicX, tag(Tag::MusicClosed));
-    if (!gd->GetSoundFlagOfGame()) addClosedOverlay(kSoundClosed, kSoundX, tag(Tag::SoundClosed));
+    if (gd->isMusicOn() && !audio()->isPlayBackMusic()) audio()->playBackMusic(kMenuMusic, true);
+    if (!gd->isMusicOn()) addClosedOverlay(kMusicClosed, kMusicX, tag(Tag::MusicClosed));
+    if (!gd->isSoundOn()) addClosedOverlay(kSoundClosed, kSoundX, tag(Tag::SoundClosed));
     return true;
 }
 
@@ -105,12 +103,12 @@ void EntryGameLayer::onEnter() {
     Layer::onEnter();
     logo_->runAction(MoveBy::create(0.6f, {0, -350}).get());
     playButton_->runAction(ScaleTo::create(0.6f, 1.0f).get());
-    scheduleOnce([this](float dt) { StartActionSchedule(dt); }, 1.0f, "StartActionSchedule");
+    scheduleOnce([this](float dt) { startActionSchedule(dt); }, 1.0f, "StartActionSchedule");
     OrchardGlow_NewSdk::GoogleHideNative();
     OrchardGlow_NewSdk::GoogleShowBanner(0);
 }
 
-void EntryGameLayer::StartActionSchedule(float) {
+void EntryGameLayer::startActionSchedule(float) {
     logo_->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(1.2f, 1.03f, 0.98f),
                                                             ScaleTo::create(1.2f, 1.0f, 1.0f),
                                                             ScaleTo::create(1.2f, 0.98f, 1.03f),
@@ -127,8 +125,8 @@ void EntryGameLayer::StartActionSchedule(float) {
     language_ = record()->getUserLanguage();
 }
 
-void EntryGameLayer::MenuItemCallBack(Node*) {
-    audio()->PlaySoundEffect(sounds::kButton);
+void EntryGameLayer::menuItemCallback(Node*) {
+    audio()->playSoundEffect(sounds::kButton);
     if (playPressed_) return;
     playPressed_ = true;
     language_ = record()->getUserLanguage();
@@ -140,47 +138,47 @@ void EntryGameLayer::MenuItemCallBack(Node*) {
     SceneFlow::goToLevelMap(SceneFlow::kFadeSec);
 }
 
-void EntryGameLayer::MusicButtonCallFor(Node*) {
-    audio()->PlaySoundEffect(sounds::kButton);
-    if (record()->GetBacakMusicFlagOfGame()) {
+void EntryGameLayer::musicButtonCallback(Node*) {
+    audio()->playSoundEffect(sounds::kButton);
+    if (record()->isMusicOn()) {
         addClosedOverlay(kMusicClosed, kMusicX, tag(Tag::MusicClosed));
-        record()->SetBackMusicFlag(false);
-        audio()->StopCurrentBgMusic(true);
+        record()->setMusicOn(false);
+        audio()->stopCurrentBgMusic(true);
     } else {
         removeChildByTag(tag(Tag::MusicClosed));
-        record()->SetBackMusicFlag(true);
-        audio()->PlayBackMusic(kMenuMusic, true);
+        record()->setMusicOn(true);
+        audio()->playBackMusic(kMenuMusic, true);
     }
 }
 
-void EntryGameLayer::SoundButtonCallFor(Node*) {
-    audio()->PlaySoundEffect(sounds::kButton);
-    if (record()->GetSoundFlagOfGame()) {
+void EntryGameLayer::soundButtonCallback(Node*) {
+    audio()->playSoundEffect(sounds::kButton);
+    if (record()->isSoundOn()) {
         addClosedOverlay(kSoundClosed, kSoundX, tag(Tag::SoundClosed));
-        record()->SetSoundFlagOfGame(false);
+        record()->setSoundOn(false);
     } else {
         removeChildByTag(tag(Tag::SoundClosed));
-        record()->SetSoundFlagOfGame(true);
+        record()->setSoundOn(true);
     }
 }
 
-void EntryGameLayer::ChenJiuCallFor(Node*) {
-    audio()->PlaySoundEffect(sounds::kButton);
+void EntryGameLayer::achievementsCallback(Node*) {
+    audio()->playSoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::GoogleLB();
 }
 
-void EntryGameLayer::PingjiaCallback(Node*) {
-    audio()->PlaySoundEffect(kLikeShareSound);
+void EntryGameLayer::likeCallback(Node*) {
+    audio()->playSoundEffect(kLikeShareSound);
     OrchardGlow_NewSdk::GoogleLike();
 }
 
-void EntryGameLayer::FenXiangCallBack(Node*) {
-    audio()->PlaySoundEffect(kLikeShareSound);
+void EntryGameLayer::shareCallback(Node*) {
+    audio()->playSoundEffect(kLikeShareSound);
     OrchardGlow_NewSdk::GoogleShare();
 }
 
-void EntryGameLayer::ClickIconScreen(Node*) {
-    audio()->PlaySoundEffect(sounds::kButton);
+void EntryGameLayer::clickIconScreen(Node*) {
+    audio()->playSoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::GoogleClickIcon();
 }
 

@@ -35,15 +35,15 @@ class EntryGameLayer : public grove::Layer {
     void onBackKey() override;
 
     // Button callbacks (sender: the tapped item).
-    void MenuItemCallBack(grove::Node* sender);
-    void MusicButtonCallFor(grove::Node* sender);
-    void SoundButtonCallFor(grove::Node* sender);
-    void ChenJiuCallFor(grove::Node* sender);
-    void PingjiaCallback(grove::Node* sender);
-    void FenXiangCallBack(grove::Node* sender);
-    void ClickIconScreen(grove::Node* sender);
+    void menuItemCallback(grove::Node* sender);
+    void musicButtonCallback(grove::Node* sender);
+    void soundButtonCallback(grove::Node* sender);
+    void achievementsCallback(grove::Node* sender);
+    void likeCallback(grove::Node* sender);
+    void shareCallback(grove::Node* sender);
+    void clickIconScreen(grove::Node* sender);
     // Timer, 1 s after entering: starts the idle animations.
-    void StartActionSchedule(float dtSec);
+    void startActionSchedule(float dtSec);
 
     bool isPlayPressed() const { return playPressed_; }
     int getLanguage() const { return language_; }

@@ -68,10 +68,10 @@ GiftSpecialOfferLayer::GiftSpecialOfferLayer() : DialogLayer("GiftSpecialOfferLa
     board_->addChild(deal.get(), 2);
 
     auto buy = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png",
-                                     [this](Node* s) { ToolBuyCallBack(s); });
+                                     [this](Node* s) { toolBuyCallback(s); });
     buy->setPosition(size.width / 2, 90);
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
-                                       [this](Node* s) { NextSceneCallBack(s); });
+                                       [this](Node* s) { nextSceneCallback(s); });
     close->setPosition(size.width - 40, size.height - 110);
     auto menu = Menu::create({buy.get(), close.get()});
     menu->setPosition(0, 0);
@@ -100,38 +100,38 @@ void GiftSpecialOfferLayer::markSold(const std::function<void()>& pay) {
     if (pay) pay();
 }
 
-void GiftSpecialOfferLayer::ToolBuyCallBack(Node*) {
+void GiftSpecialOfferLayer::toolBuyCallback(Node*) {
     if (isClosing() || sold_) return;
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     pendingItem_ = kStoreItem;
     poll_ = PurchasePoll::start(this, kStoreItem, kPayPollSec,
-                                [this](int result) { GetPayResoult(result); });
+                                [this](int result) { getPayResult(result); });
 }
 
-void GiftSpecialOfferLayer::GetPayResoult(int result) {
+void GiftSpecialOfferLayer::getPayResult(int result) {
     poll_ = nullptr;
     if (result == 1) {
         sold_ = true;
-        scheduleOnce([this](float dt) { SetNewCoinNum(dt); }, 0.01f, "SetNewCoinNum");
+        scheduleOnce([this](float dt) { setNewCoinNum(dt); }, 0.01f, "SetNewCoinNum");
         return;
     }
     showError();
     pendingItem_ = kNoItem;
 }
 
-void GiftSpecialOfferLayer::SetNewCoinNum(float) {
+void GiftSpecialOfferLayer::setNewCoinNum(float) {
     markSold(windowType_ == kMapOpener ? onPaid_ : nullptr);
     pendingItem_ = kNoItem;
     board_->stopAllActions();
     board_->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(0.3f, {0, 800}),
-                                       CallFunc::create([this](Node*) { BuyOverRemoveItself(); })));
+                                       CallFunc::create([this](Node*) { buyOverRemoveItself(); })));
     if (Sprite* backdrop = getBackdrop()) {
         backdrop->stopAllActions();
         backdrop->runAction(Sequence::create(DelayTime::create(0.5f), FadeTo::create(0.3f, 20)));
     }
 }
 
-void GiftSpecialOfferLayer::BuyOverRemoveItself() {
+void GiftSpecialOfferLayer::buyOverRemoveItself() {
     if (auto deliver = delivery()) deliver();
     setSlideOut(nullptr, {}, 0);
     setBackdropFadeOut(0);
@@ -146,20 +146,20 @@ void GiftSpecialOfferLayer::showError() {
     tip->runAction(ScaleTo::create(0.1f, 1.0f));
     board_->addChild(tip.get(), 4);
     errorTip_ = tip.get();
-    scheduleOnce([this](float) { RemoveResultTips(); }, kErrorSec, "RemoveResultTips");
+    scheduleOnce([this](float) { removeResultTips(); }, kErrorSec, "RemoveResultTips");
 }
 
-void GiftSpecialOfferLayer::RemoveResultTips() {
+void GiftSpecialOfferLayer::removeResultTips() {
     if (!errorTip_) return;
     errorTip_->stopAllActions();
     errorTip_->runAction(Sequence::create(ScaleTo::create(0.1f, 0.0f), RemoveSelf::create()));
     errorTip_ = nullptr;
 }
 
-void GiftSpecialOfferLayer::NextSceneCallBack(Node*) {
+void GiftSpecialOfferLayer::nextSceneCallback(Node*) {
     // Once bought, the offer leaves by itself and delivers.
     if (isClosing() || sold_) return;
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     if (isPurchasePending() && getParent()) {
         // Bought after the dialog has gone: still sold once and delivered.
         auto deliver = delivery();
@@ -176,5 +176,5 @@ void GiftSpecialOfferLayer::NextSceneCallBack(Node*) {
 }
 
 void GiftSpecialOfferLayer::onBack() {
-    NextSceneCallBack(nullptr);
+    nextSceneCallback(nullptr);
 }

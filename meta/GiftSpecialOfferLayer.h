@@ -1,7 +1,7 @@
 #pragma once
 // GiftSpecialOfferLayer: the level map's special offer (super deal), one
 // store purchase (item 4) sold once: 1300 coins and three of each booster,
-// which the map pays (LevelChooseLayer::GiftRewardsCallBack). Once bought
+// which the map pays (LevelChooseLayer::giftRewardsCallback). Once bought
 // the offer is marked sold in the player record (GlobalData::setGiftPackShow,
 // saved at once) and the map hides its button at once and on every later
 // visit.
@@ -59,13 +59,13 @@ class GiftSpecialOfferLayer : public grove::DialogLayer {
     void onBack() override;
 
   private:
-    void ToolBuyCallBack(grove::Node* sender);
-    void GetPayResoult(int result);
-    void SetNewCoinNum(float dtSec);
-    void BuyOverRemoveItself();
-    void NextSceneCallBack(grove::Node* sender);
+    void toolBuyCallback(grove::Node* sender);
+    void getPayResult(int result);
+    void setNewCoinNum(float dtSec);
+    void buyOverRemoveItself();
+    void nextSceneCallback(grove::Node* sender);
     void showError();
-    void RemoveResultTips();
+    void removeResultTips();
     bool isPurchasePending() const;
     // The opener's delivery, when the opener is the map.
     std::function<void()> delivery() const;

@@ -49,8 +49,8 @@ bool LevelChooseLayer::init() {
     addChild(background.get(), 0);
 
     // 2-3. Unlocked count, the level to open on, page counts, high and start page.
-    unlocked_ = gd->GetLevelOfCurrent();
-    chosen_ = gd->GetCurrentLevel();
+    unlocked_ = gd->getUnlockedLevels();
+    chosen_ = gd->getCurrentLevel();
     if (chosen_ == 0) chosen_ = unlocked_;
     readPositions();
     int sum = 0;
@@ -120,10 +120,9 @@ bool LevelChooseLayer::init() {
     setTouchPriority(0);
     setSwallowsTouches(true);
     setTouchEnabled(true);
-    if (gd->GetBacakMusicFlagOfGame() && !audio()->IsPlayBackMusic())
-        audio()->PlayBackMusic(kMapMusic, true);
-    schedule([this](float dt) { CheckTheWatchButton(dt); }, 4.0f, "CheckTheWatchButton");
-    scheduleOnce([this](float dt) { DailyRewardCheck(dt); }, 0.7f, "DailyRewardCheck");
+    if (gd->isMusicOn() && !audio()->isPlayBackMusic()) audio()->playBackMusic(kMapMusic, true);
+    schedule([this](float dt) { checkTheWatchButton(dt); }, 4.0f, "CheckTheWatchButton");
+    scheduleOnce([this](float dt) { dailyRewardCheck(dt); }, 0.7f, "DailyRewardCheck");
     return true;
 }
 
@@ -171,23 +170,23 @@ void LevelChooseLayer::addButtons() {
     };
     const float t = static_cast<float>(barLineY_);
     auto back = item("OG_Level_BackBtn_1.png", "OG_Level_BackBtn_2.png",
-                     &LevelChooseLayer::ExitToMainScreen, 40, t - 4);
+                     &LevelChooseLayer::exitToMainScreen, 40, t - 4);
     const bool videoReady = OrchardGlow_NewSdk::GetVideoADStatus() == 1;
-    auto bonus = item("Bonus_Btn_1.png", "Bonus_Btn_2.png", &LevelChooseLayer::GetCoinButtonCall,
+    auto bonus = item("Bonus_Btn_1.png", "Bonus_Btn_2.png", &LevelChooseLayer::getCoinButtonCall,
                       videoReady ? kBonusShownX : kBonusHiddenX, kBonusY);
     auto left = item("SceneTitle_LeftBtn.png", "SceneTitle_LeftBtn.png",
-                     &LevelChooseLayer::LeftToPage, 100, 715);
+                     &LevelChooseLayer::leftToPage, 100, 715);
     auto right = item("SceneTitle_RightBtn.png", "SceneTitle_RightBtn.png",
-                      &LevelChooseLayer::RightToPage, 380, 715);
+                      &LevelChooseLayer::rightToPage, 380, 715);
     auto shop = item("CoinShop_Open_0.png", "CoinShop_Open_1.png",
-                     &LevelChooseLayer::BuyCoinButtonCall, 340, 770);
+                     &LevelChooseLayer::buyCoinButtonCall, 340, 770);
     shop->setScale(1.1f);
     auto deal = item("SuperDeal_Btn_1.png", "SuperDeal_Btn_2.png",
-                     &LevelChooseLayer::GetGiftButtonCall, 450, 770);
+                     &LevelChooseLayer::getGiftButtonCall, 450, 770);
     giftPackOnSale_ = record()->getGiftPackShow() != 0;
     deal->setVisible(giftPackOnSale_);
     auto wheel = item("LuckyWheel_Btn_1.png", "LuckyWheel_Btn_2.png",
-                      &LevelChooseLayer::GetLuckyWheelCall, 40, 705);
+                      &LevelChooseLayer::getLuckyWheelCall, 40, 705);
 
     auto menu = Menu::create();
     menu->setPosition(0, 0);
@@ -207,8 +206,7 @@ void LevelChooseLayer::addTotals() {
     starBg->setPosition(160, t - 5);
     addChild(starBg.get(), 1);
     const Vec2 at = starBg->getPosition();
-    auto stars =
-        Label::createWithBMFont(fonts::kPurse, std::to_string(record()->GetCurrentGroupStars()));
+    auto stars = Label::createWithBMFont(fonts::kPurse, std::to_string(record()->getTotalStars()));
     stars->setPosition(at.x - 17, at.y);
     addChild(stars.get(), 2);
     starLabel_ = stars.get();
@@ -246,5 +244,5 @@ bool LevelChooseLayer::onTouchBegan(Touch& touch) {
 }
 
 void LevelChooseLayer::onBackKey() {
-    ExitToMainScreen(this);
+    exitToMainScreen(this);
 }

@@ -94,36 +94,36 @@ class LevelChooseLayer : public grove::Layer {
 
     // --- operations other screens call ---------------------------------------
     // Groups: current group g, highlight the dot of page p.
-    void CheckGroupChange(int group, int page);
+    void checkGroupChange(int group, int page);
     // Re-checks whether a rewarded video is ready and moves the free-coins
     // button on or off screen.
-    void CheckTheWatchButton(float dtSec);
+    void checkTheWatchButton(float dtSec);
     // The free-coins dialog was completed: pay 2, 4, 6 or 10 coins (through
     // the doubling dialog when a video is ready).
-    void GetCoinContinuePlayGame();
+    void getCoinContinuePlayGame();
     // The doubling dialog's payout: coins (as offered, or doubled) fly into
     // the purse.
-    void RewardCoinContinueGame(int coins);
+    void rewardCoinContinueGame(int coins);
     // What the special offer gives, 1300 coins and three of each booster, put
     // into the player record at once (one save, with the sale when the offer
     // calls it: GiftSpecialOfferLayer::setOnPaid).
-    static void GiftRewardsPay();
-    // The special offer was bought (and paid, GiftRewardsPay): 1300 coins fly
+    static void giftRewardsPay();
+    // The special offer was bought (and paid, giftRewardsPay): 1300 coins fly
     // in, then three of each booster; the flights only show what the record
     // already holds.
-    void GiftRewardsCallBack();
+    void giftRewardsCallback();
     // A coin flight (CoinFlight) of total coins as pieces of value coins into
     // the purse; the last piece carries the remainder. prepaid: the coins are
     // in the purse already and the flight only shows them.
-    void SetCoinFlyNum(int value, int total, bool prepaid = false);
+    void setCoinFlyNum(int value, int total, bool prepaid = false);
     // Refresh the purse label from the player record (less prepaid coins
     // still in the air).
-    void SetCoinNewNum();
-    void RebackWindowCoin();
+    void setCoinNewNum();
+    void refreshCoinsAfterShop();
     // A booster flight: count boosters of type 1..3 fly into the count panel.
-    void SetToolNewNum(int type, int count);
+    void setToolNewNum(int type, int count);
     // Opens the special offer when it is still on sale.
-    void SetGoToTheSuperDeal();
+    void setGoToTheSuperDeal();
 
     // --- state the harness and tests read ------------------------------------
     int getStartPage() const { return startPage_; }
@@ -184,13 +184,13 @@ class LevelChooseLayer : public grove::Layer {
     // A short notice (LevelRefusedNotice) that the chosen level cannot be
     // played; it closes itself after a moment or on the back key.
     void showLevelRefused();
-    void ExitToMainScreen(grove::Node* sender);
-    void LeftToPage(grove::Node* sender);
-    void RightToPage(grove::Node* sender);
-    void BuyCoinButtonCall(grove::Node* sender);
-    void GetCoinButtonCall(grove::Node* sender);
-    void GetLuckyWheelCall(grove::Node* sender);
-    void GetGiftButtonCall(grove::Node* sender);
+    void exitToMainScreen(grove::Node* sender);
+    void leftToPage(grove::Node* sender);
+    void rightToPage(grove::Node* sender);
+    void buyCoinButtonCall(grove::Node* sender);
+    void getCoinButtonCall(grove::Node* sender);
+    void getLuckyWheelCall(grove::Node* sender);
+    void getGiftButtonCall(grove::Node* sender);
     enum class Click { No, Yes };
     // Plays the click when a button asked, stores the opener code and opens
     // the dialog over the map at zOrder with the dialogs' tag 800.
@@ -200,16 +200,16 @@ class LevelChooseLayer : public grove::Layer {
     grove::RefPtr<grove::DialogLayer> makeDialog(const std::string& className);
 
     // Timers and flights.
-    void DailyRewardCheck(float dtSec);
+    void dailyRewardCheck(float dtSec);
     // The local calendar date (the harness can fix it).
-    static grove::CalendarDate GetTimeDay();
+    static grove::CalendarDate getTimeDay();
     // The end of one of the map's coin flights.
-    void CoinFlyOverCall(const CoinFlight& flight);
-    void ToolNumCall(float dtSec);
+    void coinFlyOverCall(const CoinFlight& flight);
+    void toolNumCall(float dtSec);
     // The flight of booster (1..3) bringing count of it has landed:
     // the record gains count, unless the purchase paid them already
-    // (GiftRewardsPay).
-    void ToolFlyOverCall(int booster, int count);
+    // (giftRewardsPay).
+    void toolFlyOverCall(int booster, int count);
 
     static std::string positionFilePath_;
 

@@ -26,8 +26,8 @@ using namespace level_map;
 
 void LevelChooseLayer::chooseCallback(Widget* sender, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
-    if (record()->GetBacakMusicFlagOfGame()) audio()->StopCurrentBgMusic(true);
-    audio()->PlaySoundEffect(sounds::kButton);
+    if (record()->isMusicOn()) audio()->stopCurrentBgMusic(true);
+    audio()->playSoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::GoogleHideIcon();
     record()->setCurrentLevel(sender->getActionTag());
     // A refused level has logged why; the player stays on the map and is told.
@@ -38,37 +38,37 @@ void LevelChooseLayer::showLevelRefused() {
     LevelRefusedNotice::open(this, kDialogZ, tag(Tag::Dialog));
 }
 
-void LevelChooseLayer::ExitToMainScreen(Node*) {
-    audio()->PlaySoundEffect(sounds::kButton);
+void LevelChooseLayer::exitToMainScreen(Node*) {
+    audio()->playSoundEffect(sounds::kButton);
     OrchardGlow_NewSdk::GoogleHideIcon();
     SceneFlow::goToMainMenu(SceneFlow::kFadeLongSec);
 }
 
-void LevelChooseLayer::LeftToPage(Node*) {
+void LevelChooseLayer::leftToPage(Node*) {
     pageView_->scrollToPage(currentGroup_ * kPagesPerGroup - kPagesPerGroup);
 }
 
-void LevelChooseLayer::RightToPage(Node*) {
+void LevelChooseLayer::rightToPage(Node*) {
     pageView_->scrollToPage(currentGroup_ * kPagesPerGroup + kPagesPerGroup);
 }
 
-void LevelChooseLayer::BuyCoinButtonCall(Node*) {
+void LevelChooseLayer::buyCoinButtonCall(Node*) {
     openDialog("ShopBuyLayer", 0, kDialogZ, Click::Yes);
 }
 
-void LevelChooseLayer::GetCoinButtonCall(Node*) {
+void LevelChooseLayer::getCoinButtonCall(Node*) {
     openDialog("WatchCoinLayer", 0, kDialogZ, Click::Yes);
 }
 
-void LevelChooseLayer::GetLuckyWheelCall(Node*) {
+void LevelChooseLayer::getLuckyWheelCall(Node*) {
     openDialog("LuckyWheelLayer", 0, kDialogZ, Click::Yes);
 }
 
-void LevelChooseLayer::GetGiftButtonCall(Node*) {
+void LevelChooseLayer::getGiftButtonCall(Node*) {
     openDialog("GiftSpecialOfferLayer", 0, kDialogZ, Click::Yes);
 }
 
-void LevelChooseLayer::SetGoToTheSuperDeal() {
+void LevelChooseLayer::setGoToTheSuperDeal() {
     if (record()->getGiftPackShow() == 0) return;
     openDialog("GiftSpecialOfferLayer", 0, kDialogZ, Click::No);
 }
@@ -79,7 +79,7 @@ void LevelChooseLayer::openDialog(const std::string& className, int windowType, 
     // the first wheel takes touches: one of a kind is enough.
     for (grove::DialogLayer* open : grove::DialogLayer::openDialogs(this))
         if (open->getClassName() == className && !open->isClosing()) return;
-    if (click == Click::Yes) audio()->PlaySoundEffect(sounds::kButton);
+    if (click == Click::Yes) audio()->playSoundEffect(sounds::kButton);
     // The dialog reads the opener code back to know whom to call when it closes.
     record()->setWindowType(windowType);
     static_assert(tag(Tag::Dialog) == grove::DialogLayer::kDefaultTag);
@@ -91,34 +91,34 @@ void LevelChooseLayer::openDialog(const std::string& className, int windowType, 
 grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string& className) {
     if (className == "ShopBuyLayer") {
         auto shop = ShopBuyLayer::create();
-        shop->setOnCoinsChanged([this] { RebackWindowCoin(); });
+        shop->setOnCoinsChanged([this] { refreshCoinsAfterShop(); });
         return shop;
     }
     if (className == "WatchCoinLayer") {
         auto offer = WatchCoinLayer::create();
         offer->setOnClose([this](int result) {
-            if (result == WatchCoinLayer::kWatched) GetCoinContinuePlayGame();
+            if (result == WatchCoinLayer::kWatched) getCoinContinuePlayGame();
         });
         return offer;
     }
     if (className == "GiftSpecialOfferLayer") {
         auto offer = GiftSpecialOfferLayer::create();
-        offer->setOnPaid([] { GiftRewardsPay(); });
-        offer->setOnBought([this] { GiftRewardsCallBack(); });
+        offer->setOnPaid([] { giftRewardsPay(); });
+        offer->setOnBought([this] { giftRewardsCallback(); });
         return offer;
     }
     if (className == "LuckyWheelLayer") {
         auto wheel = LuckyWheelLayer::create();
-        wheel->setOnCoinsChanged([this] { SetCoinNewNum(); });
+        wheel->setOnCoinsChanged([this] { setCoinNewNum(); });
         wheel->setDialogMaker([this](const std::string& name) { return makeDialog(name); });
         wheel->setOnClose([this](int result) {
-            if (result == LuckyWheelLayer::kAskForSpecialOffer) SetGoToTheSuperDeal();
+            if (result == LuckyWheelLayer::kAskForSpecialOffer) setGoToTheSuperDeal();
         });
         return wheel;
     }
     if (className == "WatchVideoDoubleLayer") {
         return RewardFlow::makeDoubling(
-            [this](RewardFlow::Reward taken) { RewardCoinContinueGame(taken.amount); });
+            [this](RewardFlow::Reward taken) { rewardCoinContinueGame(taken.amount); });
     }
     logWarning("level map: no dialog named \"" + className + "\"");
     return nullptr;
@@ -126,7 +126,7 @@ grove::RefPtr<grove::DialogLayer> LevelChooseLayer::makeDialog(const std::string
 
 // --- timers -------------------------------------------------------------------
 
-void LevelChooseLayer::CheckTheWatchButton(float) {
+void LevelChooseLayer::checkTheWatchButton(float) {
     if (!bonusButton_) return;
     if (OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
         if (bonusButton_->getPositionX() > 480) {
@@ -138,19 +138,19 @@ void LevelChooseLayer::CheckTheWatchButton(float) {
     }
 }
 
-CalendarDate LevelChooseLayer::GetTimeDay() {
+CalendarDate LevelChooseLayer::getTimeDay() {
     return Clock::today();
 }
 
-void LevelChooseLayer::DailyRewardCheck(float) {
+void LevelChooseLayer::dailyRewardCheck(float) {
     if (unlocked_ < 5) return;
     // A level chosen within the first moments: the map is fading out, and a
     // wheel opened now would take the day and never be seen. The next visit
     // checks again.
     if (running() != this) return;
-    const CalendarDate today = GetTimeDay();
+    const CalendarDate today = getTimeDay();
     GlobalData* gd = record();
-    if (today.month == gd->GetTimeRecordMonth() && today.day == gd->GetTimeRecordDay()) return;
+    if (today.month == gd->getTimeRecordMonth() && today.day == gd->getTimeRecordDay()) return;
     {
         // The new day and its free spin are one save.
         GlobalData::SaveStep step;

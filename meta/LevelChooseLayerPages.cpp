@@ -80,7 +80,7 @@ void LevelChooseLayer::showArrows(int group) {
     rightArrow_->setVisible(group != kGroupCount - 1);
 }
 
-void LevelChooseLayer::CheckGroupChange(int group, int page) {
+void LevelChooseLayer::checkGroupChange(int group, int page) {
     if (group != currentGroup_ && group >= 0 && group < kGroupCount) {
         for (int i = 0; i < groupPages_[currentGroup_]; ++i)
             removeChildByTag(tag(Tag::Dot) + i);
@@ -107,7 +107,7 @@ void LevelChooseLayer::pageViewEvent(PageView* sender, PageViewEventType) {
 
 void LevelChooseLayer::buildPage(int page) {
     if (page < 0 || page >= kPageCount) return;
-    audio()->PlaySoundEffect(kSlideSound);
+    audio()->playSoundEffect(kSlideSound);
     if (Widget* previous = pageView_->getPage(lastPage_)) {
         previous->removeAllChildren();
         addPageDecoration(previous, lastPage_, 241);
@@ -182,7 +182,7 @@ void LevelChooseLayer::buildPage(int page) {
         }
     }
 
-    CheckGroupChange(page / kPagesPerGroup, page);
+    checkGroupChange(page / kPagesPerGroup, page);
     lastPage_ = page;
 }
 

@@ -35,23 +35,23 @@ bool LevelChooseLayer::isSuperDealShown() const {
 
 // --- rewards ------------------------------------------------------------------
 
-void LevelChooseLayer::GetCoinContinuePlayGame() {
+void LevelChooseLayer::getCoinContinuePlayGame() {
     const int reward = RewardFlow::drawFreeCoins();
     if (OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
         RewardFlow::storeOffer({0, reward}, 1);
         openDialog("WatchVideoDoubleLayer", 1, kDoublingZ, Click::No);
         return;
     }
-    SetCoinFlyNum(2, reward);
-    CheckTheWatchButton(0);
+    setCoinFlyNum(2, reward);
+    checkTheWatchButton(0);
 }
 
-void LevelChooseLayer::RewardCoinContinueGame(int coins) {
-    SetCoinFlyNum(2, coins);
-    CheckTheWatchButton(0);
+void LevelChooseLayer::rewardCoinContinueGame(int coins) {
+    setCoinFlyNum(2, coins);
+    checkTheWatchButton(0);
 }
 
-void LevelChooseLayer::GiftRewardsPay() {
+void LevelChooseLayer::giftRewardsPay() {
     // A real-money purchase: its coins and boosters land together or not at
     // all, never piece by piece with the flights.
     GlobalData::SaveStep step;
@@ -61,44 +61,44 @@ void LevelChooseLayer::GiftRewardsPay() {
         gd->setToolNum(type, gd->getToolNum(type) + kSuperDealBoosters);
 }
 
-void LevelChooseLayer::GiftRewardsCallBack() {
+void LevelChooseLayer::giftRewardsCallback() {
     if (superDealButton_) superDealButton_->setVisible(false);
-    SetCoinFlyNum(100, kSuperDealCoins, /*prepaid=*/true);
+    setCoinFlyNum(100, kSuperDealCoins, /*prepaid=*/true);
 }
 
-void LevelChooseLayer::SetCoinFlyNum(int value, int total, bool prepaid) {
+void LevelChooseLayer::setCoinFlyNum(int value, int total, bool prepaid) {
     auto flight = CoinFlight::paramsFor(CoinFlight::Purse::Map, value, total);
     flight.prepaid = prepaid;
-    flight.onPieceLanded = [this](int) { SetCoinNewNum(); };
-    flight.onDone = [this](const CoinFlight& done) { CoinFlyOverCall(done); };
+    flight.onPieceLanded = [this](int) { setCoinNewNum(); };
+    flight.onDone = [this](const CoinFlight& done) { coinFlyOverCall(done); };
     CoinFlight::start(this, std::move(flight));
 }
 
-void LevelChooseLayer::CoinFlyOverCall(const CoinFlight& flight) {
+void LevelChooseLayer::coinFlyOverCall(const CoinFlight& flight) {
     // The big purchases (more than 3 pieces, not the 2-coin free coins) bring
     // three of each booster after their coins.
     if (flight.pieceCount() > 3 && flight.pieceValue() != 2) {
         bonusToolType_ = 1;
         bonusPrepaid_ = flight.isPrepaid();
-        schedule([this](float dt) { ToolNumCall(dt); }, 0.8f, "ToolNumCall");
+        schedule([this](float dt) { toolNumCall(dt); }, 0.8f, "ToolNumCall");
     }
 }
 
-void LevelChooseLayer::ToolNumCall(float) {
-    SetToolNewNum(bonusToolType_, kSuperDealBoosters);
+void LevelChooseLayer::toolNumCall(float) {
+    setToolNewNum(bonusToolType_, kSuperDealBoosters);
     if (++bonusToolType_ > 3) unschedule("ToolNumCall");
 }
 
-void LevelChooseLayer::SetCoinNewNum() {
+void LevelChooseLayer::setCoinNewNum() {
     coinNum_ = record()->getTotalCoin() - CoinFlight::prepaidFlyingIn(this);
     if (coinLabel_) coinLabel_->setString(std::to_string(coinNum_));
 }
 
-void LevelChooseLayer::RebackWindowCoin() {
-    SetCoinNewNum();
+void LevelChooseLayer::refreshCoinsAfterShop() {
+    setCoinNewNum();
 }
 
-void LevelChooseLayer::SetToolNewNum(int type, int count) {
+void LevelChooseLayer::setToolNewNum(int type, int count) {
     if (type < 1 || type > 3) return;
     if (!toolPanel_) toolPanel_ = MapToolPanel::slideInto(this, kToolPanelZ);
     BoosterRewardFlight::start(this,
@@ -106,20 +106,20 @@ void LevelChooseLayer::SetToolNewNum(int type, int count) {
                                 .count = count,
                                 .start = {80.0f * type + 80, 320},
                                 .holdSec = 0.8f,
-                                .slot = toolPanel_->GetTheToolPosition(type),
+                                .slot = toolPanel_->getTheToolPosition(type),
                                 .z = 2,
-                                .onLanded = [this, type, count] { ToolFlyOverCall(type, count); }});
+                                .onLanded = [this, type, count] { toolFlyOverCall(type, count); }});
 }
 
-void LevelChooseLayer::ToolFlyOverCall(int type, int count) {
-    // A prepaid purchase (the special offer, GiftRewardsPay) has put its
+void LevelChooseLayer::toolFlyOverCall(int type, int count) {
+    // A prepaid purchase (the special offer, giftRewardsPay) has put its
     // boosters in the record with its coins; the flight only shows them.
     if (!bonusPrepaid_) {
         GlobalData* gd = record();
         gd->setToolNum(type, gd->getToolNum(type) + count);
     }
     if (!toolPanel_) return;
-    toolPanel_->UpdateToolUsedNum(type, 0);
+    toolPanel_->updateToolUsedNum(type, 0);
     if (type == 3) {
         // A flight that starts while this panel leaves gets a new one.
         toolPanel_->slideOut(1.0f);

@@ -88,7 +88,7 @@ LuckyWheelLayer::~LuckyWheelLayer() = default;
 void LuckyWheelLayer::build() {
     GlobalData* gd = record();
     freeSpin_ = gd->getLuckyWheelFree() == 1;
-    spins_ = gd->getLuckyWheelRotateTime();
+    spins_ = gd->getWheelSpins();
     if (spins_ < 0 || spins_ > kMaxSpins) {
         logWarning("LuckyWheelLayer: stored spin count " + std::to_string(spins_) +
                    " is outside 0.." + std::to_string(kMaxSpins) + "; using the nearest");
@@ -142,22 +142,22 @@ void LuckyWheelLayer::build() {
 
     // 4. Buttons.
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
-                                       [this](Node* s) { ReturnToolCallBack(s); });
+                                       [this](Node* s) { returnToolCallback(s); });
     close->setPosition(bs.width, bs.height - 40);
     auto spin =
         MenuItemImage::create(freeSpin_ ? "LuckyWheel_VideoBtn_0.png" : "LuckyWheel_BuyBtn_0.png",
                               freeSpin_ ? "LuckyWheel_VideoBtn_1.png" : "LuckyWheel_BuyBtn_1.png",
                               "LuckyWheel_WaitBtn_0.png", [this](Node* s) {
                                   if (freeSpin_)
-                                      WatchVideoCallBack(s);
+                                      watchVideoCallback(s);
                                   else
-                                      NextSceneCallBack(s);
+                                      nextSceneCallback(s);
                               });
     spin->setPosition(bs.width / 2, -80);
     spinButton_ = spin.get();
     auto chest = MenuItemImage::create("LuckyWheel_Gift_After.png", "LuckyWheel_Gift_After.png",
                                        "LuckyWheel_Gift_Before.png",
-                                       [this](Node* s) { GiftToolCallBack(s); });
+                                       [this](Node* s) { giftToolCallback(s); });
     chest->setPosition(305, 55);
     chest_ = chest.get();
     chest_->setEnabled(spins_ == kMaxSpins);
@@ -169,7 +169,7 @@ void LuckyWheelLayer::build() {
 
     // 5.
     OrchardGlow_NewSdk::GoogleRemoveBanner();
-    audio()->PlaySoundEffect(sounds::kSlide);
+    audio()->playSoundEffect(sounds::kSlide);
 }
 
 float LuckyWheelLayer::getCircleRotation() const {
@@ -191,15 +191,15 @@ void LuckyWheelLayer::pulseChest(float scale) {
 void LuckyWheelLayer::setSpins(int spins) {
     spins_ = spins;
     // Saved at once: a spin paid for must count even if the game ends now.
-    record()->setLuckyWheelRotateTime(spins_);
+    record()->setWheelSpins(spins_);
     if (spinLabel_) spinLabel_->setString(std::to_string(spins_));
 }
 
 // --- spinning -------------------------------------------------------------------
 
-void LuckyWheelLayer::WatchVideoCallBack(Node*) {
+void LuckyWheelLayer::watchVideoCallback(Node*) {
     if (!freeSpin_ || spinning_ || isClosing()) return;
-    audio()->PlaySoundEffect(sounds::kButton);
+    audio()->playSoundEffect(sounds::kButton);
     freeSpin_ = false;
     scheduleOnce(
         [this](float) {
@@ -208,12 +208,12 @@ void LuckyWheelLayer::WatchVideoCallBack(Node*) {
         },
         0.1f, "PaidSpinButton");
     scheduleOnce([](float) { record()->setLuckyWheelFree(0); }, 1.0f, "FreeSpinUsed");
-    LuckyWheelStartRotate();
+    luckyWheelStartRotate();
 }
 
-void LuckyWheelLayer::NextSceneCallBack(Node*) {
+void LuckyWheelLayer::nextSceneCallback(Node*) {
     if (spinning_ || isClosing()) return;
-    audio()->PlaySoundEffect(sounds::kButton);
+    audio()->playSoundEffect(sounds::kButton);
     // The purse as the record has it, so a stale label can neither refuse nor
     // overcharge.
     coinNum_ = record()->getTotalCoin();
@@ -221,8 +221,8 @@ void LuckyWheelLayer::NextSceneCallBack(Node*) {
         // The price and the spin it buys (the spin count) are one save.
         GlobalData::SaveStep step;
         record()->setTotalCoin(-kSpinPrice);
-        SetCoinNewNum();
-        LuckyWheelStartRotate();
+        setCoinNewNum();
+        luckyWheelStartRotate();
         return;
     }
     record()->setWindowType(kShopOpener);
@@ -232,12 +232,12 @@ void LuckyWheelLayer::NextSceneCallBack(Node*) {
         return;
     }
     // Coins bought there show on the wheel's purse when the shop closes.
-    shop->setOnClose([this](int) { SetCoinNewNum(); });
+    shop->setOnClose([this](int) { setCoinNewNum(); });
     shop->openIn(this, kShopZ, kDefaultTag);
 }
 
-void LuckyWheelLayer::LuckyWheelStartRotate() {
-    audio()->PlaySoundEffect(kSpinSound);
+void LuckyWheelLayer::luckyWheelStartRotate() {
+    audio()->playSoundEffect(kSpinSound);
     spinning_ = true;
     menu_->setEnabled(false);
     spinButton_->setEnabled(false);
@@ -251,7 +251,7 @@ void LuckyWheelLayer::LuckyWheelStartRotate() {
     const float to = kSpinBaseDegrees + 36.0f * static_cast<float>(sector_);
     circle_->runAction(Sequence::create(
         EaseExponentialOut::create(RotateBy::create(13.0f + 2.0f * k, to - from).get()),
-        CallFunc::create([this](Node* c) { StopRotateItself(c); })));
+        CallFunc::create([this](Node* c) { stopRotateItself(c); })));
 
     if (spins_ < kMaxSpins) {
         setSpins(spins_ + 1);
@@ -263,7 +263,7 @@ void LuckyWheelLayer::LuckyWheelStartRotate() {
     }
 }
 
-void LuckyWheelLayer::StopRotateItself(Node*) {
+void LuckyWheelLayer::stopRotateItself(Node*) {
     spinning_ = false;
     landed_ = sector_;
     spinButton_->setEnabled(true);
@@ -272,22 +272,22 @@ void LuckyWheelLayer::StopRotateItself(Node*) {
     const Prize prize = prizeOfSector(sector_);
     RewardFlow::offerDoubling(
         this, {prize.type, prize.amount}, kDoublingOpener, kDoublingZ, kDefaultTag,
-        [this](RewardFlow::Reward taken) { DoubleTheLuckyGift(taken.type, taken.amount); });
+        [this](RewardFlow::Reward taken) { doubleTheLuckyGift(taken.type, taken.amount); });
 }
 
 // --- prizes ---------------------------------------------------------------------
 
-void LuckyWheelLayer::DoubleTheLuckyGift(int type, int amount) {
+void LuckyWheelLayer::doubleTheLuckyGift(int type, int amount) {
     if (amount <= 0) return;
     if (type == 0)
-        SetCoinFlyNumCall(amount > 10 ? 10 : 2, amount);
+        setCoinFlyNumCall(amount > 10 ? 10 : 2, amount);
     else if (type >= 1 && type <= 3)
-        SetToolNewNumCall(type, amount, /*leavesAfter=*/true);
+        setToolNewNumCall(type, amount, /*leavesAfter=*/true);
 }
 
-void LuckyWheelLayer::GiftToolCallBack(Node*) {
+void LuckyWheelLayer::giftToolCallback(Node*) {
     if (spins_ < kMaxSpins || isClosing()) return;
-    audio()->PlaySoundEffect(sounds::kButton);
+    audio()->playSoundEffect(sounds::kButton);
     ring_->runAction(ProgressTo::create(1.0f, kRingBase));
     setSpins(0);
     chest_->stopActionByTag(kChestPulseTag);
@@ -295,19 +295,19 @@ void LuckyWheelLayer::GiftToolCallBack(Node*) {
     chest_->setEnabled(false);
     // Counted from now, so the wheel cannot close between the coins and the boosters.
     boostersFlying_ += 2;
-    SetCoinFlyNumCall(10, 50, [this] {
+    setCoinFlyNumCall(10, 50, [this] {
         --boostersFlying_;
-        SetToolNewNumCall(1, 1, /*leavesAfter=*/false);
+        setToolNewNumCall(1, 1, /*leavesAfter=*/false);
         scheduleOnce(
             [this](float) {
                 --boostersFlying_;
-                SetToolNewNumCall(3, 1, /*leavesAfter=*/true);
+                setToolNewNumCall(3, 1, /*leavesAfter=*/true);
             },
             0.8f, "ChestReorder" + std::to_string(++flightSerial_));
     });
 }
 
-void LuckyWheelLayer::SetCoinNewNum() {
+void LuckyWheelLayer::setCoinNewNum() {
     coinNum_ = record()->getTotalCoin();
     if (coinLabel_) coinLabel_->setString(std::to_string(coinNum_));
     if (onCoinsChanged_) onCoinsChanged_();
@@ -315,16 +315,16 @@ void LuckyWheelLayer::SetCoinNewNum() {
 
 // --- flights --------------------------------------------------------------------
 
-void LuckyWheelLayer::SetCoinFlyNumCall(int value, int total, std::function<void()> then) {
+void LuckyWheelLayer::setCoinFlyNumCall(int value, int total, std::function<void()> then) {
     auto params = CoinFlight::paramsFor(CoinFlight::Purse::Wheel, value, total);
-    params.onPieceLanded = [this](int amount) { CoinFlyOverCall(amount); };
+    params.onPieceLanded = [this](int amount) { coinFlyOverCall(amount); };
     if (then) params.onDone = [then](const CoinFlight&) { then(); };
     if (!CoinFlight::start(this, std::move(params)) && then) then();
 }
 
-void LuckyWheelLayer::CoinFlyOverCall(int) {
+void LuckyWheelLayer::coinFlyOverCall(int) {
     // The flight has already put the piece's coins in the purse.
-    SetCoinNewNum();
+    setCoinNewNum();
 }
 
 int LuckyWheelLayer::coinsFlying() const {
@@ -335,26 +335,26 @@ int LuckyWheelLayer::coinsFlying() const {
     return flying;
 }
 
-void LuckyWheelLayer::SetToolNewNumCall(int type, int count, bool leavesAfter) {
+void LuckyWheelLayer::setToolNewNumCall(int type, int count, bool leavesAfter) {
     if (type < 1 || type > 3 || count < 1) return;
     if (!toolPanel_) toolPanel_ = MapToolPanel::slideInto(this, kToolPanelZ);
     ++boostersFlying_;
     BoosterRewardFlight::start(this, {.booster = type,
                                       .count = count,
                                       .holdSec = 1.0f,
-                                      .slot = toolPanel_->GetTheToolPosition(type),
+                                      .slot = toolPanel_->getTheToolPosition(type),
                                       .z = kToolPanelZ + 1,
                                       .onLanded = [this, type, count, leavesAfter] {
-                                          ToolFlyOverCall(type, count, leavesAfter);
+                                          toolFlyOverCall(type, count, leavesAfter);
                                       }});
 }
 
-void LuckyWheelLayer::ToolFlyOverCall(int type, int count, bool leavesAfter) {
+void LuckyWheelLayer::toolFlyOverCall(int type, int count, bool leavesAfter) {
     --boostersFlying_;
     GlobalData* gd = record();
     gd->setToolNum(type, gd->getToolNum(type) + count);
     if (!toolPanel_) return;
-    toolPanel_->UpdateToolUsedNum(type, 0);
+    toolPanel_->updateToolUsedNum(type, 0);
     if (!leavesAfter) return;
     // A flight that starts while this panel leaves gets a new one.
     toolPanel_->slideOut(0.8f);
@@ -369,9 +369,9 @@ bool LuckyWheelLayer::ownDialogOpen() const {
     return false;
 }
 
-void LuckyWheelLayer::ReturnToolCallBack(Node*) {
+void LuckyWheelLayer::returnToolCallback(Node*) {
     if (isClosing()) return;
-    audio()->PlaySoundEffect(sounds::kButton);
+    audio()->playSoundEffect(sounds::kButton);
     // A turning circle, a flight or a dialog of the wheel's own still has
     // something to hand over.
     if (spinning_ || coinsFlying() > 0 || boostersFlying_ > 0 || toolPanel_ || ownDialogOpen())
@@ -381,7 +381,7 @@ void LuckyWheelLayer::ReturnToolCallBack(Node*) {
 }
 
 void LuckyWheelLayer::onBack() {
-    ReturnToolCallBack(nullptr);
+    returnToolCallback(nullptr);
 }
 
 void LuckyWheelLayer::onExit() {

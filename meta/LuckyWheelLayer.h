@@ -82,9 +82,9 @@ class LuckyWheelLayer : public grove::DialogLayer {
     // The doubling's payout: type 0 flies amount coins (pieces of 10 above 10
     // coins, else of 2), 1..3 flies amount boosters of that type; other types
     // do nothing.
-    void DoubleTheLuckyGift(int type, int amount);
+    void doubleTheLuckyGift(int type, int amount);
     // Rereads the purse from the player record and tells the opener.
-    void SetCoinNewNum();
+    void setCoinNewNum();
 
     // --- state the harness and tests read ------------------------------------
     bool isFreeSpin() const { return freeSpin_; }
@@ -100,10 +100,10 @@ class LuckyWheelLayer : public grove::DialogLayer {
     bool isChestEnabled() const;
 
     // Buttons.
-    void WatchVideoCallBack(grove::Node* sender);
-    void NextSceneCallBack(grove::Node* sender);
-    void GiftToolCallBack(grove::Node* sender);
-    void ReturnToolCallBack(grove::Node* sender);
+    void watchVideoCallback(grove::Node* sender);
+    void nextSceneCallback(grove::Node* sender);
+    void giftToolCallback(grove::Node* sender);
+    void returnToolCallback(grove::Node* sender);
 
   protected:
     void onBack() override;
@@ -111,20 +111,20 @@ class LuckyWheelLayer : public grove::DialogLayer {
 
   private:
     void build();
-    void LuckyWheelStartRotate();
-    void StopRotateItself(grove::Node* circle);
+    void luckyWheelStartRotate();
+    void stopRotateItself(grove::Node* circle);
     void pulseChest(float scale);
     void setSpins(int spins);
     // A coin flight (CoinFlight) of total coins as pieces of value into the
     // wheel's purse (the last piece carries any remainder); then() runs when
     // its last piece has landed, or at once when there is nothing to fly.
-    void SetCoinFlyNumCall(int value, int total, std::function<void()> then = nullptr);
+    void setCoinFlyNumCall(int value, int total, std::function<void()> then = nullptr);
     // After each landed piece: the purse labels follow.
-    void CoinFlyOverCall(int amount);
+    void coinFlyOverCall(int amount);
     // One booster flight; leavesAfter: the panel leaves when it lands.
-    void SetToolNewNumCall(int type, int count, bool leavesAfter);
+    void setToolNewNumCall(int type, int count, bool leavesAfter);
     // It has landed: the record gains count.
-    void ToolFlyOverCall(int type, int count, bool leavesAfter);
+    void toolFlyOverCall(int type, int count, bool leavesAfter);
     bool ownDialogOpen() const;
 
     std::function<void()> onCoinsChanged_;

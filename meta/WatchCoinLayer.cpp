@@ -62,37 +62,37 @@ WatchCoinLayer::WatchCoinLayer() : DialogLayer("WatchCoinLayer") {
     board_->addChild(label.get(), 1);
 
     auto play = MenuItemImage::create("Bonus_Play_1.png", "Bonus_Play_2.png", "Bonus_Buffering.png",
-                                      [this](Node* s) { ToolBuyCallBack(s); });
+                                      [this](Node* s) { toolBuyCallback(s); });
     play->setPosition(size.width / 2, 110);
     play->setEnabled(OrchardGlow_NewSdk::GetVideoADStatus() == 1);
     playButton_ = play.get();
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
-                                       [this](Node* s) { NextSceneCallBack(s); });
+                                       [this](Node* s) { nextSceneCallback(s); });
     close->setPosition(size.width - 50, size.height - 80);
     auto menu = Menu::create({play.get(), close.get()});
     menu->setPosition(0, 0);
     board_->addChild(menu.get(), 1);
 
-    schedule([this](float dt) { CheckTheWatchButton(dt); }, kWatchCheckSec, "CheckTheWatchButton");
+    schedule([this](float dt) { checkTheWatchButton(dt); }, kWatchCheckSec, "CheckTheWatchButton");
 }
 
 bool WatchCoinLayer::isPlayEnabled() const {
     return playButton_ && playButton_->isEnabled();
 }
 
-void WatchCoinLayer::CheckTheWatchButton(float) {
+void WatchCoinLayer::checkTheWatchButton(float) {
     if (!paying_ && OrchardGlow_NewSdk::GetVideoADStatus() == 1) playButton_->setEnabled(true);
 }
 
-void WatchCoinLayer::ToolBuyCallBack(Node*) {
+void WatchCoinLayer::toolBuyCallback(Node*) {
     if (isClosing() || paying_) return;
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
-    OrchardGlow_NewSdk::UmengLevelCount(kVideoEvent, GlobalData::instance()->GetLevelOfCurrent());
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
+    OrchardGlow_NewSdk::UmengLevelCount(kVideoEvent, GlobalData::instance()->getUnlockedLevels());
     OrchardGlow_NewSdk::PlayVideoAD();
-    schedule([this](float dt) { CheckTheRewardNum(dt); }, kVideoPollSec, "CheckTheRewardNum");
+    schedule([this](float dt) { checkTheRewardNum(dt); }, kVideoPollSec, "CheckTheRewardNum");
 }
 
-void WatchCoinLayer::CheckTheRewardNum(float) {
+void WatchCoinLayer::checkTheRewardNum(float) {
     // Closed early counts as watched: the offer pays for either ending.
     const int status = OrchardGlow_NewSdk::GetVideoADPlayStatus();
     if (status != 1 && status != 2) return;
@@ -102,26 +102,26 @@ void WatchCoinLayer::CheckTheRewardNum(float) {
     playButton_->setEnabled(false);
     board_->stopAllActions();
     board_->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(0.3f, {0, 600}),
-                                       CallFunc::create([this](Node*) { BuyOverRemoveItself(); })));
+                                       CallFunc::create([this](Node*) { buyOverRemoveItself(); })));
     if (Sprite* backdrop = getBackdrop()) {
         backdrop->stopAllActions();
         backdrop->runAction(Sequence::create(DelayTime::create(0.5f), FadeTo::create(0.3f, 20)));
     }
 }
 
-void WatchCoinLayer::BuyOverRemoveItself() {
+void WatchCoinLayer::buyOverRemoveItself() {
     // The board has already left; the dialog goes at once and the opener pays.
     setSlideOut(nullptr, {}, 0);
     setBackdropFadeOut(0);
     close(kWatched);
 }
 
-void WatchCoinLayer::NextSceneCallBack(Node*) {
+void WatchCoinLayer::nextSceneCallback(Node*) {
     if (isClosing() || paying_) return;
-    MusicPlayManager::instance()->PlaySoundEffect(sounds::kButton);
+    MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     close(kClosed);
 }
 
 void WatchCoinLayer::onBack() {
-    NextSceneCallBack(nullptr);
+    nextSceneCallback(nullptr);
 }

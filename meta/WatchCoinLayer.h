@@ -4,7 +4,7 @@
 // every 5 s; the check only ever enables it). A video that ends either way,
 // watched or closed early, counts: the board rises away and the dialog
 // closes with kWatched, and the map pays the coins
-// (LevelChooseLayer::GetCoinContinuePlayGame). The close button (and the
+// (LevelChooseLayer::getCoinContinuePlayGame). The close button (and the
 // back key) close it with kClosed and pay nothing; once a video has ended
 // they are ignored, so the payment cannot be lost.
 //
@@ -39,11 +39,11 @@ class WatchCoinLayer : public grove::DialogLayer {
     void onBack() override;
 
   private:
-    void ToolBuyCallBack(grove::Node* sender);
-    void CheckTheRewardNum(float dtSec);
-    void CheckTheWatchButton(float dtSec);
-    void BuyOverRemoveItself();
-    void NextSceneCallBack(grove::Node* sender);
+    void toolBuyCallback(grove::Node* sender);
+    void checkTheRewardNum(float dtSec);
+    void checkTheWatchButton(float dtSec);
+    void buyOverRemoveItself();
+    void nextSceneCallback(grove::Node* sender);
 
     int windowType_ = 0;
     int videosWatched_ = 0;

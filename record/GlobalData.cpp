@@ -78,7 +78,7 @@ void GlobalData::uploadStars(int total) const {
     if (starUpload_ && total >= 1 && total <= kMaxUploadStars) starUpload_(total);
 }
 
-void GlobalData::LoadPlayerData() {
+void GlobalData::loadPlayerData() {
     r_ = Record{};
     r_.musicOn = true;
     r_.soundOn = true;
@@ -97,10 +97,10 @@ void GlobalData::LoadPlayerData() {
     r_.totalStars = readInRange(kStarsKey, 0, 0, INT32_MAX);
     uploadStars(r_.totalStars);
     r_.signInFlag = 1;
-    r_.relifeFlag = true;
+    r_.continueOfferAllowed = true;
 }
 
-void GlobalData::SetLevelStar(int stars) {
+void GlobalData::setLevelStar(int stars) {
     r_.levelStars = stars;
     const std::string key = levelStarKey(r_.currentLevel);
     const int old = readInRange(key, 0, 0, 3);
@@ -121,7 +121,7 @@ void GlobalData::SetLevelStar(int stars) {
     }
 }
 
-void GlobalData::SetLevelCurrentNum(int delta) {
+void GlobalData::setLevelCurrentNum(int delta) {
     if (delta < -1) return;
     r_.currentLevel += delta;
     if (r_.currentLevel >= r_.unlockedLevels) {
@@ -130,24 +130,24 @@ void GlobalData::SetLevelCurrentNum(int delta) {
     }
 }
 
-void GlobalData::setTheRecord() {
+void GlobalData::saveUnlockedLevels() {
     save(kUnlockedKey, r_.unlockedLevels);
 }
 
-void GlobalData::SetLevelScore(int score) {
+void GlobalData::setLevelScore(int score) {
     r_.levelScore = score;
     const std::string key = levelScoreKey(r_.currentLevel);
     if (score > readInRange(key, 0, 0, INT32_MAX)) save(key, score);
 }
 
-int GlobalData::GetLevelRecordScore() const {
+int GlobalData::getLevelRecordScore() const {
     return readInRange(levelScoreKey(r_.currentLevel), 0, 0, INT32_MAX);
 }
 
-void GlobalData::SetPlayChance(int code) {
+void GlobalData::setPlayChance(int code) {
     if (code == 3) {
         r_.chance = 2;
-        r_.relifeFlag = true;
+        r_.continueOfferAllowed = true;
     } else if (code == 1) {
         r_.chance = 1;
     } else if (r_.chance > 0) {
@@ -186,12 +186,12 @@ int GlobalData::getPageNum(int page) const {
     return readInRange(pageKey(page), 0, 0, INT32_MAX);
 }
 
-int GlobalData::getIsRate() const {
+int GlobalData::shouldAskForRating() const {
     if (r_.rated == 1) return 0;
     return r_.currentLevel > 0 && r_.currentLevel % 6 == 0 ? 1 : 0;
 }
 
-void GlobalData::SeRateFlag(int) {
+void GlobalData::setRateFlag(int) {
     r_.rated = 1;
     save(kRatedKey, 1);
 }
@@ -204,12 +204,12 @@ void GlobalData::setTimeRecord(int month, int day) {
     save(kDayKey, day);
 }
 
-int GlobalData::GetTimeRecordMonth() {
+int GlobalData::getTimeRecordMonth() {
     r_.recordMonth = readInRange(kMonthKey, 0, 0, 12);
     return r_.recordMonth;
 }
 
-int GlobalData::GetTimeRecordDay() {
+int GlobalData::getTimeRecordDay() {
     r_.recordDay = readInRange(kDayKey, 0, 0, 31);
     return r_.recordDay;
 }
@@ -224,15 +224,15 @@ void GlobalData::setLuckyWheelFree(int free) {
     save(kWheelFreeKey, free);
 }
 
-void GlobalData::setLuckyWheelRotateTime(int spins) {
+void GlobalData::setWheelSpins(int spins) {
     r_.wheelSpins = spins;
     save(kWheelSpinsKey, spins);
 }
 
-bool GlobalData::GetIdleHintFlag() const {
+bool GlobalData::getIdleHintFlag() const {
     return readInRange(kIdleHintKey, 1, 0, 1) == 1;
 }
 
-void GlobalData::SetIdleHintFlag(bool on) {
+void GlobalData::setIdleHintFlag(bool on) {
     save(kIdleHintKey, on ? 1 : 0);
 }

@@ -6,7 +6,7 @@
 // it was lost, the chosen gift, who opened a dialog).
 //
 // Persistent values live in the process's settings store
-// (grove::SettingsStore::getInstance()). LoadPlayerData reads them once at
+// (grove::SettingsStore::getInstance()). loadPlayerData reads them once at
 // launch; every setter that persists writes its key and flushes at once (at
 // the end of the SaveStep around it, if any), so a value survives a crash
 // right after the call (or the step) returns. When the store cannot write,
@@ -63,7 +63,7 @@ class GlobalData {
         bool musicOn = false;
         bool soundOn = false;
         int signInFlag = 0;
-        bool relifeFlag = false;
+        bool continueOfferAllowed = false;
         int limitMoves = 0;
         int totalStars = 0;
         int currentLevel = 0;
@@ -81,7 +81,7 @@ class GlobalData {
         int windowType = 0;
         int recordMonth = 0;
         int recordDay = 0;
-        int relifeTime = 0;
+        int continueTier = 0;
         int giftPackShow = 0;
         int wheelFree = 0;
         int wheelSpins = 0;
@@ -98,7 +98,7 @@ class GlobalData {
         field("musicOn", r.musicOn);
         field("soundOn", r.soundOn);
         field("signInFlag", r.signInFlag);
-        field("relifeFlag", r.relifeFlag);
+        field("relifeFlag", r.continueOfferAllowed);
         field("limitMoves", r.limitMoves);
         field("totalStars", r.totalStars);
         field("currentLevel", r.currentLevel);
@@ -116,7 +116,7 @@ class GlobalData {
         field("windowType", r.windowType);
         field("recordMonth", r.recordMonth);
         field("recordDay", r.recordDay);
-        field("relifeTime", r.relifeTime);
+        field("relifeTime", r.continueTier);
         field("giftPackShow", r.giftPackShow);
         field("wheelFree", r.wheelFree);
         field("wheelSpins", r.wheelSpins);
@@ -138,59 +138,59 @@ class GlobalData {
     // Fills the record at launch from the store. Everything it does not set
     // starts at zero, as in a fresh process (so a relaunch in the same process
     // starts clean too).
-    void LoadPlayerData();
+    void loadPlayerData();
 
-    int GetModeOfCurrent() const { return r_.mode; }
-    int GetLevelOfCurrent() const { return r_.unlockedLevels; }
+    int getMode() const { return r_.mode; }
+    int getUnlockedLevels() const { return r_.unlockedLevels; }
 
     // Records the stars of the level just won: saves a better star count,
     // moves the total, opens the next level on the first win (one save step),
     // and uploads the total to the leaderboard.
-    void SetLevelStar(int stars);
+    void setLevelStar(int stars);
     // Moves currentLevel by delta (ignored below -1); opens levels up to it.
-    void SetLevelCurrentNum(int delta);
+    void setLevelCurrentNum(int delta);
     // Saves "Mode1_Level" with unlockedLevels.
-    void setTheRecord();
-    int setLevelCounter() const { return r_.unlockedLevels; }
+    void saveUnlockedLevels();
+    int countUnlockedLevels() const { return r_.unlockedLevels; }
 
     void setCurrentLevel(int level) { r_.currentLevel = level; }
-    int GetCurrentLevel() const { return r_.currentLevel; }
-    int GetCurrentGroupStars() const { return r_.totalStars; }
+    int getCurrentLevel() const { return r_.currentLevel; }
+    int getTotalStars() const { return r_.totalStars; }
     void setCurrentLevelData(const LevelData& data) { r_.currentLevelData = data; }
-    LevelData GetCurrentLevelData() const { return r_.currentLevelData; }
-    void SetStarOfLevel(int stars) { r_.levelStars = stars; }
-    int GetStarOfLevel() const { return r_.levelStars; }
+    LevelData getCurrentLevelData() const { return r_.currentLevelData; }
+    void setStarOfLevel(int stars) { r_.levelStars = stars; }
+    int getStarOfLevel() const { return r_.levelStars; }
 
     // Sets levelScore; saves the current level's best score when beaten.
-    void SetLevelScore(int score);
-    int GetLevelScore() const { return r_.levelScore; }
+    void setLevelScore(int score);
+    int getLevelScore() const { return r_.levelScore; }
     // Best score of the current level from the store (0 when none).
-    int GetLevelRecordScore() const;
+    int getLevelRecordScore() const;
 
-    // 3: a win (chance 2, relifeFlag on); 1: chance 1; other: one less, not below 0.
-    void SetPlayChance(int code);
-    int GetChance() const { return r_.chance; }
+    // 3: a win (chance 2, continueOfferAllowed on); 1: chance 1; other: one less, not below 0.
+    void setPlayChance(int code);
+    int getChance() const { return r_.chance; }
     // The chance value of a win.
-    int GetMostTimeOfMode() const { return 2; }
+    int getWinChance() const { return 2; }
 
-    void SetFailType(int type) { r_.failType = type; }
-    int GetFailType() const { return r_.failType; }
-    void SetGiftType(int type) { r_.giftType = type; }
-    int GetGiftType() const { return r_.giftType; }
-    void SetRelifeFlag(bool on) { r_.relifeFlag = on; }
-    bool GetRelifeFlag() const { return r_.relifeFlag; }
-    void setRelifeTime(int tier) { r_.relifeTime = tier; }
-    int getRelifeTime() const { return r_.relifeTime; }
-    void SetLimitMoves(int moves) { r_.limitMoves = moves; }
-    int GetLimitMoves() const { return r_.limitMoves; }
+    void setFailType(int type) { r_.failType = type; }
+    int getFailType() const { return r_.failType; }
+    void setGiftType(int type) { r_.giftType = type; }
+    int getGiftType() const { return r_.giftType; }
+    void setContinueOfferAllowed(bool on) { r_.continueOfferAllowed = on; }
+    bool isContinueOfferAllowed() const { return r_.continueOfferAllowed; }
+    void setContinueTier(int tier) { r_.continueTier = tier; }
+    int getContinueTier() const { return r_.continueTier; }
+    void setLimitMoves(int moves) { r_.limitMoves = moves; }
+    int getLimitMoves() const { return r_.limitMoves; }
 
     // The switches; not saved.
-    void SetBackMusicFlag(bool on) { r_.musicOn = on; }
-    bool GetBacakMusicFlagOfGame() const { return r_.musicOn; }
-    void SetSoundFlagOfGame(bool on) { r_.soundOn = on; }
-    bool GetSoundFlagOfGame() const { return r_.soundOn; }
-    void SetSiginFlag(int flag) { r_.signInFlag = flag; }
-    int GetSiginFlag() const { return r_.signInFlag; }
+    void setMusicOn(bool on) { r_.musicOn = on; }
+    bool isMusicOn() const { return r_.musicOn; }
+    void setSoundOn(bool on) { r_.soundOn = on; }
+    bool isSoundOn() const { return r_.soundOn; }
+    void setSignInFlag(int flag) { r_.signInFlag = flag; }
+    int getSignInFlag() const { return r_.signInFlag; }
 
     int getTotalCoin() const { return r_.coins; }
     // Adds delta (may be negative) to the purse, never below 0, and saves it.
@@ -214,22 +214,22 @@ class GlobalData {
     int getPageNum(int page) const;
 
     // 1 when the rating prompt is due after the current level, else 0.
-    int getIsRate() const;
+    int shouldAskForRating() const;
     // Marks the game rated (the argument is not used) and saves it.
-    void SeRateFlag(int ignored);
+    void setRateFlag(int ignored);
 
     // Date of the last daily reward.
     void setTimeRecord(int month, int day);
-    int GetTimeRecordMonth();
-    int GetTimeRecordDay();
+    int getTimeRecordMonth();
+    int getTimeRecordDay();
 
     // Marks the special offer bought (the argument is not used) and saves it.
     void setGiftPackShow(int ignored);
     int getGiftPackShow() const { return r_.giftPackShow; }
     void setLuckyWheelFree(int free);
     int getLuckyWheelFree() const { return r_.wheelFree; }
-    void setLuckyWheelRotateTime(int spins);
-    int getLuckyWheelRotateTime() const { return r_.wheelSpins; }
+    void setWheelSpins(int spins);
+    int getWheelSpins() const { return r_.wheelSpins; }
 
     void setDoubleCoin(int amount) { r_.doubleCoin = amount; }
     int getDoubleCoin() const { return r_.doubleCoin; }
@@ -239,8 +239,8 @@ class GlobalData {
     // The idle-hint switch, kept under kIdleHintKey (default on); the setter
     // saves at once. Read from the store each time, so a change acts at once.
     static constexpr const char* kIdleHintKey = "IdleHint";
-    bool GetIdleHintFlag() const;
-    void SetIdleHintFlag(bool on);
+    bool getIdleHintFlag() const;
+    void setIdleHintFlag(bool on);
 
     // Settings-store key names, for screens and tests that read the store.
     static std::string levelStarKey(int level);  // "Mode1_Level%d_Star"

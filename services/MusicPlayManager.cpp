@@ -27,85 +27,85 @@ MusicPlayManager* MusicPlayManager::instance() {
     return &manager;
 }
 
-void MusicPlayManager::PlayBackMusic(const char* file, bool loop) {
-    if (!GlobalData::instance()->GetBacakMusicFlagOfGame()) return;
-    ApplyMusicVolume();
+void MusicPlayManager::playBackMusic(const char* file, bool loop) {
+    if (!GlobalData::instance()->isMusicOn()) return;
+    applyMusicVolume();
     audio()->playBackgroundMusic(file, loop);
 }
 
-unsigned MusicPlayManager::PlaySoundEffect(const char* file) {
-    if (!GlobalData::instance()->GetSoundFlagOfGame()) return 0;
-    ApplyEffectsVolume();
+unsigned MusicPlayManager::playSoundEffect(const char* file) {
+    if (!GlobalData::instance()->isSoundOn()) return 0;
+    applyEffectsVolume();
     return audio()->playEffect(file);
 }
 
-void MusicPlayManager::StopAllEffect() {
+void MusicPlayManager::stopAllEffect() {
     audio()->stopAllEffects();
 }
-void MusicPlayManager::PauseCurrentBgMusic() {
+void MusicPlayManager::pauseCurrentBgMusic() {
     audio()->pauseBackgroundMusic();
 }
-void MusicPlayManager::ResumCurrentBgMusic() {
+void MusicPlayManager::resumeCurrentBgMusic() {
     audio()->resumeBackgroundMusic();
 }
-void MusicPlayManager::StopCurrentBgMusic(bool release) {
+void MusicPlayManager::stopCurrentBgMusic(bool release) {
     audio()->stopBackgroundMusic(release);
 }
-bool MusicPlayManager::IsPlayBackMusic() const {
+bool MusicPlayManager::isPlayBackMusic() const {
     return audio()->isBackgroundMusicPlaying();
 }
 
-void MusicPlayManager::PlayFruitLineEffect(int step) {
+void MusicPlayManager::playFruitLineEffect(int step) {
     if (step < 0 || step > 12) return;
     const std::string file = "Music/FruitSelect_" + std::to_string(step) + ".mp3";
-    PlaySoundEffect(file.c_str());
+    playSoundEffect(file.c_str());
 }
 
-void MusicPlayManager::PlayFruitBowEffect(int) {
-    PlaySoundEffect("Music/FC_juiceSound_3.mp3");
+void MusicPlayManager::playBurstSound(int) {
+    playSoundEffect("Music/FC_juiceSound_3.mp3");
 }
 
-void MusicPlayManager::PlayGuoZhiSound(int) {}
+void MusicPlayManager::playJuiceSound(int) {}
 
-float MusicPlayManager::GainForVolume(int percent) {
+float MusicPlayManager::gainForVolume(int percent) {
     const float share = static_cast<float>(std::clamp(percent, 0, kFullVolume)) / kFullVolume;
     return share * share;
 }
 
-void MusicPlayManager::ApplyMusicVolume() const {
-    audio()->setBackgroundMusicVolume(GainForVolume(GetMusicVolume()));
+void MusicPlayManager::applyMusicVolume() const {
+    audio()->setBackgroundMusicVolume(gainForVolume(getMusicVolume()));
 }
-void MusicPlayManager::ApplyEffectsVolume() const {
-    audio()->setEffectsVolume(GainForVolume(GetEffectsVolume()));
+void MusicPlayManager::applyEffectsVolume() const {
+    audio()->setEffectsVolume(gainForVolume(getEffectsVolume()));
 }
 
-int MusicPlayManager::GetMusicVolume() const {
+int MusicPlayManager::getMusicVolume() const {
     return storedVolume(kMusicVolumeKey);
 }
-int MusicPlayManager::GetEffectsVolume() const {
+int MusicPlayManager::getEffectsVolume() const {
     return storedVolume(kEffectsVolumeKey);
 }
 
-void MusicPlayManager::SetMusicVolume(int percent) {
+void MusicPlayManager::setMusicVolume(int percent) {
     grove::SettingsStore::getInstance()->setInteger(kMusicVolumeKey,
                                                     std::clamp(percent, 0, kFullVolume));
-    ApplyMusicVolume();
+    applyMusicVolume();
 }
-void MusicPlayManager::SetEffectsVolume(int percent) {
+void MusicPlayManager::setEffectsVolume(int percent) {
     grove::SettingsStore::getInstance()->setInteger(kEffectsVolumeKey,
                                                     std::clamp(percent, 0, kFullVolume));
-    ApplyEffectsVolume();
+    applyEffectsVolume();
 }
 
-void MusicPlayManager::ChangeVolumes(int deltaPercent) {
-    SetMusicVolume(GetMusicVolume() + deltaPercent);
-    SetEffectsVolume(GetEffectsVolume() + deltaPercent);
+void MusicPlayManager::changeVolumes(int deltaPercent) {
+    setMusicVolume(getMusicVolume() + deltaPercent);
+    setEffectsVolume(getEffectsVolume() + deltaPercent);
 }
 
-bool MusicPlayManager::HandleVolumeKey(const std::string& key) {
+bool MusicPlayManager::handleVolumeKey(const std::string& key) {
     if (key != "-" && key != "+") return false;
-    ChangeVolumes(key == "+" ? kVolumeKeyStep : -kVolumeKeyStep);
-    grove::logInfo("volume: music " + std::to_string(GetMusicVolume()) + " %, effects " +
-                   std::to_string(GetEffectsVolume()) + " %");
+    changeVolumes(key == "+" ? kVolumeKeyStep : -kVolumeKeyStep);
+    grove::logInfo("volume: music " + std::to_string(getMusicVolume()) + " %, effects " +
+                   std::to_string(getEffectsVolume()) + " %");
     return true;
 }

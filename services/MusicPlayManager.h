@@ -4,8 +4,8 @@
 // owns the board's two sound choices: the rising tone of a fruit joining a
 // chain and the sound of a bursting fruit.
 //
-// Only the calls that start sound look at the switches: PlayBackMusic reads
-// the music switch, PlaySoundEffect the sound switch. Pause, resume, stop and
+// Only the calls that start sound look at the switches: playBackMusic reads
+// the music switch, playSoundEffect the sound switch. Pause, resume, stop and
 // the playing query act whatever the switches say, so a screen that turns
 // music off must stop the track itself. Sound names are content names
 // ("Music/GameBGM.mp3"). Main thread only.
@@ -26,44 +26,44 @@ class MusicPlayManager {
     static MusicPlayManager* instance();
 
     // Starts file as the background track when music is on; otherwise nothing.
-    void PlayBackMusic(const char* file, bool loop);
+    void playBackMusic(const char* file, bool loop);
     // Plays file once when sound is on and returns the engine's handle;
     // returns 0 (nothing played) when sound is off.
-    unsigned PlaySoundEffect(const char* file);
-    void StopAllEffect();
-    void PauseCurrentBgMusic();
-    void ResumCurrentBgMusic();
+    unsigned playSoundEffect(const char* file);
+    void stopAllEffect();
+    void pauseCurrentBgMusic();
+    void resumeCurrentBgMusic();
     // Stops the track; with release the next play starts from the beginning.
-    void StopCurrentBgMusic(bool release);
-    bool IsPlayBackMusic() const;
+    void stopCurrentBgMusic(bool release);
+    bool isPlayBackMusic() const;
 
     // Chain-step tone: steps 0..12 play "Music/FruitSelect_<step>.mp3",
     // any other step plays nothing.
-    void PlayFruitLineEffect(int step);
+    void playFruitLineEffect(int step);
     // Burst sound of a fruit; the same for every kind.
-    void PlayFruitBowEffect(int kind);
+    void playBurstSound(int kind);
     // Kept for the burst code's call order; plays nothing.
-    void PlayGuoZhiSound(int kind);
+    void playJuiceSound(int kind);
 
     static constexpr const char* kMusicVolumeKey = "og_MusicVolume";
     static constexpr const char* kEffectsVolumeKey = "og_EffectsVolume";
     // Stores the volume (clamped to 0..100) and applies it at once, also to
     // what is playing now.
-    void SetMusicVolume(int percent);
-    void SetEffectsVolume(int percent);
-    int GetMusicVolume() const;
-    int GetEffectsVolume() const;
+    void setMusicVolume(int percent);
+    void setEffectsVolume(int percent);
+    int getMusicVolume() const;
+    int getEffectsVolume() const;
     // Raises or lowers both volumes by deltaPercent (the window's - and + keys).
-    void ChangeVolumes(int deltaPercent);
+    void changeVolumes(int deltaPercent);
     // A key the window passes on: "-" and "+" step both volumes by 10 and
     // return true; any other key returns false.
-    bool HandleVolumeKey(const std::string& key);
+    bool handleVolumeKey(const std::string& key);
     // The engine gain for a volume: a squared curve, so that equal steps of
     // the setting sound like equal steps of loudness (50 % is about -12 dB).
-    static float GainForVolume(int percent);
+    static float gainForVolume(int percent);
 
   private:
     MusicPlayManager() = default;
-    void ApplyMusicVolume() const;
-    void ApplyEffectsVolume() const;
+    void applyMusicVolume() const;
+    void applyEffectsVolume() const;
 };

@@ -77,7 +77,7 @@ class RunningGame {
 };
 
 TEST(AlreadyRunning, ASecondGameOnTheFolderIsRefusedAndNothingIsLost) {
-    harness_test::TempDir dir;
+    harnesstest::TempDir dir;
     const std::string data = dir.file("data");
     const std::string store = data + "/settings.sqlite";
     RunningGame first(data);
@@ -85,8 +85,8 @@ TEST(AlreadyRunning, ASecondGameOnTheFolderIsRefusedAndNothingIsLost) {
     ASSERT_NE(first.readLine().find("\"frame\""), std::string::npos) << "the first game runs";
 
     // Its pre-launch `store` lines included: the second writes nothing.
-    const harness_test::RunResult second = harness_test::runScript(
-        dir, "store m_iQianBi 473100\nstore Mode1_Level 81\nwait 1\ndump\n");
+    const harnesstest::RunResult second =
+        harnesstest::runScript(dir, "store m_iQianBi 473100\nstore Mode1_Level 81\nwait 1\ndump\n");
     EXPECT_EQ(second.status, 4);
     EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
     EXPECT_EQ(second.out, "") << "the second game never launched";
@@ -98,7 +98,7 @@ TEST(AlreadyRunning, ASecondGameOnTheFolderIsRefusedAndNothingIsLost) {
     EXPECT_EQ(testsupport::valueInStoreFile(store, "Mode1_Level"), 5);
 
     // Once the first has ended the folder is free again.
-    const harness_test::RunResult later = harness_test::runScript(dir, "wait 0.1\n");
+    const harnesstest::RunResult later = harnesstest::runScript(dir, "wait 0.1\n");
     EXPECT_EQ(later.status, 0) << later.err;
 }
 

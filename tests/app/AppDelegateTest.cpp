@@ -120,7 +120,7 @@ TEST(AppDelegateTest, BackgroundWithMusicOffResumesNothing) {
 }
 
 TEST(AppDelegateTest, ReopeningKeepsProgressAndTurnsBothSwitchesOn) {
-    harness_test::TempDir data;
+    harnesstest::TempDir data;
     {
         GameHarness game(data.path.string());
         game.runner().storeInteger("m_iQianBi", 250);

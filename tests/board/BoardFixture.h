@@ -10,7 +10,7 @@
 
 struct BoardFixture {
     // The continue offers already made: the next coin continue is tier + 1.
-    static void setContinueTier(PlayingGameScene& board, int tier) { board.relifeTime_ = tier; }
+    static void setContinueTier(PlayingGameScene& board, int tier) { board.continueTier_ = tier; }
     // finger shows tip n (1-based) of the level's tips.
     static void showTipFinger(PlayingGameScene& board, grove::Node* finger, int n) {
         board.tutorial_.finger_ = finger;

@@ -149,7 +149,7 @@ class BoardHarness : private BoardLevelFile, public testsupport::GameRunner {
         : BoardLevelFile(levels), GameRunner(optionsFor(file_, seed)) {
         for (const auto& [key, value] : store)
             EXPECT_EQ(runner_.storeInteger(key, value), "");
-        GlobalData::instance()->LoadPlayerData();
+        GlobalData::instance()->loadPlayerData();
         // The result screen and the dialogs leave the board through the
         // scene flow, which knows the screens only once they are registered.
         AppDelegate::registerScreens();

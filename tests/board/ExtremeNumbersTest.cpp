@@ -165,7 +165,7 @@ TEST_P(ExtremeLevels, AreKeptInRangeWithAWarningAndPlay) {
     std::vector<std::string> warnings;
     grove::setWarningObserver([&](const std::string& w) { warnings.push_back(w); });
     testsupport::GameRunner game(optionsFor(path, 7));
-    GlobalData::instance()->LoadPlayerData();
+    GlobalData::instance()->loadPlayerData();
     AppDelegate::registerScreens();
     orchard::installBoardHooks(game.runner().hooks());
     ASSERT_EQ(game.runner().gotoScreen("level", 1), "");

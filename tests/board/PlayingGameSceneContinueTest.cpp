@@ -23,8 +23,8 @@ TEST(CoinContinue, ShortCoinsOpenTheShopWhoseReturnComesBackToTheOffer) {
     EXPECT_EQ(offer["tier"], 1);
     EXPECT_EQ(offer["price"], 40);
     EXPECT_EQ(offer["coins"], 39);
-    EXPECT_EQ(BoardProbe(*b).relifeTime(), 1);
-    EXPECT_EQ(GlobalData::instance()->getRelifeTime(), 1);
+    EXPECT_EQ(BoardProbe(*b).continueTier(), 1);
+    EXPECT_EQ(GlobalData::instance()->getContinueTier(), 1);
 
     // 39 coins: the shop opens over the offer and nothing is spent.
     ASSERT_TRUE(h.press("Continue_BuyBtn_0.png"));
@@ -181,7 +181,7 @@ TEST_P(VideoContinue, GrantsItsMovesAndResetsBombsAt1To4) {
     h.fail(c.failType);
     EXPECT_EQ(h.dialogs(), Names{"WatchAdLayer"});
     EXPECT_EQ(h.dump()["WatchAdLayer"]["failType"], c.failType);
-    EXPECT_EQ(BoardProbe(*b).relifeTime(), 0);
+    EXPECT_EQ(BoardProbe(*b).continueTier(), 0);
     ASSERT_TRUE(h.press("OG_VideoAd_WatchBtn_1.png"));
     EXPECT_TRUE(h.called("PlayVideoAD()"));
     h.runner().advanceSeconds(1.0);
@@ -258,7 +258,7 @@ TEST(CubeFailure, WithoutAVideoEndsTheLevelAtOnce) {
     h.fail(2);
     EXPECT_EQ(h.dialogs(), Names{"CompleteGameLayer"});
     EXPECT_EQ(h.dump()["CompleteGameLayer"]["win"], false);
-    EXPECT_EQ(BoardProbe(*h.board()).relifeTime(), -1);
+    EXPECT_EQ(BoardProbe(*h.board()).continueTier(), -1);
 }
 
 TEST(CubeFailure, ClosingTheVideoOfferEndsTheLevelAndWatchingPutsACubeBack) {

@@ -271,7 +271,7 @@ TEST(PossibleMoves, TooFewFruitsForAnyChainLoseTheLevelInsteadOfWaiting) {
     h.runner().advanceSeconds(3.1);
     EXPECT_EQ(b->getChildByTag(tag(BoardTag::Caption)), nullptr) << "no re-deal of six fruits";
     EXPECT_EQ(b->model().gameOver(), 1);
-    EXPECT_EQ(GlobalData::instance()->GetFailType(), 1);
+    EXPECT_EQ(GlobalData::instance()->getFailType(), 1);
     h.runner().advanceSeconds(3.0);
     EXPECT_TRUE(h.dump()["dialogs"].dump().find("RelifeTimeLayer") != std::string::npos)
         << h.dump()["dialogs"].dump();
@@ -303,7 +303,7 @@ class FixtureLevels : public testsupport::GameRunner {
   public:
     FixtureLevels(const std::string& levels, long seed)
         : GameRunner(boardtest::optionsFor(levels, seed)) {
-        GlobalData::instance()->LoadPlayerData();
+        GlobalData::instance()->loadPlayerData();
         AppDelegate::registerScreens();
         orchard::installBoardHooks(runner_.hooks());
     }

@@ -101,7 +101,7 @@ double runUntil(BoardHarness& h, const std::function<bool()>& pred, double maxSe
 // hand-over shows.
 void winFirstMove(BoardHarness& h, int index) {
     h.open(index);
-    GlobalData::instance()->SetStarOfLevel(-1);
+    GlobalData::instance()->setStarOfLevel(-1);
     h.drawPath({0, 1, 2});
     h.lift();
     ASSERT_GT(runUntil(
@@ -110,7 +110,7 @@ void winFirstMove(BoardHarness& h, int index) {
 }
 
 bool handedOver() {
-    return GlobalData::instance()->GetStarOfLevel() != -1;
+    return GlobalData::instance()->getStarOfLevel() != -1;
 }
 
 } // namespace
@@ -138,7 +138,7 @@ TEST_P(WinWithoutBonus, HandsOverThreeSecondsAfterTheBanner) {
     EXPECT_NEAR(runUntil(h, handedOver), 3.0, 0.05);
     EXPECT_EQ(countOf(takeSounds(), "Music/BlastTime.mp3"), 0);
     EXPECT_EQ(b->model().movesLeft(), c.movesLeft);
-    EXPECT_EQ(GlobalData::instance()->GetChance(), GlobalData::instance()->GetMostTimeOfMode());
+    EXPECT_EQ(GlobalData::instance()->getChance(), GlobalData::instance()->getWinChance());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WinWithoutBonus,
@@ -330,7 +330,7 @@ TEST_P(StarsFollowTheScore, AtTheWinHandOver) {
     PlayingGameScene* b = h.board();
     b->model().setScore(c.score);
     ASSERT_GT(runUntil(h, handedOver), 0);
-    EXPECT_EQ(GlobalData::instance()->GetStarOfLevel(), c.stars);
+    EXPECT_EQ(GlobalData::instance()->getStarOfLevel(), c.stars);
     EXPECT_EQ(b->model().starCount(), c.stars);
     EXPECT_FLOAT_EQ(BoardProbe(*b).scoreBar()->getPercentage(), std::min(100, c.score * 100 / 300));
 }
@@ -355,7 +355,7 @@ TEST(LevelFail, OutOfMovesShowsTheBannerOnlyAfterTheRecheck) {
     EXPECT_EQ(picturesOn(b, "outofmove.png"), 1);
     EXPECT_EQ(b->model().levelWon(), 0);
     EXPECT_FALSE(b->isTouchEnabled());
-    EXPECT_EQ(GlobalData::instance()->GetFailType(), 1);
+    EXPECT_EQ(GlobalData::instance()->getFailType(), 1);
     EXPECT_TRUE(b->isScheduled("MovesZeroToOver"));
     h.runner().advanceSeconds(2.45);
     EXPECT_TRUE(b->isScheduled("MovesZeroToOver"));

@@ -219,7 +219,7 @@ TEST(BoardSetup, TwoTargetsPlaceTheirIconsAndCounters) {
     EXPECT_EQ(BoardProbe(*b).levelData().targetNum, 2);
     EXPECT_EQ(BoardProbe(*b).levelData().targetType, 0);
     EXPECT_EQ(BoardProbe(*b).statusPanel()->getTargetLabelCount(), 2);
-    EXPECT_EQ(GlobalData::instance()->GetCurrentLevelData(), BoardProbe(*b).levelData());
+    EXPECT_EQ(GlobalData::instance()->getCurrentLevelData(), BoardProbe(*b).levelData());
 }
 
 TEST(BoardSetup, ScoreGoalHasNoIconAndOneCounter) {

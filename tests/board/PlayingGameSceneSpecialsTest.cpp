@@ -887,7 +887,7 @@ TEST_P(BombExplosionTest, AtZeroExplodesAndLosesTheLevelUnlessDecided) {
     auto sounds = h.sounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Music/Bomb.mp3"), sounds.end());
     EXPECT_EQ(b->model().gameOver(), 1);
-    EXPECT_EQ(GlobalData::instance()->GetFailType(), decided ? 1 : 0);
+    EXPECT_EQ(GlobalData::instance()->getFailType(), decided ? 1 : 0);
     EXPECT_EQ(b->isTouchEnabled(), decided);
     EXPECT_EQ(b->isScheduled("MovesZeroToOver"), !decided);
     h.runner().advanceSeconds(1.9);

@@ -77,7 +77,7 @@ TEST(BoardDump, ChainCommandDrawsAndReleasesOnTheBoard) {
 }
 
 TEST(BoardScript, LevelsOptionPlaysTheTestersFile) {
-    harness_test::TempDir dir;
+    harnesstest::TempDir dir;
     Level level;
     level.rows = {"2 2 2 1", "1 3 1 3"};
     level.moves = 7;
@@ -85,8 +85,8 @@ TEST(BoardScript, LevelsOptionPlaysTheTestersFile) {
     const std::string script = dir.write(
         "board.script", "goto level 0\nwait 4.5\nchain 0 1 2\nwait 1\ndump\ngoto level 3\ndump\n");
     auto run =
-        harness_test::runOrchard(dir, "--headless --seed 3 --data '" + dir.file("data") +
-                                          "' --levels '" + levels + "' --script '" + script + "'");
+        harnesstest::runOrchard(dir, "--headless --seed 3 --data '" + dir.file("data") +
+                                         "' --levels '" + levels + "' --script '" + script + "'");
     std::istringstream lines(run.out);
     std::string first;
     std::getline(lines, first);
@@ -284,7 +284,7 @@ TEST(EndCheck, CubesGoneIsFailTypeTwoWithTheBoostersOff) {
     PlayingGameScene* b = h.board();
     ASSERT_EQ(b->model().anyCubeLeft(), 0);
     BoardFixture::checkEnd(*b, 0);
-    EXPECT_EQ(GlobalData::instance()->GetFailType(), 2);
+    EXPECT_EQ(GlobalData::instance()->getFailType(), 2);
     EXPECT_FALSE(BoardProbe(*b).toolMenu()->isEnabled());
     EXPECT_EQ(b->model().levelWon(), 0);
     h.runner().advanceSeconds(1.15);

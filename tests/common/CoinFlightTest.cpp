@@ -195,7 +195,7 @@ TEST_F(CoinFlightTest, LeavingTheScreenMidFlightStillPaysEveryCoin) {
 // cut short by leaving the screen, and the map's purse label counts them in.
 TEST_F(CoinFlightTest, APrepaidFlightShowsCoinsWithoutPayingThemAgain) {
     GlobalData::instance()->setTotalCoin(1300);
-    LevelChooseLayer::running()->SetCoinFlyNum(100, 1300, /*prepaid=*/true);
+    LevelChooseLayer::running()->setCoinFlyNum(100, 1300, /*prepaid=*/true);
     game.runner().advanceSeconds(2.0);
     EXPECT_EQ(coins(), kStartCoins + 1300);
     EXPECT_EQ(storedCoins(), kStartCoins + 1300);

@@ -48,7 +48,7 @@ class RateStarsLayerTest : public ::testing::Test {
     nlohmann::json dialogs() { return dump()["dialogs"]; }
     bool asked(int level, int stars) {
         GlobalData::instance()->setCurrentLevel(level);
-        return RateStarsLayer::ShouldAsk(stars);
+        return RateStarsLayer::shouldAsk(stars);
     }
 
     ServicesHarness game;
@@ -66,7 +66,7 @@ TEST_F(RateStarsLayerTest, AskedAfterEverySixthLevelWonWithAStarUntilRated) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(asked(c.level, c.stars), c.asked) << "level " << c.level << ", " << c.stars;
-    GlobalData::instance()->SeRateFlag(1);
+    GlobalData::instance()->setRateFlag(1);
     for (const Case& c : cases)
         EXPECT_FALSE(asked(c.level, c.stars)) << "rated; level " << c.level;
 }

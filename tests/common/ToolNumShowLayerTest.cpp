@@ -21,7 +21,7 @@ class ToolNumShowLayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         GlobalData* record = GlobalData::instance();
-        record->LoadPlayerData();
+        record->loadPlayerData();
         record->setToolNum(1, 2);
         record->setToolNum(2, 0);
         record->setToolNum(3, 5);
@@ -40,21 +40,21 @@ TEST_F(ToolNumShowLayerTest, ShowsTheRecordsCountsEvenZeroUntilUpdated) {
     EXPECT_EQ(bar_->shownCount(2), 0);
     EXPECT_EQ(bar_->shownCount(3), 5);
     EXPECT_TRUE(bar_->isCountShown(2)) << "visible at 0 until the first update";
-    EXPECT_EQ(bar_->GetTheToolPosition(1), grove::Vec2(140, 100));
-    EXPECT_EQ(bar_->GetTheToolPosition(3), grove::Vec2(340, 100));
-    EXPECT_EQ(bar_->GetTheToolPosition(4), grove::Vec2(0, 0));
+    EXPECT_EQ(bar_->getTheToolPosition(1), grove::Vec2(140, 100));
+    EXPECT_EQ(bar_->getTheToolPosition(3), grove::Vec2(340, 100));
+    EXPECT_EQ(bar_->getTheToolPosition(4), grove::Vec2(0, 0));
 }
 
 TEST_F(ToolNumShowLayerTest, UpdatesAddToTheRecordAndHideCountsNotAboveZero) {
-    bar_->UpdateToolUsedNum(1, -2);
+    bar_->updateToolUsedNum(1, -2);
     EXPECT_EQ(bar_->shownCount(1), 0);
     EXPECT_FALSE(bar_->isCountShown(1));
     GlobalData::instance()->setToolNum(2, 3);
-    bar_->UpdateToolUsedNum(2, 0);
+    bar_->updateToolUsedNum(2, 0);
     EXPECT_EQ(bar_->shownCount(2), 3);
     EXPECT_TRUE(bar_->isCountShown(2));
-    bar_->UpdateToolUsedNum(0, 5);
-    bar_->UpdateToolUsedNum(4, 5);
+    bar_->updateToolUsedNum(0, 5);
+    bar_->updateToolUsedNum(4, 5);
     EXPECT_EQ(bar_->shownCount(3), 5) << "other numbers are ignored";
     EXPECT_EQ(bar_->shownCount(4), -1);
 }

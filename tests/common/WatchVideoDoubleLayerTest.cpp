@@ -107,7 +107,7 @@ TEST_F(WatchVideoDoubleLayerTest, TheVideoDoublesWatchedOrClosedEarly) {
         game.tapButton(kDouble);
         game.runner().advanceSeconds(0.1);
         const auto calls = game.services();
-        const int unlocked = GlobalData::instance()->GetLevelOfCurrent();
+        const int unlocked = GlobalData::instance()->getUnlockedLevels();
         EXPECT_EQ(calls, (std::vector<apptest::Service>{{"UmengLevelCount", {4, unlocked}},
                                                         {"PlayVideoAD", {}}}));
         game.runner().advanceSeconds(1.1); // 1.2 s after the tap
@@ -155,7 +155,7 @@ TEST_F(WatchVideoDoubleLayerTest, TheMapFliesWhatTheDoublingHandsBack) {
     for (bool doubled : {false, true}) {
         SCOPED_TRACE(doubled ? "doubled" : "taken");
         const int before = dump()["record"]["coins"];
-        LevelChooseLayer::running()->GetCoinContinuePlayGame();
+        LevelChooseLayer::running()->getCoinContinuePlayGame();
         game.runner().advanceSeconds(0.5);
         const auto d = dump();
         ASSERT_EQ(d["dialogs"], nlohmann::json::array({"WatchVideoDoubleLayer"}));
@@ -171,7 +171,7 @@ TEST_F(WatchVideoDoubleLayerTest, TheMapFliesWhatTheDoublingHandsBack) {
 // Paid before the board leaves: a screen replaced at that moment still pays.
 TEST_F(WatchVideoDoubleLayerTest, LeavingTheMapRightAfterTakingLosesNoCoins) {
     const int before = dump()["record"]["coins"];
-    LevelChooseLayer::running()->GetCoinContinuePlayGame();
+    LevelChooseLayer::running()->getCoinContinuePlayGame();
     game.runner().advanceSeconds(0.5);
     const int offered = dump()["WatchVideoDoubleLayer"]["doubleCoin"];
     game.tapButton(kTake);

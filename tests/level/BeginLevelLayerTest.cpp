@@ -73,7 +73,7 @@ TEST_F(BeginLevelLayerTest, GiftAreaAndGiftButtonGiveTheSameGift) {
             dynamic_cast<BeginLevelLayer*>(h.board()->getChildByTag(tag(BoardTag::Dialog)));
         ASSERT_NE(gift, nullptr);
         EXPECT_FALSE(gift->getGiftArea()->isEnabled());
-        const int g = GlobalData::instance()->GetGiftType();
+        const int g = GlobalData::instance()->getGiftType();
         EXPECT_GE(g, 0);
         EXPECT_LE(g, 2);
         EXPECT_EQ(gift->getGift(), g);
@@ -127,7 +127,7 @@ TEST_F(BeginLevelLayerTest, ClosingWithoutTheGiftStartsWithNone) {
         EXPECT_EQ(dialogsOf(dump), std::vector<std::string>{"TargetShowLayer"});
         EXPECT_EQ(callsOf(dump, "PlayGiftAD"), 0);
         EXPECT_TRUE(has(dump["sounds"].get<std::vector<std::string>>(), "Music/buttonSub.mp3"));
-        EXPECT_EQ(GlobalData::instance()->GetGiftType(), -1);
+        EXPECT_EQ(GlobalData::instance()->getGiftType(), -1);
         h.runner().advanceSeconds(kStartSec - 0.6 + 0.1);
         EXPECT_TRUE(h.board()->isTouchEnabled());
         EXPECT_EQ(h.board()->model().movesLeft(), 20);

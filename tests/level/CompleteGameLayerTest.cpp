@@ -97,7 +97,7 @@ TEST(ResultScreen, AZeroStarWinShowsTryAgainWithoutNextAndSavesNoStars) {
     h.win(0, 50);
     EXPECT_EQ(h.stored("Mode1_Level0_Star"), -1);
     EXPECT_EQ(h.stored("Mode1_Stars"), -1);
-    EXPECT_EQ(GlobalData::instance()->GetLevelOfCurrent(), 1);
+    EXPECT_EQ(GlobalData::instance()->getUnlockedLevels(), 1);
     h.runner().advanceSeconds(kShownSec);
     EXPECT_EQ(h.dump()["CompleteGameLayer"]["word"], "OG_Fail_TryAgainTxt.png");
     EXPECT_TRUE(h.hasButton("OG_Win_ReplayBtn_1.png"));
@@ -189,7 +189,7 @@ TEST_P(ResultExits, ReplaceTheScene) {
     h.runner().advanceSeconds(0.6);
     EXPECT_EQ(sceneName(h), c.scene);
     EXPECT_EQ(SceneFlow::changeCount(), changes + 1);
-    EXPECT_EQ(GlobalData::instance()->GetCurrentLevel(), c.currentLevel);
+    EXPECT_EQ(GlobalData::instance()->getCurrentLevel(), c.currentLevel);
     if (std::string(c.scene) == "PlayingGameScene") {
         EXPECT_NE(h.board(), before);
     }
@@ -243,7 +243,7 @@ TEST(ResultScreen, NextOrReplayIntoARefusedLevelShowsTheNoticeAndStays) {
         EXPECT_EQ(sceneName(h), "PlayingGameScene");
         EXPECT_EQ(SceneFlow::changeCount(), changes);
         EXPECT_EQ(h.dialogs(), (Names{"CompleteGameLayer", "LevelRefusedNotice"}));
-        EXPECT_EQ(GlobalData::instance()->GetCurrentLevel(), 0);
+        EXPECT_EQ(GlobalData::instance()->getCurrentLevel(), 0);
         h.runner().advanceSeconds(LevelRefusedNotice::kShowSec);
         EXPECT_EQ(h.dialogs(), Names{"CompleteGameLayer"});
         ASSERT_TRUE(h.press("OG_CloseBtn_1.png"));
@@ -367,7 +367,7 @@ TEST(ResultScreen, WithoutAVideoTheLeaderboardButtonShowsTheLeaderboard) {
     EXPECT_FALSE(h.hasButton("End_GetFreeCoin_FreeBtn_0.png"));
     ASSERT_TRUE(h.press("OG_Main_GoogleBtn_1.png"));
     EXPECT_TRUE(h.called("GoogleLB()"));
-    EXPECT_EQ(GlobalData::instance()->GetSiginFlag(), 0);
+    EXPECT_EQ(GlobalData::instance()->getSignInFlag(), 0);
 }
 
 // Interstitials on levels past the first seven that are not a multiple of 6,
@@ -415,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ResultAds,
 // SIGKILL; then the game binary starts on the same data folder and dumps its
 // store.
 TEST(ResultScreen, ProgressSurvivesAKillRightAfterTheScreenOpens) {
-    harness_test::TempDir dir;
+    harnesstest::TempDir dir;
     const std::string data = dir.file("data");
     const std::string levelFile = boardtest::writeLevelFile(dir.path, levels(4));
     const testsupport::KilledChild killed = testsupport::forkAndKill(
@@ -427,7 +427,7 @@ TEST(ResultScreen, ProgressSurvivesAKillRightAfterTheScreenOpens) {
             grove::HeadlessRunner runner(options);
             runner.storeInteger("Mode1_Level", 3);
             runner.storeInteger("m_iQianBi", 25);
-            GlobalData::instance()->LoadPlayerData();
+            GlobalData::instance()->loadPlayerData();
             orchard::installBoardHooks(runner.hooks());
             if (runner.gotoScreen("level", 2) != "") _exit(1);
             runner.advanceSeconds(1);
@@ -436,8 +436,8 @@ TEST(ResultScreen, ProgressSurvivesAKillRightAfterTheScreenOpens) {
             board->model().setScore(4321);
             board->model().setLevelWon(true);
             board->model().setGameOver(true);
-            GlobalData::instance()->SetPlayChance(3);
-            GlobalData::instance()->SetStarOfLevel(3);
+            GlobalData::instance()->setPlayChance(3);
+            GlobalData::instance()->setStarOfLevel(3);
             BoardFixture::openResultScreen(*board, 0);
             runner.advanceFrames(1);
             report(1);
@@ -448,9 +448,9 @@ TEST(ResultScreen, ProgressSurvivesAKillRightAfterTheScreenOpens) {
     ASSERT_EQ(killed.lastReport, 1) << "the child did not open the result screen";
     ASSERT_TRUE(killed.diedOfSignal);
 
-    auto run = harness_test::runOrchard(dir, "--headless --data '" + data + "' --levels '" +
-                                                 levelFile + "' --script '" +
-                                                 dir.write("check.script", "dump\n") + "'");
+    auto run = harnesstest::runOrchard(dir, "--headless --data '" + data + "' --levels '" +
+                                                levelFile + "' --script '" +
+                                                dir.write("check.script", "dump\n") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json store = nlohmann::json::parse(run.out)["store"];
     EXPECT_EQ(store["Mode1_Level2_Star"], 3);
@@ -464,7 +464,7 @@ TEST(ResultScreen, ProgressSurvivesAKillRightAfterTheScreenOpens) {
 // test reads the dump that shows the result screen, kills the run with
 // SIGKILL at once and starts the binary again on the same data folder.
 TEST(ResultScreen, ScriptedRunKilledAtTheResultScreenKeepsItsProgress) {
-    harness_test::TempDir dir;
+    harnesstest::TempDir dir;
     const std::string data = dir.file("data");
     Level level;
     level.rows = {"1 1 1 2 3 2", "3 2 3 2 3 2"};
@@ -497,9 +497,9 @@ TEST(ResultScreen, ScriptedRunKilledAtTheResultScreenKeepsItsProgress) {
     ASSERT_TRUE(opened) << "the level did not end: the result screen never showed";
     ASSERT_TRUE(killed.diedOfSignal);
 
-    auto again = harness_test::runOrchard(dir, "--headless --data '" + data + "' --levels '" +
-                                                   levelFile + "' --script '" +
-                                                   dir.write("check.script", "dump\n") + "'");
+    auto again = harnesstest::runOrchard(dir, "--headless --data '" + data + "' --levels '" +
+                                                  levelFile + "' --script '" +
+                                                  dir.write("check.script", "dump\n") + "'");
     ASSERT_EQ(again.status, 0) << again.err;
     const nlohmann::json store = nlohmann::json::parse(again.out)["store"];
     EXPECT_EQ(store["Mode1_Level0_Star"], 3);

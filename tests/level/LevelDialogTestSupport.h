@@ -101,7 +101,7 @@ class LevelHarness : public boardtest::BoardHarness {
         PlayingGameScene* b = board();
         b->model().setGameOver(true);
         BoardFixture::setBoosterBarEnabled(*b, false);
-        GlobalData::instance()->SetFailType(failType);
+        GlobalData::instance()->setFailType(failType);
         BoardFixture::offerContinue(*b, 0);
         runner().advanceSeconds(0.5);
     }
@@ -111,8 +111,8 @@ class LevelHarness : public boardtest::BoardHarness {
         b->model().setGameOver(true);
         b->model().setLevelWon(true);
         b->model().setScore(score);
-        GlobalData::instance()->SetPlayChance(3);
-        GlobalData::instance()->SetStarOfLevel(stars);
+        GlobalData::instance()->setPlayChance(3);
+        GlobalData::instance()->setStarOfLevel(stars);
         BoardFixture::openResultScreen(*b, 0);
         runner().advanceFrames(1);
     }

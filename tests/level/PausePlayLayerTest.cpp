@@ -163,7 +163,7 @@ TEST(PausePlayLayerTest, MapTappedTwiceStartsOneSceneChange) {
     p.tap(kMap);
     EXPECT_TRUE(dialog->isLeaving());
     // A second tap before the fade has taken the dialog off the screen.
-    dialog->ReturnToolCallBack(nullptr);
+    dialog->returnToolCallback(nullptr);
     p.tap(kMap);
     EXPECT_EQ(SceneFlow::changeCount(), before + 1);
     p.h.runner().advanceSeconds(0.5);
@@ -177,12 +177,12 @@ TEST(PausePlayLayerTest, MusicBackOnRestartsTheGameTrackFromItsStart) {
     const int starts = audio()->trackStarts();
 
     p.tap(kMusic);
-    EXPECT_FALSE(GlobalData::instance()->GetBacakMusicFlagOfGame());
+    EXPECT_FALSE(GlobalData::instance()->isMusicOn());
     EXPECT_NE(p.dialog()->getChildByTag(PausePlayLayer::kMusicOffTag), nullptr);
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
 
     p.tap(kMusic);
-    EXPECT_TRUE(GlobalData::instance()->GetBacakMusicFlagOfGame());
+    EXPECT_TRUE(GlobalData::instance()->isMusicOn());
     EXPECT_EQ(p.dialog()->getChildByTag(PausePlayLayer::kMusicOffTag), nullptr);
     EXPECT_EQ(audio()->trackStarts(), starts + 1) << "started again from its beginning";
     EXPECT_EQ(p.h.dump()["music"],
@@ -195,7 +195,7 @@ TEST(PausePlayLayerTest, SoundSwitchSilencesEffectsAndShowsItsMark) {
     Paused p;
     p.pause();
     p.tap(kSound);
-    EXPECT_FALSE(GlobalData::instance()->GetSoundFlagOfGame());
+    EXPECT_FALSE(GlobalData::instance()->isSoundOn());
     EXPECT_NE(p.dialog()->getChildByTag(PausePlayLayer::kSoundOffTag), nullptr);
     p.h.sounds();
     p.tap(kReplay);
@@ -206,13 +206,13 @@ TEST(PausePlayLayerTest, SoundSwitchSilencesEffectsAndShowsItsMark) {
     for (int i = 0; i < 100 && !(p.h.board() && BoardProbe(*p.h.board()).toolMenu()->isEnabled());
          ++i)
         p.h.runner().advanceSeconds(0.1);
-    GlobalData::instance()->SetBackMusicFlag(false);
+    GlobalData::instance()->setMusicOn(false);
     p.pause();
     ASSERT_NE(p.dialog(), nullptr);
     EXPECT_NE(p.dialog()->getChildByTag(PausePlayLayer::kMusicOffTag), nullptr);
     EXPECT_NE(p.dialog()->getChildByTag(PausePlayLayer::kSoundOffTag), nullptr);
     p.tap(kSound);
-    EXPECT_TRUE(GlobalData::instance()->GetSoundFlagOfGame());
+    EXPECT_TRUE(GlobalData::instance()->isSoundOn());
     EXPECT_EQ(p.dialog()->getChildByTag(PausePlayLayer::kSoundOffTag), nullptr);
 }
 
@@ -228,7 +228,7 @@ TEST(PausePlayLayerTest, HintSwitchFlipsIsSavedAndShownAgain) {
     p.h.tapButton("Hints: on");
     EXPECT_EQ(p.h.sounds(), std::vector<std::string>{"Music/buttonSub.mp3"});
     EXPECT_EQ(store(), 0);
-    EXPECT_FALSE(GlobalData::instance()->GetIdleHintFlag());
+    EXPECT_FALSE(GlobalData::instance()->getIdleHintFlag());
     EXPECT_FALSE(p.h.button("Hints: on"));
     EXPECT_TRUE(p.h.button("Hints: off"));
 

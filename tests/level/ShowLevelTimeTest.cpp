@@ -17,12 +17,12 @@ class PanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         GlobalData* record = GlobalData::instance();
-        record->LoadPlayerData();
+        record->loadPlayerData();
         LevelData data;
         data.energyKind = 2;
         data.energyGoal = 15;
         record->setCurrentLevelData(data);
-        record->SetLimitMoves(2);
+        record->setLimitMoves(2);
         record->setToolNum(1, 1);
         record->setToolNum(2, 0);
     }
@@ -48,14 +48,14 @@ bool hasForeverPulse(grove::Node* node) {
 TEST_F(PanelTest, MovesClampAtZeroAndPulseForever) {
     ShowLevelTime* panel = build();
     EXPECT_EQ(panel->getMovesLabel()->getString(), "2");
-    panel->UpdateLimitMove(-3);
+    panel->updateLimitMove(-3);
     EXPECT_EQ(panel->getMovesLeft(), 0);
     EXPECT_EQ(panel->getMovesLabel()->getString(), "0");
     runner_.advanceSeconds(3.0);
     EXPECT_TRUE(hasForeverPulse(panel->getMovesLabel()));
 
     // A continue raises the moves: a single pulse joins the endless one.
-    panel->UpdateLimitMove(5);
+    panel->updateLimitMove(5);
     EXPECT_EQ(panel->getMovesLabel()->getString(), "5");
     EXPECT_EQ(panel->getMovesLabel()->getNumberOfRunningActions(), 2u);
     runner_.advanceSeconds(1.0);
@@ -64,59 +64,59 @@ TEST_F(PanelTest, MovesClampAtZeroAndPulseForever) {
 
 TEST_F(PanelTest, OneMoveLeftStartsTheEndlessPulseToo) {
     ShowLevelTime* panel = build();
-    panel->UpdateLimitMove(-1);
+    panel->updateLimitMove(-1);
     EXPECT_EQ(panel->getMovesLabel()->getString(), "1");
     runner_.advanceSeconds(3.0);
     EXPECT_TRUE(hasForeverPulse(panel->getMovesLabel()));
-    panel->UpdateLimitMove(2);
+    panel->updateLimitMove(2);
     runner_.advanceSeconds(1.0);
     EXPECT_TRUE(hasForeverPulse(panel->getMovesLabel()));
 }
 
 TEST_F(PanelTest, TargetLabelsTickAtZeroAndIgnoreUnknownIndices) {
     ShowLevelTime* panel = build();
-    panel->InitTargetLabel(0, {100, 700}, 12);
-    panel->InitTargetLabel(1, {170, 700}, 3);
-    panel->InitTargetLabel(5, {240, 700}, 3);
+    panel->initTargetLabel(0, {100, 700}, 12);
+    panel->initTargetLabel(1, {170, 700}, 3);
+    panel->initTargetLabel(5, {240, 700}, 3);
     EXPECT_EQ(panel->getTargetLabelCount(), 3);
     grove::Label* label = panel->getTargetLabel(1);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getPosition(), grove::Vec2(180, 686));
     EXPECT_FLOAT_EQ(label->getScale(), 0);
-    panel->TargetNumShowOut();
+    panel->targetNumShowOut();
     runner_.advanceSeconds(0.5);
     EXPECT_FLOAT_EQ(label->getScale(), 1.0f);
 
     const size_t before = panel->getWidgetContainer()->getChildrenCount();
-    panel->UpdateTargetLabel(1, 0);
+    panel->updateTargetLabel(1, 0);
     EXPECT_FLOAT_EQ(label->getScale(), 0);
     EXPECT_EQ(label->getString(), "0");
     ASSERT_EQ(panel->getWidgetContainer()->getChildrenCount(), before + 1);
     EXPECT_EQ(panel->getWidgetContainer()->getChildren().back()->getPosition(),
               label->getPosition());
-    panel->UpdateTargetLabel(2, 0); // never created
+    panel->updateTargetLabel(2, 0); // never created
     EXPECT_EQ(panel->getWidgetContainer()->getChildrenCount(), before + 1);
 }
 
 TEST_F(PanelTest, ScoreGoalLabelIsRaisedAndPopsSmaller) {
-    LevelData data = GlobalData::instance()->GetCurrentLevelData();
+    LevelData data = GlobalData::instance()->getCurrentLevelData();
     data.targetType = 1;
     GlobalData::instance()->setCurrentLevelData(data);
     ShowLevelTime* panel = build();
-    panel->InitTargetLabel(0, {240, 730}, 5000);
+    panel->initTargetLabel(0, {240, 730}, 5000);
     EXPECT_EQ(panel->getTargetLabel(0)->getPosition(), grove::Vec2(250, 732));
-    panel->TargetNumShowOut();
+    panel->targetNumShowOut();
     EXPECT_FLOAT_EQ(panel->getTargetLabel(0)->getScale(), 0.7f);
 }
 
 TEST_F(PanelTest, EnergyFillsToOneHundredThenStartsAgain) {
     ShowLevelTime* panel = build();
     for (int i = 1; i <= 14; ++i)
-        EXPECT_EQ(panel->UpdateEnergyNum(), i * 100 / 15);
-    EXPECT_EQ(panel->UpdateEnergyNum(), 100);
+        EXPECT_EQ(panel->updateEnergyNum(), i * 100 / 15);
+    EXPECT_EQ(panel->updateEnergyNum(), 100);
     EXPECT_EQ(panel->getEnergyLabel()->getString(), "15");
     EXPECT_EQ(panel->getEnergyIcon()->getChildrenCount(), 1u); // the flash
-    EXPECT_EQ(panel->UpdateEnergyNum(), 6);
+    EXPECT_EQ(panel->updateEnergyNum(), 6);
     EXPECT_EQ(panel->getEnergyLabel()->getString(), "1");
     runner_.advanceSeconds(2.0);
     EXPECT_EQ(panel->getEnergyIcon()->getChildrenCount(), 0u);
@@ -126,20 +126,20 @@ TEST_F(PanelTest, NoEnergyGoalNeverFills) {
     LevelData data;
     GlobalData::instance()->setCurrentLevelData(data);
     ShowLevelTime* panel = build();
-    EXPECT_EQ(panel->UpdateEnergyNum(), 0);
-    EXPECT_EQ(panel->UpdateEnergyNum(), 0);
+    EXPECT_EQ(panel->updateEnergyNum(), 0);
+    EXPECT_EQ(panel->updateEnergyNum(), 0);
 }
 
 TEST_F(PanelTest, BoosterLabelsShowOnlyPositiveCounts) {
     ShowLevelTime* panel = build();
     EXPECT_TRUE(panel->getToolLabel(1)->isVisible());
     EXPECT_FALSE(panel->getToolLabel(2)->isVisible());
-    panel->UpdateToolUsedNum(1, -1);
+    panel->updateToolUsedNum(1, -1);
     EXPECT_FALSE(panel->getToolLabel(1)->isVisible());
     EXPECT_EQ(panel->getToolLabel(1)->getString(), "0");
-    panel->UpdateToolUsedNum(2, 2);
+    panel->updateToolUsedNum(2, 2);
     EXPECT_TRUE(panel->getToolLabel(2)->isVisible());
     EXPECT_EQ(panel->getToolCount(2), 2);
-    panel->UpdateToolUsedNum(4, 1); // not a booster
+    panel->updateToolUsedNum(4, 1); // not a booster
     EXPECT_EQ(panel->getToolCount(4), 0);
 }

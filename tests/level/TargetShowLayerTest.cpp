@@ -130,7 +130,7 @@ TEST_F(TargetShowLayerTest, OnlyTheFirstArrivalStartsPlay) {
     // A late arrival only goes.
     auto late = grove::Node::create();
     intro->getWidgetContainer()->addChild(late);
-    intro->FlyToTarget(late);
+    intro->targetArrived(late);
     EXPECT_EQ(late->getParent(), nullptr);
     h.runner().advanceSeconds(1.0 + 0.05);
     nlohmann::json dump = h.dump();

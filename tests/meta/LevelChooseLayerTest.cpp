@@ -565,7 +565,7 @@ TEST_F(LevelChooseLayerTest, ChoosingALevelStopsTheMusicAndOpensItsBoard) {
     EXPECT_EQ(game().effects(), std::vector<std::string>{kClick});
     const auto calls = game().services();
     EXPECT_NE(std::find(calls.begin(), calls.end(), Service{"GoogleHideIcon", {}}), calls.end());
-    EXPECT_EQ(GlobalData::instance()->GetCurrentLevel(), 1);
+    EXPECT_EQ(GlobalData::instance()->getCurrentLevel(), 1);
     game().runner().advanceSeconds(0.5);
     const auto d = game().runner().dump();
     EXPECT_EQ(d["scene"], "PlayingGameScene");
@@ -667,7 +667,7 @@ TEST_F(LevelChooseLayerTest, CoinFlightsPayPieceByPieceAndBigOnesAddBoosters) {
         SCOPED_TRACE(std::to_string(c.total) + " as " + std::to_string(c.value));
         restart();
         openMap(1, 0, {{"m_iQianBi", 50}});
-        layer()->SetCoinFlyNum(c.value, c.total);
+        layer()->setCoinFlyNum(c.value, c.total);
         game().runner().advanceSeconds(0.5);
         if (c.paid > 0) {
             EXPECT_GT(map()["coinsFlying"], 0);
@@ -687,10 +687,10 @@ TEST_F(LevelChooseLayerTest, SpecialOfferPaysCoinsThenBoostersThroughThePanel) {
     openMap(1, 0, {{"TOOLNUM_2", 1}});
     game().effects();
     // Paid whole at once, in one save; the flights only show it arriving.
-    LevelChooseLayer::GiftRewardsPay();
+    LevelChooseLayer::giftRewardsPay();
     EXPECT_EQ(game().runner().dump()["store"]["m_iQianBi"], 1300);
     EXPECT_EQ(game().runner().dump()["store"]["TOOLNUM_2"], 4);
-    layer()->GiftRewardsCallBack();
+    layer()->giftRewardsCallback();
     EXPECT_EQ(map()["superDeal"], false);
     EXPECT_EQ(map()["coins"], 0) << "the purse label counts the coins as they land";
     game().runner().advanceSeconds(4.5);
@@ -717,14 +717,14 @@ TEST_F(LevelChooseLayerTest, SpecialOfferPaysCoinsThenBoostersThroughThePanel) {
 
 TEST_F(LevelChooseLayerTest, FreeCoinsGoThroughDoublingWhenAVideoIsReady) {
     openMap(1);
-    layer()->GetCoinContinuePlayGame();
+    layer()->getCoinContinuePlayGame();
     game().runner().advanceSeconds(4);
     const int reward = game().runner().dump()["record"]["coins"];
     EXPECT_TRUE(reward == 2 || reward == 4 || reward == 6 || reward == 10) << reward;
 
     videoReady = true;
     GlobalData::instance()->setWindowType(7);
-    layer()->GetCoinContinuePlayGame();
+    layer()->getCoinContinuePlayGame();
     game().runner().advanceSeconds(4);
     auto d = game().runner().dump();
     EXPECT_EQ(d["record"]["coins"], reward) << "nothing paid before the doubling closes";
@@ -738,19 +738,19 @@ TEST_F(LevelChooseLayerTest, FreeCoinsGoThroughDoublingWhenAVideoIsReady) {
     const int offered = d["record"]["doubleCoin"];
     EXPECT_TRUE(offered == 2 || offered == 4 || offered == 6 || offered == 10) << offered;
 
-    layer()->RewardCoinContinueGame(2 * offered);
+    layer()->rewardCoinContinueGame(2 * offered);
     game().runner().advanceSeconds(6);
     EXPECT_EQ(game().runner().dump()["record"]["coins"], reward + 2 * offered);
 }
 
 TEST_F(LevelChooseLayerTest, SuperDealOpensOnlyWhileOnSale) {
     openMap(1);
-    layer()->SetGoToTheSuperDeal();
+    layer()->setGoToTheSuperDeal();
     EXPECT_EQ(dialogs(), nlohmann::json::array({"GiftSpecialOfferLayer"}));
     GlobalData::instance()->setGiftPackShow(0);
     reopen();
     EXPECT_EQ(map()["superDeal"], false);
-    layer()->SetGoToTheSuperDeal();
+    layer()->setGoToTheSuperDeal();
     EXPECT_EQ(dialogs(), nlohmann::json::array());
 }
 

@@ -151,11 +151,11 @@ TEST(PlaytestGuard, EveryMechanicsFirstLevelsAreStillWon) {
 
 // The last dump of a replay through the game binary.
 nlohmann::json replayThroughBinary(const std::string& script, const std::string& levelsFile) {
-    harness_test::TempDir dir;
+    harnesstest::TempDir dir;
     const std::string path = dir.write("run.script", script);
     const std::string levels = levelsFile.empty() ? "" : "--levels '" + levelsFile + "' ";
-    const auto run = harness_test::runOrchard(dir, levels + "--data '" + dir.file("data") +
-                                                       "' --script '" + path + "'");
+    const auto run = harnesstest::runOrchard(dir, levels + "--data '" + dir.file("data") +
+                                                      "' --script '" + path + "'");
     EXPECT_EQ(run.status, 0) << run.err;
     const auto last = run.out.find_last_of('{', run.out.rfind("\"board\""));
     if (last == std::string::npos) return nullptr;

@@ -28,7 +28,7 @@ class GlobalDataTest : public ::testing::Test {
         ASSERT_TRUE(settings_.open(folder_.path.string()));
         grove::SettingsStore::setInstance(&settings_);
         gd->setStarUpload([this](int total) { uploaded_.push_back(total); });
-        gd->LoadPlayerData();
+        gd->loadPlayerData();
     }
     void TearDown() override {
         gd->setStarUpload(nullptr);
@@ -44,8 +44,8 @@ class GlobalDataTest : public ::testing::Test {
     // Plays level as a won level with stars, the way the result screen does.
     void win(int level, int stars) {
         gd->setCurrentLevel(level);
-        gd->setTheRecord();
-        gd->SetLevelStar(stars);
+        gd->saveUnlockedLevels();
+        gd->setLevelStar(stars);
     }
 
     testsupport::TempFolder folder_;
@@ -102,8 +102,8 @@ TEST_F(GlobalDataTest, StoredValuesOutOfRangeAreRepairedOnRead) {
         grove::SettingsStore damaged;
         ASSERT_TRUE(damaged.open(folder.path.string()));
         grove::SettingsStore::setInstance(&damaged);
-        gd->LoadPlayerData();
-        gd->LoadPlayerData(); // the repaired value reads back quietly
+        gd->loadPlayerData();
+        gd->loadPlayerData(); // the repaired value reads back quietly
         grove::setWarningObserver({});
         if (c.repaired == -1) {
             EXPECT_TRUE(warnings.empty());
@@ -142,7 +142,7 @@ TEST_F(GlobalDataTest, FreshInstallDefaults) {
     EXPECT_EQ(r.rated, 0);
     EXPECT_TRUE(r.musicOn);
     EXPECT_TRUE(r.soundOn);
-    EXPECT_TRUE(r.relifeFlag);
+    EXPECT_TRUE(r.continueOfferAllowed);
     EXPECT_EQ(r.signInFlag, 1);
     EXPECT_EQ(r.failType, 1);
     EXPECT_EQ(r.giftType, -1);
@@ -150,7 +150,7 @@ TEST_F(GlobalDataTest, FreshInstallDefaults) {
     EXPECT_EQ(r.currentLevel, 0);
     // Loading writes nothing, and a zero star total is not uploaded.
     EXPECT_TRUE(grove::SettingsStore::getInstance()->all().empty());
-    gd->LoadPlayerData();
+    gd->loadPlayerData();
     EXPECT_TRUE(uploads().empty());
 }
 
@@ -166,10 +166,10 @@ TEST_F(GlobalDataTest, LoadReadsEveryStoredKeyAndUploadsTheTotal) {
     store("m_iDALIBAOXIANSHI", 0);
     store("m_iLWMianFei", 0);
     store("m_iLWXUANCHUANCISHU", 9);
-    gd->SetBackMusicFlag(false);
-    gd->SetSoundFlagOfGame(false);
+    gd->setMusicOn(false);
+    gd->setSoundOn(false);
     gd->setCurrentLevel(12);
-    gd->LoadPlayerData();
+    gd->loadPlayerData();
     const GlobalData::Record& r = gd->record();
     EXPECT_EQ(r.unlockedLevels, 37);
     EXPECT_EQ(r.totalStars, 80);
@@ -195,7 +195,7 @@ TEST_F(GlobalDataTest, StarUploadOnlyForTotalsFromOneTo1200) {
     for (Case c :
          {Case{0, false}, Case{1, true}, Case{1200, true}, Case{1201, false}, Case{-3, false}}) {
         store("Mode1_Stars", c.total);
-        gd->LoadPlayerData();
+        gd->loadPlayerData();
         EXPECT_EQ(uploads(), c.sent ? std::vector<int>{c.total} : std::vector<int>{})
             << "total " << c.total;
     }
@@ -204,22 +204,22 @@ TEST_F(GlobalDataTest, StarUploadOnlyForTotalsFromOneTo1200) {
 TEST_F(GlobalDataTest, FirstWinSavesStarsOpensNextLevelAndUploads) {
     store("Mode1_Level", 5);
     store("Mode1_Stars", 7);
-    gd->LoadPlayerData();
+    gd->loadPlayerData();
     uploads();
 
     win(4, 2);
     EXPECT_EQ(stored("Mode1_Level4_Star"), 2);
-    EXPECT_EQ(gd->GetCurrentGroupStars(), 9);
+    EXPECT_EQ(gd->getTotalStars(), 9);
     EXPECT_EQ(stored("Mode1_Stars"), 9);
-    EXPECT_EQ(gd->GetLevelOfCurrent(), 6);
+    EXPECT_EQ(gd->getUnlockedLevels(), 6);
     EXPECT_EQ(stored("Mode1_Level"), 6);
-    EXPECT_EQ(gd->GetStarOfLevel(), 2);
+    EXPECT_EQ(gd->getStarOfLevel(), 2);
     EXPECT_EQ(uploads(), std::vector<int>{9});
 }
 
 TEST_F(GlobalDataTest, RepeatedWinsOfALevel) {
     store("Mode1_Level", 5);
-    gd->LoadPlayerData();
+    gd->loadPlayerData();
     win(4, 2);
     uploads();
     const auto before = grove::SettingsStore::getInstance()->all();
@@ -227,8 +227,8 @@ TEST_F(GlobalDataTest, RepeatedWinsOfALevel) {
     // Fewer stars: nothing saved, the unchanged total goes up again.
     win(4, 1);
     EXPECT_EQ(grove::SettingsStore::getInstance()->all(), before);
-    EXPECT_EQ(gd->GetCurrentGroupStars(), 2);
-    EXPECT_EQ(gd->GetStarOfLevel(), 1);
+    EXPECT_EQ(gd->getTotalStars(), 2);
+    EXPECT_EQ(gd->getStarOfLevel(), 1);
     EXPECT_EQ(uploads(), std::vector<int>{2});
 
     // Same stars: also nothing.
@@ -239,50 +239,50 @@ TEST_F(GlobalDataTest, RepeatedWinsOfALevel) {
     // More stars: only the difference is added; no further level opens.
     win(4, 3);
     EXPECT_EQ(stored("Mode1_Level4_Star"), 3);
-    EXPECT_EQ(gd->GetCurrentGroupStars(), 3);
+    EXPECT_EQ(gd->getTotalStars(), 3);
     EXPECT_EQ(stored("Mode1_Stars"), 3);
-    EXPECT_EQ(gd->GetLevelOfCurrent(), 6);
+    EXPECT_EQ(gd->getUnlockedLevels(), 6);
     EXPECT_EQ(stored("Mode1_Level"), 6);
     EXPECT_EQ(uploads(), std::vector<int>{3});
 }
 
 TEST_F(GlobalDataTest, BetterWinOfAnOlderLevelOpensNothing) {
     store("Mode1_Level", 10);
-    gd->LoadPlayerData();
+    gd->loadPlayerData();
     win(2, 3);
-    EXPECT_EQ(gd->GetLevelOfCurrent(), 10);
+    EXPECT_EQ(gd->getUnlockedLevels(), 10);
     EXPECT_EQ(stored("Mode1_Level2_Star"), 3);
 }
 
 TEST_F(GlobalDataTest, LastLevelKeepsTheMapAt400) {
     store("Mode1_Level", 400);
-    gd->LoadPlayerData();
+    gd->loadPlayerData();
     win(399, 1);
-    EXPECT_EQ(gd->GetLevelOfCurrent(), 400);
+    EXPECT_EQ(gd->getUnlockedLevels(), 400);
     EXPECT_EQ(stored("Mode1_Level"), 400);
     EXPECT_EQ(stored("Mode1_Level399_Star"), 1);
 
     // The next-level step past the end leaves 400 open.
-    gd->SetLevelCurrentNum(1);
-    EXPECT_EQ(gd->GetCurrentLevel(), 400);
-    EXPECT_EQ(gd->GetLevelOfCurrent(), 400);
+    gd->setLevelCurrentNum(1);
+    EXPECT_EQ(gd->getCurrentLevel(), 400);
+    EXPECT_EQ(gd->getUnlockedLevels(), 400);
 }
 
 TEST_F(GlobalDataTest, LevelCurrentNumMovesAndOpens) {
     store("Mode1_Level", 3);
-    gd->LoadPlayerData();
+    gd->loadPlayerData();
     gd->setCurrentLevel(1);
-    gd->SetLevelCurrentNum(1);
-    EXPECT_EQ(gd->GetCurrentLevel(), 2);
+    gd->setLevelCurrentNum(1);
+    EXPECT_EQ(gd->getCurrentLevel(), 2);
     EXPECT_EQ(stored("Mode1_Level", -1), 3) << "still inside the open levels: not saved";
-    gd->SetLevelCurrentNum(1);
-    EXPECT_EQ(gd->GetCurrentLevel(), 3);
-    EXPECT_EQ(gd->GetLevelOfCurrent(), 3);
+    gd->setLevelCurrentNum(1);
+    EXPECT_EQ(gd->getCurrentLevel(), 3);
+    EXPECT_EQ(gd->getUnlockedLevels(), 3);
     EXPECT_EQ(stored("Mode1_Level"), 3);
-    gd->SetLevelCurrentNum(-2);
-    EXPECT_EQ(gd->GetCurrentLevel(), 3) << "deltas below -1 are ignored";
-    gd->SetLevelCurrentNum(-1);
-    EXPECT_EQ(gd->GetCurrentLevel(), 2);
+    gd->setLevelCurrentNum(-2);
+    EXPECT_EQ(gd->getCurrentLevel(), 3) << "deltas below -1 are ignored";
+    gd->setLevelCurrentNum(-1);
+    EXPECT_EQ(gd->getCurrentLevel(), 2);
 }
 
 TEST_F(GlobalDataTest, PurseNeverGoesBelowZeroAndIsSavedAtOnce) {
@@ -292,7 +292,7 @@ TEST_F(GlobalDataTest, PurseNeverGoesBelowZeroAndIsSavedAtOnce) {
     for (Case c : {Case{30, -50, 0}, Case{30, -30, 0}, Case{30, 20, 50}, Case{0, -1, 0},
                    Case{100, -40, 60}}) {
         store("m_iQianBi", c.start);
-        gd->LoadPlayerData();
+        gd->loadPlayerData();
         gd->setTotalCoin(c.delta);
         EXPECT_EQ(gd->getTotalCoin(), c.expected) << c.start << " + " << c.delta;
         EXPECT_EQ(stored("m_iQianBi"), c.expected) << c.start << " + " << c.delta;
@@ -301,20 +301,20 @@ TEST_F(GlobalDataTest, PurseNeverGoesBelowZeroAndIsSavedAtOnce) {
 
 TEST_F(GlobalDataTest, BestScoreOnlyGrows) {
     gd->setCurrentLevel(7);
-    EXPECT_EQ(gd->GetLevelRecordScore(), 0);
-    gd->SetLevelScore(1500);
+    EXPECT_EQ(gd->getLevelRecordScore(), 0);
+    gd->setLevelScore(1500);
     EXPECT_EQ(stored("Mode1_Level7_Score"), 1500);
-    gd->SetLevelScore(900);
-    EXPECT_EQ(gd->GetLevelScore(), 900);
+    gd->setLevelScore(900);
+    EXPECT_EQ(gd->getLevelScore(), 900);
     EXPECT_EQ(stored("Mode1_Level7_Score"), 1500);
-    EXPECT_EQ(gd->GetLevelRecordScore(), 1500);
-    gd->SetLevelScore(1500);
+    EXPECT_EQ(gd->getLevelRecordScore(), 1500);
+    gd->setLevelScore(1500);
     EXPECT_EQ(stored("Mode1_Level7_Score"), 1500);
-    gd->SetLevelScore(1501);
-    EXPECT_EQ(gd->GetLevelRecordScore(), 1501);
+    gd->setLevelScore(1501);
+    EXPECT_EQ(gd->getLevelRecordScore(), 1501);
     // Another level has its own best.
     gd->setCurrentLevel(8);
-    EXPECT_EQ(gd->GetLevelRecordScore(), 0);
+    EXPECT_EQ(gd->getLevelRecordScore(), 0);
 }
 
 TEST_F(GlobalDataTest, RatingPromptEverySixthLevelUntilRated) {
@@ -324,31 +324,31 @@ TEST_F(GlobalDataTest, RatingPromptEverySixthLevelUntilRated) {
     for (Case c : {Case{0, 0}, Case{1, 0}, Case{5, 0}, Case{6, 1}, Case{7, 0}, Case{12, 1},
                    Case{18, 1}, Case{396, 1}}) {
         gd->setCurrentLevel(c.level);
-        EXPECT_EQ(gd->getIsRate(), c.expected) << "level " << c.level;
+        EXPECT_EQ(gd->shouldAskForRating(), c.expected) << "level " << c.level;
     }
-    gd->SeRateFlag(0);
+    gd->setRateFlag(0);
     EXPECT_EQ(stored("m_GivenStar"), 1);
     for (int level : {6, 12, 18}) {
         gd->setCurrentLevel(level);
-        EXPECT_EQ(gd->getIsRate(), 0) << "rated; level " << level;
+        EXPECT_EQ(gd->shouldAskForRating(), 0) << "rated; level " << level;
     }
 }
 
 TEST_F(GlobalDataTest, PlayChanceCodes) {
-    EXPECT_NE(gd->GetChance(), gd->GetMostTimeOfMode()) << "a loss right after launch";
-    gd->SetPlayChance(0);
-    EXPECT_EQ(gd->GetChance(), 0);
-    gd->SetRelifeFlag(false);
-    gd->SetPlayChance(3);
-    EXPECT_EQ(gd->GetChance(), gd->GetMostTimeOfMode());
-    EXPECT_TRUE(gd->GetRelifeFlag());
-    gd->SetPlayChance(0);
-    EXPECT_EQ(gd->GetChance(), 1) << "a loss after a win still reads as a loss";
-    gd->SetPlayChance(0);
-    gd->SetPlayChance(0);
-    EXPECT_EQ(gd->GetChance(), 0);
-    gd->SetPlayChance(1);
-    EXPECT_EQ(gd->GetChance(), 1);
+    EXPECT_NE(gd->getChance(), gd->getWinChance()) << "a loss right after launch";
+    gd->setPlayChance(0);
+    EXPECT_EQ(gd->getChance(), 0);
+    gd->setContinueOfferAllowed(false);
+    gd->setPlayChance(3);
+    EXPECT_EQ(gd->getChance(), gd->getWinChance());
+    EXPECT_TRUE(gd->isContinueOfferAllowed());
+    gd->setPlayChance(0);
+    EXPECT_EQ(gd->getChance(), 1) << "a loss after a win still reads as a loss";
+    gd->setPlayChance(0);
+    gd->setPlayChance(0);
+    EXPECT_EQ(gd->getChance(), 0);
+    gd->setPlayChance(1);
+    EXPECT_EQ(gd->getChance(), 1);
 }
 
 TEST_F(GlobalDataTest, EverySavedValueIsInTheStoreOnReturn) {
@@ -368,14 +368,14 @@ TEST_F(GlobalDataTest, EverySavedValueIsInTheStoreOnReturn) {
     EXPECT_EQ(stored("m_iDALIBAOXIANSHI"), 0);
     gd->setLuckyWheelFree(0);
     EXPECT_EQ(stored("m_iLWMianFei"), 0);
-    gd->setLuckyWheelRotateTime(3);
+    gd->setWheelSpins(3);
     EXPECT_EQ(stored("m_iLWXUANCHUANCISHU"), 3);
     // The switches and the hand-over values are never stored.
     const auto before = grove::SettingsStore::getInstance()->all();
-    gd->SetBackMusicFlag(false);
-    gd->SetSoundFlagOfGame(false);
-    gd->SetFailType(0);
-    gd->SetGiftType(2);
+    gd->setMusicOn(false);
+    gd->setSoundOn(false);
+    gd->setFailType(0);
+    gd->setGiftType(2);
     gd->setWindowType(8);
     gd->setDoubleCoin(40);
     EXPECT_EQ(grove::SettingsStore::getInstance()->all(), before);
@@ -384,10 +384,10 @@ TEST_F(GlobalDataTest, EverySavedValueIsInTheStoreOnReturn) {
 TEST_F(GlobalDataTest, DailyRewardDateIsReadBackFromTheStore) {
     store("m_iRecordMonth", 2);
     store("m_iRecordDay", 14);
-    gd->LoadPlayerData();
+    gd->loadPlayerData();
     EXPECT_EQ(gd->record().recordMonth, 0) << "not loaded at launch";
-    EXPECT_EQ(gd->GetTimeRecordMonth(), 2);
-    EXPECT_EQ(gd->GetTimeRecordDay(), 14);
+    EXPECT_EQ(gd->getTimeRecordMonth(), 2);
+    EXPECT_EQ(gd->getTimeRecordDay(), 14);
     EXPECT_EQ(gd->record().recordMonth, 2);
 }
 
@@ -417,8 +417,8 @@ TEST_F(GlobalDataTest, AWinIsSavedWholeWhereverTheProcessIsKilled) {
                 if (!mine.open(folder_.path.string())) ::_exit(3);
                 grove::SettingsStore::setInstance(&mine);
                 gd->setStarUpload(nullptr);
-                gd->LoadPlayerData();
-                for (int level = gd->GetLevelOfCurrent() - 1; level < GlobalData::kMaxLevels - 1;
+                gd->loadPlayerData();
+                for (int level = gd->getUnlockedLevels() - 1; level < GlobalData::kMaxLevels - 1;
                      ++level) {
                     win(level, 1 + level % 3);
                     report(level);

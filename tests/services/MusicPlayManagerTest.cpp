@@ -28,14 +28,14 @@ class MusicPlayManagerTest : public ::testing::Test {
         grove::AudioEngine::setInstance(&audio);
         // A store of the test's own (in memory), so the volumes written here stay here.
         grove::SettingsStore::setInstance(&store);
-        GlobalData::instance()->SetBackMusicFlag(true);
-        GlobalData::instance()->SetSoundFlagOfGame(true);
+        GlobalData::instance()->setMusicOn(true);
+        GlobalData::instance()->setSoundOn(true);
     }
     void TearDown() override {
         grove::AudioEngine::setInstance(nullptr);
         grove::SettingsStore::setInstance(nullptr);
-        GlobalData::instance()->SetBackMusicFlag(true);
-        GlobalData::instance()->SetSoundFlagOfGame(true);
+        GlobalData::instance()->setMusicOn(true);
+        GlobalData::instance()->setSoundOn(true);
     }
 
     int stored(const char* key) { return store.getInteger(key, -1); }
@@ -46,51 +46,51 @@ class MusicPlayManagerTest : public ::testing::Test {
 };
 
 TEST_F(MusicPlayManagerTest, MusicSwitchGuardsOnlyTheStart) {
-    GlobalData::instance()->SetBackMusicFlag(false);
-    music->PlayBackMusic("Music/MainBGM.mp3", true);
+    GlobalData::instance()->setMusicOn(false);
+    music->playBackMusic("Music/MainBGM.mp3", true);
     EXPECT_EQ(audio.trackState(), TrackState::None);
-    EXPECT_FALSE(music->IsPlayBackMusic());
+    EXPECT_FALSE(music->isPlayBackMusic());
 
-    GlobalData::instance()->SetBackMusicFlag(true);
-    music->PlayBackMusic("Music/MainBGM.mp3", true);
+    GlobalData::instance()->setMusicOn(true);
+    music->playBackMusic("Music/MainBGM.mp3", true);
     EXPECT_EQ(audio.currentTrack(), "Music/MainBGM.mp3");
     EXPECT_TRUE(audio.trackLoops());
-    EXPECT_TRUE(music->IsPlayBackMusic());
+    EXPECT_TRUE(music->isPlayBackMusic());
 
     // Pause, resume and stop act whatever the switch says.
-    GlobalData::instance()->SetBackMusicFlag(false);
-    music->PauseCurrentBgMusic();
+    GlobalData::instance()->setMusicOn(false);
+    music->pauseCurrentBgMusic();
     EXPECT_EQ(audio.trackState(), TrackState::Paused);
-    music->ResumCurrentBgMusic();
+    music->resumeCurrentBgMusic();
     EXPECT_EQ(audio.trackState(), TrackState::Playing);
-    EXPECT_TRUE(music->IsPlayBackMusic()) << "switching off does not stop the track by itself";
-    music->StopCurrentBgMusic(true);
+    EXPECT_TRUE(music->isPlayBackMusic()) << "switching off does not stop the track by itself";
+    music->stopCurrentBgMusic(true);
     EXPECT_EQ(audio.trackState(), TrackState::None);
     EXPECT_EQ(audio.currentTrack(), "");
 
     // A released track starts again from the beginning.
-    GlobalData::instance()->SetBackMusicFlag(true);
+    GlobalData::instance()->setMusicOn(true);
     const int starts = audio.trackStarts();
-    music->PlayBackMusic("Music/MainBGM.mp3", true);
+    music->playBackMusic("Music/MainBGM.mp3", true);
     EXPECT_EQ(audio.trackStarts(), starts + 1);
 }
 
 TEST_F(MusicPlayManagerTest, SoundSwitchSilencesEveryEffect) {
-    GlobalData::instance()->SetSoundFlagOfGame(false);
-    EXPECT_EQ(music->PlaySoundEffect("Music/buttonSub.mp3"), 0u);
-    music->PlayFruitLineEffect(3);
-    music->PlayFruitBowEffect(2);
+    GlobalData::instance()->setSoundOn(false);
+    EXPECT_EQ(music->playSoundEffect("Music/buttonSub.mp3"), 0u);
+    music->playFruitLineEffect(3);
+    music->playBurstSound(2);
     EXPECT_TRUE(audio.takePlayedEffects().empty());
 
-    GlobalData::instance()->SetSoundFlagOfGame(true);
-    EXPECT_NE(music->PlaySoundEffect("Music/buttonSub.mp3"), 0u);
+    GlobalData::instance()->setSoundOn(true);
+    EXPECT_NE(music->playSoundEffect("Music/buttonSub.mp3"), 0u);
     EXPECT_EQ(audio.takePlayedEffects(), std::vector<std::string>{"Music/buttonSub.mp3"});
 }
 
 TEST_F(MusicPlayManagerTest, ThirteenFruitChainPlaysTonesZeroToElevenThenZero) {
     // The chain asks for (length - 1) mod 12 as each fruit joins.
     for (int length = 1; length <= 13; ++length)
-        music->PlayFruitLineEffect((length - 1) % 12);
+        music->playFruitLineEffect((length - 1) % 12);
     std::vector<std::string> expected;
     for (int step : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0})
         expected.push_back("Music/FruitSelect_" + std::to_string(step) + ".mp3");
@@ -98,34 +98,34 @@ TEST_F(MusicPlayManagerTest, ThirteenFruitChainPlaysTonesZeroToElevenThenZero) {
 }
 
 TEST_F(MusicPlayManagerTest, ToneStepsOutsideZeroToTwelvePlayNothing) {
-    music->PlayFruitLineEffect(12);
+    music->playFruitLineEffect(12);
     EXPECT_EQ(audio.takePlayedEffects(), std::vector<std::string>{"Music/FruitSelect_12.mp3"});
     for (int step : {-1, 13, 100})
-        music->PlayFruitLineEffect(step);
+        music->playFruitLineEffect(step);
     EXPECT_TRUE(audio.takePlayedEffects().empty());
 }
 
 TEST_F(MusicPlayManagerTest, BurstSoundIsTheSameForEveryKind) {
     for (int kind : {1, 2, 3, 4, 5, 6, 15}) {
-        music->PlayFruitBowEffect(kind);
-        music->PlayGuoZhiSound(kind);
+        music->playBurstSound(kind);
+        music->playJuiceSound(kind);
         EXPECT_EQ(audio.takePlayedEffects(), std::vector<std::string>{"Music/FC_juiceSound_3.mp3"})
             << "kind " << kind;
     }
 }
 
 TEST_F(MusicPlayManagerTest, VolumesAreStoredClampedAndAppliedAtOnce) {
-    EXPECT_EQ(music->GetMusicVolume(), 100) << "full volume until set";
-    EXPECT_EQ(music->GetEffectsVolume(), 100);
-    music->PlayBackMusic("Music/MainBGM.mp3", true);
+    EXPECT_EQ(music->getMusicVolume(), 100) << "full volume until set";
+    EXPECT_EQ(music->getEffectsVolume(), 100);
+    music->playBackMusic("Music/MainBGM.mp3", true);
     EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 1.0f);
 
     // A playing track changes at once; the gain follows a squared curve.
-    music->SetMusicVolume(50);
+    music->setMusicVolume(50);
     EXPECT_EQ(stored("og_MusicVolume"), 50);
     EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.25f);
     EXPECT_FLOAT_EQ(audio.effectsVolume(), 1.0f) << "music and effects are apart";
-    music->SetEffectsVolume(20);
+    music->setEffectsVolume(20);
     EXPECT_EQ(stored("og_EffectsVolume"), 20);
     EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.04f);
 
@@ -133,8 +133,8 @@ TEST_F(MusicPlayManagerTest, VolumesAreStoredClampedAndAppliedAtOnce) {
         int asked, kept;
     };
     for (Case c : {Case{150, 100}, Case{-5, 0}, Case{0, 0}, Case{100, 100}}) {
-        music->SetMusicVolume(c.asked);
-        EXPECT_EQ(music->GetMusicVolume(), c.kept) << c.asked;
+        music->setMusicVolume(c.asked);
+        EXPECT_EQ(music->getMusicVolume(), c.kept) << c.asked;
         EXPECT_EQ(stored("og_MusicVolume"), c.kept) << c.asked;
     }
 }
@@ -142,37 +142,37 @@ TEST_F(MusicPlayManagerTest, VolumesAreStoredClampedAndAppliedAtOnce) {
 TEST_F(MusicPlayManagerTest, AVolumeWrittenByOtherMeansIsHeardFromTheNextSound) {
     store.setInteger("og_MusicVolume", 30);
     store.setInteger("og_EffectsVolume", 250); // out of range: the nearest end
-    music->PlayBackMusic("Music/GameBGM.mp3", true);
+    music->playBackMusic("Music/GameBGM.mp3", true);
     EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.09f);
-    music->PlayFruitLineEffect(2);
+    music->playFruitLineEffect(2);
     EXPECT_FLOAT_EQ(audio.effectsVolume(), 1.0f);
     store.setInteger("og_EffectsVolume", 60);
-    music->PlaySoundEffect("Music/buttonSub.mp3");
+    music->playSoundEffect("Music/buttonSub.mp3");
     EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.36f);
 }
 
 TEST_F(MusicPlayManagerTest, VolumeAndSwitchesAreIndependent) {
     // Volume 0 is silent but on: the track starts and counts as playing.
-    music->SetMusicVolume(0);
-    music->SetEffectsVolume(0);
-    music->PlayBackMusic("Music/MainBGM.mp3", true);
-    EXPECT_TRUE(music->IsPlayBackMusic());
-    EXPECT_NE(music->PlaySoundEffect("Music/buttonSub.mp3"), 0u);
-    EXPECT_TRUE(GlobalData::instance()->GetBacakMusicFlagOfGame());
-    music->StopCurrentBgMusic(true);
+    music->setMusicVolume(0);
+    music->setEffectsVolume(0);
+    music->playBackMusic("Music/MainBGM.mp3", true);
+    EXPECT_TRUE(music->isPlayBackMusic());
+    EXPECT_NE(music->playSoundEffect("Music/buttonSub.mp3"), 0u);
+    EXPECT_TRUE(GlobalData::instance()->isMusicOn());
+    music->stopCurrentBgMusic(true);
 
     // A switch that is off plays nothing at full volume.
-    music->SetMusicVolume(100);
-    music->SetEffectsVolume(100);
-    GlobalData::instance()->SetBackMusicFlag(false);
-    GlobalData::instance()->SetSoundFlagOfGame(false);
-    music->PlayBackMusic("Music/MainBGM.mp3", true);
-    EXPECT_FALSE(music->IsPlayBackMusic());
-    EXPECT_EQ(music->PlaySoundEffect("Music/buttonSub.mp3"), 0u);
+    music->setMusicVolume(100);
+    music->setEffectsVolume(100);
+    GlobalData::instance()->setMusicOn(false);
+    GlobalData::instance()->setSoundOn(false);
+    music->playBackMusic("Music/MainBGM.mp3", true);
+    EXPECT_FALSE(music->isPlayBackMusic());
+    EXPECT_EQ(music->playSoundEffect("Music/buttonSub.mp3"), 0u);
     // Changing the volume does not touch the switches.
-    music->ChangeVolumes(-30);
-    EXPECT_FALSE(GlobalData::instance()->GetBacakMusicFlagOfGame());
-    EXPECT_FALSE(GlobalData::instance()->GetSoundFlagOfGame());
+    music->changeVolumes(-30);
+    EXPECT_FALSE(GlobalData::instance()->isMusicOn());
+    EXPECT_FALSE(GlobalData::instance()->isSoundOn());
 }
 
 TEST_F(MusicPlayManagerTest, MinusAndPlusKeysStepBothVolumes) {
@@ -180,21 +180,21 @@ TEST_F(MusicPlayManagerTest, MinusAndPlusKeysStepBothVolumes) {
     orchard::installVolumeKeys(hooks);
     ASSERT_TRUE(hooks.keyDown);
     grove::setLogQuiet(true);
-    music->SetEffectsVolume(50);
+    music->setEffectsVolume(50);
     EXPECT_TRUE(hooks.keyDown("-"));
-    EXPECT_EQ(music->GetMusicVolume(), 90);
-    EXPECT_EQ(music->GetEffectsVolume(), 40);
+    EXPECT_EQ(music->getMusicVolume(), 90);
+    EXPECT_EQ(music->getEffectsVolume(), 40);
     EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.81f);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(hooks.keyDown("+"));
-    EXPECT_EQ(music->GetMusicVolume(), 100) << "held at the top";
-    EXPECT_EQ(music->GetEffectsVolume(), 70);
+    EXPECT_EQ(music->getMusicVolume(), 100) << "held at the top";
+    EXPECT_EQ(music->getEffectsVolume(), 70);
     for (int i = 0; i < 12; ++i)
         hooks.keyDown("-");
-    EXPECT_EQ(music->GetMusicVolume(), 0) << "held at the bottom";
-    EXPECT_EQ(music->GetEffectsVolume(), 0);
+    EXPECT_EQ(music->getMusicVolume(), 0) << "held at the bottom";
+    EXPECT_EQ(music->getEffectsVolume(), 0);
     EXPECT_FALSE(hooks.keyDown("m")) << "other keys are not the volume's";
-    EXPECT_EQ(music->GetMusicVolume(), 0);
+    EXPECT_EQ(music->getMusicVolume(), 0);
     grove::setLogQuiet(false);
 }
 

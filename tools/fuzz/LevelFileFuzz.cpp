@@ -48,7 +48,7 @@ int fuzzOneLevelFile(const uint8_t* data, size_t size) {
     options.levelsFile = fuzzsupport::writeInput("fuzz-levels.plist", data, size);
     options.contentDir = fuzzsupport::contentFolder();
     grove::HeadlessRunner runner(options);
-    GlobalData::instance()->LoadPlayerData();
+    GlobalData::instance()->loadPlayerData();
     AppDelegate::registerScreens();
     orchard::installHarnessHooks(runner.hooks());
     if (!runner.gotoScreen("level", playable).empty()) return 0;

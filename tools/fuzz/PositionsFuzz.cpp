@@ -20,7 +20,7 @@ int fuzzOnePositions(const uint8_t* data, size_t size) {
     grove::HeadlessRunner runner(options);
     // Every level open, so every page the file lays out gets its buttons.
     runner.storeInteger("Mode1_Level", 400);
-    GlobalData::instance()->LoadPlayerData();
+    GlobalData::instance()->loadPlayerData();
     AppDelegate::registerScreens();
     orchard::installHarnessHooks(runner.hooks());
     // Parsed files are kept by path, and every input has the same one.

@@ -235,7 +235,7 @@ void playLevel(Session& session, int level, const RunOptions& options, RunResult
             result.stars = result.won ? board->model().starCount() : 0;
             if (!result.won) {
                 result.movesLeft = board->model().movesLeft();
-                result.outcome = outcomeOfFailType(GlobalData::instance()->GetFailType());
+                result.outcome = outcomeOfFailType(GlobalData::instance()->getFailType());
             } else {
                 result.outcome = "won";
             }

@@ -10,7 +10,7 @@
 
 #include <sys/wait.h>
 
-namespace harness_test {
+namespace harnesstest {
 
 struct RunResult {
     int status = -1;
@@ -37,4 +37,4 @@ inline RunResult runScript(const TempDir& dir, const std::string& script) {
     return runOrchard(dir, "--headless --data '" + dir.file("data") + "' --script '" + path + "'");
 }
 
-} // namespace harness_test
+} // namespace harnesstest

@@ -26,7 +26,7 @@
 namespace {
 
 using namespace grove;
-using harness_test::TempDir;
+using harnesstest::TempDir;
 
 // Records every touch event it gets, as "began x y" etc.
 class RecordingLayer : public Layer {

@@ -9,10 +9,10 @@
 
 namespace {
 
-using harness_test::runOrchard;
-using harness_test::RunResult;
-using harness_test::runScript;
-using harness_test::TempDir;
+using harnesstest::runOrchard;
+using harnesstest::RunResult;
+using harnesstest::runScript;
+using harnesstest::TempDir;
 
 // The last line of standard error: logs may come before it.
 std::string lastLine(const std::string& text) {

@@ -13,9 +13,9 @@
 namespace {
 
 using grove::Script;
-using harness_test::runOrchard;
-using harness_test::RunResult;
-using harness_test::TempDir;
+using harnesstest::runOrchard;
+using harnesstest::RunResult;
+using harnesstest::TempDir;
 
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kCap = std::to_string(Script::kMaxLineBytes);

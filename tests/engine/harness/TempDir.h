@@ -3,8 +3,8 @@
 
 #include "tests/support/TempFolder.h"
 
-namespace harness_test {
+namespace harnesstest {
 
 using TempDir = testsupport::TempFolder;
 
-} // namespace harness_test
+} // namespace harnesstest

@@ -40,7 +40,7 @@ TEST(WindowPlacement, FirstWindowFitsTheUsableDisplayAtThreeToFiveAndIsCentred) 
 }
 
 TEST(WindowPlacement, IsRememberedInTheStoreAndPulledBackOntoASmallerDisplay) {
-    harness_test::TempDir dir;
+    harnesstest::TempDir dir;
     SettingsStore store;
     ASSERT_TRUE(store.open(dir.file("data")));
     const Area big{0, 0, 2560, 1400}, laptop{0, 32, 1366, 736};

@@ -10,7 +10,7 @@
 
 namespace {
 
-using harness_test::TempDir;
+using harnesstest::TempDir;
 
 TEST(WindowRunner, RunsTheGameUntilAskedToQuit) {
     TempDir dir;

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(RandomTest, SameSeedSameDrawsAndTheCLibrarysSequence) {
+TEST(RandomTest, SameSeedSameDrawsAndTheCLibrarySequence) {
     for (long seed : {0L, 1L, 42L, -7L, 123456789L}) {
         SCOPED_TRACE(seed);
         grove::Random::seed(seed);

@@ -15,7 +15,7 @@ using namespace grove;
 namespace {
 
 TEST(PngWriter, WritesWhatAnyReaderReadsBackExactly) {
-    harness_test::TempDir dir;
+    harnesstest::TempDir dir;
     Image image;
     image.width = 37; // odd sizes: no row is a neat multiple of anything
     image.height = 23;
@@ -35,7 +35,7 @@ TEST(PngWriter, WritesWhatAnyReaderReadsBackExactly) {
 }
 
 TEST(PngWriter, RefusesBadImagesAndUnwritablePathsWithoutLeavingAFile) {
-    harness_test::TempDir dir;
+    harnesstest::TempDir dir;
     Image image;
     image.width = 2;
     image.height = 2;

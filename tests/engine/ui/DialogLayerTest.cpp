@@ -241,8 +241,8 @@ TEST(DialogLayer, DialogsAreListedInDrawingOrderWhereverTheyHang) {
     auto panel = Layer::create();
     panel->setName("ShowLevelTime");
     stage.screen->addChild(panel.get(), 2);
-    auto relife = stage.open("RelifeTimeLayer", stage.screen.get(), 4);
-    stage.open("ShopBuyLayer", relife.get(), 2);
+    auto coinContinue = stage.open("RelifeTimeLayer", stage.screen.get(), 4);
+    stage.open("ShopBuyLayer", coinContinue.get(), 2);
     stage.open("RateStarsLayer", result.get(), -1); // drawn under its opener
 
     EXPECT_EQ(stage.dialogs(), nlohmann::json::array({"RateStarsLayer", "CompleteGameLayer",

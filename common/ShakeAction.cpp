@@ -1,4 +1,4 @@
-#include "common/CCShakeAction.h"
+#include "common/ShakeAction.h"
 
 #include "engine/core/Node.h"
 #include "engine/platform/Random.h"
@@ -10,18 +10,18 @@ float unitDraw() {
 }
 } // namespace
 
-grove::RefPtr<CCShakeAction> CCShakeAction::create(float durationSec, float strength) {
-    return createBylength(durationSec, strength, strength);
+grove::RefPtr<ShakeAction> ShakeAction::create(float durationSec, float strength) {
+    return createWithStrengths(durationSec, strength, strength);
 }
 
-grove::RefPtr<CCShakeAction> CCShakeAction::createBylength(float durationSec, float strengthX,
-                                                           float strengthY) {
-    grove::RefPtr<CCShakeAction> action(new CCShakeAction());
+grove::RefPtr<ShakeAction> ShakeAction::createWithStrengths(float durationSec, float strengthX,
+                                                            float strengthY) {
+    grove::RefPtr<ShakeAction> action(new ShakeAction());
     if (!action->initWithDuration(durationSec, strengthX, strengthY)) return nullptr;
     return action;
 }
 
-bool CCShakeAction::initWithDuration(float durationSec, float strengthX, float strengthY) {
+bool ShakeAction::initWithDuration(float durationSec, float strengthX, float strengthY) {
     if (!(durationSec >= 0)) return false;
     durationSec_ = durationSec;
     strengthX_ = strengthX;
@@ -29,20 +29,20 @@ bool CCShakeAction::initWithDuration(float durationSec, float strengthX, float s
     return true;
 }
 
-void CCShakeAction::startWithTarget(grove::Node* target) {
+void ShakeAction::startWithTarget(grove::Node* target) {
     ActionInterval::startWithTarget(target);
     startX_ = target->getPositionX();
     startY_ = target->getPositionY();
 }
 
-void CCShakeAction::update(float t) {
+void ShakeAction::update(float t) {
     if (!target_) return;
     const float dx = (2 * unitDraw() * strengthX_ - strengthX_) * t;
     const float dy = (2 * unitDraw() * strengthY_ - strengthY_) * t;
     target_->setPosition(startX_ + dx, startY_ + dy);
 }
 
-void CCShakeAction::stop() {
+void ShakeAction::stop() {
     if (target_) target_->setPosition(startX_, startY_);
     ActionInterval::stop();
 }

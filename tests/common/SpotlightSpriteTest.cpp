@@ -2,7 +2,7 @@
 // overlay: seen through the harness's frame, a white backdrop shows through
 // where the sprite's picture is opaque and nowhere else.
 
-#include "common/LightCCSprite.h"
+#include "common/SpotlightSprite.h"
 
 #include "engine/core/LayerColor.h"
 #include "engine/core/Scene.h"
@@ -36,7 +36,7 @@ grove::Color4B at(const grove::Image& image, int x, int y) {
 
 TEST(LightCCSpriteTest, MissingPictureGivesNoSprite) {
     grove::HeadlessRunner runner;
-    EXPECT_FALSE(LightCCSprite::create("no-such-light.png"));
+    EXPECT_FALSE(SpotlightSprite::create("no-such-light.png"));
 }
 
 TEST(LightCCSpriteTest, CutsAHoleOnlyUnderItsOpaquePixels) {
@@ -51,9 +51,9 @@ TEST(LightCCSpriteTest, CutsAHoleOnlyUnderItsOpaquePixels) {
     overlay->setClearColor({0, 0, 0, 255});
     overlay->setPosition(240, 400);
     holder->addChild(overlay.get(), 1);
-    auto light = LightCCSprite::create("test-light-half.png");
+    auto light = SpotlightSprite::create("test-light-half.png");
     ASSERT_TRUE(light);
-    light->SetFrom(3);
+    light->setFrom(3);
     light->setPosition(100, 300); // covers x 80..120, y 280..320
     holder->addChild(light.get(), 0);
     runner.runScene(scene.get());

@@ -1,14 +1,14 @@
-#include "common/LightCCSprite.h"
+#include "common/SpotlightSprite.h"
 
 #include "engine/render/RenderTexture.h"
 
-grove::RefPtr<LightCCSprite> LightCCSprite::create(const std::string& file) {
-    grove::RefPtr<LightCCSprite> sprite(new LightCCSprite());
+grove::RefPtr<SpotlightSprite> SpotlightSprite::create(const std::string& file) {
+    grove::RefPtr<SpotlightSprite> sprite(new SpotlightSprite());
     if (!sprite->initWithFile(file)) return nullptr;
     return sprite;
 }
 
-grove::RenderTexture* LightCCSprite::findOverlay() const {
+grove::RenderTexture* SpotlightSprite::findOverlay() const {
     if (!parent_) return nullptr;
     for (const auto& child : parent_->getChildren()) {
         if (auto* overlay = dynamic_cast<grove::RenderTexture*>(child.get())) return overlay;
@@ -16,8 +16,8 @@ grove::RenderTexture* LightCCSprite::findOverlay() const {
     return nullptr;
 }
 
-void LightCCSprite::draw(grove::Renderer& renderer, const grove::Affine& world,
-                         uint8_t displayedOpacity) {
+void SpotlightSprite::draw(grove::Renderer& renderer, const grove::Affine& world,
+                           uint8_t displayedOpacity) {
     grove::RenderTexture* overlay = findOverlay();
     if (!overlay || !texture_) return;
     if (!overlay->begin(renderer)) return;

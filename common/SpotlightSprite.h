@@ -1,5 +1,5 @@
 #pragma once
-// LightCCSprite: a sprite that does not show itself but cuts a see-through
+// SpotlightSprite: a sprite that does not show itself but cuts a see-through
 // hole of its own shape into its parent's dark overlay. The overlay is the
 // parent's grove::RenderTexture child (the first one found); each frame the
 // sprite draws its quad into that target with the erase blend, so the overlay
@@ -18,20 +18,20 @@ namespace grove {
 class RenderTexture;
 }
 
-class LightCCSprite : public grove::Sprite {
+class SpotlightSprite : public grove::Sprite {
   public:
     // Null when the picture cannot be loaded.
-    static grove::RefPtr<LightCCSprite> create(const std::string& file);
+    static grove::RefPtr<SpotlightSprite> create(const std::string& file);
 
     // A free integer the owner may keep on the sprite.
-    void SetFrom(int from) { from_ = from; }
-    int GetFrom() const { return from_; }
+    void setFrom(int from) { from_ = from; }
+    int getFrom() const { return from_; }
 
     void draw(grove::Renderer& renderer, const grove::Affine& world,
               uint8_t displayedOpacity) override;
 
   private:
-    LightCCSprite() = default;
+    SpotlightSprite() = default;
     grove::RenderTexture* findOverlay() const;
 
     int from_ = 0;

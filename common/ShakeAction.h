@@ -1,5 +1,5 @@
 #pragma once
-// CCShakeAction: jitters its target around the position it had when the
+// ShakeAction: jitters its target around the position it had when the
 // action started. At progress t the offset on each axis is uniform in
 // [-strength * t, strength * t), so the shake grows from nothing to full
 // strength by the end; when the action stops (done or stopped early) the
@@ -10,12 +10,12 @@
 #include "engine/actions/Action.h"
 #include "engine/core/Geometry.h"
 
-class CCShakeAction : public grove::ActionInterval {
+class ShakeAction : public grove::ActionInterval {
   public:
     // Same strength on both axes.
-    static grove::RefPtr<CCShakeAction> create(float durationSec, float strength);
-    static grove::RefPtr<CCShakeAction> createBylength(float durationSec, float strengthX,
-                                                       float strengthY);
+    static grove::RefPtr<ShakeAction> create(float durationSec, float strength);
+    static grove::RefPtr<ShakeAction> createWithStrengths(float durationSec, float strengthX,
+                                                          float strengthY);
     // Sets the duration and both strengths; false for a negative duration.
     bool initWithDuration(float durationSec, float strengthX, float strengthY);
 
@@ -27,7 +27,7 @@ class CCShakeAction : public grove::ActionInterval {
     float getStrengthY() const { return strengthY_; }
 
   private:
-    CCShakeAction() : ActionInterval(0) {}
+    ShakeAction() : ActionInterval(0) {}
 
     float startX_ = 0;
     float startY_ = 0;

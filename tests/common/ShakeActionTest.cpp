@@ -1,7 +1,7 @@
 // The shake action on a node in a running scene: its jitter range, its
 // growth with progress and its exact return to the start.
 
-#include "common/CCShakeAction.h"
+#include "common/ShakeAction.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -30,21 +30,21 @@ class CCShakeActionTest : public ::testing::Test {
 };
 
 TEST_F(CCShakeActionTest, CreateSetsDurationAndStrengths) {
-    auto both = CCShakeAction::create(0.8f, 6);
+    auto both = ShakeAction::create(0.8f, 6);
     ASSERT_TRUE(both);
     EXPECT_FLOAT_EQ(both->getDuration(), 0.8f);
     EXPECT_EQ(both->getStrengthX(), 6);
     EXPECT_EQ(both->getStrengthY(), 6);
-    auto apart = CCShakeAction::createBylength(1.3f, 20, 5);
+    auto apart = ShakeAction::createWithStrengths(1.3f, 20, 5);
     ASSERT_TRUE(apart);
     EXPECT_EQ(apart->getStrengthX(), 20);
     EXPECT_EQ(apart->getStrengthY(), 5);
-    EXPECT_FALSE(CCShakeAction::create(-1, 5));
+    EXPECT_FALSE(ShakeAction::create(-1, 5));
 }
 
 TEST_F(CCShakeActionTest, JitterStaysWithinStrengthTimesProgress) {
     // 1 s at 60 fps: after frame k the progress is k / 60.
-    node->runAction(CCShakeAction::createBylength(1.0f, 10, 20).get());
+    node->runAction(ShakeAction::createWithStrengths(1.0f, 10, 20).get());
     double maxX = 0, maxY = 0;
     for (int k = 1; k < 60; ++k) {
         runner.advanceFrames(1);
@@ -73,7 +73,7 @@ TEST_F(CCShakeActionTest, EndsExactlyAtTheStart) {
     for (Case c : {Case{0.2f, 5, -1}, Case{0.5f, 10, -1}, Case{1.3f, 20, 30}, Case{0.8f, 0, -1}}) {
         node->setPosition(123.25f, 456.5f);
         grove::Action* shake =
-            node->runAction(CCShakeAction::create(c.durationSec, c.strength).get());
+            node->runAction(ShakeAction::create(c.durationSec, c.strength).get());
         if (c.framesBeforeStop >= 0) {
             runner.advanceFrames(c.framesBeforeStop);
             node->stopAction(shake);
@@ -87,7 +87,7 @@ TEST_F(CCShakeActionTest, EndsExactlyAtTheStart) {
 }
 
 TEST_F(CCShakeActionTest, StrengthZeroNeverMoves) {
-    node->runAction(CCShakeAction::create(0.5f, 0).get());
+    node->runAction(ShakeAction::create(0.5f, 0).get());
     for (int k = 0; k < 40; ++k) {
         runner.advanceFrames(1);
         ASSERT_EQ(node->getPosition().x, 123.25f);
