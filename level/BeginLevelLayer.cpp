@@ -36,32 +36,32 @@ bool BeginLevelLayer::init() {
     setContentSize(visible);
     GlobalData* record = GlobalData::instance();
 
-    // 1.
+    // An intro left over from the previous level goes first.
     removeChildByTag(tag(Tag::Stale));
 
-    // 2.
+    // The dark backdrop over the board.
     addBackdrop(pictures::kDialogShade, 200, 1.8f);
 
-    // 3.
+    // The dialog's board, a little above the centre.
     auto board = Sprite::create("OG_Select_Board.png");
     board->setPosition(visible.width / 2, visible.height / 2 + 60);
     addChild(board, -2);
 
-    // 4.
+    // The level number, counted from 1 for the player.
     auto level = Label::createWithBMFont("Select_Font_LevelNum.fnt",
                                          std::to_string(record->getCurrentLevel() + 1));
     level->setPosition(300, 660);
     addChild(level);
     levelLabel_ = level;
 
-    // 5.
+    // The gift box, animated.
     auto gift = BoardEffects::createArmature("GiftAnimation");
     gift->setPosition(240, 470);
     addChild(gift, 1);
     BoardEffects::play(gift, 0);
     giftAnimation_ = gift;
 
-    // 6.
+    // The gift button and the box itself both open the gift; close starts the level without it.
     auto giftButton = MenuItemImage::create("OG_Select_GiftBtn_1.png", "OG_Select_GiftBtn_2.png",
                                             [this](Node* sender) { showGiftAds(sender); });
     giftButton->setPosition(240, 310);
@@ -78,7 +78,7 @@ bool BeginLevelLayer::init() {
     addChild(menu, 1);
     menu_ = menu;
 
-    // 7.
+    // The level's best score, once it has one.
     const int best = record->getLevelRecordScore();
     if (best > 0) {
         auto text = Sprite::create("Select_BreakRecordTxt.png");
@@ -89,7 +89,7 @@ bool BeginLevelLayer::init() {
         addChild(number);
     }
 
-    // 8.
+    // The sound of the dialog sliding in.
     MusicPlayManager::instance()->playSoundEffect(sounds::kSlide);
     return true;
 }
@@ -102,11 +102,11 @@ void BeginLevelLayer::showGiftAds(Node*) {
     // The gift button stays tappable until the play button replaces it: a
     // second tap must not play a second video or draw the gift again.
     if (gift_ >= 0 || isClosing()) return;
-    // 1.
+    // The box takes no second tap.
     if (giftArea_) giftArea_->setEnabled(false);
-    // 2.
+    // The gift costs a video (the bridge plays it).
     OrchardGlow_NewSdk::PlayGiftAD();
-    // 3.
+    // Show the prize: its animation, a turning light and one of three boosters drawn at random.
     const Vec2 at = giftArea_ ? giftArea_->getPosition() : Vec2{240, 520};
     auto prize = BoardEffects::createArmature("PrizeFX");
     prize->setPosition(at);
@@ -125,10 +125,10 @@ void BeginLevelLayer::showGiftAds(Node*) {
     addChild(reward, 1);
     reward->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(1.0f, 1.0f), ScaleTo::create(1.5f, 0.9f))));
-    // 4.
+    // The drawn booster is given at the start of the level.
     gift_ = g;
     GlobalData::instance()->setGiftType(g);
-    // 5.
+    // The box fades; then the play button takes the gift button's place.
     if (giftAnimation_)
         giftAnimation_->runAction(
             Sequence::create(FadeTo::create(0.3f, 180),

@@ -70,14 +70,14 @@ bool CompleteGameLayer::init() {
     unlocked_ = record->getUnlockedLevels();
     win_ = record->getChance() == record->getWinChance();
 
-    // 1.
+    // The dark backdrop and the result board.
     if (Sprite* dark = addBackdrop(pictures::kDialogShade, 200, 2.0f))
         dark->setTag(tag(Tag::Backdrop));
     auto board = Sprite::createWithSpriteFrameName("OG_Win_Board.png");
     board->setPosition(visible.width / 2, visible.height / 2 + 100);
     addChild(board, 0);
 
-    // 2.
+    // Three grey stars; the stars won are drawn over them later (starShow).
     for (int i = 0; i < 3; ++i) {
         auto grey = Sprite::create("OG_Fail_FailStar.png");
         grey->setPosition(kStarPlaces[i]);
@@ -85,7 +85,8 @@ bool CompleteGameLayer::init() {
         addChild(grey, 2);
     }
 
-    // 3. The progress is saved before anything is shown.
+    // A win saves the level's progress before anything is shown, so leaving early loses nothing.
+    // A loss shows one of seven tips instead.
     if (win_) {
         GlobalData::SaveStep step; // the level's progress is saved as one
         record->saveUnlockedLevels();
@@ -101,16 +102,17 @@ bool CompleteGameLayer::init() {
         addChild(hint, 1);
     }
 
-    // 4.
+    // Analytics: the level played, 1 for a win, 2 for a loss.
     OrchardGlow_NewSdk::UmengLevelCount(level_ + 1, win_ ? 1 : 2);
 
-    // 5.
+    // The score panel (level number, score, best score, coins).
     auto panel = CompleteTimeShow::create();
     panel->setPosition(0, 0);
     addChild(panel, 2);
     panel_ = panel;
 
-    // 6.
+    // Close, replay and next; replay and next rise in during the star show (showButtons,
+    // showNextButton), next only when a star was won.
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* sender) { closeCallback(sender); });
     close->setPosition(420, 690);
@@ -128,7 +130,8 @@ bool CompleteGameLayer::init() {
     menu->setPosition(0, 0);
     addChild(menu, 2);
 
-    // 7.
+    // The bottom offer: free coins for a video when one is ready, else the leaderboard.
+    // Its button grows in with the replay button.
     auto bottom = Sprite::create("OG_Win_Google_Board.png");
     bottom->setPosition(visible.width / 2, 180);
     addChild(bottom, 3);
@@ -164,10 +167,10 @@ bool CompleteGameLayer::init() {
     bottomMenu->setPosition(0, 0);
     addChild(bottomMenu, 3);
 
-    // 8.
+    // An interstitial ad once more than eight levels are open, except on every sixth level.
     askInterstitial(1);
 
-    // 9. The back key reaches onBack through the dialog frame.
+    // The back key reaches onBack through the dialog frame.
     return true;
 }
 

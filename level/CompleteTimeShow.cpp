@@ -30,17 +30,17 @@ bool CompleteTimeShow::init() {
     bestScore_ = record->getLevelRecordScore();
     coinTotal_ = record->getTotalCoin();
 
-    // 1.
+    // One holder node for everything the panel shows.
     auto widgets = Node::create();
     addChild(widgets);
     widgets_ = widgets;
 
-    // 2.
+    // The level number, counted from 1 for the player.
     auto level = Label::createWithBMFont("Select_Font_LevelNum.fnt", std::to_string(level_ + 1));
     level->setPosition(visible.width / 2 + 65, 715);
     widgets_->addChild(level);
 
-    // 3.
+    // A win shows the score and the level's best score.
     if (record->getChance() == record->getWinChance()) {
         auto scoreText = Sprite::create("OG_Win_ScoreTxt.png");
         scoreText->setAnchorPoint({0, 0.5f});
@@ -60,7 +60,7 @@ bool CompleteTimeShow::init() {
         widgets_->addChild(best);
     }
 
-    // 4.
+    // The coin total, updated by setCoinNewNum as coins arrive.
     auto coin = Sprite::create(pictures::kPurse);
     coin->setPosition(110, 760);
     widgets_->addChild(coin);

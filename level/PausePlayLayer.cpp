@@ -50,19 +50,19 @@ RefPtr<PausePlayLayer> PausePlayLayer::create() {
 PausePlayLayer::PausePlayLayer() : DialogLayer("PausePlayLayer") {}
 
 bool PausePlayLayer::init() {
-    // 1.
+    // The pause board, centred.
     Director* director = Director::getInstance();
     const Size visible = director ? director->getVisibleSize() : Size{480, 800};
     auto board = Sprite::create("OG_Stop_Board.png");
     board->setPosition(visible.width / 2, visible.height / 2);
     addChild(board, 0);
 
-    // 2.
+    // How far the player is (the ads depend on it); no button has been taken yet.
     GlobalData* record = GlobalData::instance();
     unlockedLevels_ = record->getUnlockedLevels();
     leaving_ = 0;
 
-    // 3.
+    // The buttons: map, replay, close, the music and sound switches, and the idle-hint switch.
     auto map = MenuItemImage::create("PauseMenu.png", "PauseMenu2.png",
                                      [this](Node* sender) { returnToolCallback(sender); });
     map->setPosition(300, 390);
@@ -87,12 +87,13 @@ bool PausePlayLayer::init() {
     menu->setPosition(0, 0);
     addChild(menu, 1);
 
-    // 4.
+    // A switch that is off shows its crossed-out picture.
     if (!record->isMusicOn())
         addOffOverlay(this, "PauseMusicSilent.png", kMusicButton, kMusicOffTag);
     if (!record->isSoundOn()) addOffOverlay(this, "PauseSilent.png", kSoundButton, kSoundOffTag);
 
-    // 5. - 6.
+    // An interstitial request now; after a short delay a second one and, from the third level
+    // on, the native panel in place of the banner (showInterstitialAds).
     OrchardGlow_NewSdk::GoogleShowInterstitial2(1, 1, 0);
     scheduleOnce([this](float dt) { showInterstitialAds(dt); }, kAdsDelaySec, "ShowInterstitalAds");
     return true;

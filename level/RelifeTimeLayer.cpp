@@ -44,17 +44,17 @@ bool RelifeTimeLayer::init() {
     tier_ = record->getContinueTier();
     shownCoins_ = record->getTotalCoin();
 
-    // 1.
+    // An offer left over from an earlier failure goes first; the pictures share one holder.
     removeChildByTag(tag(Tag::Stale));
     auto container = Node::create();
     addChild(container, -3);
 
-    // 2.
+    // The offer's board.
     auto board = Sprite::create("Continue_Board.png");
     board->setPosition(240, 420);
     container->addChild(board);
 
-    // 3.
+    // The purse, as the player has it now.
     auto coin = Sprite::create(pictures::kPurse);
     coin->setPosition(80, 630);
     container->addChild(coin);
@@ -64,13 +64,14 @@ bool RelifeTimeLayer::init() {
     container->addChild(coins);
     coinLabel_ = coins;
 
-    // 4.
+    // The title names the failure: out of moves (fail type 1) or any other end.
     auto title =
         Sprite::create(record->getFailType() == 1 ? "Continue_Title1.png" : "Continue_Title2.png");
     title->setPosition(240, 515);
     container->addChild(title);
 
-    // 5.
+    // Close declines the offer; buy pays this tier's price (its picture on the button) and
+    // continues.
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* sender) { returnToolCallback(sender); });
     close->setPosition(450, 550);
@@ -88,14 +89,14 @@ bool RelifeTimeLayer::init() {
     addChild(menu, 1);
     menu_ = menu;
 
-    // 6.
+    // The reward animation shows this tier's reward a moment after the dialog arrives.
     auto reward = BoardEffects::createArmature("ContinueAni");
     reward->setPosition(240, 420);
     addChild(reward, 2);
     rewardAnimation_ = reward;
     scheduleOnce([this](float dt) { checkTheRewardNum(dt); }, 0.7f, "CheckTheRewardNum");
 
-    // 7.
+    // The sound of the dialog sliding in.
     MusicPlayManager::instance()->playSoundEffect(sounds::kSlide);
     return true;
 }

@@ -31,11 +31,11 @@ bool TargetShowLayer::init() {
     const Size visible = director ? director->getVisibleSize() : Size{480, 800};
     setContentSize(visible);
 
-    // 1.
+    // An intro left over from the previous level goes first; the targets have not flown yet.
     removeChildByTag(tag(Tag::Stale));
     startFlag_ = -1;
 
-    // 2.
+    // The target panel, in one holder node with everything else the intro shows.
     auto widgets = Node::create();
     addChild(widgets);
     widgets_ = widgets;
@@ -43,7 +43,7 @@ bool TargetShowLayer::init() {
     panel->setPosition(visible.width / 2, visible.height / 2 + 50);
     widgets_->addChild(panel, -2);
 
-    // 3. At most four targets have a place in the summary.
+    // At most four targets have a place in the summary.
     const LevelData data = GlobalData::instance()->getCurrentLevelData();
     targetCount_ = std::clamp(data.targetNum, 0, 4);
     targetType_ = data.targetType;
@@ -53,7 +53,7 @@ bool TargetShowLayer::init() {
                             static_cast<float>(data.targetPositions[2 * i + 1])};
 
     if (targetType_ == 1) {
-        // 4.
+        // A score level shows only the score to reach.
         auto goal =
             Label::createWithBMFont("Game_Font_Moves.fnt", std::to_string(data.targetCounts[0]));
         goal->setPosition(x0 + 40, kRowY);
@@ -61,7 +61,8 @@ bool TargetShowLayer::init() {
         labels_[0] = goal;
         targetCount_ = std::max(targetCount_, 1);
     } else {
-        // 5. A kind without a picture still gets its count where the icon would be.
+        // Each target's icon and count; a kind without a picture still gets its count where the
+        // icon would be.
         for (int i = 0; i < targetCount_; ++i) {
             const Vec2 at{x0 + 40 + 70 * static_cast<float>(i), kRowY};
             if (auto icon = TargetIcon::create(data.targetKinds[i])) {
@@ -78,7 +79,7 @@ bool TargetShowLayer::init() {
         }
     }
 
-    // 6.
+    // The sound of the panel sliding in; the targets fly to the board a moment later.
     MusicPlayManager::instance()->playSoundEffect(sounds::kSlide);
     scheduleOnce([this](float dt) { startTargetFlights(dt); }, 1.7f, "TargetFlyStart");
     return true;

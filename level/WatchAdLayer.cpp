@@ -31,17 +31,18 @@ WatchAdLayer::~WatchAdLayer() = default;
 bool WatchAdLayer::init() {
     failType_ = GlobalData::instance()->getFailType();
 
-    // 1.
+    // An offer left over from an earlier failure goes first; the pictures share one holder.
     removeChildByTag(tag(Tag::Stale));
     auto container = Node::create();
     addChild(container, -3);
 
-    // 2.
+    // The offer's board.
     auto board = Sprite::create("OG_VideoAd_Board.png");
     board->setPosition(240, 430);
     container->addChild(board);
 
-    // 3.
+    // The title and the text name the failure: the spreading cubes (fail type 2), out of moves
+    // (fail type 1) or a bomb.
     const char* title = "Continue_Title2.png";
     RefPtr<Sprite> text;
     if (failType_ == 2) {
@@ -60,7 +61,7 @@ bool WatchAdLayer::init() {
     text->setPosition(190, 380);
     container->addChild(text);
 
-    // 4.
+    // Close declines the offer; the pulsing watch button plays the video for the continue.
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* sender) { returnToolCallback(sender); });
     close->setPosition(410, 570);
@@ -74,7 +75,7 @@ bool WatchAdLayer::init() {
     addChild(menu, 1);
     menu_ = menu;
 
-    // 5.
+    // The sound of the dialog sliding in.
     MusicPlayManager::instance()->playSoundEffect(sounds::kSlide);
     return true;
 }
