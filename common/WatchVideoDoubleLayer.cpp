@@ -71,7 +71,7 @@ void WatchVideoDoubleLayer::build() {
     const int n = doubleCoin_;
     const float visibleWidth = Director::getInstance()->getVisibleSize().width;
 
-    // 1. Backdrop and board.
+    // Backdrop and board.
     addBackdrop(pictures::kDialogShade, 160, 0.6f);
     auto board = picture("LuckyBonus_Board.png");
     addChild(board.get(), 1);
@@ -80,7 +80,7 @@ void WatchVideoDoubleLayer::build() {
     setSlideOut(board_, kBoardAbove, 0.3f);
     const Size bs = board_->getContentSize();
 
-    // 2-3. The prize, its amount and the buttons.
+    // The prize, its amount and the buttons.
     Look look;
     const bool known = lookFor(doubleType_, n, look);
     if (!known)

@@ -43,12 +43,13 @@ bool LevelChooseLayer::init() {
     const Size visible = Director::getInstance()->getVisibleSize();
     GlobalData* gd = record();
 
-    // 1. Background.
+    // The map's background.
     auto background = Sprite::create(formatted("play_bg%d.png", 2));
     background->setPosition(visible.width / 2, visible.height / 2);
     addChild(background.get(), 0);
 
-    // 2-3. Unlocked count, the level to open on, page counts, high and start page.
+    // Which levels are open, the level to open on, each page's level count (counted from the
+    // position file once and then kept), and the pages of the newest and of the chosen level.
     unlocked_ = gd->getUnlockedLevels();
     chosen_ = gd->getCurrentLevel();
     if (chosen_ == 0) chosen_ = unlocked_;
@@ -79,7 +80,7 @@ bool LevelChooseLayer::init() {
     if (!startFound) startPage_ = highFound ? highPage_ : 0;
     if (!highFound) highPage_ = startPage_;
 
-    // 4. The group holding the start page.
+    // The group holding the start page.
     currentGroup_ = 0;
     for (int g = 0, pages = 0; g < kGroupCount; ++g) {
         pages += groupPages_[g];
@@ -89,7 +90,7 @@ bool LevelChooseLayer::init() {
         }
     }
 
-    // 5. Pages with their decoration; buttons come when a page is turned to.
+    // Pages with their decoration; buttons come when a page is turned to.
     auto pageView = PageView::create(visible);
     pageView->setPosition(0, 0);
     pageView->setTouchEnabled(true);
@@ -104,17 +105,19 @@ bool LevelChooseLayer::init() {
     addChild(pageView.get(), 1);
     pageView_ = pageView.get();
 
-    // 6. Dots of the initial group.
+    // Dots of the initial group.
     addGroupDots(currentGroup_);
     highlightDot(currentGroup_, startPage_);
 
-    // 7-9.
+    // The top bar, the level buttons of the start page, the group arrows and the totals.
     addTopBar();
     addButtons();
     showArrows(currentGroup_);
     addTotals();
 
-    // 10.
+    // The map takes single touches (and swallows them) and the back key; the map music plays
+    // unless it is off or already playing; the video button is checked every 4 s and the
+    // daily reward a moment after the map appears.
     setBackKeyEnabled(true);
     setTouchMode(TouchMode::Single);
     setTouchPriority(0);

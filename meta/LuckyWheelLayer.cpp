@@ -97,7 +97,7 @@ void LuckyWheelLayer::build() {
     coinNum_ = gd->getTotalCoin();
     const float visibleWidth = Director::getInstance()->getVisibleSize().width;
 
-    // 1. Backdrop and board; closing moves the whole wheel up by 800.
+    // Backdrop and board; closing moves the whole wheel up by 800.
     addBackdrop(pictures::kDialogShade, 180, 0.6f);
     auto board = picture("LuckyWheel_board.png");
     addChild(board.get(), 1);
@@ -107,7 +107,7 @@ void LuckyWheelLayer::build() {
     const Size bs = board_->getContentSize();
     const Vec2 centre{bs.width / 2, bs.height / 2 - 10};
 
-    // 2. Circle, ring and pointer.
+    // Circle, ring and pointer.
     auto circle = picture("LuckyWheel_Circle.png");
     circle->setPosition(centre);
     circle->setRotation(kRestRotation);
@@ -124,7 +124,7 @@ void LuckyWheelLayer::build() {
     pointer->setPosition(centre);
     board_->addChild(pointer.get(), 1);
 
-    // 3. Purse and spin counter.
+    // Purse and spin counter.
     auto purse = picture(pictures::kPurse);
     purse->setPosition(100, 543);
     board_->addChild(purse.get(), 1);
@@ -140,7 +140,7 @@ void LuckyWheelLayer::build() {
     most->setPosition(bs.width / 2 + 18, 40);
     board_->addChild(most.get(), 2);
 
-    // 4. Buttons.
+    // Buttons.
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* s) { returnToolCallback(s); });
     close->setPosition(bs.width, bs.height - 40);
@@ -167,7 +167,7 @@ void LuckyWheelLayer::build() {
     board_->addChild(menu.get(), 1);
     menu_ = menu.get();
 
-    // 5.
+    // The banner leaves while the wheel is open; the sound of the wheel sliding in.
     OrchardGlow_NewSdk::GoogleRemoveBanner();
     audio()->playSoundEffect(sounds::kSlide);
 }
