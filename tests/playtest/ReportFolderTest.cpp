@@ -4,7 +4,7 @@
 
 #include "tools/playtest/ReportFolder.h"
 #include "tests/board/BoardTestSupport.h"
-#include "tools/playtest/SweepSpec.h"
+#include "tools/playtest/SweepPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ namespace {
 
 using playtest::Policy;
 using playtest::ReportFolder;
+using playtest::SweepPlan;
 using playtest::SweepRuns;
-using playtest::SweepSpec;
 
 std::string contents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -28,17 +28,17 @@ std::string contents(const std::filesystem::path& path) {
 }
 
 TEST(SweepShards, EveryPairInExactlyOneShard) {
-    SweepSpec spec;
-    spec.policies = {Policy::Novice, Policy::Target};
-    spec.from = 3;
-    spec.to = 7;
-    spec.runs = 4;
-    spec.seedBase = 1001;
+    SweepPlan plan;
+    plan.policies = {Policy::Novice, Policy::Target};
+    plan.from = 3;
+    plan.to = 7;
+    plan.runs = 4;
+    plan.seedBase = 1001;
     for (int shards : {1, 3, 7, 40, 41}) {
         std::set<std::tuple<int, int, long>> seen;
         long long played = 0;
         for (int k = 1; k <= shards; ++k) {
-            SweepSpec shard = spec;
+            SweepPlan shard = plan;
             shard.shard = k;
             shard.shards = shards;
             for (long long j = 0; j < shard.shardPairCount(); ++j) {
@@ -53,8 +53,8 @@ TEST(SweepShards, EveryPairInExactlyOneShard) {
                 ++played;
             }
         }
-        EXPECT_EQ(played, spec.pairCount()) << shards << " shards";
-        EXPECT_EQ(seen.size(), size_t(spec.pairCount())) << shards << " shards";
+        EXPECT_EQ(played, plan.pairCount()) << shards << " shards";
+        EXPECT_EQ(seen.size(), size_t(plan.pairCount())) << shards << " shards";
     }
 }
 
@@ -76,20 +76,20 @@ TEST(SweepShards, MergedShardsEqualTheSingleRunByteForByte) {
     playtest::DifficultyCurve curve;
     ASSERT_TRUE(curve.parse("1 2 0.5 1.0\n", "curve", error)) << error;
 
-    SweepSpec spec;
-    spec.levelsFile = levels;
-    spec.policies = {Policy::Novice, Policy::Target};
-    spec.from = 1;
-    spec.to = 2;
-    spec.runs = 3;
-    spec.seedBase = 41;
+    SweepPlan plan;
+    plan.levelsFile = levels;
+    plan.policies = {Policy::Novice, Policy::Target};
+    plan.from = 1;
+    plan.to = 2;
+    plan.runs = 3;
+    plan.seedBase = 41;
     SweepRuns all(2);
     std::vector<SweepRuns> shards(3, SweepRuns(2));
-    for (long long i = 0; i < spec.pairCount(); ++i) {
-        const auto p = spec.pairAt(i);
+    for (long long i = 0; i < plan.pairCount(); ++i) {
+        const auto p = plan.pairAt(i);
         playtest::RunOptions options;
         options.levelsFile = levels;
-        options.policy = spec.policies[p.policy];
+        options.policy = plan.policies[p.policy];
         const auto r = playtest::PlaytestBot::play(p.level, p.seed, options);
         ASSERT_NE(r.outcome, "error") << r.error;
         all[p.policy][p.level].push_back(r);
@@ -98,23 +98,23 @@ TEST(SweepShards, MergedShardsEqualTheSingleRunByteForByte) {
         shard.insert(shard.begin(), r);
     }
     const auto single = folder.path / "single";
-    ASSERT_TRUE(ReportFolder::write(single.string(), spec, table, curve, all, error)) << error;
+    ASSERT_TRUE(ReportFolder::write(single.string(), plan, table, curve, all, error)) << error;
 
     SweepRuns joined;
     for (int k = 1; k <= 3; ++k) {
-        SweepSpec shardSpec = spec;
-        shardSpec.shard = k;
-        shardSpec.shards = 3;
+        SweepPlan shardPlan = plan;
+        shardPlan.shard = k;
+        shardPlan.shards = 3;
         const auto dir = (folder.path / ("shard" + std::to_string(k))).string();
-        ASSERT_TRUE(ReportFolder::write(dir, shardSpec, table, curve, shards[k - 1], error));
-        SweepSpec read;
-        ASSERT_TRUE(ReportFolder::readSpec(dir, read, error)) << error;
-        EXPECT_TRUE(read.sameSweep(shardSpec));
+        ASSERT_TRUE(ReportFolder::write(dir, shardPlan, table, curve, shards[k - 1], error));
+        SweepPlan read;
+        ASSERT_TRUE(ReportFolder::readPlan(dir, read, error)) << error;
+        EXPECT_TRUE(read.sameSweep(shardPlan));
         EXPECT_EQ(read.shard, k);
         ASSERT_TRUE(ReportFolder::readRuns(dir, read, joined, error)) << error;
     }
     const auto merged = folder.path / "merged";
-    ASSERT_TRUE(ReportFolder::write(merged.string(), spec, table, curve, joined, error)) << error;
+    ASSERT_TRUE(ReportFolder::write(merged.string(), plan, table, curve, joined, error)) << error;
     for (const char* file : {"difficulty.csv", "runs.csv", "difficulty.png", "sweep.txt"}) {
         EXPECT_FALSE(contents(single / file).empty()) << file;
         EXPECT_EQ(contents(single / file), contents(merged / file)) << file;
@@ -127,23 +127,23 @@ TEST(SweepShards, MergedShardsEqualTheSingleRunByteForByte) {
 TEST(SweepShards, BadFilesAreNamedWithTheirLine) {
     boardtest::TempFolder folder;
     const auto dir = folder.path.string();
-    SweepSpec spec, read;
+    SweepPlan plan, read;
     std::string error;
-    EXPECT_FALSE(ReportFolder::readSpec(dir, read, error));
+    EXPECT_FALSE(ReportFolder::readPlan(dir, read, error));
     EXPECT_NE(error.find("sweep.txt"), std::string::npos) << error;
     std::ofstream(folder.path / "sweep.txt") << "levels x\nruns many\n";
-    EXPECT_FALSE(ReportFolder::readSpec(dir, read, error));
+    EXPECT_FALSE(ReportFolder::readPlan(dir, read, error));
     EXPECT_NE(error.find("bad line 'runs many'"), std::string::npos) << error;
 
-    spec.from = 1;
-    spec.to = 5;
-    spec.runs = 10;
+    plan.from = 1;
+    plan.to = 5;
+    plan.runs = 10;
     std::ofstream(folder.path / "runs.csv")
         << "level,seed,outcome,score,stars,moves_left,moves_used\n"
         << "2,3,won,100,1,0,4\n"
         << "9,3,won,100,1,0,4\n";
     SweepRuns runs;
-    EXPECT_FALSE(ReportFolder::readRuns(dir, spec, runs, error));
+    EXPECT_FALSE(ReportFolder::readRuns(dir, plan, runs, error));
     EXPECT_NE(error.find("runs.csv:3: level outside the sweep"), std::string::npos) << error;
 }
 
@@ -151,23 +151,23 @@ TEST(SweepShards, BadFilesAreNamedWithTheirLine) {
 // differ in them are not one sweep. Videos are written only when given, so a
 // folder without the line reads as none.
 TEST(SweepShards, TheRunsMeansTravelWithTheSweep) {
-    SweepSpec spec;
-    spec.boosters = 2;
-    spec.coins = 300;
-    spec.videos = 1;
-    SweepSpec read;
+    SweepPlan plan;
+    plan.boosters = 2;
+    plan.coins = 300;
+    plan.videos = 1;
+    SweepPlan read;
     std::string error;
-    ASSERT_TRUE(SweepSpec::parse(spec.text(), "sweep.txt", read, error)) << error;
-    EXPECT_TRUE(read.sameSweep(spec));
+    ASSERT_TRUE(SweepPlan::parse(plan.text(), "sweep.txt", read, error)) << error;
+    EXPECT_TRUE(read.sameSweep(plan));
     EXPECT_EQ(read.videos, 1);
-    SweepSpec plain;
+    SweepPlan plain;
     EXPECT_EQ(plain.text().find("videos"), std::string::npos);
-    ASSERT_TRUE(SweepSpec::parse(plain.text(), "sweep.txt", read, error)) << error;
+    ASSERT_TRUE(SweepPlan::parse(plain.text(), "sweep.txt", read, error)) << error;
     EXPECT_TRUE(read.sameSweep(plain));
-    for (int SweepSpec::*field : {&SweepSpec::boosters, &SweepSpec::coins, &SweepSpec::videos}) {
-        SweepSpec other = spec;
+    for (int SweepPlan::*field : {&SweepPlan::boosters, &SweepPlan::coins, &SweepPlan::videos}) {
+        SweepPlan other = plan;
         other.*field += 1;
-        EXPECT_FALSE(other.sameSweep(spec));
+        EXPECT_FALSE(other.sameSweep(plan));
     }
 }
 

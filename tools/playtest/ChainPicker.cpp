@@ -3,8 +3,8 @@
 #include "board/BoardHarness.h"
 #include "board/BoardProbe.h"
 #include "board/ChainRules.h"
-#include "common/ItemKind.h"
 #include "board/PlayingGameScene.h"
+#include "common/ItemKind.h"
 
 #include <algorithm>
 #include <bitset>

@@ -1,7 +1,7 @@
 #include "tools/playtest/LevelFeatures.h"
 
-#include "common/ItemKind.h"
 #include "board/LevelFile.h"
+#include "common/ItemKind.h"
 #include "engine/platform/Plist.h"
 
 #include <algorithm>

@@ -49,7 +49,7 @@ bool toLong(const std::string& text, long& out) {
 
 } // namespace
 
-bool ReportFolder::write(const std::string& dir, const SweepSpec& spec,
+bool ReportFolder::write(const std::string& dir, const SweepPlan& plan,
                          const LevelFeatureTable& table, const DifficultyCurve& curve,
                          SweepRuns& runs, std::string& error) {
     std::error_code ec;
@@ -58,16 +58,16 @@ bool ReportFolder::write(const std::string& dir, const SweepSpec& spec,
         error = "cannot make the folder '" + dir + "'";
         return false;
     }
-    const bool several = spec.policies.size() > 1;
+    const bool several = plan.policies.size() > 1;
     std::vector<std::pair<std::string, std::vector<LevelSummary>>> byPolicy;
     std::vector<PlotSeries> series;
     std::ostringstream runsCsv;
     runsCsv << (several ? "level,policy,seed" : "level,seed")
             << ",outcome,score,stars,moves_left,moves_used\n";
-    for (size_t p = 0; p < spec.policies.size(); ++p) {
-        const std::string name = policyName(spec.policies[p]);
+    for (size_t p = 0; p < plan.policies.size(); ++p) {
+        const std::string name = policyName(plan.policies[p]);
         std::vector<LevelSummary> rows;
-        for (int level = spec.from - 1; level < spec.to; ++level) {
+        for (int level = plan.from - 1; level < plan.to; ++level) {
             std::vector<RunResult>& levelRuns = runs[p][level];
             std::sort(levelRuns.begin(), levelRuns.end(),
                       [](const RunResult& a, const RunResult& b) { return a.seed < b.seed; });
@@ -84,22 +84,22 @@ bool ReportFolder::write(const std::string& dir, const SweepSpec& spec,
     }
     std::ostringstream csv;
     DifficultyReport::writeCsv(csv, byPolicy);
-    if (!writeText(inDir(dir, "sweep.txt"), spec.text(), error) ||
+    if (!writeText(inDir(dir, "sweep.txt"), plan.text(), error) ||
         !writeText(inDir(dir, "difficulty.csv"), csv.str(), error) ||
         !writeText(inDir(dir, "runs.csv"), runsCsv.str(), error))
         return false;
     std::ostringstream title;
-    std::string names = spec.policyList();
+    std::string names = plan.policyList();
     for (char& c : names)
         if (c == ',') c = '/';
-    title << "Win rate of the " << names << " bot" << (several ? "s" : "") << ", " << spec.runs
-          << " runs a level (seeds " << spec.seedBase << " to " << spec.seedBase + spec.runs - 1
-          << "), levels " << spec.from << " to " << spec.to;
+    title << "Win rate of the " << names << " bot" << (several ? "s" : "") << ", " << plan.runs
+          << " runs a level (seeds " << plan.seedBase << " to " << plan.seedBase + plan.runs - 1
+          << "), levels " << plan.from << " to " << plan.to;
     return DifficultyPlot::write(inDir(dir, "difficulty.png"), series, curve, table.firsts,
                                  title.str(), error);
 }
 
-bool ReportFolder::readSpec(const std::string& dir, SweepSpec& spec, std::string& error) {
+bool ReportFolder::readPlan(const std::string& dir, SweepPlan& plan, std::string& error) {
     const std::string path = inDir(dir, "sweep.txt");
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -108,10 +108,10 @@ bool ReportFolder::readSpec(const std::string& dir, SweepSpec& spec, std::string
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return SweepSpec::parse(text.str(), path, spec, error);
+    return SweepPlan::parse(text.str(), path, plan, error);
 }
 
-bool ReportFolder::readRuns(const std::string& dir, const SweepSpec& spec, SweepRuns& runs,
+bool ReportFolder::readRuns(const std::string& dir, const SweepPlan& plan, SweepRuns& runs,
                             std::string& error) {
     const std::string path = inDir(dir, "runs.csv");
     std::ifstream in(path, std::ios::binary);
@@ -119,8 +119,8 @@ bool ReportFolder::readRuns(const std::string& dir, const SweepSpec& spec, Sweep
         error = path + ": cannot read it";
         return false;
     }
-    const bool several = spec.policies.size() > 1;
-    runs.resize(spec.policies.size());
+    const bool several = plan.policies.size() > 1;
+    runs.resize(plan.policies.size());
     std::string line;
     std::getline(in, line);
     int lineNo = 1;
@@ -140,16 +140,16 @@ bool ReportFolder::readRuns(const std::string& dir, const SweepSpec& spec, Sweep
         if (several) {
             const auto p = policyFromName(f[at]);
             const auto it =
-                p ? std::find(spec.policies.begin(), spec.policies.end(), *p) : spec.policies.end();
-            if (it == spec.policies.end()) return bad("policy '" + f[at] + "' is not in the sweep");
-            policy = static_cast<int>(it - spec.policies.begin());
+                p ? std::find(plan.policies.begin(), plan.policies.end(), *p) : plan.policies.end();
+            if (it == plan.policies.end()) return bad("policy '" + f[at] + "' is not in the sweep");
+            policy = static_cast<int>(it - plan.policies.begin());
             ++at;
         }
         if (!toLong(f[at], seed) || !toLong(f[at + 2], score) || !toLong(f[at + 3], stars) ||
             !toLong(f[at + 4], left) || !toLong(f[at + 5], used))
             return bad("a number field does not parse");
-        if (level < spec.from || level > spec.to) return bad("level outside the sweep");
-        if (seed < spec.seedBase || seed >= spec.seedBase + spec.runs)
+        if (level < plan.from || level > plan.to) return bad("level outside the sweep");
+        if (seed < plan.seedBase || seed >= plan.seedBase + plan.runs)
             return bad("seed outside the sweep");
         RunResult r;
         r.level = static_cast<int>(level - 1);

@@ -23,7 +23,7 @@
 #include "tools/playtest/LevelFeatures.h"
 #include "tools/playtest/PlaytestBot.h"
 #include "tools/playtest/ReportFolder.h"
-#include "tools/playtest/SweepSpec.h"
+#include "tools/playtest/SweepPlan.h"
 
 #include "engine/core/Log.h"
 
@@ -323,21 +323,21 @@ int report(Options o) {
 #endif
     if (!loadCurve(curveFile, !o.curveFile.empty(), curve)) return 2;
 
-    SweepSpec spec;
-    spec.levelsFile = absolute(o.levelsFile);
-    spec.curveFile = curveFile.empty() ? "" : absolute(curveFile);
-    spec.policies = o.policies;
-    spec.runs = o.runs;
-    spec.from = o.from;
-    spec.to = o.to;
-    spec.seedBase = o.seedBase;
-    spec.boosters = o.boosters;
-    spec.coins = o.coins;
-    spec.videos = o.videos;
-    spec.shard = o.shard;
-    spec.shards = o.shards;
+    SweepPlan plan;
+    plan.levelsFile = absolute(o.levelsFile);
+    plan.curveFile = curveFile.empty() ? "" : absolute(curveFile);
+    plan.policies = o.policies;
+    plan.runs = o.runs;
+    plan.from = o.from;
+    plan.to = o.to;
+    plan.seedBase = o.seedBase;
+    plan.boosters = o.boosters;
+    plan.coins = o.coins;
+    plan.videos = o.videos;
+    plan.shard = o.shard;
+    plan.shards = o.shards;
 
-    const long long total = spec.shardPairCount();
+    const long long total = plan.shardPairCount();
     if (total == 0) {
         std::cerr << "playtest: shard " << o.shard << "/" << o.shards << " has no runs\n";
         return 2;
@@ -374,9 +374,9 @@ int report(Options o) {
             for (;;) {
                 const long long j = next->fetch_add(1);
                 if (j >= total) break;
-                const SweepPair pair = spec.pairAt(spec.shardPair(j));
+                const SweepPair pair = plan.pairAt(plan.shardPair(j));
                 RunOptions run = runOptions(o);
-                run.policy = spec.policies[pair.policy];
+                run.policy = plan.policies[pair.policy];
                 writeAll(fds[1],
                          encode(pair.policy, PlaytestBot::play(pair.level, pair.seed, run)));
             }
@@ -388,7 +388,7 @@ int report(Options o) {
     ::close(fds[1]);
     if (workers.empty()) return 1;
 
-    SweepRuns runs(spec.policies.size());
+    SweepRuns runs(plan.policies.size());
     long long finished = 0;
     const auto start = std::chrono::steady_clock::now();
     auto lastShown = start - std::chrono::seconds(1);
@@ -423,7 +423,7 @@ int report(Options o) {
                  o.to - o.from + 1, formatDuration(sec).c_str(), sec > 0 ? finished / sec : 0.0,
                  jobs);
 
-    if (!ReportFolder::write(o.outDir, spec, table, curve, runs, error)) {
+    if (!ReportFolder::write(o.outDir, plan, table, curve, runs, error)) {
         std::cerr << "playtest: " << error << '\n';
         return 1;
     }
@@ -441,19 +441,19 @@ int report(Options o) {
 // written: every shard once, every run of the sweep once.
 int merge(const Options& o) {
     std::string error;
-    SweepSpec spec;
+    SweepPlan plan;
     std::vector<bool> shardSeen;
     SweepRuns runs;
     for (const std::string& dir : o.mergeDirs) {
-        SweepSpec shard;
-        if (!ReportFolder::readSpec(dir, shard, error)) {
+        SweepPlan shard;
+        if (!ReportFolder::readPlan(dir, shard, error)) {
             std::cerr << "playtest merge: " << error << '\n';
             return 1;
         }
         if (shardSeen.empty()) {
-            spec = shard;
+            plan = shard;
             shardSeen.assign(size_t(shard.shards), false);
-        } else if (!shard.sameSweep(spec)) {
+        } else if (!shard.sameSweep(plan)) {
             std::cerr << "playtest merge: " << dir << " is a shard of another sweep than "
                       << o.mergeDirs.front() << " (compare their sweep.txt)\n";
             return 1;
@@ -475,41 +475,41 @@ int merge(const Options& o) {
                       << " is missing\n";
             return 1;
         }
-    for (size_t p = 0; p < spec.policies.size(); ++p)
-        for (int level = spec.from - 1; level < spec.to; ++level) {
+    for (size_t p = 0; p < plan.policies.size(); ++p)
+        for (int level = plan.from - 1; level < plan.to; ++level) {
             std::vector<RunResult>& levelRuns = runs[p][level];
             std::sort(levelRuns.begin(), levelRuns.end(),
                       [](const RunResult& a, const RunResult& b) { return a.seed < b.seed; });
-            bool whole = int(levelRuns.size()) == spec.runs;
+            bool whole = int(levelRuns.size()) == plan.runs;
             for (size_t i = 0; whole && i < levelRuns.size(); ++i)
-                whole = levelRuns[i].seed == spec.seedBase + long(i);
+                whole = levelRuns[i].seed == plan.seedBase + long(i);
             if (!whole) {
                 std::cerr << "playtest merge: level " << level + 1 << ", policy "
-                          << policyName(spec.policies[p]) << ": " << levelRuns.size() << " of "
-                          << spec.runs << " runs, or a seed twice (a shard's runs.csv is cut?)\n";
+                          << policyName(plan.policies[p]) << ": " << levelRuns.size() << " of "
+                          << plan.runs << " runs, or a seed twice (a shard's runs.csv is cut?)\n";
                 return 1;
             }
         }
     // The plot and the targets come from the level file and curve of the
     // sweep, or from the ones given here (another machine's paths).
-    const std::string levelsFile = o.levelsFile.empty() ? spec.levelsFile : o.levelsFile;
+    const std::string levelsFile = o.levelsFile.empty() ? plan.levelsFile : o.levelsFile;
     LevelFeatureTable table;
     if (!LevelFeatures::read(levelsFile, table, error)) {
         std::cerr << "playtest merge: " << error
                   << " (give the sweep's level file with --levels)\n";
         return 1;
     }
-    if (int(table.targets.size()) < spec.to) {
+    if (int(table.targets.size()) < plan.to) {
         std::cerr << "playtest merge: " << levelsFile << " has " << table.targets.size()
-                  << " levels, the sweep went to " << spec.to << '\n';
+                  << " levels, the sweep went to " << plan.to << '\n';
         return 1;
     }
     DifficultyCurve curve;
-    if (!loadCurve(o.curveFile.empty() ? spec.curveFile : o.curveFile, !o.curveFile.empty(), curve))
+    if (!loadCurve(o.curveFile.empty() ? plan.curveFile : o.curveFile, !o.curveFile.empty(), curve))
         return 1;
-    spec.shard = 1;
-    spec.shards = 1;
-    if (!ReportFolder::write(o.outDir, spec, table, curve, runs, error)) {
+    plan.shard = 1;
+    plan.shards = 1;
+    if (!ReportFolder::write(o.outDir, plan, table, curve, runs, error)) {
         std::cerr << "playtest merge: " << error << '\n';
         return 1;
     }

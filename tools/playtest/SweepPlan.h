@@ -1,12 +1,12 @@
 #pragma once
-// SweepSpec: what one playtest sweep plays, so that its shards can be played
+// SweepPlan: what one playtest sweep plays, so that its shards can be played
 // on different machines and joined again.
 //
 // A sweep plays every (policy, level, run) of its ranges; pair i (from 0) is
 // policy i / (levels * runs), level from + (i / runs) % levels, and run
 // i % runs, whose seed is seedBase + run. Shard K of N (K from 1) plays the
 // pairs with i % N == K - 1, so the shards of one sweep never overlap and
-// together play it whole. Each report folder keeps its spec as "sweep.txt"
+// together play it whole. Each report folder keeps its plan as "sweep.txt"
 // (one "key value" a line) for `playtest merge`.
 
 #include "tools/playtest/ChainPicker.h"
@@ -17,12 +17,12 @@
 namespace playtest {
 
 struct SweepPair {
-    int policy = 0; // index into SweepSpec::policies
+    int policy = 0; // index into SweepPlan::policies
     int level = 0;  // zero-based
     long seed = 0;
 };
 
-struct SweepSpec {
+struct SweepPlan {
     std::string levelsFile;
     std::string curveFile;
     std::vector<Policy> policies{Policy::Target};
@@ -49,10 +49,10 @@ struct SweepSpec {
     std::string policyList() const;
     std::string text() const;
     // Reads text written by text(); false with "FILE: what" in error.
-    static bool parse(const std::string& text, const std::string& file, SweepSpec& out,
+    static bool parse(const std::string& text, const std::string& file, SweepPlan& out,
                       std::string& error);
     // The same sweep cut the same way (every field but which shard).
-    bool sameSweep(const SweepSpec& other) const;
+    bool sameSweep(const SweepPlan& other) const;
 };
 
 } // namespace playtest

@@ -1,14 +1,14 @@
-#include "tools/playtest/SweepSpec.h"
+#include "tools/playtest/SweepPlan.h"
 
 #include <sstream>
 
 namespace playtest {
 
-long long SweepSpec::pairCount() const {
+long long SweepPlan::pairCount() const {
     return static_cast<long long>(policies.size()) * (to - from + 1) * runs;
 }
 
-SweepPair SweepSpec::pairAt(long long i) const {
+SweepPair SweepPlan::pairAt(long long i) const {
     const long long levels = to - from + 1;
     SweepPair p;
     p.policy = static_cast<int>(i / (levels * runs));
@@ -17,19 +17,19 @@ SweepPair SweepSpec::pairAt(long long i) const {
     return p;
 }
 
-long long SweepSpec::shardPairCount() const {
+long long SweepPlan::shardPairCount() const {
     const long long total = pairCount();
     return total / shards + (total % shards > shard - 1 ? 1 : 0);
 }
 
-std::string SweepSpec::policyList() const {
+std::string SweepPlan::policyList() const {
     std::string out;
     for (Policy p : policies)
         out += (out.empty() ? "" : ",") + std::string(policyName(p));
     return out;
 }
 
-std::string SweepSpec::text() const {
+std::string SweepPlan::text() const {
     std::ostringstream out;
     out << "levels " << levelsFile << "\ncurve " << curveFile << "\npolicies " << policyList()
         << "\nruns " << runs << "\nfrom " << from << "\nto " << to << "\nseed-base " << seedBase
@@ -39,9 +39,9 @@ std::string SweepSpec::text() const {
     return out.str();
 }
 
-bool SweepSpec::parse(const std::string& text, const std::string& file, SweepSpec& out,
+bool SweepPlan::parse(const std::string& text, const std::string& file, SweepPlan& out,
                       std::string& error) {
-    SweepSpec s;
+    SweepPlan s;
     s.policies.clear();
     std::istringstream in(text);
     std::string line;
@@ -100,7 +100,7 @@ bool SweepSpec::parse(const std::string& text, const std::string& file, SweepSpe
     return true;
 }
 
-bool SweepSpec::sameSweep(const SweepSpec& o) const {
+bool SweepPlan::sameSweep(const SweepPlan& o) const {
     return levelsFile == o.levelsFile && curveFile == o.curveFile && policies == o.policies &&
            runs == o.runs && from == o.from && to == o.to && seedBase == o.seedBase &&
            boosters == o.boosters && coins == o.coins && videos == o.videos && shards == o.shards;
