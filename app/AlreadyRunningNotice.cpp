@@ -1,9 +1,6 @@
 #include "app/AlreadyRunningNotice.h"
 
-#include "app/StartupContent.h"
-#include "engine/core/LayerColor.h"
-#include "engine/render/BitmapFont.h"
-#include "engine/render/Label.h"
+#include "app/StartupNoticeText.h"
 
 using namespace grove;
 
@@ -18,17 +15,7 @@ RefPtr<AlreadyRunningNotice> AlreadyRunningNotice::create(const std::string& dat
     auto notice = makeRef<AlreadyRunningNotice>();
     notice->text_ = "The game is already running\nwith this save folder:\n" + dataDir +
                     "\n\nPlease go on playing there.\nTap to close this window.";
-    notice->addChild(LayerColor::create({40, 16, 24, 235}, 480, 800), 0);
-    for (const std::string& font : StartupContent::fonts()) {
-        if (!BitmapFont::get(font)) continue;
-        auto label = Label::createWithBMFont(font, notice->text_, TextHAlignment::Center);
-        label->setPosition(240, 400);
-        // A long folder path still fits the 480-point screen.
-        const float width = label->getContentSize().width;
-        if (width > 460) label->setScale(460 / width);
-        notice->addChild(label, 1);
-        break;
-    }
+    addStartupNoticeText(notice.get(), notice->text_);
     return notice;
 }
 
