@@ -4,9 +4,11 @@
 
 namespace orchard_content::pictures {
 
-void registerPausePictures(Map& m) {
+void registerPausePictures(Map& m, Words& w) {
     // Tall enough that the row of buttons at y 390 lies inside the paper card.
-    m["OG_Stop_Board.png"] = [](const Nums&) { return board(460, 260, kWood, "Paused"); };
+    w["OG_Stop_Board.png"] = [](const Nums&, const Translate& tr) {
+        return board(460, 260, kWood, tr("Paused"));
+    };
     auto pauseBtn = [](Color c, bool pressed, int icon) {
         // 84 across: the outer buttons (x 80 and 410) stay inside the pause board's paper card.
         return roundButton(84, c, pressed, [icon](cairo_t* cr, double cx, double cy, double r) {

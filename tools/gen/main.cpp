@@ -286,6 +286,16 @@ int main(int argc, char** argv) {
             return fail(n.name + ": unknown kind " + n.kind);
         }
     }
+    // A picture with words that the catalogue does not name per language would show its
+    // English words to every player.
+    std::set<std::string> patterns;
+    for (const CatalogueName& n : names)
+        patterns.insert(n.pattern);
+    for (const std::string& pattern : patterns)
+        if (pattern.rfind("L%d_", 0) != 0 && drawsWords(pattern, context) &&
+            !patterns.count("L%d_" + pattern))
+            return fail(pattern + " has words but catalogue-ranges.txt names no L%d_" + pattern +
+                        " to draw them in each language");
     // Pictures are independent, so they are drawn and written on all cores; fonts are opened
     // first because the face table is not shared safely.
     for (Font f : {Font::Bold, Font::Regular, Font::Condensed, Font::Serif})
@@ -330,7 +340,9 @@ int main(int argc, char** argv) {
         PictureJob& job = jobs[i];
         ++pictures;
         bool small = job.image->width() <= kSmallPicture && job.image->height() <= kSmallPicture;
-        inSheet[i] = job.name->kind == "frame" || small;
+        // Pictures of one language stay out of the sheet that every player loads.
+        const bool oneLanguage = job.name->pattern.rfind("L%d_", 0) == 0;
+        inSheet[i] = job.name->kind == "frame" || (small && !oneLanguage);
         if (inSheet[i]) sheetFrames.push_back({job.name->name, job.image.get()});
     }
     // The 2x set: every picture drawn again at twice the pixels into "@2x/" under the same name
