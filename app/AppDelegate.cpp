@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/harness/HarnessOptions.h"
+#include "engine/platform/Content.h"
 #include "meta/EntryGameLayer.h"
 #include "meta/LevelChooseLayer.h"
 #include "record/GlobalData.h"
@@ -43,6 +44,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
         MusicPlayManager::instance()->setEffectsVolume(*launched.effectsVolume);
     LanguageChoice::applyAtLaunch(*GlobalData::instance(), launched.language,
                                   [](const char* name) { return std::getenv(name); });
+    // Every picture with words is taken in the player's language from here on.
+    grove::Content::setLanguagePrefix(
+        LanguageChoice::picturePrefix(GlobalData::instance()->getUserLanguage()));
     director->setDisplayStats(false);
     // 60 frames a second unless the command line asked for another rate.
     const int fps = launched.fps;

@@ -39,6 +39,16 @@ class Content {
     // Pixels per point of a content name: 2 inside "@2x/", else 1.
     static int scaleOfName(std::string_view name);
 
+    // Pictures in the player's language: with a language prefix set (such as
+    // "L1_"), a picture or sheet frame NAME is taken from the file prefix +
+    // NAME when the content has it, else from NAME. Empty (the default): never.
+    // Set once the player's language is known; the answers are remembered
+    // until the prefix or the root changes.
+    static void setLanguagePrefix(std::string prefix);
+    static const std::string& getLanguagePrefix();
+    // prefix + name when that file exists, else name.
+    static std::string localName(const std::string& name);
+
     // True for a plain relative name: not empty, not absolute, no "..",
     // "." or empty segment, no backslash, no NUL.
     static bool isSafeName(std::string_view name);
