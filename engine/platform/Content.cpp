@@ -84,9 +84,12 @@ std::string Content::localName(const std::string& name) {
     LanguagePictures& pictures = languagePictures();
     if (pictures.prefix.empty()) return name;
     auto it = pictures.known.find(name);
-    if (it == pictures.known.end())
-        it = pictures.known.emplace(name, exists(pictures.prefix + name)).first;
-    return it->second ? pictures.prefix + name : name;
+    // The prefix goes on the file name: "Export/a0.png" -> "Export/L1_a0.png".
+    const size_t slash = name.rfind('/');
+    const size_t at = slash == std::string::npos ? 0 : slash + 1;
+    std::string local = name.substr(0, at) + pictures.prefix + name.substr(at);
+    if (it == pictures.known.end()) it = pictures.known.emplace(name, exists(local)).first;
+    return it->second ? local : name;
 }
 
 void Content::setRoot(std::string dir) {

@@ -263,8 +263,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> fonts, sheets;
     int pictures = 0, particles = 0, armatures = 0;
     std::vector<const CatalogueName*> soundJobs;
+    std::set<std::string> setAtlases; // the armature sets' pictures in each language
+    for (const CatalogueName& n : names)
+        if (n.kind == "armature") setAtlases.insert("Export/L%d_" + n.name + "0.png");
     for (const CatalogueName& n : names) {
-        if (n.kind == "frame" || n.kind == "file") {
+        if (n.kind == "atlas") {
+            if (!setAtlases.count(n.pattern))
+                return fail(n.name + ": an atlas of no armature set in the catalogue");
+            continue; // written with its armature set
+        } else if (n.kind == "frame" || n.kind == "file") {
             auto drawer = findPictureDrawer(n.pattern, context);
             if (!drawer) return fail(n.name + ": no drawing for pattern " + n.pattern);
             jobs.push_back({&n, *drawer, nullptr, ""});
@@ -276,7 +283,14 @@ int main(int argc, char** argv) {
             if (!writeParticle(outDir, n.name, &error)) return fail(error);
             ++particles;
         } else if (n.kind == "armature") {
-            if (!writeArmatureSet(outDir, n.name, &error)) return fail(error);
+            bool hasWords = false;
+            if (!writeArmatureSet(outDir, n.name, &words, &hasWords, &error)) return fail(error);
+            const std::string atlas = "Export/L%d_" + n.name + "0.png";
+            if (hasWords && !std::any_of(names.begin(), names.end(), [&](const CatalogueName& c) {
+                    return c.pattern == atlas;
+                }))
+                return fail("armature " + n.name + " has words but catalogue-ranges.txt names no " +
+                            atlas + " to draw them in each language");
             ++armatures;
         } else if (n.kind == "sound") {
             soundJobs.push_back(&n);
