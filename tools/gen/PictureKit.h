@@ -74,21 +74,27 @@ inline Image board(int w, int h, Color body, const std::string& title) {
     return img;
 }
 
-// Multi-line text, centred: lines split at '\n' and wrapped to maxW.
+// Multi-line text, centred: lines split at '\n' and wrapped to maxW. More lines than maxLines
+// (0: as many as the picture's height holds) are an overflow, since what lies around the text
+// was laid out for that many.
 inline void textLines(cairo_t* cr, const std::string& text, double cx, double cy, double fs,
-                      double maxW, Color fill, Color outline) {
+                      double maxW, Color fill, Color outline, size_t maxLines = 0) {
     const std::vector<std::string> lines = wrapLines(text, Font::Bold, fs, maxW);
     double lh = fs * 1.25;
     double y0 = cy - lh * (lines.size() - 1) / 2.0;
-    // Lines wrapped past the picture's top or bottom edge are an overflow, as in a text box.
     cairo_surface_t* page = cairo_get_target(cr);
     double sx = 1, sy = 1;
     cairo_surface_get_device_scale(page, &sx, &sy);
     const double pageHeight = cairo_image_surface_get_height(page) / sy;
-    if (DrawnWords::checking() &&
-        (y0 - fs * 0.5 < 0 || y0 + lh * (lines.size() - 1) + fs * 0.5 > pageHeight))
-        throw TextOverflow("\"" + text + "\" takes " + std::to_string(lines.size()) + " lines of " +
-                           std::to_string(std::lround(maxW)) + " px: more than the picture holds");
+    const bool offPage = y0 - fs * 0.5 < 0 || y0 + lh * (lines.size() - 1) + fs * 0.5 > pageHeight;
+    if (DrawnWords::checking() && (offPage || (maxLines > 0 && lines.size() > maxLines))) {
+        std::string flat = text;
+        std::replace(flat.begin(), flat.end(), '\n', '|');
+        throw TextOverflow("\"" + flat + "\" takes " + std::to_string(lines.size()) + " lines of " +
+                           std::to_string(std::lround(maxW)) + " px: more than " +
+                           (offPage ? std::string("the picture holds")
+                                    : "the " + std::to_string(maxLines) + " it has room for"));
+    }
     for (size_t i = 0; i < lines.size(); ++i)
         drawTextFit(cr, lines[i], cx, y0 + i * lh, fs, maxW, fill, outline, fs * 0.1);
 }

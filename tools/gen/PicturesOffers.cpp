@@ -9,7 +9,7 @@ void registerOfferPictures(Map& m, Words& w) {
         Image img = board(420, 320, kWood, tr("Rate Us"));
         cairo_t* cr = img.cr();
         textLines(cr, tr("Enjoying Orchard Glow?\nGive us five stars!"), 210, 125, 23, 330, kInk,
-                  hex(0xFFFFFF, 0));
+                  hex(0xFFFFFF, 0), 3);
         for (int i = 0; i < 5; ++i)
             drawStar(cr, 110 + i * 50, 185, 20, hex(0xFFF080), hex(0xFFA800), hex(0x8A4A00));
         return img;
@@ -26,7 +26,7 @@ void registerOfferPictures(Map& m, Words& w) {
         // the play button sits 110 above the bottom edge
         addCoinPile(cr, 210, 150, 130);
         textLines(cr, tr("Watch a video\nto get free coins!"), 210, 240, 22, 320, kInk,
-                  hex(0xFFFFFF, 0));
+                  hex(0xFFFFFF, 0), 3);
         return img;
     };
     w["Bonus_Play_1.png"] = [](const Nums&, const Translate& tr) { return watchButton(false, tr); };
@@ -65,10 +65,25 @@ void registerOfferPictures(Map& m, Words& w) {
         Image img = board(440, 620, hex(0xD04A7A), tr("Super Deal"));
         cairo_t* cr = img.cr();
         textLines(cr, tr("1300 coins\n+ 3 of every booster"), 220, 420, 26, 340, kInk,
-                  hex(0xFFFFFF, 0));
+                  hex(0xFFFFFF, 0), 3);
         panel(cr, 120, 500, 200, 60, 28, hex(0x6AE04A), hex(0x2A9A20), hex(0x1A5A10), 3);
         drawText(cr, tr("Only $1.99"), 220, 530, 26, kWhite, hex(0x1A5A10), 3);
         return img;
+    };
+    // The notices of a refused level and of progress that cannot be saved: one or two lines
+    // over a dark backdrop.
+    auto notice = [](const std::string& text) {
+        Image img(440, 80);
+        drawTextBox(img.cr(), text,
+                    {.cx = 220, .cy = 40, .width = 436, .height = 78, .fontSize = 26, .outline = 3},
+                    kWhite, hex(0x20104A));
+        return img;
+    };
+    w["LevelRefusedTxt.png"] = [notice](const Nums&, const Translate& tr) {
+        return notice(tr("This level cannot be played"));
+    };
+    w["SaveFailedTxt.png"] = [notice](const Nums&, const Translate& tr) {
+        return notice(tr("Progress cannot be saved"));
     };
     w["Result_error.png"] = [](const Nums&, const Translate& tr) {
         Image img(320, 90);
