@@ -138,8 +138,8 @@ bool BoardCursor::handle(const ControlEvent& e) {
         stepBooster(e.is(PadButton::RightShoulder) ? 1 : -1);
     } else if (e.is(PadButton::Start)) {
         if (Director* director = Director::getInstance()) director->getTouchDispatcher()->backKey();
-    } else if (!e.is(Key::Tab)) {
-        // Tab has nothing to move on the board; every other key is the screen's.
+    } else {
+        // Tab goes to the focus ring (the pause and booster buttons).
         return false;
     }
     if (!shown_) markPictureChanged();

@@ -29,18 +29,23 @@ void frame(Renderer& out, const Rect& inner, float width, Color4B colour) {
 } // namespace
 
 FocusRing::FocusRing(Director& director) : director_(director) {
-    handlerId_ = director_.getKeyInput()->addHandler(
-        nullptr, kHandlerPriority, [this](const ControlEvent& e) { return handle(e); });
+    KeyInput* keys = director_.getKeyInput();
+    earlyId_ = keys->addHandler(nullptr, kEarlyPriority,
+                                [this](const ControlEvent& e) { return early(e); });
+    lateId_ =
+        keys->addHandler(nullptr, kLatePriority, [this](const ControlEvent& e) { return late(e); });
     director_.setOverlay([this](Renderer& out) { draw(out); });
 }
 
 FocusRing::~FocusRing() {
-    director_.getKeyInput()->removeHandler(handlerId_);
+    director_.getKeyInput()->removeHandler(earlyId_);
+    director_.getKeyInput()->removeHandler(lateId_);
     director_.setOverlay({});
 }
 
 int FocusRing::focusIndex(const std::vector<ReachableButton>& buttons) const {
-    if (!focusedNode_) return -1;
+    const KeyInput::HandlerId taker = director_.getKeyInput()->lastTaker();
+    if (!focusedNode_ || (taker != earlyId_ && taker != lateId_)) return -1;
     for (size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i].node == focusedNode_.get()) return static_cast<int>(i);
     return -1;
@@ -53,39 +58,48 @@ std::optional<ReachableButton> FocusRing::focused() const {
     return buttons[i];
 }
 
-bool FocusRing::handle(const ControlEvent& e) {
+bool FocusRing::early(const ControlEvent& e) {
+    if (!e.down) return false;
+    if (e.is(Key::Tab)) return move(e.shift ? -1 : 1);
+    if (e.isConfirm() && focused()) return press();
+    return false;
+}
+
+bool FocusRing::late(const ControlEvent& e) {
     if (!e.down) return false;
     int dx = 0, dy = 0;
-    bool next = e.is(Key::Tab) && !e.shift;
-    bool previous = e.is(Key::Tab) && e.shift;
-    if (e.direction(dx, dy)) {
-        next = dx > 0 || dy > 0;
-        previous = !next;
-    }
-    const bool confirm = e.isConfirm();
-    if (!next && !previous && !confirm) return false;
+    if (e.direction(dx, dy)) return move(dx > 0 || dy > 0 ? 1 : -1);
+    if (e.isConfirm()) return press();
+    return false;
+}
+
+bool FocusRing::move(int step) {
     std::vector<ReachableButton> buttons = ButtonReport::collect(director_);
     if (buttons.empty()) return false;
     const int n = static_cast<int>(buttons.size());
-    int i = focusIndex(buttons);
+    const int i = focusIndex(buttons);
+    // The first key only brings the ring up.
+    const int next = i < 0 ? (step > 0 ? 0 : n - 1) : (i + step + n) % n;
+    focusedNode_ = buttons[next].node;
+    director_.requestRedraw();
+    return true;
+}
+
+bool FocusRing::press() {
+    std::vector<ReachableButton> buttons = ButtonReport::collect(director_);
+    if (buttons.empty()) return false;
+    const int i = focusIndex(buttons);
     director_.requestRedraw();
     if (i < 0) {
-        // The first key only brings the ring up.
-        focusedNode_ = buttons[previous ? n - 1 : 0].node;
+        focusedNode_ = buttons[0].node;
         return true;
     }
-    if (confirm) {
-        focusedNode_ = buttons[i].node;
-        director_.getKeyInput()->tapAt(buttons[i].centre);
-        return true;
-    }
-    i = (i + (next ? 1 : n - 1)) % n;
-    focusedNode_ = buttons[i].node;
+    director_.getKeyInput()->tapAt(buttons[i].centre);
     return true;
 }
 
 void FocusRing::draw(Renderer& out) const {
-    if (!focusedNode_ || director_.getKeyInput()->backend().isPointerShown()) return;
+    if (director_.getKeyInput()->backend().isPointerShown()) return;
     std::optional<ReachableButton> b = focused();
     if (!b) return;
     const Rect box(b->centre.x - b->size.width / 2 - kGapPoints,

@@ -4,23 +4,29 @@
 // first), so no screen lists its own: Tab and the down and right directions
 // go to the next, Shift+Tab, up and left to the previous (wrapping round);
 // confirm (Enter, Space, the pad's A) presses the focused button with a tap
-// at its centre, as a finger would. It is asked after every other key
-// handler, so a screen that uses a key itself (the board's cursor, the map's
-// paging) takes it first.
+// at its centre, as a finger would.
 //
-// The ring comes up at the first key that moves or presses it, on the first
-// button (Shift+Tab and up: the last) without pressing it. A focused button
-// that can no longer be reached (a dialog covers it, it closed, the screen
-// changed) takes the ring with it, and the next key brings it up again on
-// the new first button. It is drawn over the scene while the pointer is
-// hidden (the player is on the keys), from the same node tree the buttons
-// come from.
+// Its keys come in two turns. Tab, and confirm while the ring is up, are the
+// ring's before any screen's (kEarlyPriority), so Tab reaches the buttons of
+// the board too. The directions, and confirm while it is down, come after
+// every screen's (kLatePriority): a screen that uses them itself (the
+// board's cursor, the map's paging) takes them first.
+//
+// The ring is up while the last key any handler used was the ring's and its
+// button can still be reached. The first key that moves or presses it brings
+// it up on the first button (Shift+Tab and up: the last) without pressing
+// it. A screen's own key use (the board's cursor moving), or the button going
+// (a dialog covers it, it closed, the screen changed), takes the ring down;
+// the next key brings it up again on the then first button. It is drawn over
+// the scene while up and the pointer is hidden (the player is on the keys),
+// from the same node tree the buttons come from.
 
 #include "engine/core/Ref.h"
 #include "engine/harness/ButtonReport.h"
 #include "engine/input/KeyInput.h"
 
 #include <optional>
+#include <vector>
 
 namespace grove {
 
@@ -30,8 +36,8 @@ class Renderer;
 
 class FocusRing {
   public:
-    // Priority of its key handler: after every screen's.
-    static constexpr int kHandlerPriority = 1000;
+    static constexpr int kEarlyPriority = -1000;
+    static constexpr int kLatePriority = 1000;
 
     // Registers with director's KeyInput and draws as its overlay; both are
     // undone by the destructor. director must outlive this.
@@ -44,13 +50,19 @@ class FocusRing {
     std::optional<ReachableButton> focused() const;
 
   private:
-    bool handle(const ControlEvent& event);
+    bool early(const ControlEvent& event);
+    bool late(const ControlEvent& event);
+    // Moves the ring by step (1 next, -1 previous), bringing it up when down.
+    bool move(int step);
+    // Presses the focused button, or brings the ring up when it is down.
+    bool press();
     void draw(Renderer& out) const;
-    // Index of the focused node in buttons; -1 when it is not there.
+    // Index of the focused button in buttons; -1 while the ring is down.
     int focusIndex(const std::vector<ReachableButton>& buttons) const;
 
     Director& director_;
-    KeyInput::HandlerId handlerId_ = 0;
+    KeyInput::HandlerId earlyId_ = 0;
+    KeyInput::HandlerId lateId_ = 0;
     RefPtr<Node> focusedNode_;
 };
 

@@ -122,7 +122,10 @@ void KeyInput::deliver(const ControlEvent& event) {
     const auto asked = handlers_;
     for (const auto& e : asked) {
         if (e->removed || !e->handler) continue;
-        if (e->handler(event)) return;
+        if (e->handler(event)) {
+            lastTaker_ = e->id;
+            return;
+        }
     }
 }
 

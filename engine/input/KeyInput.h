@@ -87,6 +87,10 @@ class KeyInput {
 
     // Whether a key is held now (as queued so far).
     bool isHeld(Key key) const { return held_.count(key) > 0; }
+    // The handler that used the last event any handler used (0 before the
+    // first): a service such as the focus ring stands down once a screen's
+    // own keys are in use.
+    HandlerId lastTaker() const { return lastTaker_; }
 
   private:
     struct Entry {
@@ -113,6 +117,7 @@ class KeyInput {
     bool tapDown_ = false;
     Vec2 tapPoint_;
     HandlerId nextId_ = 1;
+    HandlerId lastTaker_ = 0;
 };
 
 } // namespace grove
