@@ -149,7 +149,12 @@ struct WindowRunner::Impl {
             director->requestRedraw();
         // Fullscreen's keys are the window's own; everything else of the keys,
         // the pads and the pointer goes to the game's input too.
-        if (!isFullscreenKey(ev)) inputBackend->handle(ev);
+        if (!isFullscreenKey(ev)) {
+            const bool pointerWasShown = inputBackend->isPointerShown();
+            inputBackend->handle(ev);
+            // The focus ring shows only while the pointer is hidden.
+            if (inputBackend->isPointerShown() != pointerWasShown) director->requestRedraw();
+        }
         switch (ev.type) {
         case SDL_QUIT:
             quit = true;

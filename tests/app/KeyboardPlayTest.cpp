@@ -350,3 +350,32 @@ TEST(KeyboardPlay, TheMapPagesWithTheArrowsAndPageKeys) {
     // Tab goes over the built page's level buttons too.
     focusOn(h, "OG_Level_LevelUnlock_1.png");
 }
+
+TEST(KeyboardPlay, TheCursorMovesByArrowsWasdTheKeypadAndTwoKeysAtOnce) {
+    GameHarness h;
+    ASSERT_TRUE(h.launch());
+    run(h, {"service gift-ready 0", "goto level 4"});
+    waitForBoard(h);
+    auto cursor = [&] { return h.dump()["board"]["cursor"].get<int>(); };
+    // The middle of the board, where the level has every cell around.
+    ASSERT_EQ(cursor(), 35);
+    struct Move {
+        std::vector<std::string> keys;
+        int to;
+    };
+    for (const Move& m :
+         {Move{{"Keypad 9"}, 28}, Move{{"w"}, 20}, Move{{"D"}, 21}, Move{{"Keypad 1"}, 28},
+          Move{{"Up", "Left"}, 19}, Move{{"Keypad 3", "Keypad 3"}, 28}, Move{{"s", "a"}, 35},
+          Move{{"Right"}, 36}}) {
+        std::vector<std::string> lines;
+        for (const std::string& k : m.keys)
+            lines.push_back("key " + k + " down");
+        for (const std::string& k : m.keys)
+            lines.push_back("key " + k + " up");
+        lines.push_back("wait 0.1");
+        run(h, lines);
+        EXPECT_EQ(cursor(), m.to) << m.keys.front();
+    }
+    // Moving draws nothing on the board.
+    EXPECT_TRUE(h.dump()["board"]["chain"].empty());
+}
