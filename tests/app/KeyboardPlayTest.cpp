@@ -379,3 +379,14 @@ TEST(KeyboardPlay, TheCursorMovesByArrowsWasdTheKeypadAndTwoKeysAtOnce) {
     // Moving draws nothing on the board.
     EXPECT_TRUE(h.dump()["board"]["chain"].empty());
 }
+
+TEST(KeyboardPlay, TheVolumeKeysStepBothVolumesAsInAWindow) {
+    GameHarness h;
+    ASSERT_TRUE(h.launch());
+    run(h, {"wait 3", "key - down", "key - up", "key Keypad - down", "key Keypad - up",
+            "key = down", "frames 1"});
+    const nlohmann::json store = h.dump()["store"];
+    EXPECT_EQ(store["og_MusicVolume"], 90);
+    EXPECT_EQ(store["og_EffectsVolume"], 90);
+    EXPECT_EQ(h.scene(), "EntryGameLayer") << "no key of these is the back key";
+}
