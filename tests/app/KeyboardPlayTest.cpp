@@ -6,7 +6,10 @@
 #include "tests/meta/ShopTestSupport.h"
 
 #include "board/PlayingGameScene.h"
+#include "engine/core/Director.h"
 #include "engine/harness/Script.h"
+#include "engine/input/KeyInput.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/DialogLayer.h"
 #include "tools/playtest/ChainPicker.h"
 
@@ -389,4 +392,42 @@ TEST(KeyboardPlay, TheVolumeKeysStepBothVolumesAsInAWindow) {
     EXPECT_EQ(store["og_MusicVolume"], 90);
     EXPECT_EQ(store["og_EffectsVolume"], 90);
     EXPECT_EQ(h.scene(), "EntryGameLayer") << "no key of these is the back key";
+}
+
+namespace {
+
+// The pixel at design point (x, y) of the frame drawn now.
+grove::Color4B pixelAt(GameHarness& h, float x, float y) {
+    grove::Image frame;
+    if (!h.runner().renderFrame(frame)) return {};
+    return frame.pixel(static_cast<int>(x), 800 - 1 - static_cast<int>(y));
+}
+
+} // namespace
+
+TEST(KeyboardPlay, TheCursorAndTheRingAreDrawnOnlyOnceTheKeysAreInUse) {
+    GameHarness h;
+    ASSERT_TRUE(h.launch());
+    run(h, {"service gift-ready 0", "goto level 4"});
+    waitForBoard(h);
+    // A point on the cursor's light band, just inside the left edge of cell 36.
+    const nlohmann::json cell = h.dump()["board"]["cells"][36];
+    const float bandX = cell["x"].get<float>() - 29 + 3, bandY = cell["y"].get<float>();
+    const grove::Color4B before = pixelAt(h, bandX, bandY);
+    run(h, {"key Right down", "key Right up", "wait 0.1"});
+    ASSERT_EQ(h.dump()["board"]["cursor"], 36);
+    const grove::Color4B band = pixelAt(h, bandX, bandY);
+    auto light = [](grove::Color4B c) { return c.r > 225 && c.g > 225 && c.b > 225; };
+    EXPECT_FALSE(light(before)) << "the cell's own picture is no light band";
+    EXPECT_TRUE(light(band)) << int(band.r) << "," << int(band.g) << "," << int(band.b);
+    // Tab brings the ring up round the first button, outside its edge.
+    run(h, {"key Tab down", "key Tab up", "frames 1"});
+    const nlohmann::json first = h.dump()["buttons"][0];
+    ASSERT_EQ(h.dump()["focus"], first["name"]);
+    const float ringX = first["x"].get<float>() - first["w"].get<float>() / 2 - 4;
+    const grove::Color4B ring = pixelAt(h, ringX, first["y"].get<float>());
+    EXPECT_EQ(ring, (grove::Color4B{255, 214, 0, 255}));
+    // The mouse moving brings the pointer back and takes the ring off the screen.
+    h.runner().director().getKeyInput()->pointerMoved();
+    EXPECT_NE(pixelAt(h, ringX, first["y"].get<float>()), (grove::Color4B{255, 214, 0, 255}));
 }
