@@ -1,5 +1,6 @@
 // Reading the level and laying the board.
 
+#include "board/BoardCursor.h"
 #include "board/LevelFile.h"
 #include "board/PlayingGameScene.h"
 #include "common/BoardEffects.h"
@@ -150,6 +151,9 @@ bool PlayingGameScene::init() {
     MusicPlayManager* music = MusicPlayManager::instance();
     if (record->isMusicOn() && !music->isPlayBackMusic())
         music->playBackMusic("Music/GameBGM.mp3", true);
+
+    // Keyboard and pad play: a cursor over the cells.
+    addChild(BoardCursor::create(*this), BoardCursor::kZOrder);
 
     // Touch waits for the intro to end.
     targetBiasDivisor_ = 4;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/input/KeyInput.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/PlistCache.h"
@@ -232,6 +233,9 @@ void LevelChooseLayer::addTotals() {
 
 void LevelChooseLayer::onEnter() {
     Layer::onEnter();
+    if (Director* director = Director::getInstance())
+        pageKeyHandler_ = director->getKeyInput()->addHandler(
+            this, 0, [this](const ControlEvent& e) { return pageKey(e); });
     OrchardGlow_NewSdk::GoogleHideNative();
     OrchardGlow_NewSdk::GoogleShowBanner(0);
 }

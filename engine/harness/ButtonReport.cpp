@@ -42,7 +42,9 @@ class Collector {
         const Vec2 centre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
         if (centre.x < 0 || centre.y < 0 || centre.x > screen_.width || centre.y > screen_.height)
             return;
-        out.push_back({std::move(name), centre, box.size, enabled, ownerOf(node)});
+        // Only read here; the focus ring keeps the node to find it again.
+        out.push_back(
+            {const_cast<Node*>(node), std::move(name), centre, box.size, enabled, ownerOf(node)});
     }
 
     void menu(const Menu* menu) {

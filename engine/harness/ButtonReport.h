@@ -31,7 +31,11 @@ namespace grove {
 
 class Director;
 
+class Node;
+
 struct ReachableButton {
+    // The menu item or widget button itself (held by the node tree, not here).
+    Node* node = nullptr;
     std::string name;
     Vec2 centre;
     Size size;
