@@ -48,7 +48,7 @@ Words& wordsRegistry(const PictureContext& ctx) {
         auto it = ctx.tutorialText.find({num(n, 0), num(n, 1)});
         std::string text = it != ctx.tutorialText.end()
                                ? it->second
-                               : "Drag your finger across 3 or more matching fruits!";
+                               : "Drag the mouse across 3 or more matching fruits!";
         auto cells = ctx.tutorialCells.find({num(n, 0), num(n, 1)});
         return fingerWords(tr(text), cells != ctx.tutorialCells.end()
                                          ? cells->second
