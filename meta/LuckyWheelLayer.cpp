@@ -126,12 +126,13 @@ void LuckyWheelLayer::build() {
     board_->addChild(ring.get(), 0);
     ring_ = ring.get();
 
-    // Purse and spin counter.
+    // Purse and spin counter. The purse sits where the map shows its own (x 325 on the screen,
+    // x 295 on the board), so the map's star counter beside it stays uncovered.
     auto purse = picture(pictures::kPurse);
-    purse->setPosition(100, 543);
+    purse->setPosition(295, 543);
     board_->addChild(purse.get(), 1);
     auto coins = Label::createWithBMFont(fonts::kPurse, std::to_string(coinNum_));
-    coins->setPosition(110, 545);
+    coins->setPosition(305, 545);
     board_->addChild(coins.get(), 2);
     coinLabel_ = coins.get();
     auto counter = Label::createWithBMFont(kCounterFont, std::to_string(spins_));
