@@ -170,7 +170,7 @@ bool PlayingGameScene::readLevel() {
     }
     LevelDefinition& def = read.level;
     levelBoards_ = def.levelBoards;
-    tutorial_.load(def);
+    tutorial_.load(def, currentLevel_);
     model_.setMovesLeft(def.moves);
     levelData_.moves = def.moves;
     levelData_.bombOdds = def.bombOdds;

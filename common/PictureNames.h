@@ -28,4 +28,18 @@ inline std::string boosterRewardBadge(int count) {
     return "Reward_Booster_" + std::to_string(count) + ".png";
 }
 
+// A picture with words in the player's language: "L<language>_" + name for
+// languages 1 to 9, the English name otherwise.
+inline std::string localised(const std::string& name, int language) {
+    if (language < 1 || language > 9) return name;
+    return "L" + std::to_string(language) + "_" + name;
+}
+
+// The score goal's caption (a target mark and the word), and the caption of
+// pre-level gift g (0 three moves, 1 a row blaster, 2 a column blaster).
+inline constexpr const char* kScoreGoalCaption = "Target_ScoreGoal.png";
+inline std::string giftCaption(int g) {
+    return "BeginLevel_GiftTxt" + std::to_string(g) + ".png";
+}
+
 } // namespace pictures

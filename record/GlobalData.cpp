@@ -236,3 +236,11 @@ bool GlobalData::getIdleHintFlag() const {
 void GlobalData::setIdleHintFlag(bool on) {
     save(kIdleHintKey, on ? 1 : 0);
 }
+
+bool GlobalData::getFirstTutorialSeen() const {
+    return readInRange(kFirstTutorialKey, 0, 0, 1) == 1;
+}
+
+void GlobalData::setFirstTutorialSeen() {
+    save(kFirstTutorialKey, 1);
+}

@@ -242,6 +242,13 @@ class GlobalData {
     bool getIdleHintFlag() const;
     void setIdleHintFlag(bool on);
 
+    // Whether this player has been through the first level's tutorial, kept
+    // under kFirstTutorialKey (default no): it is shown once per player, not
+    // on every replay. The setter saves at once.
+    static constexpr const char* kFirstTutorialKey = "Tutorial_FirstLevelSeen";
+    bool getFirstTutorialSeen() const;
+    void setFirstTutorialSeen();
+
     // Settings-store key names, for screens and tests that read the store.
     static std::string levelStarKey(int level);  // "Mode1_Level%d_Star"
     static std::string levelScoreKey(int level); // "Mode1_Level%d_Score"

@@ -42,17 +42,24 @@ Words& wordsRegistry(const PictureContext& ctx) {
     if (!filled) {
         registerResultWords(w);
         registerStatusPanelWords(w);
+        registerIntroWords(w);
         filled = true;
     }
     w["Tutorial_Black_%d_%d.png"] = [&ctx](const Nums& n, const Translate& tr) {
         auto it = ctx.tutorialText.find({num(n, 0), num(n, 1)});
         std::string text = it != ctx.tutorialText.end()
                                ? it->second
-                               : "Drag your finger across 3 or more matching fruits!";
+                               : "Drag the mouse across 3 or more matching fruits!";
         auto cells = ctx.tutorialCells.find({num(n, 0), num(n, 1)});
-        return fingerWords(tr(text), cells != ctx.tutorialCells.end()
-                                         ? cells->second
-                                         : std::vector<std::pair<int, int>>{});
+        // The board adds an arrow over the status panel on the tips of levels 2, 10 and 73,
+        // pointing at one of its counters: their card goes below the panel.
+        const int level = num(n, 0);
+        const TipCard card =
+            level == 2 || level == 10 || level == 73 ? TipCard::BelowPanel : TipCard::OverPanel;
+        return fingerWords(tr(text),
+                           cells != ctx.tutorialCells.end() ? cells->second
+                                                            : std::vector<std::pair<int, int>>{},
+                           card);
     };
     return w;
 }

@@ -243,7 +243,7 @@ void boardScreen(cairo_t* cr) {
     put(cr, "OG_Progress_EmptyStar.png", 240 + 60, 665, 0.9);
     put(cr, "OG_Progress_FullStar.png", 240 - 40, 665, 0.9);
     label(cr, "Game_Font_LvNo.fnt", "12", 265, 785);
-    label(cr, "Game_Font_Score.fnt", "1280", 285, 685);
+    label(cr, "Game_Font_Score.fnt", "1280", 285, 694);
     label(cr, "Game_Font_Moves.fnt", "18", 409, 718);
     put(cr, "BatEnergy_Board.png", 80, 700);
     put(cr, "Fruit2.png", 40, 700, 0.55);
