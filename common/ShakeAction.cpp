@@ -1,5 +1,6 @@
 #include "common/ShakeAction.h"
 
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Random.h"
 
@@ -39,6 +40,12 @@ void ShakeAction::update(float t) {
     if (!target_) return;
     const float dx = (2 * unitDraw() * strengthX_ - strengthX_) * t;
     const float dy = (2 * unitDraw() * strengthY_ - strengthY_) * t;
+    // Calm mode keeps the target still. The draws above are made all the same,
+    // so the game's later random numbers do not depend on the setting.
+    if (grove::ReducedMotion::isOn()) {
+        target_->setPosition(startX_, startY_);
+        return;
+    }
     target_->setPosition(startX_ + dx, startY_ + dy);
 }
 

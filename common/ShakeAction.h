@@ -5,7 +5,8 @@
 // strength by the end; when the action stops (done or stopped early) the
 // target is put back exactly where it started. Strengths are in points,
 // durations in seconds. Random draws come from grove::Random, so a seeded
-// run shakes the same way every time.
+// run shakes the same way every time. In calm mode (grove::ReducedMotion)
+// the target stays where it started, and the same numbers are drawn.
 
 #include "engine/actions/Action.h"
 #include "engine/core/Geometry.h"

@@ -3,9 +3,11 @@
 
 #include "common/ShakeAction.h"
 
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/harness/HeadlessRunner.h"
+#include "engine/platform/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,26 @@ TEST_F(CCShakeActionTest, StrengthZeroNeverMoves) {
         ASSERT_EQ(node->getPosition().x, 123.25f);
         ASSERT_EQ(node->getPosition().y, 456.5f);
     }
+}
+
+// Calm mode keeps the node still, and the shake uses up the same random
+// numbers as without it, so the rest of a seeded run is the same either way.
+TEST_F(CCShakeActionTest, CalmModeNeverMovesAndDrawsTheSameNumbers) {
+    auto nextDrawAfterShake = [this](bool calm) {
+        grove::ReducedMotion::setOn(calm);
+        grove::Random::seed(5);
+        node->runAction(ShakeAction::create(0.5f, 10).get());
+        for (int k = 0; k < 40; ++k) {
+            runner.advanceFrames(1);
+            if (calm) {
+                EXPECT_EQ(node->getPosition(), (grove::Vec2{123.25f, 456.5f})) << "frame " << k;
+            }
+        }
+        grove::ReducedMotion::setOn(false);
+        return grove::Random::next();
+    };
+    const long calm = nextDrawAfterShake(true);
+    EXPECT_EQ(calm, nextDrawAfterShake(false));
 }
 
 } // namespace
