@@ -97,24 +97,25 @@ TEST_F(CCShakeActionTest, StrengthZeroNeverMoves) {
     }
 }
 
-// Calm mode keeps the node still, and the shake uses up the same random
-// numbers as without it, so the rest of a seeded run is the same either way.
-TEST_F(CCShakeActionTest, CalmModeNeverMovesAndDrawsTheSameNumbers) {
-    auto nextDrawAfterShake = [this](bool calm) {
+// The shake draws nothing from the game's random numbers, whether calm mode
+// keeps the node still or not: a seeded run goes on the same however long
+// its shakes ran (a window's frames are not the harness's).
+TEST_F(CCShakeActionTest, LeavesTheGamesRandomNumbersAloneCalmOrNot) {
+    for (bool calm : {false, true}) {
         grove::ReducedMotion::setOn(calm);
         grove::Random::seed(5);
+        const long expected = grove::Random::next();
+        grove::Random::seed(5);
         node->runAction(ShakeAction::create(0.5f, 10).get());
+        bool moved = false;
         for (int k = 0; k < 40; ++k) {
             runner.advanceFrames(1);
-            if (calm) {
-                EXPECT_EQ(node->getPosition(), (grove::Vec2{123.25f, 456.5f})) << "frame " << k;
-            }
+            moved = moved || node->getPosition() != grove::Vec2{123.25f, 456.5f};
         }
         grove::ReducedMotion::setOn(false);
-        return grove::Random::next();
-    };
-    const long calm = nextDrawAfterShake(true);
-    EXPECT_EQ(calm, nextDrawAfterShake(false));
+        EXPECT_EQ(moved, !calm);
+        EXPECT_EQ(grove::Random::next(), expected) << (calm ? "calm" : "lively");
+    }
 }
 
 } // namespace
