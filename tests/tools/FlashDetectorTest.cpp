@@ -5,9 +5,13 @@
 
 #include "tools/flash-check/FlashDetector.h"
 
+#include "tests/support/TempFolder.h"
+
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -115,6 +119,51 @@ TEST(FlashDetector, RefusesAFrameOfAnotherSizeAndKeepsCounting) {
     EXPECT_EQ(detector.report().frames, 1);
     ASSERT_EQ(detector.addFrame(kW, kH, frame({0, 0, 0}, {0, 0, 0}, 1.0)), "");
     EXPECT_EQ(detector.report().frames, 2);
+}
+
+// The command-line tool over frames saved as PNG files: a blinking run fails
+// (exit 1), a still one passes, a file that is no picture is named (exit 2).
+TEST(FlashCheckTool, JudgesSavedFrames) {
+    testsupport::TempFolder dir;
+    auto save = [&](const std::string& name, double grey) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 24, 40);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, grey, grey, grey);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        const std::string path = (dir.path / name).string();
+        cairo_surface_write_to_png(s, path.c_str());
+        cairo_surface_destroy(s);
+        return path;
+    };
+    std::string blinking, still;
+    for (int f = 0; f < 60; ++f) {
+        const std::string n = std::to_string(100 + f);
+        blinking += " " + save("blink" + n + ".png", (f / 3) % 2 ? 1.0 : 0.0);
+        still += " " + save("still" + n + ".png", 0.4);
+    }
+    auto run = [](const std::string& args, std::string& out) {
+        const std::string tool =
+            std::string(ORCHARD_BUILD_DIR) + "/tools/flash-check/orchard-flash-check";
+        FILE* pipe = popen((tool + " " + args + " 2>&1").c_str(), "r");
+        out.clear();
+        char buffer[512];
+        while (pipe && fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        const int status = pipe ? pclose(pipe) : -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string out;
+    EXPECT_EQ(run("--fps 60" + blinking, out), 1) << out;
+    EXPECT_EQ(out.rfind("too much flashing: 9.5 general", 0), 0u) << out;
+    EXPECT_EQ(run(still, out), 0) << out;
+    EXPECT_EQ(out.rfind("ok: 0.0 general", 0), 0u) << out;
+    const std::string notAPicture = (dir.path / "notes.png").string();
+    std::fclose(std::fopen(notAPicture.c_str(), "w"));
+    EXPECT_EQ(run(notAPicture, out), 2);
+    EXPECT_NE(out.find("notes.png: not a readable PNG"), std::string::npos) << out;
+    EXPECT_EQ(run("--fps 0 x.png", out), 2);
+    EXPECT_NE(out.find("--fps: expected 1 to 64, got '0'"), std::string::npos) << out;
 }
 
 } // namespace
