@@ -17,7 +17,7 @@ class SwitchPicture {
 
     // words: the picture file of the words (already localised). name: the
     // setting's name as the harness shows it; ": on" or ": off" is added.
-    // A missing picture leaves its part empty; the node is never null.
+    // A missing picture leaves its part empty (and of no size).
     static grove::RefPtr<grove::Node> create(const std::string& words, bool on,
                                              const std::string& name);
 };
