@@ -41,6 +41,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (launched.musicVolume) MusicPlayManager::instance()->setMusicVolume(*launched.musicVolume);
     if (launched.effectsVolume)
         MusicPlayManager::instance()->setEffectsVolume(*launched.effectsVolume);
+    if (launched.calm) GlobalData::instance()->setCalmMode(true);
     LanguageChoice::applyAtLaunch(*GlobalData::instance(), launched.language,
                                   [](const char* name) { return std::getenv(name); });
     director->setDisplayStats(false);

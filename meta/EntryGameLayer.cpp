@@ -1,6 +1,8 @@
 #include "meta/EntryGameLayer.h"
 
+#include "common/LocalisedPicture.h"
 #include "common/SoundNames.h"
+#include "common/SwitchPicture.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
@@ -68,11 +70,15 @@ bool EntryGameLayer::init() {
             Sequence::create(ScaleTo::create(1.2f, 0.4f), ScaleTo::create(1.2f, 0.45f)).get())
             .get());
 
+    auto calm = item("", "", &EntryGameLayer::calmButtonCallback, kCalmX, kCalmY);
+    calmButton_ = calm.get();
+    showCalmSwitch();
+
     auto menu = Menu::create();
     menu->setPosition(0, 0);
     menu->addItem(play.get(), 0, tag(Tag::Play));
     for (MenuItemImage* b :
-         {music.get(), sound.get(), crown.get(), like.get(), share.get(), icon.get()})
+         {music.get(), sound.get(), crown.get(), like.get(), share.get(), icon.get(), calm.get()})
         menu->addItem(b);
     addChild(menu.get(), 1, tag(Tag::Menu));
 
@@ -160,6 +166,20 @@ void EntryGameLayer::soundButtonCallback(Node*) {
         removeChildByTag(tag(Tag::SoundClosed));
         record()->setSoundOn(true);
     }
+}
+
+void EntryGameLayer::calmButtonCallback(Node*) {
+    audio()->playSoundEffect(sounds::kButton);
+    record()->setCalmMode(!record()->isCalmMode());
+    showCalmSwitch();
+}
+
+void EntryGameLayer::showCalmSwitch() {
+    if (!calmButton_) return;
+    const std::string words =
+        pictures::localised("Pause_Label_Calm.png", record()->getUserLanguage());
+    calmButton_->setNormalImage(
+        SwitchPicture::create(words, record()->isCalmMode(), "Calm mode").get());
 }
 
 void EntryGameLayer::achievementsCallback(Node*) {

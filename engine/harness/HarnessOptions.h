@@ -44,6 +44,9 @@ struct HarnessOptions {
     // --language: "" leaves the stored language (the locale's on a first
     // start), "auto" takes the locale's again, a whole number is stored.
     std::string language;
+    // --calm: turn calm mode on (no shaking, bouncing or flashing); the game
+    // keeps it as the stored setting.
+    bool calm = false;
     bool showVersion = false;
     bool showHelp = false;
 

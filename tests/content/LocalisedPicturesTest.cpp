@@ -27,7 +27,8 @@ const std::string kPoDir = ORCHARD_SOURCE_DIR "/content/po";
 // The pictures with words; the tutorial picture is one of level 1.
 const char* const kWordPictures[] = {"OG_Fail_Tip1.png",     "OG_Fail_Tip7.png",
                                      "OG_Win_Google.png",    "OG_Win_Google2.png",
-                                     "ReOrderFruitsTxt.png", "Tutorial_Black_1_1.png"};
+                                     "ReOrderFruitsTxt.png", "Tutorial_Black_1_1.png",
+                                     "Pause_Label_Calm.png", "Pause_Label_Sounds.png"};
 
 // Pixels of a PNG, with its size; empty when it cannot be read.
 std::string pixels(const std::string& path) {

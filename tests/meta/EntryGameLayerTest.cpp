@@ -90,6 +90,28 @@ TEST_F(EntryGameLayerTest, SwitchedOffStateIsShownWhenTheMenuIsBuilt) {
     EXPECT_EQ(game.audio.trackState(), TrackState::None);
 }
 
+// The calm switch under the row: off on a first start, saved at each flip,
+// shown as saved on the next menu, and the same setting the pause dialog shows.
+TEST_F(EntryGameLayerTest, CalmSwitchFlipsIsSavedAndShownOnTheNextMenu) {
+    game.launchToMenu();
+    ASSERT_TRUE(game.button("Calm mode: off"));
+    EXPECT_EQ((*game.button("Calm mode: off"))["owner"], "EntryGameLayer");
+    game.effects();
+    game.tapButton("Calm mode: off");
+    EXPECT_EQ(game.effects(), std::vector<std::string>{kClick});
+    EXPECT_EQ(game.record()["calmMode"], true);
+    EXPECT_EQ(game.dump()["store"]["CalmMode"], 1);
+    EXPECT_TRUE(game.button("Calm mode: on"));
+    EXPECT_FALSE(game.button("Calm mode: off"));
+
+    ASSERT_EQ(game.runner().gotoScreen("menu"), "");
+    game.runner().advanceSeconds(1);
+    EXPECT_TRUE(game.button("Calm mode: on"));
+    game.tapButton("Calm mode: on");
+    EXPECT_EQ(game.record()["calmMode"], false);
+    EXPECT_EQ(game.dump()["store"]["CalmMode"], 0);
+}
+
 TEST_F(EntryGameLayerTest, MenuKeepsATrackThatIsAlreadyPlaying) {
     game.launchToMenu();
     game.audio.playBackgroundMusic("Music/GameBGM.mp3", true);

@@ -834,5 +834,6 @@ void registerMapPictures(Map& m);
 void registerResultWords(Words& w);
 void registerStatusPanelWords(Words& w);
 void registerIntroWords(Words& w);
+void registerPauseWords(Words& w);
 
 } // namespace orchard_content::pictures

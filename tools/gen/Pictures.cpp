@@ -43,6 +43,7 @@ Words& wordsRegistry(const PictureContext& ctx) {
         registerResultWords(w);
         registerStatusPanelWords(w);
         registerIntroWords(w);
+        registerPauseWords(w);
         filled = true;
     }
     w["Tutorial_Black_%d_%d.png"] = [&ctx](const Nums& n, const Translate& tr) {

@@ -367,12 +367,14 @@ void dialogsScreen(cairo_t* cr, int which) {
         label(cr, "Win_Font_ScoreNum.fnt", "15200", 350, 380);
     } else { // pause + tutorial
         put(cr, "OG_Stop_Board.png", 240, 400);
-        put(cr, "PauseMusic.png", 80, 390);
-        put(cr, "PauseSound.png", 190, 390);
-        put(cr, "PauseSilent.png", 190, 390);
-        put(cr, "PauseMenu.png", 300, 390);
-        put(cr, "PauseReplay1.png", 410, 390);
-        put(cr, "OG_CloseBtn_1.png", 450, 460);
+        put(cr, "PauseMusic.png", 105, 445);
+        put(cr, "PauseSound.png", 195, 445);
+        put(cr, "PauseSilent.png", 195, 445);
+        put(cr, "PauseMenu.png", 285, 445);
+        put(cr, "PauseReplay1.png", 375, 445);
+        put(cr, "OG_CloseBtn_1.png", 448, 566);
+        put(cr, "PauseSwitchOn.png", 150, 280);
+        put(cr, "PauseSwitchOff.png", 330, 280);
         put(cr, "Tutorial_Txt.png", 240, 221);
         put(cr, "RC_Tutorial_Finger.png", 200, 160);
     }
