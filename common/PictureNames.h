@@ -4,6 +4,8 @@
 // 2 the rainbow bomb, 3 the reorder; index 0 is no booster and names
 // nothing). A screen's own pictures stay with the screen.
 
+#include "common/LocalisedPicture.h"
+
 #include <string>
 
 namespace pictures {
@@ -26,13 +28,6 @@ inline constexpr const char* kBoosterReward[4] = {"", "Reward_Booster_Hammer.png
 // The "x count" badge on a booster reward, for counts 1 to 3.
 inline std::string boosterRewardBadge(int count) {
     return "Reward_Booster_" + std::to_string(count) + ".png";
-}
-
-// A picture with words in the player's language: "L<language>_" + name for
-// languages 1 to 9, the English name otherwise.
-inline std::string localised(const std::string& name, int language) {
-    if (language < 1 || language > 9) return name;
-    return "L" + std::to_string(language) + "_" + name;
 }
 
 // The score goal's caption (a target mark and the word), and the caption of
