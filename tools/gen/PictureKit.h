@@ -819,5 +819,6 @@ void registerMapPictures(Map& m);
 // The pictures with words in the player's language, by base name.
 void registerResultWords(Words& w);
 void registerStatusPanelWords(Words& w);
+void registerQuitConfirmWords(Words& w);
 
 } // namespace orchard_content::pictures

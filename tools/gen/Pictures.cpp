@@ -42,6 +42,7 @@ Words& wordsRegistry(const PictureContext& ctx) {
     if (!filled) {
         registerResultWords(w);
         registerStatusPanelWords(w);
+        registerQuitConfirmWords(w);
         filled = true;
     }
     w["Tutorial_Black_%d_%d.png"] = [&ctx](const Nums& n, const Translate& tr) {
