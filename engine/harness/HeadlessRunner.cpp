@@ -295,6 +295,10 @@ void HeadlessRunner::backKey() {
     impl_->director->getTouchDispatcher()->backKey();
 }
 
+void HeadlessRunner::mouseWheel(float notches) {
+    impl_->director->getTouchDispatcher()->mouseWheel(notches);
+}
+
 std::string HeadlessRunner::chain(const std::vector<int>& cells) {
     Impl& d = *impl_;
     if (cells.empty()) return "no cells given";

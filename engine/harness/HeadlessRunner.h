@@ -95,6 +95,9 @@ class HeadlessRunner {
     std::string tap(Vec2 point);
     // The back key.
     void backKey();
+    // The mouse wheel turned by notches (positive away from the player), as
+    // a window reports it; delivered in the next frame.
+    void mouseWheel(float notches);
     // The game asked to end (its exit service); a script stops after the
     // command that caused it.
     void requestQuit();

@@ -25,6 +25,8 @@ using Kind = ScriptCommand::Kind;
 // run going for hours; one simulated day is more than any script needs.
 constexpr double kMaxWaitSec = 86400;
 constexpr long long kMaxFrames = 10'000'000;
+// More than any wheel turns between two frames.
+constexpr double kMaxWheelNotches = 100;
 
 std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -116,6 +118,7 @@ class LineParser {
         if (name == "touch") return touch();
         if (name == "chain") return chain();
         if (name == "back") return bare(Kind::Back);
+        if (name == "wheel") return wheel();
         if (name == "dump") return bare(Kind::Dump);
         if (name == "quit") return bare(Kind::Quit);
         if (name == "shot") return shot();
@@ -274,6 +277,18 @@ class LineParser {
         return ok(Kind::Wait);
     }
 
+    ScriptLine wheel() {
+        ScriptLine e;
+        if (!arity(1, 1, "wheel DY", e)) return e;
+        double notches = 0;
+        if (!parseNumber(words_[1], notches) || notches < -kMaxWheelNotches ||
+            notches > kMaxWheelNotches)
+            return fail("wheel: expected notches (a number from -100 to 100), got " +
+                        inQuotes(words_[1]));
+        cmd_.seconds = notches;
+        return ok(Kind::Wheel);
+    }
+
     ScriptLine frames() {
         ScriptLine e;
         if (!arity(1, 1, "frames N", e)) return e;
@@ -389,6 +404,8 @@ const char* commandWord(Kind kind) {
         return "chain";
     case Kind::Back:
         return "back";
+    case Kind::Wheel:
+        return "wheel";
     case Kind::Dump:
         return "dump";
     case Kind::Shot:
@@ -437,6 +454,9 @@ std::string executeCommand(const ScriptCommand& c, HeadlessRunner& runner, std::
         return runner.chain(c.cells);
     case Kind::Back:
         runner.backKey();
+        return {};
+    case Kind::Wheel:
+        runner.mouseWheel(static_cast<float>(c.seconds));
         return {};
     case Kind::Dump:
         out << runner.dump().dump() << '\n';

@@ -39,6 +39,7 @@ struct ScriptCommand {
         Tap,     // point
         Chain,   // cells
         Back,
+        Wheel, // seconds = notches
         Dump,
         Shot, // text = path
         Quit,

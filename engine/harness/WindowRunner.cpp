@@ -135,7 +135,7 @@ struct WindowRunner::Impl {
     void handle(const SDL_Event& ev) {
         TouchDispatcher* input = director->getTouchDispatcher();
         if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP ||
-            ev.type == SDL_KEYDOWN)
+            ev.type == SDL_KEYDOWN || ev.type == SDL_MOUSEWHEEL)
             lastInput = SDL_GetPerformanceCounter();
         switch (ev.type) {
         case SDL_QUIT:
@@ -194,6 +194,13 @@ struct WindowRunner::Impl {
                 mouseDown = false;
                 director->requestRedraw();
                 input->touchesEnded({mouseTouch(ev.button.x, ev.button.y)});
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            // As the desktop reports it, so a "natural scrolling" setting holds.
+            if (ev.wheel.y != 0) {
+                director->requestRedraw();
+                input->mouseWheel(static_cast<float>(ev.wheel.y));
             }
             break;
         case SDL_KEYDOWN:

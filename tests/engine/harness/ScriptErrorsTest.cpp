@@ -77,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"shot out.txt\n", "line 1: shot: the file name must end in .png"},
         BadScript{"shot /proc/orchard/x.png\n", "line 1: shot: cannot write"},
         BadScript{"dump extra\n", "line 1: dump: takes no arguments"},
+        BadScript{"wheel\n", "line 1: wheel: expected 'wheel DY', missing arguments"},
+        BadScript{"wheel up\n", "line 1: wheel: expected notches (a number from -100 to 100)"},
+        BadScript{"wheel 101\n", "line 1: wheel: expected notches"},
         BadScript{"wait 0.5\nquit now\n", "line 2: quit: takes no arguments"},
         // Bytes a terminal would act on, or that are no text at all, are shown
         // escaped; UTF-8 text stays as it is.
