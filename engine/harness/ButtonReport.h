@@ -30,6 +30,7 @@
 namespace grove {
 
 class Director;
+class Node;
 
 struct ReachableButton {
     std::string name;
@@ -37,6 +38,8 @@ struct ReachableButton {
     Size size;
     bool enabled = true;
     std::string owner;
+    // The item or widget itself (non-owning; valid while the tree is unchanged).
+    Node* node = nullptr;
 };
 
 class ButtonReport {

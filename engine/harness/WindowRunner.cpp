@@ -1,4 +1,5 @@
 #include "engine/harness/WindowRunner.h"
+#include "engine/harness/PointerHover.h"
 #include "engine/harness/WindowLifecycle.h"
 #include "engine/harness/WindowPlacement.h"
 #include "engine/render/ParticleSystem.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace grove {
 
@@ -70,6 +72,9 @@ struct WindowRunner::Impl {
     ApplicationDelegate* app = nullptr;
     WindowPlacement placement;
     bool mouseDown = false;
+    // Where the pointer rests (design points), while it is in the window.
+    std::optional<Vec2> pointer;
+    PointerHover hover;
     // When the player last pressed, released or typed (performance counter).
     Uint64 lastInput = 0;
     bool inBackground = false;
@@ -167,6 +172,9 @@ struct WindowRunner::Impl {
                 apply(WindowLifecycle::Event::Shown);
                 repaint();
                 break;
+            case SDL_WINDOWEVENT_LEAVE:
+                pointer.reset();
+                break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
@@ -184,6 +192,7 @@ struct WindowRunner::Impl {
             }
             break;
         case SDL_MOUSEMOTION:
+            pointer = mouseTouch(ev.motion.x, ev.motion.y).location;
             if (mouseDown) {
                 director->requestRedraw();
                 input->touchesMoved({mouseTouch(ev.motion.x, ev.motion.y)});
@@ -279,6 +288,7 @@ WindowRunner::WindowRunner(HarnessOptions options) : impl_(std::make_unique<Impl
 
 WindowRunner::~WindowRunner() {
     Impl& d = *impl_;
+    d.hover.clear();
     d.director.reset();
     d.renderer.reset();
     d.audio.reset();
@@ -413,6 +423,8 @@ int WindowRunner::run(ApplicationDelegate& app) {
         if (d.quit) break;
         double dt = static_cast<double>(frameStart - last) / freq;
         last = frameStart;
+        // Hover is the state the step then draws; a held button shows its press instead.
+        d.hover.update(*d.director, d.mouseDown ? std::nullopt : d.pointer);
         d.director->mainLoopStep(static_cast<float>(std::min(dt, kMaxFrameDtSec + plannedWaitSec)));
         d.updateStats(SDL_GetPerformanceCounter());
         if (!firstPictureShown && d.director->didDrawLastStep()) {
