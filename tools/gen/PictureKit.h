@@ -816,6 +816,7 @@ void registerShopPictures(Map& m);
 void registerWheelPictures(Map& m);
 void registerMenuPictures(Map& m);
 void registerMapPictures(Map& m);
+void registerVolumePictures(Map& m);
 // The pictures with words in the player's language, by base name.
 void registerResultWords(Words& w);
 void registerStatusPanelWords(Words& w);

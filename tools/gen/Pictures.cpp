@@ -23,6 +23,7 @@ Map& registry(const PictureContext& ctx) {
         registerWheelPictures(m);
         registerMenuPictures(m);
         registerMapPictures(m);
+        registerVolumePictures(m);
         filled = true;
     }
     // pictures drawn from authored content are looked up fresh
