@@ -189,7 +189,8 @@ TEST(PausePlayLayerTest, BackKeyOnTheBoardWaitsWhereThePauseButtonWould) {
         ASSERT_NE(h.board(), nullptr);
         h.runner().backKey();
         h.runner().advanceSeconds(0.5);
-        for (const auto& d : h.dump()["dialogs"])
+        const nlohmann::json state = h.dump();
+        for (const auto& d : state["dialogs"])
             EXPECT_NE(d, "PausePlayLayer");
         EXPECT_FALSE(h.board()->isPaused());
     }
