@@ -12,6 +12,7 @@
 #include "record/GlobalData.h"
 #include "services/MusicPlayManager.h"
 #include "services/SceneFlow.h"
+#include "services/VolumeIndicator.h"
 
 #include <type_traits>
 #include <vector>
@@ -92,9 +93,12 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
     installVolumeKeys(hooks);
 }
 
-void installVolumeKeys(grove::HarnessHooks& hooks) {
-    hooks.keyDown = [](const std::string& key) {
-        return MusicPlayManager::instance()->handleVolumeKey(key);
+void installVolumeKeys(grove::HarnessHooks& hooks, VolumeIndicator* indicator) {
+    hooks.keyDown = [indicator](const std::string& key) {
+        MusicPlayManager* music = MusicPlayManager::instance();
+        if (!music->handleVolumeKey(key)) return false;
+        if (indicator) indicator->show(music->getMusicVolume(), music->getEffectsVolume());
+        return true;
     };
 }
 

@@ -10,6 +10,7 @@
 #include "engine/harness/WindowRunner.h"
 #include "services/DesktopServices.h"
 #include "services/ServiceOverlays.h"
+#include "services/VolumeIndicator.h"
 
 #include "app/AppDelegate.h"
 #include "engine/core/Director.h"
@@ -149,6 +150,8 @@ int runWindow(const grove::HarnessOptions& options) {
     // go before it.
     orchard::ServiceOverlays overlays(options.showAds);
     orchard::DesktopServices::instance().setPresenter(&overlays);
+    orchard::VolumeIndicator volume;
+    orchard::installVolumeKeys(runner.hooks(), &volume);
     AppDelegate game;
     ShowcaseDelegate showcase(overlays);
     int status = options.showcase ? runner.run(showcase) : runner.run(game);

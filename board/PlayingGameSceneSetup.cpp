@@ -158,6 +158,7 @@ bool PlayingGameScene::init() {
     // Touch waits for the intro to end.
     targetBiasDivisor_ = 4;
     setTouchEnabled(false);
+    setBackKeyEnabled(true);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "meta/EntryGameLayer.h"
 
 #include "common/LocalisedPicture.h"
+#include "meta/QuitConfirmLayer.h"
+
 #include "common/SoundNames.h"
 #include "common/SwitchPicture.h"
 #include "engine/actions/Actions.h"
@@ -203,5 +205,12 @@ void EntryGameLayer::clickIconScreen(Node*) {
 }
 
 void EntryGameLayer::onBackKey() {
-    OrchardGlow_NewSdk::GoogleExitGame();
+    // A desktop player presses Escape lightly: the game asks before it ends.
+    // On the way to the map the key is too late to mean anything.
+    if (playPressed_) return;
+    auto confirm = QuitConfirmLayer::create();
+    confirm->setOnClose([](int result) {
+        if (result == QuitConfirmLayer::kQuit) OrchardGlow_NewSdk::GoogleExitGame();
+    });
+    confirm->openIn(this, kQuitConfirmZ);
 }

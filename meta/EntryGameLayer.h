@@ -2,10 +2,12 @@
 // EntryGameLayer: the main menu. It shows the logo and the play button,
 // toggles the music and sound switches (with a "closed" picture over a
 // switched-off button) and the calm-mode switch (SwitchPicture, "Calm mode:
-// on" / "Calm mode: off" in the harness's buttons), and offers the leaderboard, rating, sharing and
-// a promotion icon through the platform services. The back key hands exit to the services. Play
-// leads to the level map; it acts on the first tap only, however fast the taps come, and first
-// normalises the stored language (any code outside 0..6 becomes 0).
+// on" / "Calm mode: off" in the harness's buttons), and offers the leaderboard,
+// rating, sharing and a promotion icon through the platform services. The back
+// key asks whether to quit (QuitConfirmLayer) and hands a yes to the services'
+// exit. Play leads to the level map; it acts on the first tap only, however
+// fast the taps come, and first normalises the stored language (any code
+// outside 0..6 becomes 0).
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -27,6 +29,8 @@ class EntryGameLayer : public grove::Layer {
     static constexpr float kMusicX = 100, kSoundX = 190, kLikeX = 290, kCrownX = 390;
     static constexpr float kShareX = 440, kShareY = 770, kIconX = 40, kIconY = 765;
     static constexpr float kCalmX = 240, kCalmY = 58;
+    // Above the menu and its switched-off overlays.
+    static constexpr int kQuitConfirmZ = 10;
 
     // A scene holding a new menu layer (z-order -1, tag 22).
     static grove::RefPtr<grove::Scene> scene();

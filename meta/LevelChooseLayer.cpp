@@ -10,12 +10,15 @@
 #include "engine/platform/PlistCache.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/DialogLayer.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Panel.h"
 #include "meta/LevelChooseLayerShared.h"
 #include "services/OrchardGlow_NewSdk.h"
+
+#include <cmath>
 
 using namespace grove;
 using namespace level_map;
@@ -120,6 +123,7 @@ bool LevelChooseLayer::init() {
     // unless it is off or already playing; the video button is checked every 4 s and the
     // daily reward a moment after the map appears.
     setBackKeyEnabled(true);
+    setMouseWheelEnabled(true);
     setTouchMode(TouchMode::Single);
     setTouchPriority(0);
     setSwallowsTouches(true);
@@ -252,4 +256,11 @@ bool LevelChooseLayer::onTouchBegan(Touch& touch) {
 
 void LevelChooseLayer::onBackKey() {
     exitToMainScreen(this);
+}
+
+void LevelChooseLayer::onMouseWheel(float notches) {
+    // Turned towards the player, the wheel goes on along the map, as a page
+    // scrolls down; a dialog over the map keeps it still.
+    if (DialogLayer::topDialog()) return;
+    turnPages(-static_cast<int>(std::lround(notches)));
 }

@@ -90,6 +90,9 @@ class LevelChooseLayer : public grove::Layer {
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     void onBackKey() override;
+    // The mouse wheel pages the map, one page a notch (turnPages), unless a
+    // dialog is open over it.
+    void onMouseWheel(float notches) override;
     // Claims touches that begin on the map area (so nothing below reacts)
     // and does nothing with them.
     bool onTouchBegan(grove::Touch& touch) override;
@@ -126,6 +129,9 @@ class LevelChooseLayer : public grove::Layer {
     void setToolNewNum(int type, int count);
     // Opens the special offer when it is still on sale.
     void setGoToTheSuperDeal();
+    // Scrolls pages on (negative: back) from the page on view, as far as the
+    // map goes; nothing while a finger drags the pages.
+    void turnPages(int pages);
 
     // --- state the harness and tests read ------------------------------------
     int getStartPage() const { return startPage_; }

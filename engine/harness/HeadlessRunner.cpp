@@ -315,6 +315,10 @@ void HeadlessRunner::padAxis(PadAxis axis, float value) {
     impl_->director->getKeyInput()->padAxis(axis, value);
 }
 
+void HeadlessRunner::mouseWheel(float notches) {
+    impl_->director->getTouchDispatcher()->mouseWheel(notches);
+}
+
 std::string HeadlessRunner::chain(const std::vector<int>& cells) {
     Impl& d = *impl_;
     if (cells.empty()) return "no cells given";

@@ -104,6 +104,9 @@ class HeadlessRunner {
     // A game-controller button, or an axis moved to value (-1 to 1).
     void padButton(PadButton button, bool down);
     void padAxis(PadAxis axis, float value);
+    // The mouse wheel turned by notches (positive away from the player), as
+    // a window reports it; delivered in the next frame.
+    void mouseWheel(float notches);
     // The game asked to end (its exit service); a script stops after the
     // command that caused it.
     void requestQuit();

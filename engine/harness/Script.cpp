@@ -28,6 +28,8 @@ using Kind = ScriptCommand::Kind;
 // run going for hours; one simulated day is more than any script needs.
 constexpr double kMaxWaitSec = 86400;
 constexpr long long kMaxFrames = 10'000'000;
+// More than any wheel turns between two frames.
+constexpr double kMaxWheelNotches = 100;
 
 std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -121,6 +123,7 @@ class LineParser {
         if (name == "back") return bare(Kind::Back);
         if (name == "key") return key();
         if (name == "pad") return pad();
+        if (name == "wheel") return wheel();
         if (name == "dump") return bare(Kind::Dump);
         if (name == "quit") return bare(Kind::Quit);
         if (name == "shot") return shot();
@@ -277,6 +280,18 @@ class LineParser {
                         inQuotes(words_[1]));
         cmd_.seconds = s;
         return ok(Kind::Wait);
+    }
+
+    ScriptLine wheel() {
+        ScriptLine e;
+        if (!arity(1, 1, "wheel DY", e)) return e;
+        double notches = 0;
+        if (!parseNumber(words_[1], notches) || notches < -kMaxWheelNotches ||
+            notches > kMaxWheelNotches)
+            return fail("wheel: expected notches (a number from -100 to 100), got " +
+                        inQuotes(words_[1]));
+        cmd_.seconds = notches;
+        return ok(Kind::Wheel);
     }
 
     ScriptLine frames() {
@@ -447,6 +462,8 @@ const char* commandWord(Kind kind) {
     case Kind::Pad:
     case Kind::PadAxis:
         return "pad";
+    case Kind::Wheel:
+        return "wheel";
     case Kind::Dump:
         return "dump";
     case Kind::Shot:
@@ -504,6 +521,9 @@ std::string executeCommand(const ScriptCommand& c, HeadlessRunner& runner, std::
         return {};
     case Kind::PadAxis:
         runner.padAxis(static_cast<PadAxis>(c.intValue), static_cast<float>(c.value));
+        return {};
+    case Kind::Wheel:
+        runner.mouseWheel(static_cast<float>(c.seconds));
         return {};
     case Kind::Dump:
         out << runner.dump().dump() << '\n';

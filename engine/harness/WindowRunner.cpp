@@ -1,5 +1,6 @@
 #include "engine/harness/WindowRunner.h"
 #include "engine/harness/FocusRing.h"
+#include "engine/harness/PointerHover.h"
 #include "engine/harness/WindowLifecycle.h"
 #include "engine/harness/WindowPlacement.h"
 #include "engine/render/ParticleSystem.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace grove {
 
@@ -76,6 +78,9 @@ struct WindowRunner::Impl {
     ApplicationDelegate* app = nullptr;
     WindowPlacement placement;
     bool mouseDown = false;
+    // Where the pointer rests (design points), while it is in the window.
+    std::optional<Vec2> pointer;
+    PointerHover hover;
     // When the player last pressed, released or typed (performance counter).
     Uint64 lastInput = 0;
     bool inBackground = false;
@@ -142,7 +147,7 @@ struct WindowRunner::Impl {
         TouchDispatcher* input = director->getTouchDispatcher();
         if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP ||
             ev.type == SDL_KEYDOWN || ev.type == SDL_CONTROLLERBUTTONDOWN ||
-            ev.type == SDL_CONTROLLERAXISMOTION)
+            ev.type == SDL_CONTROLLERAXISMOTION || ev.type == SDL_MOUSEWHEEL)
             lastInput = SDL_GetPerformanceCounter();
         if (ev.type == SDL_CONTROLLERBUTTONDOWN || ev.type == SDL_CONTROLLERBUTTONUP ||
             ev.type == SDL_CONTROLLERAXISMOTION || ev.type == SDL_KEYUP)
@@ -185,6 +190,9 @@ struct WindowRunner::Impl {
                 apply(WindowLifecycle::Event::Shown);
                 repaint();
                 break;
+            case SDL_WINDOWEVENT_LEAVE:
+                pointer.reset();
+                break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
@@ -202,6 +210,7 @@ struct WindowRunner::Impl {
             }
             break;
         case SDL_MOUSEMOTION:
+            pointer = mouseTouch(ev.motion.x, ev.motion.y).location;
             if (mouseDown) {
                 director->requestRedraw();
                 input->touchesMoved({mouseTouch(ev.motion.x, ev.motion.y)});
@@ -212,6 +221,13 @@ struct WindowRunner::Impl {
                 mouseDown = false;
                 director->requestRedraw();
                 input->touchesEnded({mouseTouch(ev.button.x, ev.button.y)});
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            // As the desktop reports it, so a "natural scrolling" setting holds.
+            if (ev.wheel.y != 0) {
+                director->requestRedraw();
+                input->mouseWheel(static_cast<float>(ev.wheel.y));
             }
             break;
         case SDL_KEYDOWN:
@@ -292,6 +308,7 @@ WindowRunner::WindowRunner(HarnessOptions options) : impl_(std::make_unique<Impl
 WindowRunner::~WindowRunner() {
     Impl& d = *impl_;
     d.focusRing.reset();
+    d.hover.clear();
     d.director.reset();
     d.inputBackend.reset();
     d.renderer.reset();
@@ -430,6 +447,8 @@ int WindowRunner::run(ApplicationDelegate& app) {
         if (d.quit) break;
         double dt = static_cast<double>(frameStart - last) / freq;
         last = frameStart;
+        // Hover is the state the step then draws; a held button shows its press instead.
+        d.hover.update(*d.director, d.mouseDown ? std::nullopt : d.pointer);
         d.director->mainLoopStep(static_cast<float>(std::min(dt, kMaxFrameDtSec + plannedWaitSec)));
         d.updateStats(SDL_GetPerformanceCounter());
         if (!firstPictureShown && d.director->didDrawLastStep()) {

@@ -20,6 +20,8 @@
 #include "services/SceneFlow.h"
 #include "tests/board/BoardTestSupport.h"
 
+#include <functional>
+
 using namespace boardtest;
 
 namespace {
@@ -139,6 +141,60 @@ TEST(PausePlayLayerTest, BackKeyClosesLikeTheCloseButton) {
     EXPECT_TRUE(p.dialogs().empty());
     EXPECT_FALSE(p.h.board()->isPaused());
     EXPECT_TRUE(p.h.board()->isTouchEnabled());
+}
+
+// Escape (the back key) on the board pauses where the pause button would
+// take a tap, and a second press resumes.
+TEST(PausePlayLayerTest, BackKeyOnTheBoardPausesAndAgainResumes) {
+    Paused p;
+    p.h.sounds();
+    p.h.runner().backKey();
+    p.h.runner().advanceSeconds(PausePlayLayer::kSlideSec);
+    EXPECT_EQ(p.h.sounds(), std::vector<std::string>{"Music/buttonSub.mp3"}) << "as a tap";
+    ASSERT_EQ(p.dialogs(), std::vector<std::string>{"PausePlayLayer"});
+    EXPECT_TRUE(p.h.board()->isPaused());
+    p.h.runner().backKey();
+    p.h.runner().advanceSeconds(PausePlayLayer::kSlideSec + 0.05);
+    EXPECT_TRUE(p.dialogs().empty());
+    EXPECT_FALSE(p.h.board()->isPaused());
+    EXPECT_TRUE(p.h.board()->isTouchEnabled());
+}
+
+TEST(PausePlayLayerTest, BackKeyOnTheBoardWaitsWhereThePauseButtonWould) {
+    struct Case {
+        const char* name;
+        std::function<void(BoardHarness&)> setUp;
+    };
+    const Case cases[] = {
+        {"before play starts",
+         [](BoardHarness& h) {
+             ASSERT_EQ(h.runner().gotoScreen("level", 0), "");
+             h.runner().advanceFrames(2);
+         }},
+        {"a finger drawing a chain",
+         [](BoardHarness& h) {
+             h.open();
+             h.drawPath({0, 1});
+         }},
+        {"a booster armed",
+         [](BoardHarness& h) {
+             h.open();
+             h.tap(145, 90);
+             h.runner().advanceFrames(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardHarness h({plainLevel()}, 7, {{"Mode1_Level", 20}, {"TOOLNUM_1", 2}});
+        c.setUp(h);
+        ASSERT_NE(h.board(), nullptr);
+        h.runner().backKey();
+        h.runner().advanceSeconds(0.5);
+        const nlohmann::json state = h.dump();
+        for (const auto& d : state["dialogs"])
+            EXPECT_NE(d, "PausePlayLayer");
+        EXPECT_FALSE(h.board()->isPaused());
+    }
 }
 
 TEST(PausePlayLayerTest, ReplayStartsANewBoardForTheSameLevel) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using apptest::GameHarness;
@@ -177,10 +179,62 @@ TEST_F(EntryGameLayerTest, ServiceButtonsAndTheBackKey) {
         EXPECT_EQ(game.effects(), std::vector<std::string>{c.sound}) << c.method;
         EXPECT_EQ(game.scene(), "EntryGameLayer");
     }
+}
+
+// The game with its built content, so that the question's buttons have a size.
+grove::HarnessOptions withContent() {
+    grove::HarnessOptions o;
+    o.contentDir = std::string(ORCHARD_BUILD_DIR) + "/content";
+    return o;
+}
+
+// The back key asks first; only a yes reaches the services' exit.
+TEST(EntryGameLayerQuit, BackKeyAsksBeforeQuitting) {
+    struct Case {
+        const char* answer; // a button's picture, or nullptr for the back key again
+        bool quits;
+    };
+    for (Case c : {Case{"QuitConfirm_Yes_1.png", true}, Case{"QuitConfirm_No_1.png", false},
+                   Case{nullptr, false}}) {
+        SCOPED_TRACE(c.answer ? c.answer : "back key");
+        GameHarness game(withContent());
+        game.launchToMenu();
+        game.services();
+        game.runner().backKey();
+        game.runner().advanceSeconds(0.5);
+        EXPECT_TRUE(game.services().empty()) << "nothing quits yet";
+        ASSERT_EQ(game.dump()["dialogs"], nlohmann::json::array({"QuitConfirmLayer"}));
+        game.effects();
+        if (c.answer) {
+            game.tapButton(c.answer);
+        } else {
+            game.runner().backKey();
+        }
+        game.runner().advanceSeconds(0.5);
+        EXPECT_EQ(game.effects(), std::vector<std::string>{kClick});
+        const std::vector<Service> exit{{"GoogleExitGame", {}}};
+        EXPECT_EQ(game.services(), c.quits ? exit : std::vector<Service>{});
+        EXPECT_EQ(game.dump()["dialogs"], nlohmann::json::array());
+        EXPECT_EQ(game.scene(), "EntryGameLayer") << "quitting is the services' decision";
+        // The menu answers again once the question is gone.
+        game.tap(kPlayX, kPlayY);
+        game.runner().advanceSeconds(1.0);
+        EXPECT_EQ(game.scene(), "LevelChooseLayer");
+    }
+}
+
+TEST(EntryGameLayerQuit, TheQuestionIsInThePlayersLanguage) {
+    GameHarness game(withContent());
+    game.launchToMenu();
+    GlobalData::instance()->setUserLanguage(6);
     game.runner().backKey();
-    game.runner().advanceFrames(1);
-    EXPECT_EQ(game.services(), (std::vector<Service>{{"GoogleExitGame", {}}}));
-    EXPECT_EQ(game.scene(), "EntryGameLayer") << "quitting is the services' decision";
+    game.runner().advanceSeconds(0.5);
+    std::set<std::string> names;
+    const nlohmann::json state = game.dump();
+    for (const auto& b : state["buttons"])
+        names.insert(b["name"].get<std::string>());
+    EXPECT_EQ(names, (std::set<std::string>{"L6_QuitConfirm_Yes_1.png", "L6_QuitConfirm_No_1.png"}))
+        << "the menu below takes no tap meanwhile";
 }
 
 } // namespace

@@ -23,6 +23,7 @@ Map& registry(const PictureContext& ctx) {
         registerWheelPictures(m);
         registerMenuPictures(m);
         registerMapPictures(m);
+        registerVolumePictures(m);
         filled = true;
     }
     // pictures drawn from authored content are looked up fresh
@@ -44,6 +45,7 @@ Words& wordsRegistry(const PictureContext& ctx) {
         registerStatusPanelWords(w);
         registerIntroWords(w);
         registerPauseWords(w);
+        registerQuitConfirmWords(w);
         filled = true;
     }
     w["Tutorial_Black_%d_%d.png"] = [&ctx](const Nums& n, const Translate& tr) {

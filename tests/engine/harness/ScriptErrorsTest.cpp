@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"pad leftx 1.5\n", "line 1: pad leftx: expected a value from -1 to 1"},
         BadScript{"pad leftx left\n", "line 1: pad leftx: expected a value from -1 to 1"},
         BadScript{"pad start\n", "line 1: pad: expected 'pad BUTTON down|up' or 'pad AXIS VALUE'"},
+        BadScript{"wheel\n", "line 1: wheel: expected 'wheel DY', missing arguments"},
+        BadScript{"wheel up\n", "line 1: wheel: expected notches (a number from -100 to 100)"},
+        BadScript{"wheel 101\n", "line 1: wheel: expected notches"},
         BadScript{"wait 0.5\nquit now\n", "line 2: quit: takes no arguments"},
         // Bytes a terminal would act on, or that are no text at all, are shown
         // escaped; UTF-8 text stays as it is.
