@@ -84,6 +84,8 @@ class AlreadyRunningDelegate : public grove::ApplicationDelegate {
 template <class Runner> void installServices(Runner& runner, const std::string& dataDir) {
     orchard::DesktopServices& services = orchard::DesktopServices::instance();
     services.install(dataDir);
+    // The phone edition's store and ads only when a developer asks for them.
+    services.setShowAds(grove::HarnessOptions::launched().showAds);
     services.setExitHandler([&runner] { runner.requestQuit(); });
     if (!runner.hooks().serviceAnswer)
         runner.hooks().serviceAnswer = [](const std::string& name, const std::string& value) {

@@ -1,5 +1,5 @@
-// The coin shop opened from the level map with scripted store answers: the
-// packs paid as coin flights, close ignored while pieces fly, failed and
+// The coin shop of the phone edition (--show-ads) opened from the level map
+// with scripted store answers: the packs paid as coin flights, close ignored while pieces fly, failed and
 // pending purchases, a purchase completing after the shop closed, and the
 // video coins offered for doubling.
 
@@ -19,6 +19,7 @@ constexpr const char* kClose = "OG_CloseBtn_1.png";
 class ShopBuyLayerTest : public ::testing::Test {
   protected:
     void openShop(std::vector<std::pair<std::string, int>> stored = {}) {
+        game.phoneEdition();
         game.openMap(std::move(stored));
         game.press(kShopButton);
         ASSERT_EQ(game.dialogs(), nlohmann::json::array({"ShopBuyLayer"}));

@@ -40,6 +40,7 @@ class DesktopServicesTest : public ::testing::Test {
     }
     void TearDown() override {
         services().setPresenter(nullptr);
+        services().setShowAds(false);
         ServiceBridge::clear();
         fs::remove_all(dir_);
     }
@@ -204,6 +205,8 @@ TEST_F(DesktopServicesTest, InAWindowThePlayerDecidesHowVideosAndPurchasesEnd) {
     presenter.purchases.at(0)(false);
     EXPECT_EQ(ask("GetBillPayBack"), 0);
 
+    // The phone edition's stand-ins say what would open.
+    services().setShowAds(true);
     tell("GoogleUploadLB", "(II)V", 12, 0);
     tell("GoogleUploadLB", "(II)V", 30, 0);
     tell("GoogleLB", "()V");

@@ -816,8 +816,10 @@ void registerShopPictures(Map& m);
 void registerWheelPictures(Map& m);
 void registerMenuPictures(Map& m);
 void registerMapPictures(Map& m);
+void registerDesktopPictures(Map& m);
 // The pictures with words in the player's language, by base name.
 void registerResultWords(Words& w);
 void registerStatusPanelWords(Words& w);
+void registerDesktopWords(Words& w);
 
 } // namespace orchard_content::pictures

@@ -23,6 +23,7 @@ Map& registry(const PictureContext& ctx) {
         registerWheelPictures(m);
         registerMenuPictures(m);
         registerMapPictures(m);
+        registerDesktopPictures(m);
         filled = true;
     }
     // pictures drawn from authored content are looked up fresh
@@ -42,6 +43,7 @@ Words& wordsRegistry(const PictureContext& ctx) {
     if (!filled) {
         registerResultWords(w);
         registerStatusPanelWords(w);
+        registerDesktopWords(w);
         filled = true;
     }
     w["Tutorial_Black_%d_%d.png"] = [&ctx](const Nums& n, const Translate& tr) {
