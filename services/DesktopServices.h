@@ -58,6 +58,23 @@ class DesktopServices {
     void setShowAds(bool on) { showAds_ = on; }
     bool showsAds() const { return showAds_; }
 
+    // --- the desktop edition's own answers ---------------------------------
+    // What the leaderboard and share methods do on the desktop edition (the
+    // application sets them at launch: a local table of best scores, a
+    // screenshot with a notice). Kept across install().
+    struct DesktopAnswers {
+        std::function<void()> leaderboard;
+        std::function<void()> share;
+    };
+    void setDesktopAnswers(DesktopAnswers answers) { answers_ = std::move(answers); }
+    // Saves the frame on view as a PNG at path and then calls done with ""
+    // or what failed (at once headless, after the next frame is drawn in a
+    // window). The runner sets it; install() clears it.
+    using ScreenCapture = std::function<void(const std::string& path,
+                                             std::function<void(const std::string& error)> done)>;
+    void setScreenCapture(ScreenCapture capture) { capture_ = std::move(capture); }
+    void captureScreen(const std::string& path, std::function<void(const std::string& error)> done);
+
     // --- scripted answers (the harness's `service NAME VALUE`) -------------
     void setVideoReady(bool ready) { videoReady_ = ready; }
     void setVideoResult(int status) { videoResult_ = status; } // 1 or 2
@@ -95,6 +112,8 @@ class DesktopServices {
     ServicePresenter* presenter_ = nullptr;
     std::function<void()> exitHandler_;
     bool showAds_ = false;
+    DesktopAnswers answers_;
+    ScreenCapture capture_;
     std::string analyticsPath_;
 
     bool videoReady_ = true;

@@ -3,6 +3,7 @@
 // buttons that call the platform services.
 
 #include "record/GlobalData.h"
+#include "services/DesktopServices.h"
 #include "services/SceneFlow.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -15,7 +16,8 @@ using apptest::Service;
 using TrackState = grove::NullAudioEngine::TrackState;
 
 constexpr float kPlayX = 240, kPlayY = 405;
-constexpr float kMusicX = 100, kSoundX = 190, kRowY = 150;
+// The desktop edition's switch row.
+constexpr float kMusicX = 140, kSoundX = 240, kRowY = 150;
 const std::string kClick = "Music/buttonSub.mp3";
 
 class EntryGameLayerTest : public ::testing::Test {
@@ -137,7 +139,9 @@ TEST_F(EntryGameLayerTest, PlayNormalisesTheLanguage) {
     }
 }
 
+// The phone edition (--show-ads): every button calls its service as on a phone.
 TEST_F(EntryGameLayerTest, ServiceButtonsAndTheBackKey) {
+    orchard::DesktopServices::instance().setShowAds(true);
     game.launchToMenu();
     struct Case {
         float x, y;
@@ -159,6 +163,7 @@ TEST_F(EntryGameLayerTest, ServiceButtonsAndTheBackKey) {
     game.runner().advanceFrames(1);
     EXPECT_EQ(game.services(), (std::vector<Service>{{"GoogleExitGame", {}}}));
     EXPECT_EQ(game.scene(), "EntryGameLayer") << "quitting is the services' decision";
+    orchard::DesktopServices::instance().setShowAds(false);
 }
 
 } // namespace
