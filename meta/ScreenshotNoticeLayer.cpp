@@ -64,8 +64,9 @@ void addLine(Node* board, const std::string& text, float y) {
 } // namespace
 
 void ScreenshotNoticeLayer::shareScreenshot() {
+    const HarnessOptions& launched = HarnessOptions::launched();
     const std::string folder = orchard::ScreenshotFolder::choose(
-        HarnessOptions::launched().dataDir, [](const char* name) { return std::getenv(name); });
+        launched.dataDir, [](const char* name) { return std::getenv(name); }, launched.headless);
     const std::string path = orchard::ScreenshotFolder::freshPath(folder, std::time(nullptr));
     orchard::DesktopServices::instance().captureScreen(path, [path](const std::string& error) {
         if (!error.empty()) logWarning("screenshot " + path + ": " + error);

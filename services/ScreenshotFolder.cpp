@@ -44,11 +44,12 @@ std::string ScreenshotFolder::picturesFromUserDirs(const std::string& contents,
     return {};
 }
 
-std::string ScreenshotFolder::choose(const std::string& dataDir, const Env& env) {
+std::string ScreenshotFolder::choose(const std::string& dataDir, const Env& env, bool headless) {
     const char* homeVar = env("HOME");
     const std::string home = homeVar ? homeVar : "";
     if (const char* pictures = env("XDG_PICTURES_DIR"); pictures && isFolder(pictures))
         return pictures;
+    if (headless) return dataDir;
     std::string config;
     if (const char* c = env("XDG_CONFIG_HOME"); c && *c)
         config = c;

@@ -54,6 +54,16 @@ TEST(ScreenshotFolderTest, TheFirstFolderThatExistsIsChosen) {
         };
         EXPECT_EQ(ScreenshotFolder::choose(data, env), c.expected);
     }
+    // Headless runs never look into the player's folders unless told to.
+    auto homeOnly = [&](const char* name) -> const char* {
+        return std::string(name) == "HOME" ? h.c_str() : nullptr;
+    };
+    EXPECT_EQ(ScreenshotFolder::choose(data, homeOnly, /*headless=*/true), data);
+    auto told = [&](const char* name) -> const char* {
+        static const std::string env = h + "/env-pictures";
+        return std::string(name) == "XDG_PICTURES_DIR" ? env.c_str() : nullptr;
+    };
+    EXPECT_EQ(ScreenshotFolder::choose(data, told, /*headless=*/true), h + "/env-pictures");
 }
 
 TEST(ScreenshotFolderTest, AFreshNameNeverReplacesAnEarlierScreenshot) {
