@@ -60,7 +60,7 @@ BestScoresLayer::BestScoresLayer() : DialogLayer("BestScoresLayer") {
             MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
             this->close(0);
         });
-    closeButton->setPosition(size.width - 40, size.height - 75);
+    closeButton->setPosition(size.width - 28, size.height - 62);
     auto left = MenuItemImage::create("SceneTitle_LeftBtn.png", "SceneTitle_LeftBtn.png",
                                       [this](Node*) { turnPage(-1); });
     left->setPosition(kLeftX, kArrowsY);
