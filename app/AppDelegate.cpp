@@ -7,9 +7,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/harness/HarnessOptions.h"
+#include "meta/BestScoresLayer.h"
 #include "meta/EntryGameLayer.h"
 #include "meta/LevelChooseLayer.h"
+#include "meta/ScreenshotNoticeLayer.h"
 #include "record/GlobalData.h"
+#include "services/DesktopServices.h"
 #include "services/MusicPlayManager.h"
 #include "services/OrchardGlow_NewSdk.h"
 #include "services/SceneFlow.h"
@@ -35,6 +38,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setBackdrop("OG_Main_Bg.png");
     GlobalData::instance()->setStarUpload(
         [](int totalStars) { OrchardGlow_NewSdk::GoogleUploadLB(totalStars, 0); });
+    // On the desktop the leaderboard is the player's own table of best scores
+    // and sharing saves a screenshot.
+    orchard::DesktopServices::instance().setDesktopAnswers(
+        {.leaderboard = [] { BestScoresLayer::openOnRunningScene(); },
+         .share = [] { ScreenshotNoticeLayer::shareScreenshot(); }});
     GlobalData::instance()->loadPlayerData();
     // Volumes asked for on the command line become the stored setting.
     const grove::HarnessOptions& launched = grove::HarnessOptions::launched();

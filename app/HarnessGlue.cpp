@@ -7,6 +7,7 @@
 #include "level/LevelHarness.h"
 #include "meta/EntryGameLayer.h"
 #include "meta/MapHarness.h"
+#include "meta/MenuHarness.h"
 #include "meta/ShopHarness.h"
 #include "meta/WheelHarness.h"
 #include "record/GlobalData.h"
@@ -90,6 +91,7 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
     installLevelHooks(hooks);
     installWheelHooks(hooks);
     installShopHooks(hooks);
+    installMenuDialogHooks(hooks);
     installVolumeKeys(hooks);
 }
 

@@ -3,11 +3,15 @@
 // toggles the music and sound switches (with a "closed" picture over a
 // switched-off button) and the calm-mode switch (SwitchPicture, "Calm mode:
 // on" / "Calm mode: off" in the harness's buttons), and offers the leaderboard,
-// rating, sharing and a promotion icon through the platform services. The back
-// key asks whether to quit (QuitConfirmLayer) and hands a yes to the services'
-// exit. Play leads to the level map; it acts on the first tap only, however
-// fast the taps come, and first normalises the stored language (any code
-// outside 0..6 becomes 0).
+// rating, sharing and a promotion icon through the platform services. The
+// desktop edition (DesktopServices::showsAds off) has no store page to rate on
+// and no other games to promote: it leaves the rating heart and the promotion
+// icon out and spaces the switch row for the three buttons left; its services
+// answer the crown with a table of best scores and share with a screenshot.
+// The back key asks whether to quit (QuitConfirmLayer) and hands a yes to the
+// services' exit. Play leads to the level map; it acts on the first tap only,
+// however fast the taps come, and first normalises the stored language (any
+// code outside 0..6 becomes 0).
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -31,6 +35,8 @@ class EntryGameLayer : public grove::Layer {
     static constexpr float kCalmX = 240, kCalmY = 58;
     // Above the menu and its switched-off overlays.
     static constexpr int kQuitConfirmZ = 10;
+    // The desktop edition's switch row: music, sound and crown.
+    static constexpr float kDesktopMusicX = 140, kDesktopSoundX = 240, kDesktopCrownX = 340;
 
     // A scene holding a new menu layer (z-order -1, tag 22).
     static grove::RefPtr<grove::Scene> scene();
@@ -59,6 +65,10 @@ class EntryGameLayer : public grove::Layer {
     EntryGameLayer() = default;
     void addClosedOverlay(const char* picture, float x, int tag);
     void showCalmSwitch();
+
+    // Where the music and sound switches are in this edition.
+    float musicX_ = kMusicX;
+    float soundX_ = kSoundX;
 
     // Non-owning; children of this layer.
     grove::Sprite* logo_ = nullptr;

@@ -172,7 +172,7 @@ std::string HarnessOptions::usage(const std::string& program) {
            "  --calm           calm mode: no shaking, bouncing or flashing, fewer particles\n"
            "                   (kept for later runs; the switch in the menu turns it off)\n"
            "  --showcase       open the engine showcase in a window instead of the game\n"
-           "  --show-ads       draw the simulated ad panels (a developer option)\n"
+           "  --show-ads       the phone edition's store and ads (a developer option)\n"
            "  --verbose        print notes such as the renderer in use on standard error\n"
            "  --version        print the version and exit\n"
            "  --help           print this text and exit\n";

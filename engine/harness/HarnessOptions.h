@@ -33,7 +33,7 @@ struct HarnessOptions {
     // In a window: the engine showcase (particles, an animation, a page view,
     // a video overlay) in place of the game.
     bool showcase = false;
-    // Developer option: draw the simulated ad panels (tests, screenshots).
+    // Developer option: the phone edition's store and ads (tests, screenshots).
     bool showAds = false;
     // Notes such as the renderer in use go to standard error only with this.
     bool verbose = false;

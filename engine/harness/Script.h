@@ -42,7 +42,7 @@ struct ScriptCommand {
         Key,     // intValue = the Key, key = "down" / "up"
         Pad,     // intValue = the PadButton, key = "down" / "up"
         PadAxis, // intValue = the PadAxis, value
-        Wheel, // seconds = notches
+        Wheel,   // seconds = notches
         Dump,
         Shot, // text = path
         Quit,

@@ -112,7 +112,7 @@ TEST(AppDelegateTest, BackgroundPausesMusicAndForegroundResumesIt) {
 TEST(AppDelegateTest, BackgroundWithMusicOffResumesNothing) {
     GameHarness game;
     game.launchToMenu();
-    game.tap(100, 150); // music off
+    game.tapButton("OG_Main_MusicBtn_1.png"); // music off
     ASSERT_EQ(game.audio.trackState(), TrackState::None);
     game.runner().enterBackground();
     game.runner().enterForeground();
@@ -128,8 +128,8 @@ TEST(AppDelegateTest, ReopeningKeepsProgressAndTurnsBothSwitchesOn) {
         game.runner().storeInteger("TOOLNUM_2", 3);
         game.runner().storeInteger("Mode1_Level", 12);
         game.launchToMenu();
-        game.tap(100, 150); // music off
-        game.tap(190, 150); // sound off
+        game.tapButton("OG_Main_MusicBtn_1.png"); // music off
+        game.tapButton("OG_Main_SoundBtn_1.png"); // sound off
         GlobalData::instance()->setTotalCoin(-50);
         ASSERT_FALSE(game.record()["musicOn"].get<bool>());
         ASSERT_FALSE(game.record()["soundOn"].get<bool>());

@@ -3,6 +3,7 @@
 // buttons that call the platform services.
 
 #include "record/GlobalData.h"
+#include "services/DesktopServices.h"
 #include "services/SceneFlow.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -17,7 +18,8 @@ using apptest::Service;
 using TrackState = grove::NullAudioEngine::TrackState;
 
 constexpr float kPlayX = 240, kPlayY = 405;
-constexpr float kMusicX = 100, kSoundX = 190, kRowY = 150;
+// The desktop edition's switch row.
+constexpr float kMusicX = 140, kSoundX = 240, kRowY = 150;
 const std::string kClick = "Music/buttonSub.mp3";
 
 class EntryGameLayerTest : public ::testing::Test {
@@ -161,7 +163,9 @@ TEST_F(EntryGameLayerTest, PlayNormalisesTheLanguage) {
     }
 }
 
-TEST_F(EntryGameLayerTest, ServiceButtonsAndTheBackKey) {
+// The phone edition (--show-ads): every button calls its service as on a phone.
+TEST_F(EntryGameLayerTest, ServiceButtonsOnThePhoneEdition) {
+    orchard::DesktopServices::instance().setShowAds(true);
     game.launchToMenu();
     struct Case {
         float x, y;
@@ -179,6 +183,7 @@ TEST_F(EntryGameLayerTest, ServiceButtonsAndTheBackKey) {
         EXPECT_EQ(game.effects(), std::vector<std::string>{c.sound}) << c.method;
         EXPECT_EQ(game.scene(), "EntryGameLayer");
     }
+    orchard::DesktopServices::instance().setShowAds(false);
 }
 
 // The game with its built content, so that the question's buttons have a size.

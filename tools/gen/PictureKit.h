@@ -831,11 +831,13 @@ void registerWheelPictures(Map& m);
 void registerMenuPictures(Map& m);
 void registerMapPictures(Map& m);
 void registerVolumePictures(Map& m);
+void registerDesktopPictures(Map& m);
 // The pictures with words in the player's language, by base name.
 void registerResultWords(Words& w);
 void registerStatusPanelWords(Words& w);
 void registerIntroWords(Words& w);
 void registerPauseWords(Words& w);
 void registerQuitConfirmWords(Words& w);
+void registerDesktopWords(Words& w);
 
 } // namespace orchard_content::pictures

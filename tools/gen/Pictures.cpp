@@ -24,6 +24,7 @@ Map& registry(const PictureContext& ctx) {
         registerMenuPictures(m);
         registerMapPictures(m);
         registerVolumePictures(m);
+        registerDesktopPictures(m);
         filled = true;
     }
     // pictures drawn from authored content are looked up fresh
@@ -46,6 +47,7 @@ Words& wordsRegistry(const PictureContext& ctx) {
         registerIntroWords(w);
         registerPauseWords(w);
         registerQuitConfirmWords(w);
+        registerDesktopWords(w);
         filled = true;
     }
     w["Tutorial_Black_%d_%d.png"] = [&ctx](const Nums& n, const Translate& tr) {

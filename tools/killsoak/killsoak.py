@@ -251,7 +251,9 @@ def main():
     try:
         for kill in range(options.kills):
             seed = rng.randrange(1, 1 << 30)
-            args = ["--seed", str(seed), "--data", data, "--levels", levels]
+            # The phone edition: coins are bought through the scripted store, so a kill can
+            # land between a purchase and what it pays.
+            args = ["--seed", str(seed), "--data", data, "--levels", levels, "--show-ads"]
             if options.content:
                 args += ["--content", options.content]
             values = read_store(store)
