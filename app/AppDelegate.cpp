@@ -8,9 +8,12 @@
 #include "engine/core/Scene.h"
 #include "engine/harness/HarnessOptions.h"
 #include "engine/platform/Content.h"
+#include "meta/BestScoresLayer.h"
 #include "meta/EntryGameLayer.h"
 #include "meta/LevelChooseLayer.h"
+#include "meta/ScreenshotNoticeLayer.h"
 #include "record/GlobalData.h"
+#include "services/DesktopServices.h"
 #include "services/MusicPlayManager.h"
 #include "services/OrchardGlow_NewSdk.h"
 #include "services/SceneFlow.h"
@@ -36,12 +39,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setBackdrop("OG_Main_Bg.png");
     GlobalData::instance()->setStarUpload(
         [](int totalStars) { OrchardGlow_NewSdk::GoogleUploadLB(totalStars, 0); });
+    // On the desktop the leaderboard is the player's own table of best scores
+    // and sharing saves a screenshot.
+    orchard::DesktopServices::instance().setDesktopAnswers(
+        {.leaderboard = [] { BestScoresLayer::openOnRunningScene(); },
+         .share = [] { ScreenshotNoticeLayer::shareScreenshot(); }});
     GlobalData::instance()->loadPlayerData();
     // Volumes asked for on the command line become the stored setting.
     const grove::HarnessOptions& launched = grove::HarnessOptions::launched();
     if (launched.musicVolume) MusicPlayManager::instance()->setMusicVolume(*launched.musicVolume);
     if (launched.effectsVolume)
         MusicPlayManager::instance()->setEffectsVolume(*launched.effectsVolume);
+    if (launched.calm) GlobalData::instance()->setCalmMode(true);
     LanguageChoice::applyAtLaunch(*GlobalData::instance(), launched.language,
                                   [](const char* name) { return std::getenv(name); });
     // Every picture with words is taken in the player's language from here on.

@@ -7,11 +7,13 @@
 #include "level/LevelHarness.h"
 #include "meta/EntryGameLayer.h"
 #include "meta/MapHarness.h"
+#include "meta/MenuHarness.h"
 #include "meta/ShopHarness.h"
 #include "meta/WheelHarness.h"
 #include "record/GlobalData.h"
 #include "services/MusicPlayManager.h"
 #include "services/SceneFlow.h"
+#include "services/VolumeIndicator.h"
 
 #include <type_traits>
 #include <vector>
@@ -89,12 +91,16 @@ void installHarnessHooks(grove::HarnessHooks& hooks) {
     installLevelHooks(hooks);
     installWheelHooks(hooks);
     installShopHooks(hooks);
+    installMenuDialogHooks(hooks);
     installVolumeKeys(hooks);
 }
 
-void installVolumeKeys(grove::HarnessHooks& hooks) {
-    hooks.keyDown = [](const std::string& key) {
-        return MusicPlayManager::instance()->handleVolumeKey(key);
+void installVolumeKeys(grove::HarnessHooks& hooks, VolumeIndicator* indicator) {
+    hooks.keyDown = [indicator](const std::string& key) {
+        MusicPlayManager* music = MusicPlayManager::instance();
+        if (!music->handleVolumeKey(key)) return false;
+        if (indicator) indicator->show(music->getMusicVolume(), music->getEffectsVolume());
+        return true;
     };
 }
 

@@ -17,6 +17,8 @@
 
 namespace orchard {
 
+class VolumeIndicator;
+
 // Fills hooks with the game's screens and dump sections.
 void installHarnessHooks(grove::HarnessHooks& hooks);
 
@@ -28,8 +30,10 @@ void addGotoTarget(grove::HarnessHooks& hooks, const std::string& name,
 void installRecordDump(grove::HarnessHooks& hooks);
 // The screen's name for the dump.
 void installSceneNames(grove::HarnessHooks& hooks);
-// The window's - and + keys: both volumes down or up a step (MusicPlayManager).
-void installVolumeKeys(grove::HarnessHooks& hooks);
+// The window's - and + keys: both volumes down or up a step (MusicPlayManager),
+// shown for a moment by indicator when there is one (not owned; it must
+// outlive the hook).
+void installVolumeKeys(grove::HarnessHooks& hooks, VolumeIndicator* indicator = nullptr);
 // Main menu: `goto menu` and the dump's "menu" section (`goto map` and the
 // "map" section come with the map's own hooks).
 void installMenuScreens(grove::HarnessHooks& hooks);

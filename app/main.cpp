@@ -3,6 +3,7 @@
 
 #include "app/AlreadyRunningNotice.h"
 #include "app/HarnessGlue.h"
+#include "app/WindowScreenshot.h"
 #include "engine/core/ApplicationDelegate.h"
 #include "engine/harness/HarnessOptions.h"
 #include "engine/harness/HeadlessRunner.h"
@@ -10,6 +11,7 @@
 #include "engine/harness/WindowRunner.h"
 #include "services/DesktopServices.h"
 #include "services/ServiceOverlays.h"
+#include "services/VolumeIndicator.h"
 
 #include "app/AppDelegate.h"
 #include "engine/core/Director.h"
@@ -84,6 +86,8 @@ class AlreadyRunningDelegate : public grove::ApplicationDelegate {
 template <class Runner> void installServices(Runner& runner, const std::string& dataDir) {
     orchard::DesktopServices& services = orchard::DesktopServices::instance();
     services.install(dataDir);
+    // The phone edition's store and ads only when a developer asks for them.
+    services.setShowAds(grove::HarnessOptions::launched().showAds);
     services.setExitHandler([&runner] { runner.requestQuit(); });
     if (!runner.hooks().serviceAnswer)
         runner.hooks().serviceAnswer = [](const std::string& name, const std::string& value) {
@@ -119,6 +123,11 @@ int runHeadless(const grove::HarnessOptions& options) {
     }
     orchard::installHarnessHooks(runner.hooks());
     installServices(runner, runner.dataDir());
+    // The share button's screenshot: the frame on view, drawn off screen.
+    orchard::DesktopServices::instance().setScreenCapture(
+        [&runner](const std::string& path, std::function<void(const std::string&)> done) {
+            done(runner.shot(path));
+        });
     AppDelegate app;
     auto launch = [&]() { return runner.launch(app); };
     int status =
@@ -145,10 +154,13 @@ int runWindow(const grove::HarnessOptions& options) {
     }
     orchard::installHarnessHooks(runner.hooks());
     installServices(runner, options.dataDir);
+    orchard::DesktopServices::instance().setScreenCapture(WindowScreenshot::capture);
     // In a window the services show themselves; they need the director, and
     // go before it.
     orchard::ServiceOverlays overlays(options.showAds);
     orchard::DesktopServices::instance().setPresenter(&overlays);
+    orchard::VolumeIndicator volume;
+    orchard::installVolumeKeys(runner.hooks(), &volume);
     AppDelegate game;
     ShowcaseDelegate showcase(overlays);
     int status = options.showcase ? runner.run(showcase) : runner.run(game);

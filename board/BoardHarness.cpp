@@ -1,4 +1,5 @@
 #include "board/BoardHarness.h"
+#include "board/BoardCursor.h"
 #include "board/BoardProbe.h"
 #include "common/ItemKind.h"
 
@@ -94,7 +95,13 @@ nlohmann::json boardDump(const PlayingGameScene& board) {
     const float scoreBar =
         BoardProbe(board).scoreBar() ? BoardProbe(board).scoreBar()->getPercentage() : 0.0f;
 
+    // The keyboard cursor's cell (-1 while the board has none).
+    int cursor = -1;
+    for (const auto& child : board.getChildren())
+        if (auto* c = dynamic_cast<const BoardCursor*>(child.get())) cursor = c->cell();
+
     return {{"level", BoardProbe(board).currentLevel()},
+            {"cursor", cursor},
             {"score", board.model().score()},
             {"movesLeft", board.model().movesLeft()},
             {"starCount", board.model().starCount()},

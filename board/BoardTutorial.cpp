@@ -6,6 +6,7 @@
 #include "common/BoardEffects.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
+#include "record/GlobalData.h"
 
 #include <cstdio>
 #include <string>
@@ -108,7 +109,15 @@ void BoardTutorial::show(Node& board, const BoardModel& model, int tip, int lang
     --tipsLeft_;
 }
 
-void BoardTutorial::load(const LevelDefinition& level) {
+void BoardTutorial::load(const LevelDefinition& level, int levelIndex) {
+    firstLevel_ = levelIndex == 0;
+    // A player who has been through the first level's tutorial is not taught it again.
+    if (firstLevel_ && GlobalData::instance()->getFirstTutorialSeen()) {
+        for (auto& tip : tips_)
+            tip.clear();
+        tipsLeft_ = tipsTotal_ = 0;
+        return;
+    }
     tips_[0] = level.tipList;
     tips_[1] = level.tipList2;
     tips_[2] = level.tipList3;
@@ -135,6 +144,7 @@ void BoardTutorial::released() {
         finger_->removeFromParent(true);
         finger_ = nullptr;
     }
+    if (firstLevel_ && tipsLeft_ == 0) GlobalData::instance()->setFirstTutorialSeen();
 }
 
 bool BoardTutorial::startsOnTip(int cell) {

@@ -9,7 +9,9 @@
 // other chain until the player starts on the tip's first cell; a text tip
 // pulses a caption instead. The pictures are children of the board node given
 // to show() (the node tree owns them; the pointers here are cleared when they
-// go). Main thread only.
+// go). The first level's tips are shown once per player: once its last tip
+// has been lifted off, the player record remembers it and later plays of that
+// level have no tips. Main thread only.
 
 #include <vector>
 
@@ -21,13 +23,15 @@ struct LevelDefinition;
 
 class BoardTutorial {
   public:
-    // The level's tips (none when it has none).
-    void load(const LevelDefinition& level);
+    // The tips of level (zero-based index levelIndex): none when it has none,
+    // or when it is the first level and the player has seen its tips before.
+    void load(const LevelDefinition& level, int levelIndex);
 
     // Shows tip n (1 to 3) of the level over board, with the cells' centres
     // from model; language picks the captions, level (zero-based) the pictures.
     void show(grove::Node& board, const BoardModel& model, int tip, int language, int level);
-    // The finger went up: a tip the player was following goes.
+    // The finger went up: a tip the player was following goes. The first
+    // level's last tip going marks its tutorial seen in the player record.
     void released();
     // The finger reached cell with no chain yet while a finger tip shows:
     // true (the tip is being followed) when cell is the tip's first cell.
@@ -55,6 +59,7 @@ class BoardTutorial {
     int tipsLeft_ = 0;
     int tipsTotal_ = 0;
     int state_ = 0;
+    bool firstLevel_ = false;
     grove::Node* picture_ = nullptr;
     grove::Node* finger_ = nullptr;
 };

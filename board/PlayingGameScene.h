@@ -87,6 +87,9 @@ class PlayingGameScene : public grove::Layer {
     bool init();
     void onEnter() override;
     void onExit() override;
+    // The back key (Escape on a desktop) pauses, as a tap on the pause button
+    // would, and only while that button would take the tap.
+    void onBackKey() override;
 
     // --- touch hooks --------------------------------------------------------
     void onTouchesBegan(const std::vector<grove::Touch>& touches) override;

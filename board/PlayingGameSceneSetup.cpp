@@ -1,5 +1,6 @@
 // Reading the level and laying the board.
 
+#include "board/BoardCursor.h"
 #include "board/LevelFile.h"
 #include "board/PlayingGameScene.h"
 #include "common/BoardEffects.h"
@@ -151,9 +152,13 @@ bool PlayingGameScene::init() {
     if (record->isMusicOn() && !music->isPlayBackMusic())
         music->playBackMusic("Music/GameBGM.mp3", true);
 
+    // Keyboard and pad play: a cursor over the cells.
+    addChild(BoardCursor::create(*this), BoardCursor::kZOrder);
+
     // Touch waits for the intro to end.
     targetBiasDivisor_ = 4;
     setTouchEnabled(false);
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -166,7 +171,7 @@ bool PlayingGameScene::readLevel() {
     }
     LevelDefinition& def = read.level;
     levelBoards_ = def.levelBoards;
-    tutorial_.load(def);
+    tutorial_.load(def, currentLevel_);
     model_.setMovesLeft(def.moves);
     levelData_.moves = def.moves;
     levelData_.bombOdds = def.bombOdds;

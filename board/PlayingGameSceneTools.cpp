@@ -337,6 +337,16 @@ void PlayingGameScene::boosterFlightArrived(int booster) {
     if (statusPanel_) statusPanel_->updateToolUsedNum(booster, 0);
 }
 
+void PlayingGameScene::onBackKey() {
+    // Dialogs over the board take the key before the board hears it. A finger
+    // still drawing a chain keeps the board: pausing under it would strand the
+    // chain.
+    if (!toolMenu_ || !toolMenu_->isEnabled() || !pauseItem_ || !pauseItem_->isEnabled() ||
+        !pauseItem_->isVisible() || fingerDown())
+        return;
+    pausePlay(pauseItem_);
+}
+
 void PlayingGameScene::pausePlay(Node*) {
     MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
     setBoosterBarEnabled(false);

@@ -1,6 +1,7 @@
 #include "common/BoardEffects.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/actions/ReducedMotion.h"
 #include "engine/render/ParticleSystem.h"
 #include "services/ArmatureSets.h"
 
@@ -20,6 +21,10 @@ RefPtr<Armature> BoardEffects::createArmature(const std::string& name) {
 RefPtr<Node> BoardEffects::createParticle(const std::string& file, bool autoRemove) {
     auto particles = ParticleSystem::create(file);
     particles->setAutoRemoveOnFinish(autoRemove);
+    if (ReducedMotion::isOn()) {
+        const int most = particles->getMaxParticles();
+        particles->setMaxParticles(most > 0 ? std::max(1, most / kCalmParticleDivisor) : 0);
+    }
     return particles;
 }
 

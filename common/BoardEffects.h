@@ -13,6 +13,10 @@
 
 class BoardEffects {
   public:
+    // In calm mode (grove::ReducedMotion) a particle effect keeps this share
+    // of its particles (at least one): the burst still shows, gently.
+    static constexpr int kCalmParticleDivisor = 4;
+
     // A skeletal animation of that name, playing nothing yet. Never null.
     static grove::RefPtr<grove::Armature> createArmature(const std::string& name);
     // A particle effect from that description file. autoRemove: the effect

@@ -49,7 +49,7 @@ CoinFlight::Params CoinFlight::paramsFor(Purse purse, int pieceValue, int total)
         p.jumpSteps = 4;
         break;
     case Purse::Wheel:
-        p.purse = {90, 780};
+        p.purse = {278, 780}; // the wheel's purse, over the map's
         p.pieceScale = scaleFor(0.2f, 0.4f, 0.6f);
         break;
     }

@@ -13,8 +13,9 @@ class MapToolPanel : public ToolNumShowLayer {
 
     static grove::RefPtr<MapToolPanel> create();
     // A new panel on parent at z, sliding up past its rest to (0, 0) in
-    // 0.4 s. Owned by parent.
+    // 0.4 s (in calm mode straight up, without passing it). Owned by parent.
     static MapToolPanel* slideInto(grove::Node* parent, int z);
-    // Waits afterSec, then slides down out of sight and removes itself.
+    // Waits afterSec, then slides down out of sight (in calm mode without the
+    // small rise first) and removes itself, 0.5 s later either way.
     void slideOut(float afterSec);
 };

@@ -4,6 +4,8 @@
 // 2 the rainbow bomb, 3 the reorder; index 0 is no booster and names
 // nothing). A screen's own pictures stay with the screen.
 
+#include "common/LocalisedPicture.h"
+
 #include <string>
 
 namespace pictures {
@@ -26,6 +28,13 @@ inline constexpr const char* kBoosterReward[4] = {"", "Reward_Booster_Hammer.png
 // The "x count" badge on a booster reward, for counts 1 to 3.
 inline std::string boosterRewardBadge(int count) {
     return "Reward_Booster_" + std::to_string(count) + ".png";
+}
+
+// The score goal's caption (a target mark and the word), and the caption of
+// pre-level gift g (0 three moves, 1 a row blaster, 2 a column blaster).
+inline constexpr const char* kScoreGoalCaption = "Target_ScoreGoal.png";
+inline std::string giftCaption(int g) {
+    return "BeginLevel_GiftTxt" + std::to_string(g) + ".png";
 }
 
 } // namespace pictures

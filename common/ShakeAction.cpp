@@ -1,14 +1,23 @@
 #include "common/ShakeAction.h"
 
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Node.h"
-#include "engine/platform/Random.h"
 
 namespace {
-// A draw in [0, 1): a 31-bit integer times 2^-31.
-float unitDraw() {
-    return static_cast<float>(grove::Random::next()) * (1.0f / 2147483648.0f);
-}
+// Every shake starts its jitter from the same state, so it never depends on
+// how many frames earlier shakes ran.
+constexpr uint32_t kJitterSeed = 0x9E3779B9u;
 } // namespace
+
+float ShakeAction::unitDraw() {
+    // xorshift32; its top 31 bits times 2^-31 give a draw in [0, 1).
+    uint32_t x = jitterState_;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    jitterState_ = x;
+    return static_cast<float>(x >> 1) * (1.0f / 2147483648.0f);
+}
 
 grove::RefPtr<ShakeAction> ShakeAction::create(float durationSec, float strength) {
     return createWithStrengths(durationSec, strength, strength);
@@ -33,10 +42,16 @@ void ShakeAction::startWithTarget(grove::Node* target) {
     ActionInterval::startWithTarget(target);
     startX_ = target->getPositionX();
     startY_ = target->getPositionY();
+    jitterState_ = kJitterSeed;
 }
 
 void ShakeAction::update(float t) {
     if (!target_) return;
+    // Calm mode keeps the target still.
+    if (grove::ReducedMotion::isOn()) {
+        target_->setPosition(startX_, startY_);
+        return;
+    }
     const float dx = (2 * unitDraw() * strengthX_ - strengthX_) * t;
     const float dy = (2 * unitDraw() * strengthY_ - strengthY_) * t;
     target_->setPosition(startX_ + dx, startY_ + dy);

@@ -4,11 +4,16 @@
 // [-strength * t, strength * t), so the shake grows from nothing to full
 // strength by the end; when the action stops (done or stopped early) the
 // target is put back exactly where it started. Strengths are in points,
-// durations in seconds. Random draws come from grove::Random, so a seeded
-// run shakes the same way every time.
+// durations in seconds. The jitter comes from the action's own generator,
+// started afresh by each shake, never from the game's random numbers: how
+// many frames a shake lasts (a window's frame rate varies) cannot change what
+// the game draws next. In calm mode (grove::ReducedMotion) the target stays
+// where it started.
 
 #include "engine/actions/Action.h"
 #include "engine/core/Geometry.h"
+
+#include <cstdint>
 
 class ShakeAction : public grove::ActionInterval {
   public:
@@ -28,9 +33,12 @@ class ShakeAction : public grove::ActionInterval {
 
   private:
     ShakeAction() : ActionInterval(0) {}
+    // A draw in [0, 1) from the shake's own generator.
+    float unitDraw();
 
     float startX_ = 0;
     float startY_ = 0;
     float strengthX_ = 0;
     float strengthY_ = 0;
+    uint32_t jitterState_ = 0;
 };

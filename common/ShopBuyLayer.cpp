@@ -1,6 +1,7 @@
 #include "common/ShopBuyLayer.h"
 
 #include "common/CoinFlight.h"
+#include "common/EarnedPacks.h"
 #include "common/FontNames.h"
 #include "common/PictureNames.h"
 #include "common/PurchasePoll.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Widget.h"
 #include "record/GlobalData.h"
+#include "services/DesktopServices.h"
+#include "services/LocalisedPicture.h"
 #include "services/MusicPlayManager.h"
 #include "services/OrchardGlow_NewSdk.h"
 
@@ -29,6 +32,10 @@ constexpr float kErrorSec = 1.3f;
 constexpr int kDoublingZ = 1;
 constexpr Vec2 kBoardAbove{240, 1200};
 constexpr float kLeaveSec = 0.3f;
+// The foot of a pack's card (156 x 180), where the desktop edition shows
+// what unlocks the pack; a tag to find it again.
+constexpr Vec2 kCardFoot{78, 31};
+constexpr int kFootTag = 50;
 
 struct Pack {
     const char* normal;
@@ -72,6 +79,7 @@ int ShopBuyLayer::packPieceValue(int item) {
 ShopBuyLayer::ShopBuyLayer() : DialogLayer("ShopBuyLayer") {
     GlobalData* gd = GlobalData::instance();
     windowType_ = gd->getWindowType();
+    earned_ = !orchard::DesktopServices::instance().showsAds();
     addBackdrop();
 
     const Size visible = Director::getInstance()->getVisibleSize();
@@ -103,8 +111,10 @@ ShopBuyLayer::ShopBuyLayer() : DialogLayer("ShopBuyLayer") {
         button->setPosition(pack.at);
         button->setTag(item);
         menu->addItem(button.get());
+        packButtons_[item - 1] = button.get();
     }
     board_->addChild(menu.get(), 1);
+    if (earned_) showPackStates();
 
     auto purse = Widget::makePicture(pictures::kPurse, TextureResType::Local);
     purse->setPosition(100, 600);
@@ -135,6 +145,10 @@ void ShopBuyLayer::menuBuyCallback(Node* sender) {
     audio()->playSoundEffect(sounds::kButton);
     pendingItem_ = sender ? sender->getTag() : kNoItem;
     if (!isPack(pendingItem_)) return;
+    if (earned_) {
+        takeEarnedPack(pendingItem_);
+        return;
+    }
     // A purchase still pending is replaced: the store answers the latest one.
     poll_ = PurchasePoll::start(this, pendingItem_, kPayPollSec,
                                 [this](int result) { getPayResult(result); });
@@ -150,9 +164,63 @@ void ShopBuyLayer::getPayResult(int result) {
     pendingItem_ = kNoItem;
 }
 
+// --- earned packs (desktop edition) -------------------------------------------
+
+void ShopBuyLayer::takeEarnedPack(int item) {
+    pendingItem_ = kNoItem;
+    {
+        // The pack taken and its coins are saved together, or neither.
+        GlobalData::SaveStep step;
+        if (!EarnedPacks::take(item)) {
+            showTip(LocalisedPicture::name(item == EarnedPacks::kDailyItem ? "Earn_ComeBack.png"
+                                                                           : "Earn_MoreStars.png"));
+            return;
+        }
+        GlobalData::instance()->setTotalCoin(packCoins(item));
+    }
+    flyCoins(packPieceValue(item), packCoins(item), /*prepaid=*/true);
+    showPackStates();
+}
+
+void ShopBuyLayer::showPackStates() {
+    for (int item = 1; item <= 3; ++item) {
+        MenuItemImage* button = packButtons_[item - 1];
+        if (!button) continue;
+        button->removeChildByTag(kFootTag);
+        const EarnedPacks::Status status = EarnedPacks::status(item);
+        std::string picture;
+        if (item == EarnedPacks::kDailyItem)
+            picture = status.ready ? "Earn_FreeToday.png" : "Earn_Tomorrow.png";
+        else if (status.ready)
+            picture = "Earn_TakeIt.png";
+        auto foot = Node::create();
+        foot->setPosition(kCardFoot);
+        button->addChild(foot.get(), 1, kFootTag);
+        if (!picture.empty()) {
+            foot->addChild(Sprite::create(LocalisedPicture::name(picture)).get());
+            continue;
+        }
+        // A star pack on its way (none is left to earn past the last star):
+        // the stars collected of those it needs.
+        if (status.starsNeeded == 0) continue;
+        foot->addChild(Sprite::create("Earn_StarGoal.png").get());
+        auto progress = Label::createWithBMFont(
+            fonts::kPurse, std::to_string(status.stars) + "/" + std::to_string(status.starsNeeded));
+        progress->setPosition(10, 0);
+        progress->setScale(0.85f);
+        foot->addChild(progress.get(), 1);
+    }
+}
+
+// --- tips -----------------------------------------------------------------------
+
 void ShopBuyLayer::showError() {
+    showTip("Result_error.png");
+}
+
+void ShopBuyLayer::showTip(const std::string& picture) {
     if (errorTip_) return;
-    auto tip = Widget::makePicture("Result_error.png", TextureResType::Local);
+    auto tip = Widget::makePicture(picture, TextureResType::Local);
     tip->setPosition(240, 300);
     tip->setScale(0);
     tip->runAction(ScaleTo::create(0.1f, 1.0f));

@@ -27,11 +27,18 @@
 // pending purchase to the opener's node, so coins bought after the shop has
 // gone still reach the purse. A failed one shows "Result_error.png" for
 // 1.3 s (a touch on the shop removes it sooner). Close and the back key are
-// ignored while coin pieces fly. Main thread only.
+// ignored while coin pieces fly.
+//
+// The desktop edition (DesktopServices::showsAds off) sells nothing: each
+// pack is earned (EarnedPacks: one a day, or one per so many stars), its
+// card's foot shows what unlocks it ("Free today!", the stars collected of
+// those needed, "Take it!", "Back tomorrow"), and taking one that is not
+// ready shows why instead of the store's error. Main thread only.
 
 #include "engine/ui/DialogLayer.h"
 
 #include <functional>
+#include <string>
 
 namespace grove {
 class Label;
@@ -66,6 +73,8 @@ class ShopBuyLayer : public grove::DialogLayer {
     bool isErrorShown() const { return errorTip_ != nullptr; }
     bool isVideoEnabled() const;
     bool isPurchasePending() const;
+    // True when the packs are earned rather than bought (the desktop edition).
+    bool arePacksEarned() const { return earned_; }
 
     bool onTouchBegan(grove::Touch& touch) override;
 
@@ -82,12 +91,17 @@ class ShopBuyLayer : public grove::DialogLayer {
     void closeButtonCallback(grove::Node* sender);
     void checkTheWatchButton(float dtSec);
     void showError();
+    void showTip(const std::string& picture);
     void removeResultTips();
+    // Desktop edition: take an earned pack, and what each card's foot shows.
+    void takeEarnedPack(int item);
+    void showPackStates();
     // prepaid: the coins are in the purse already; the pieces only show them.
     void flyCoins(int value, int total, bool prepaid = false);
     void openDoubling();
 
     int windowType_ = 0;
+    bool earned_ = false;
     int pendingItem_ = kNoItem;
     int coinNum_ = 0;
     std::function<void()> onCoinsChanged_;
@@ -97,4 +111,5 @@ class ShopBuyLayer : public grove::DialogLayer {
     grove::Label* coinLabel_ = nullptr;
     grove::MenuItemImage* videoButton_ = nullptr;
     grove::Sprite* errorTip_ = nullptr;
+    grove::MenuItemImage* packButtons_[3] = {};
 };

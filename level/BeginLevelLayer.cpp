@@ -19,6 +19,13 @@
 
 using namespace grove;
 
+namespace {
+
+// The gift's caption sits this far below the prize, above the play button.
+constexpr float kCaptionBelow = 78;
+
+} // namespace
+
 RefPtr<BeginLevelLayer> BeginLevelLayer::create() {
     auto layer = makeRef<BeginLevelLayer>();
     if (!layer->init()) return nullptr;
@@ -125,6 +132,13 @@ void BeginLevelLayer::showGiftAds(Node*) {
     addChild(reward, 1);
     reward->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(1.0f, 1.0f), ScaleTo::create(1.5f, 0.9f))));
+    // What the gift is, in words, between the prize and the play button.
+    const std::string captionName =
+        pictures::localised(pictures::giftCaption(g), GlobalData::instance()->getUserLanguage());
+    auto caption = Sprite::create(captionName);
+    caption->setName(captionName);
+    caption->setPosition(at.x, at.y - kCaptionBelow);
+    addChild(caption, 1);
     // The drawn booster is given at the start of the level.
     gift_ = g;
     GlobalData::instance()->setGiftType(g);

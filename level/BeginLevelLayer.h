@@ -3,7 +3,8 @@
 // random gift for opening the gift video: the gift button or the invisible
 // gift area over the gift animation picks it (0 three extra moves, 1 a
 // horizontal line fruit, 2 a vertical one) into the player record's gift
-// type, which the board applies when play starts. The close button, or the
+// type, which the board applies when play starts; the gift shows with a
+// caption in the player's language saying what it is. The close button, or the
 // play button that replaces the gift button once a gift is picked, slides
 // the dialog away; it then removes itself and calls the opener's close
 // callback (setOnClose) once with the gift picked (-1 none). The board opens

@@ -43,12 +43,6 @@ MusicPlayManager* audio() {
     return MusicPlayManager::instance();
 }
 
-// "L<language>_" + name for languages 1 to 9, else name.
-std::string localised(const std::string& name, int language) {
-    if (language < 1 || language > 9) return name;
-    return "L" + std::to_string(language) + "_" + name;
-}
-
 } // namespace
 
 RefPtr<CompleteGameLayer> CompleteGameLayer::create() {
@@ -97,7 +91,8 @@ bool CompleteGameLayer::init() {
     } else {
         scheduleOnce([this](float dt) { starShow(dt); }, 0.8f, "StarShow");
         const int tip = static_cast<int>(Random::next() % 7) + 1;
-        auto hint = Sprite::create(localised(formatName("OG_Fail_Tip%d.png", tip), userLanguage_));
+        auto hint = Sprite::create(
+            pictures::localised(formatName("OG_Fail_Tip%d.png", tip), userLanguage_));
         hint->setPosition(visible.width / 2, 420);
         addChild(hint, 1);
     }
@@ -151,8 +146,8 @@ bool CompleteGameLayer::init() {
         buttonAt = {370, 180};
     } else {
         const bool signIn = record->getSignInFlag() != 0;
-        auto picture = Sprite::create(
-            localised(signIn ? "OG_Win_Google.png" : "OG_Win_Google2.png", userLanguage_));
+        auto picture = Sprite::create(pictures::localised(
+            signIn ? "OG_Win_Google.png" : "OG_Win_Google2.png", userLanguage_));
         picture->setPosition(bottomCentre);
         bottom->addChild(picture);
         const char* look = signIn ? "OG_Main_GoogleBtn_1.png" : "OG_Main_CrownBtn_1.png";

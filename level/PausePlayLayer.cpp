@@ -1,12 +1,12 @@
 #include "level/PausePlayLayer.h"
 
-#include "common/FontNames.h"
 #include "common/LevelRefusedNotice.h"
+#include "common/LocalisedPicture.h"
 #include "common/PictureNames.h"
 #include "common/SoundNames.h"
+#include "common/SwitchPicture.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
@@ -20,10 +20,18 @@ using namespace grove;
 namespace {
 
 constexpr const char* kGameMusic = "Music/GameBGM.mp3";
-constexpr Vec2 kMusicButton{80, 390};
-constexpr Vec2 kSoundButton{190, 390};
-// Under the row of buttons, inside the board's card.
-constexpr Vec2 kHintButton{240, 315};
+// Inside the board's paper card (the board is centred at (240, 400)): a row of
+// four round buttons with their words under them, and a row of two switches.
+constexpr float kButtonRowY = 445;
+constexpr float kWordsRowY = 386;
+constexpr float kSwitchRowY = 300;
+constexpr Vec2 kMusicButton{105, kButtonRowY};
+constexpr Vec2 kSoundButton{195, kButtonRowY};
+constexpr Vec2 kMapButton{285, kButtonRowY};
+constexpr Vec2 kReplayButton{375, kButtonRowY};
+constexpr Vec2 kCloseButton{448, 566};
+constexpr Vec2 kHintButton{150, kSwitchRowY};
+constexpr Vec2 kCalmButton{330, kSwitchRowY};
 // Beside the dialog on the screen below it, one z above it (the board opens
 // it at 5), so the notice sits on the screen and not on the slid-in dialog.
 constexpr int kNoticeZ = 6;
@@ -62,16 +70,17 @@ bool PausePlayLayer::init() {
     unlockedLevels_ = record->getUnlockedLevels();
     leaving_ = 0;
 
-    // The buttons: map, replay, close, the music and sound switches, and the idle-hint switch.
+    // The buttons: map, replay, close, the music and sound switches, and the
+    // idle-hint and calm-mode switches.
     auto map = MenuItemImage::create("PauseMenu.png", "PauseMenu2.png",
                                      [this](Node* sender) { returnToolCallback(sender); });
-    map->setPosition(300, 390);
+    map->setPosition(kMapButton);
     auto replay = MenuItemImage::create("PauseReplay1.png", "PauseReplay2.png",
                                         [this](Node* sender) { replayToolCallback(sender); });
-    replay->setPosition(410, 390);
+    replay->setPosition(kReplayButton);
     auto closeItem = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                            [this](Node* sender) { nextSceneCallback(sender); });
-    closeItem->setPosition(450, 460);
+    closeItem->setPosition(kCloseButton);
     auto music = MenuItemImage::create("PauseMusic.png", "PauseMusic.png",
                                        [this](Node* sender) { musicSwitchCallback(sender); });
     music->setPosition(kMusicButton);
@@ -81,11 +90,26 @@ bool PausePlayLayer::init() {
     auto hint = MenuItemImage::create("", "", [this](Node* sender) { hintCallback(sender); });
     hint->setPosition(kHintButton);
     hintItem_ = hint;
-    labelHintButton();
-    auto menu = Menu::create(
-        {map.get(), replay.get(), closeItem.get(), music.get(), sound.get(), hint.get()});
+    auto calm = MenuItemImage::create("", "", [this](Node* sender) { calmCallback(sender); });
+    calm->setPosition(kCalmButton);
+    calmItem_ = calm;
+    showSwitches();
+    auto menu = Menu::create({map.get(), replay.get(), closeItem.get(), music.get(), sound.get(),
+                              hint.get(), calm.get()});
     menu->setPosition(0, 0);
     addChild(menu, 1);
+
+    // The words under the round buttons.
+    const int language = record->getUserLanguage();
+    const std::pair<const char*, Vec2> words[] = {{"Pause_Label_Music.png", kMusicButton},
+                                                  {"Pause_Label_Sounds.png", kSoundButton},
+                                                  {"Pause_Label_Map.png", kMapButton},
+                                                  {"Pause_Label_Replay.png", kReplayButton}};
+    for (const auto& [picture, above] : words) {
+        auto label = Sprite::create(pictures::localised(picture, language));
+        label->setPosition(above.x, kWordsRowY);
+        addChild(label, 1);
+    }
 
     // A switch that is off shows its crossed-out picture.
     if (!record->isMusicOn())
@@ -181,13 +205,20 @@ void PausePlayLayer::soundSwitchCallback(Node*) {
     }
 }
 
-void PausePlayLayer::labelHintButton() {
-    if (!hintItem_) return;
-    const std::string text = GlobalData::instance()->getIdleHintFlag() ? "Hints: on" : "Hints: off";
-    auto label = Label::createWithBMFont(fonts::kPurse, text, TextHAlignment::Center);
-    // The harness names a text button by its text.
-    label->setName(text);
-    hintItem_->setNormalImage(label.get());
+void PausePlayLayer::showSwitches() {
+    GlobalData* record = GlobalData::instance();
+    const int language = record->getUserLanguage();
+    // The harness names each switch by its node's name ("Hints: on").
+    if (hintItem_)
+        hintItem_->setNormalImage(
+            SwitchPicture::create(pictures::localised("Pause_Label_Hints.png", language),
+                                  record->getIdleHintFlag(), "Hints")
+                .get());
+    if (calmItem_)
+        calmItem_->setNormalImage(
+            SwitchPicture::create(pictures::localised("Pause_Label_Calm.png", language),
+                                  record->isCalmMode(), "Calm mode")
+                .get());
 }
 
 void PausePlayLayer::hintCallback(Node*) {
@@ -195,5 +226,13 @@ void PausePlayLayer::hintCallback(Node*) {
     click();
     GlobalData* record = GlobalData::instance();
     record->setIdleHintFlag(!record->getIdleHintFlag());
-    labelHintButton();
+    showSwitches();
+}
+
+void PausePlayLayer::calmCallback(Node*) {
+    if (isClosing() || leaving_) return;
+    click();
+    GlobalData* record = GlobalData::instance();
+    record->setCalmMode(!record->isCalmMode());
+    showSwitches();
 }

@@ -5,9 +5,11 @@
 // opener's close callback, which resumes the board), replay (a new board for
 // the same level), map (the level map; only the first tap changes the scene),
 // and the music and sound switches, which take effect at once and are kept in
-// the player record (GlobalData), and the idle-hint switch, a text button
-// ("Hints: on" / "Hints: off", named so in the harness's buttons) whose
-// setting is saved at once. While open it asks the services for an
+// the player record (GlobalData), and the idle-hint and calm-mode switches
+// (SwitchPicture: "Hints: on" / "Hints: off" and "Calm mode: on" / "Calm mode:
+// off" in the harness's buttons), whose settings are saved at once. Every
+// button has its words under or above it, in the player's language; all of
+// it lies inside the board's paper card. While open it asks the services for an
 // interstitial and, with 3 or more unlocked levels and a native ad loaded,
 // shows the native panel in place of the banner; every way out hides the
 // panel and shows the banner again (always when the dialog leaves the stage).
@@ -44,9 +46,11 @@ class PausePlayLayer : public grove::DialogLayer {
     void musicSwitchCallback(grove::Node* sender);
     // Sound-effect switch (sound button).
     void soundSwitchCallback(grove::Node* sender);
-    // Idle-hint switch (text button): flips and saves the setting, and
-    // relabels the button.
+    // Idle-hint switch: flips and saves the setting, and shows it.
     void hintCallback(grove::Node* sender);
+    // Calm-mode switch: the same for calm mode (GlobalData::setCalmMode); the
+    // effects started from then on follow it.
+    void calmCallback(grove::Node* sender);
     // The delayed ad request (timer, kAdsDelaySec after set-up).
     void showInterstitialAds(float dtSec);
 
@@ -62,10 +66,11 @@ class PausePlayLayer : public grove::DialogLayer {
     // The clean-up on a way out: only when more than 2 levels are unlocked.
     void cleanUpAdsOnLeaving();
 
-    // Shows the idle-hint setting on its button.
-    void labelHintButton();
+    // Shows the idle-hint and calm settings on their switches.
+    void showSwitches();
 
     grove::MenuItemImage* hintItem_ = nullptr;
+    grove::MenuItemImage* calmItem_ = nullptr;
     int unlockedLevels_ = 0;
     int leaving_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "level/ShowLevelTime.h"
 
+#include "common/PictureNames.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -15,6 +16,10 @@ namespace {
 // Tag of the endless pulse on the moves label, so that only the zero case
 // stops what runs.
 enum class PanelAction : int { ForeverPulse = 41 };
+
+// The score goal's caption, half size, just above its number.
+constexpr float kScoreCaptionScale = 0.5f;
+constexpr float kScoreCaptionAbove = 20;
 
 } // namespace
 
@@ -41,8 +46,9 @@ bool ShowLevelTime::init() {
     widgets_->addChild(level);
     levelLabel_ = level;
 
+    // Raised from y 685 so the digits stay inside their slot, clear of the score bar below.
     auto scoreLabel = Label::createWithBMFont("Game_Font_Score.fnt", "0");
-    scoreLabel->setPosition(285, 685);
+    scoreLabel->setPosition(285, 694);
     widgets_->addChild(scoreLabel);
     scoreLabel_ = scoreLabel;
 
@@ -100,6 +106,17 @@ void ShowLevelTime::initTargetLabel(int index, Vec2 where, int count) {
         label->setScale(0);
         widgets_->addChild(label);
         targetLabels_[index] = label;
+        if (scoreGoal) {
+            // The score goal is named, with a target mark, so it does not read as a count.
+            const std::string captionName = pictures::localised(
+                pictures::kScoreGoalCaption, GlobalData::instance()->getUserLanguage());
+            auto caption = Sprite::create(captionName);
+            caption->setName(captionName);
+            caption->setPosition(at.x, at.y + kScoreCaptionAbove);
+            caption->setScale(0);
+            widgets_->addChild(caption);
+            scoreCaption_ = caption;
+        }
     }
     ++targetLabelCount_;
 }
@@ -111,6 +128,11 @@ void ShowLevelTime::targetNumShowOut() {
         label->setScale(i == 0 && levelData_.targetType == 1 ? 0.7f : 1.0f);
         label->runAction(
             Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f)));
+    }
+    if (scoreCaption_) {
+        scoreCaption_->setScale(kScoreCaptionScale);
+        scoreCaption_->runAction(Sequence::create(ScaleTo::create(0.2f, kScoreCaptionScale * 1.1f),
+                                                  ScaleTo::create(0.2f, kScoreCaptionScale)));
     }
 }
 

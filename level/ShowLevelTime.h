@@ -28,7 +28,8 @@ class ShowLevelTime : public grove::Layer {
     bool init();
 
     // Creates target label index (0..2) at where (moved 10 right, 14 down)
-    // showing count, at scale 0 until targetNumShowOut. Any index counts.
+    // showing count, at scale 0 until targetNumShowOut. Any index counts. A
+    // score level's goal (label 0) gets its caption above it, popping in with it.
     void initTargetLabel(int index, grove::Vec2 where, int count);
     // Pops the created target labels into view.
     void targetNumShowOut();
@@ -57,6 +58,8 @@ class ShowLevelTime : public grove::Layer {
     grove::Label* getToolLabel(int booster) const;
     grove::Node* getWidgetContainer() const { return widgets_; }
     grove::Sprite* getEnergyIcon() const { return energyIcon_; }
+    // The score goal's caption (score levels only, else null).
+    grove::Sprite* getScoreCaption() const { return scoreCaption_; }
 
   private:
     void pulseOnce(grove::Node* node);
@@ -67,6 +70,7 @@ class ShowLevelTime : public grove::Layer {
     LevelData levelData_;
     grove::Label* levelLabel_ = nullptr;
     grove::Label* scoreLabel_ = nullptr;
+    grove::Sprite* scoreCaption_ = nullptr;
     int scoreTotal_ = 0;
     grove::Label* movesLabel_ = nullptr;
     int movesLeft_ = 0;

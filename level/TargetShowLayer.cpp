@@ -1,5 +1,6 @@
 #include "level/TargetShowLayer.h"
 
+#include "common/PictureNames.h"
 #include "common/SoundNames.h"
 #include "common/TargetIcon.h"
 #include "engine/actions/Actions.h"
@@ -14,6 +15,13 @@
 #include <string>
 
 using namespace grove;
+
+namespace {
+
+// The score goal's caption sits above its number.
+constexpr float kScoreCaptionAbove = 52;
+
+} // namespace
 
 RefPtr<TargetShowLayer> TargetShowLayer::create() {
     auto layer = makeRef<TargetShowLayer>();
@@ -58,6 +66,13 @@ bool TargetShowLayer::init() {
             Label::createWithBMFont("Game_Font_Moves.fnt", std::to_string(data.targetCounts[0]));
         goal->setPosition(x0 + 40, kRowY);
         widgets_->addChild(goal);
+        // Named, with a target mark, so the number reads as the score to reach.
+        const std::string captionName = pictures::localised(
+            pictures::kScoreGoalCaption, GlobalData::instance()->getUserLanguage());
+        auto caption = Sprite::create(captionName);
+        caption->setName(captionName);
+        caption->setPosition(x0 + 40, kRowY + kScoreCaptionAbove);
+        widgets_->addChild(caption);
         labels_[0] = goal;
         targetCount_ = std::max(targetCount_, 1);
     } else {

@@ -1,12 +1,12 @@
 #pragma once
 // TargetShowLayer: the target intro over the board before play. It shows the
 // level's targets in a panel (an icon and a count each, or the score to reach
-// on a score level), then, 1.7 s after it was built, flies each icon and
-// count to its counter in the status panel. The first arrival calls the
-// first-arrival callback (the board pops its target icons and counters) and
-// slides the intro away; it then closes, calling the close callback
-// (setOnClose) once: the board starts play. Later arrivals only remove their
-// node.
+// under its caption on a score level), then, 1.7 s after it was built, flies
+// each icon and count to its counter in the status panel. The first arrival
+// calls the first-arrival callback (the board pops its target icons and
+// counters) and slides the intro away; it then closes, calling the close
+// callback (setOnClose) once: the board starts play. Later arrivals only
+// remove their node.
 //
 // Reads the level summary from the player record (getCurrentLevelData), so
 // the board must have handed it over before creating the intro.

@@ -1,6 +1,10 @@
 #include "meta/EntryGameLayer.h"
 
+#include "common/LocalisedPicture.h"
+#include "meta/QuitConfirmLayer.h"
+
 #include "common/SoundNames.h"
+#include "common/SwitchPicture.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
@@ -8,6 +12,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "record/GlobalData.h"
+#include "services/DesktopServices.h"
 #include "services/MusicPlayManager.h"
 #include "services/OrchardGlow_NewSdk.h"
 #include "services/SceneFlow.h"
@@ -51,29 +56,40 @@ bool EntryGameLayer::init() {
                      &EntryGameLayer::menuItemCallback, visible.width * 0.5f, kPlayY);
     play->setScale(0);
     playButton_ = play.get();
+    const bool phone = orchard::DesktopServices::instance().showsAds();
+    musicX_ = phone ? kMusicX : kDesktopMusicX;
+    soundX_ = phone ? kSoundX : kDesktopSoundX;
     auto music = item("OG_Main_MusicBtn_1.png", "OG_Main_MusicBtn_1.png",
-                      &EntryGameLayer::musicButtonCallback, kMusicX, kSwitchRowY);
+                      &EntryGameLayer::musicButtonCallback, musicX_, kSwitchRowY);
     auto sound = item("OG_Main_SoundBtn_1.png", "OG_Main_SoundBtn_1.png",
-                      &EntryGameLayer::soundButtonCallback, kSoundX, kSwitchRowY);
-    auto crown = item("OG_Main_CrownBtn_1.png", "OG_Main_CrownBtn_1.png",
-                      &EntryGameLayer::achievementsCallback, kCrownX, kSwitchRowY);
-    auto like = item("Main_Like_1.png", "Main_Like_2.png", &EntryGameLayer::likeCallback, kLikeX,
-                     kSwitchRowY);
+                      &EntryGameLayer::soundButtonCallback, soundX_, kSwitchRowY);
+    auto crown =
+        item("OG_Main_CrownBtn_1.png", "OG_Main_CrownBtn_1.png",
+             &EntryGameLayer::achievementsCallback, phone ? kCrownX : kDesktopCrownX, kSwitchRowY);
     auto share = item("fx.png", "fx01.png", &EntryGameLayer::shareCallback, kShareX, kShareY);
-    auto icon =
-        item("ad_icon.png", "ad_icon.png", &EntryGameLayer::clickIconScreen, kIconX, kIconY);
-    icon->setScale(0.4f);
-    icon->runAction(
-        RepeatForever::create(
-            Sequence::create(ScaleTo::create(1.2f, 0.4f), ScaleTo::create(1.2f, 0.45f)).get())
-            .get());
+
+    auto calm = item("", "", &EntryGameLayer::calmButtonCallback, kCalmX, kCalmY);
+    calmButton_ = calm.get();
+    showCalmSwitch();
 
     auto menu = Menu::create();
     menu->setPosition(0, 0);
     menu->addItem(play.get(), 0, tag(Tag::Play));
-    for (MenuItemImage* b :
-         {music.get(), sound.get(), crown.get(), like.get(), share.get(), icon.get()})
+    for (MenuItemImage* b : {music.get(), sound.get(), crown.get(), share.get(), calm.get()})
         menu->addItem(b);
+    if (phone) {
+        auto like = item("Main_Like_1.png", "Main_Like_2.png", &EntryGameLayer::likeCallback,
+                         kLikeX, kSwitchRowY);
+        auto icon =
+            item("ad_icon.png", "ad_icon.png", &EntryGameLayer::clickIconScreen, kIconX, kIconY);
+        icon->setScale(0.4f);
+        icon->runAction(
+            RepeatForever::create(
+                Sequence::create(ScaleTo::create(1.2f, 0.4f), ScaleTo::create(1.2f, 0.45f)).get())
+                .get());
+        menu->addItem(like.get());
+        menu->addItem(icon.get());
+    }
     addChild(menu.get(), 1, tag(Tag::Menu));
 
     auto background = Sprite::create("OG_Main_Bg.png");
@@ -88,8 +104,8 @@ bool EntryGameLayer::init() {
 
     GlobalData* gd = record();
     if (gd->isMusicOn() && !audio()->isPlayBackMusic()) audio()->playBackMusic(kMenuMusic, true);
-    if (!gd->isMusicOn()) addClosedOverlay(kMusicClosed, kMusicX, tag(Tag::MusicClosed));
-    if (!gd->isSoundOn()) addClosedOverlay(kSoundClosed, kSoundX, tag(Tag::SoundClosed));
+    if (!gd->isMusicOn()) addClosedOverlay(kMusicClosed, musicX_, tag(Tag::MusicClosed));
+    if (!gd->isSoundOn()) addClosedOverlay(kSoundClosed, soundX_, tag(Tag::SoundClosed));
     return true;
 }
 
@@ -141,7 +157,7 @@ void EntryGameLayer::menuItemCallback(Node*) {
 void EntryGameLayer::musicButtonCallback(Node*) {
     audio()->playSoundEffect(sounds::kButton);
     if (record()->isMusicOn()) {
-        addClosedOverlay(kMusicClosed, kMusicX, tag(Tag::MusicClosed));
+        addClosedOverlay(kMusicClosed, musicX_, tag(Tag::MusicClosed));
         record()->setMusicOn(false);
         audio()->stopCurrentBgMusic(true);
     } else {
@@ -154,12 +170,26 @@ void EntryGameLayer::musicButtonCallback(Node*) {
 void EntryGameLayer::soundButtonCallback(Node*) {
     audio()->playSoundEffect(sounds::kButton);
     if (record()->isSoundOn()) {
-        addClosedOverlay(kSoundClosed, kSoundX, tag(Tag::SoundClosed));
+        addClosedOverlay(kSoundClosed, soundX_, tag(Tag::SoundClosed));
         record()->setSoundOn(false);
     } else {
         removeChildByTag(tag(Tag::SoundClosed));
         record()->setSoundOn(true);
     }
+}
+
+void EntryGameLayer::calmButtonCallback(Node*) {
+    audio()->playSoundEffect(sounds::kButton);
+    record()->setCalmMode(!record()->isCalmMode());
+    showCalmSwitch();
+}
+
+void EntryGameLayer::showCalmSwitch() {
+    if (!calmButton_) return;
+    const std::string words =
+        pictures::localised("Pause_Label_Calm.png", record()->getUserLanguage());
+    calmButton_->setNormalImage(
+        SwitchPicture::create(words, record()->isCalmMode(), "Calm mode").get());
 }
 
 void EntryGameLayer::achievementsCallback(Node*) {
@@ -183,5 +213,12 @@ void EntryGameLayer::clickIconScreen(Node*) {
 }
 
 void EntryGameLayer::onBackKey() {
-    OrchardGlow_NewSdk::GoogleExitGame();
+    // A desktop player presses Escape lightly: the game asks before it ends.
+    // On the way to the map the key is too late to mean anything.
+    if (playPressed_) return;
+    auto confirm = QuitConfirmLayer::create();
+    confirm->setOnClose([](int result) {
+        if (result == QuitConfirmLayer::kQuit) OrchardGlow_NewSdk::GoogleExitGame();
+    });
+    confirm->openIn(this, kQuitConfirmZ);
 }

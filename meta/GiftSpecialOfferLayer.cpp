@@ -1,5 +1,6 @@
 #include "meta/GiftSpecialOfferLayer.h"
 
+#include "common/EarnedPacks.h"
 #include "common/FontNames.h"
 #include "common/PictureNames.h"
 #include "common/PurchasePoll.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Widget.h"
 #include "record/GlobalData.h"
+#include "services/DesktopServices.h"
+#include "services/LocalisedPicture.h"
 #include "services/MusicPlayManager.h"
 
 #include <string>
@@ -31,6 +34,8 @@ constexpr int kMapOpener = 0;
 // the board's title, level with the close button.
 constexpr float kPurseX = 130, kPurseY = 730;
 constexpr float kPurseBelowTop = 90;
+// The board's foot, where the buy area is: y 90 on the board.
+constexpr float kFootY = 90;
 } // namespace
 
 RefPtr<GiftSpecialOfferLayer> GiftSpecialOfferLayer::create() {
@@ -40,6 +45,7 @@ RefPtr<GiftSpecialOfferLayer> GiftSpecialOfferLayer::create() {
 GiftSpecialOfferLayer::GiftSpecialOfferLayer() : DialogLayer("GiftSpecialOfferLayer") {
     GlobalData* gd = GlobalData::instance();
     windowType_ = gd->getWindowType();
+    earned_ = !orchard::DesktopServices::instance().showsAds();
     addBackdrop();
 
     const Size visible = Director::getInstance()->getVisibleSize();
@@ -69,13 +75,30 @@ GiftSpecialOfferLayer::GiftSpecialOfferLayer() : DialogLayer("GiftSpecialOfferLa
 
     auto buy = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png",
                                      [this](Node* s) { toolBuyCallback(s); });
-    buy->setPosition(size.width / 2, 90);
+    buy->setPosition(size.width / 2, kFootY);
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* s) { nextSceneCallback(s); });
     close->setPosition(size.width - 40, size.height - 110);
     auto menu = Menu::create({buy.get(), close.get()});
     menu->setPosition(0, 0);
     board_->addChild(menu.get(), 3);
+    addFoot();
+}
+
+void GiftSpecialOfferLayer::addFoot() {
+    const float centreX = board_->getContentSize().width / 2;
+    const EarnedPacks::Status status = EarnedPacks::status(EarnedPacks::kOfferItem);
+    const bool locked = earned_ && !status.ready;
+    auto foot = Sprite::create(
+        LocalisedPicture::name(locked ? "Earn_OfferLocked.png" : "Earn_OfferTake.png"));
+    foot->setPosition(centreX, kFootY);
+    board_->addChild(foot.get(), 2);
+    if (!locked) return;
+    // The stars collected of those the offer needs, beside the foot.
+    auto progress = Label::createWithBMFont(fonts::kPurse, std::to_string(status.stars) + "/" +
+                                                               std::to_string(status.starsNeeded));
+    progress->setPosition(centreX, kFootY + 45);
+    board_->addChild(progress.get(), 2);
 }
 
 GiftSpecialOfferLayer::~GiftSpecialOfferLayer() = default;
@@ -103,6 +126,14 @@ void GiftSpecialOfferLayer::markSold(const std::function<void()>& pay) {
 void GiftSpecialOfferLayer::toolBuyCallback(Node*) {
     if (isClosing() || sold_) return;
     MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
+    if (earned_) {
+        // Earned: taken at once, as a completed purchase; else the reason.
+        if (EarnedPacks::status(EarnedPacks::kOfferItem).ready)
+            getPayResult(1);
+        else
+            showTip(LocalisedPicture::name("Earn_MoreStars.png"));
+        return;
+    }
     pendingItem_ = kStoreItem;
     poll_ = PurchasePoll::start(this, kStoreItem, kPayPollSec,
                                 [this](int result) { getPayResult(result); });
@@ -139,8 +170,12 @@ void GiftSpecialOfferLayer::buyOverRemoveItself() {
 }
 
 void GiftSpecialOfferLayer::showError() {
+    showTip("Result_error.png");
+}
+
+void GiftSpecialOfferLayer::showTip(const std::string& picture) {
     if (errorTip_) return;
-    auto tip = Widget::makePicture("Result_error.png", TextureResType::Local);
+    auto tip = Widget::makePicture(picture, TextureResType::Local);
     tip->setPosition(board_->getContentSize().width / 2, 300);
     tip->setScale(0);
     tip->runAction(ScaleTo::create(0.1f, 1.0f));

@@ -20,12 +20,18 @@
 // after, when the dialog leaves: the map shows the goods arriving)
 // and, if it wants, setOnClose (DialogLayer: after the dialog has left,
 // kBought or kClosed), and opens it with openIn(opener, 4, 800). The offer
-// only calls setOnPaid and setOnBought when opened with code 0, the map's. Main thread
-// only.
+// only calls setOnPaid and setOnBought when opened with code 0, the map's.
+//
+// The desktop edition (DesktopServices::showsAds off) sells nothing: the
+// offer is earned once the map's stars reach EarnedPacks::kOfferStars. Its
+// foot shows "Unlocks at 60 stars" with the stars collected, or "Take it!";
+// taking it pays as a completed purchase does, at once; tapping it before
+// then shows why. Main thread only.
 
 #include "engine/ui/DialogLayer.h"
 
 #include <functional>
+#include <string>
 
 namespace grove {
 class Sprite;
@@ -52,6 +58,8 @@ class GiftSpecialOfferLayer : public grove::DialogLayer {
     int getPendingItem() const { return pendingItem_; }
     bool isErrorShown() const { return errorTip_ != nullptr; }
     int getShownCoins() const { return coinNum_; }
+    // True when the offer is earned rather than bought (the desktop edition).
+    bool isEarned() const { return earned_; }
     // The purse picture's centre in design points (kept on screen).
     grove::Vec2 pursePosition() const;
 
@@ -65,7 +73,10 @@ class GiftSpecialOfferLayer : public grove::DialogLayer {
     void buyOverRemoveItself();
     void nextSceneCallback(grove::Node* sender);
     void showError();
+    void showTip(const std::string& picture);
     void removeResultTips();
+    // The foot of the board: what unlocks the offer, or that it can be taken.
+    void addFoot();
     bool isPurchasePending() const;
     // The opener's delivery, when the opener is the map.
     std::function<void()> delivery() const;
@@ -73,6 +84,7 @@ class GiftSpecialOfferLayer : public grove::DialogLayer {
     static void markSold(const std::function<void()>& pay);
 
     int windowType_ = 0;
+    bool earned_ = false;
     int pendingItem_ = kNoItem;
     int coinNum_ = 0;
     bool sold_ = false;

@@ -4,17 +4,21 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/input/KeyInput.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/PlistCache.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/DialogLayer.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Panel.h"
 #include "meta/LevelChooseLayerShared.h"
 #include "services/OrchardGlow_NewSdk.h"
+
+#include <cmath>
 
 using namespace grove;
 using namespace level_map;
@@ -119,6 +123,7 @@ bool LevelChooseLayer::init() {
     // unless it is off or already playing; the video button is checked every 4 s and the
     // daily reward a moment after the map appears.
     setBackKeyEnabled(true);
+    setMouseWheelEnabled(true);
     setTouchMode(TouchMode::Single);
     setTouchPriority(0);
     setSwallowsTouches(true);
@@ -232,6 +237,9 @@ void LevelChooseLayer::addTotals() {
 
 void LevelChooseLayer::onEnter() {
     Layer::onEnter();
+    if (Director* director = Director::getInstance())
+        pageKeyHandler_ = director->getKeyInput()->addHandler(
+            this, 0, [this](const ControlEvent& e) { return pageKey(e); });
     OrchardGlow_NewSdk::GoogleHideNative();
     OrchardGlow_NewSdk::GoogleShowBanner(0);
 }
@@ -248,4 +256,11 @@ bool LevelChooseLayer::onTouchBegan(Touch& touch) {
 
 void LevelChooseLayer::onBackKey() {
     exitToMainScreen(this);
+}
+
+void LevelChooseLayer::onMouseWheel(float notches) {
+    // Turned towards the player, the wheel goes on along the map, as a page
+    // scrolls down; a dialog over the map keeps it still.
+    if (DialogLayer::topDialog()) return;
+    turnPages(-static_cast<int>(std::lround(notches)));
 }

@@ -29,6 +29,7 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/input/ControlEvent.h"
 #include "engine/platform/Clock.h"
 
 #include <array>
@@ -87,7 +88,11 @@ class LevelChooseLayer : public grove::Layer {
     bool init();
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
     void onBackKey() override;
+    // The mouse wheel pages the map, one page a notch (turnPages), unless a
+    // dialog is open over it.
+    void onMouseWheel(float notches) override;
     // Claims touches that begin on the map area (so nothing below reacts)
     // and does nothing with them.
     bool onTouchBegan(grove::Touch& touch) override;
@@ -124,6 +129,9 @@ class LevelChooseLayer : public grove::Layer {
     void setToolNewNum(int type, int count);
     // Opens the special offer when it is still on sale.
     void setGoToTheSuperDeal();
+    // Scrolls pages on (negative: back) from the page on view, as far as the
+    // map goes; nothing while a finger drags the pages.
+    void turnPages(int pages);
 
     // --- state the harness and tests read ------------------------------------
     int getStartPage() const { return startPage_; }
@@ -171,6 +179,10 @@ class LevelChooseLayer : public grove::Layer {
     void addGroupDots(int group);
     void highlightDot(int group, int page);
     void showArrows(int group);
+
+    // Keys: Left and Right (the pad's d-pad and stick too), Page Up and Page
+    // Down turn one page, while no dialog is open over the map.
+    bool pageKey(const grove::ControlEvent& event);
 
     // Page view.
     void pageViewEvent(grove::PageView* sender, grove::PageViewEventType type);
@@ -230,6 +242,7 @@ class LevelChooseLayer : public grove::Layer {
     int bonusToolType_ = 0;     // the next booster of the bonus, 1..3
     bool bonusPrepaid_ = false; // the bonus came with a prepaid flight: shown, not paid
     int guideLevel_ = -1;       // the level under the guide on the built page
+    int pageKeyHandler_ = 0;    // KeyInput handler while on stage
 
     // Non-owning; children of this layer (or of its menu / page view).
     grove::PageView* pageView_ = nullptr;

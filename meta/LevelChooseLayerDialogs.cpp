@@ -19,6 +19,8 @@
 #include "services/OrchardGlow_NewSdk.h"
 #include "services/SceneFlow.h"
 
+#include <algorithm>
+
 using namespace grove;
 using namespace level_map;
 
@@ -50,6 +52,12 @@ void LevelChooseLayer::leftToPage(Node*) {
 
 void LevelChooseLayer::rightToPage(Node*) {
     pageView_->scrollToPage(currentGroup_ * kPagesPerGroup + kPagesPerGroup);
+}
+
+void LevelChooseLayer::turnPages(int pages) {
+    if (!pageView_ || pages == 0 || pageView_->isDragging()) return;
+    const int to = std::clamp(pageView_->getCurPageIndex() + pages, 0, kPageCount - 1);
+    if (to != pageView_->getCurPageIndex()) pageView_->scrollToPage(to);
 }
 
 void LevelChooseLayer::buyCoinButtonCall(Node*) {

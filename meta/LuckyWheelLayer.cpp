@@ -33,6 +33,11 @@ constexpr const char* kSpinSound = "Music/Wheel_Spin.mp3";
 constexpr const char* kCounterFont = "LuckyWheel_ProgressFont.fnt";
 // Seven full turns before the sector's own 18 + 36a.
 constexpr float kSpinBaseDegrees = 7 * 360 + 18;
+// A spin lasts about 5 s (4.7 to 5.3 s by the draw k), slowing down on a sine
+// ease-out: still turning visibly in its last second, so a player can follow
+// the pointer onto the prize. The spin sound is made as long.
+constexpr float kSpinSec = 4.7f;
+constexpr float kSpinStepSec = 0.2f;
 constexpr float kRestRotation = -18;
 constexpr float kRingBase = 42;
 constexpr int kChestPulseTag = 31;
@@ -107,7 +112,7 @@ void LuckyWheelLayer::build() {
     const Size bs = board_->getContentSize();
     const Vec2 centre{bs.width / 2, bs.height / 2 - 10};
 
-    // Circle, ring and pointer.
+    // Circle and ring (the pointer is a button, below).
     auto circle = picture("LuckyWheel_Circle.png");
     circle->setPosition(centre);
     circle->setRotation(kRestRotation);
@@ -120,16 +125,14 @@ void LuckyWheelLayer::build() {
     ring->setPosition(bs.width / 2 - 1, 247);
     board_->addChild(ring.get(), 0);
     ring_ = ring.get();
-    auto pointer = picture("LuckyWheel_pointer.png");
-    pointer->setPosition(centre);
-    board_->addChild(pointer.get(), 1);
 
-    // Purse and spin counter.
+    // Purse and spin counter. The purse sits where the map shows its own (x 325 on the screen,
+    // x 295 on the board), so the map's star counter beside it stays uncovered.
     auto purse = picture(pictures::kPurse);
-    purse->setPosition(100, 543);
+    purse->setPosition(295, 543);
     board_->addChild(purse.get(), 1);
     auto coins = Label::createWithBMFont(fonts::kPurse, std::to_string(coinNum_));
-    coins->setPosition(110, 545);
+    coins->setPosition(305, 545);
     board_->addChild(coins.get(), 2);
     coinLabel_ = coins.get();
     auto counter = Label::createWithBMFont(kCounterFont, std::to_string(spins_));
@@ -144,17 +147,22 @@ void LuckyWheelLayer::build() {
     auto close = MenuItemImage::create(pictures::kCloseButton, pictures::kCloseButtonPressed,
                                        [this](Node* s) { returnToolCallback(s); });
     close->setPosition(bs.width, bs.height - 40);
+    const auto spinNow = [this](Node* s) {
+        if (freeSpin_)
+            watchVideoCallback(s);
+        else
+            nextSceneCallback(s);
+    };
     auto spin =
         MenuItemImage::create(freeSpin_ ? "LuckyWheel_VideoBtn_0.png" : "LuckyWheel_BuyBtn_0.png",
                               freeSpin_ ? "LuckyWheel_VideoBtn_1.png" : "LuckyWheel_BuyBtn_1.png",
-                              "LuckyWheel_WaitBtn_0.png", [this](Node* s) {
-                                  if (freeSpin_)
-                                      watchVideoCallback(s);
-                                  else
-                                      nextSceneCallback(s);
-                              });
+                              "LuckyWheel_WaitBtn_0.png", spinNow);
     spin->setPosition(bs.width / 2, -80);
     spinButton_ = spin.get();
+    // The pointer's big "SPIN" hub is where a player reaches first: it spins
+    // as the button below does (free or paid).
+    auto hub = MenuItemImage::create("LuckyWheel_pointer.png", "LuckyWheel_pointer.png", spinNow);
+    hub->setPosition(centre);
     auto chest = MenuItemImage::create("LuckyWheel_Gift_After.png", "LuckyWheel_Gift_After.png",
                                        "LuckyWheel_Gift_Before.png",
                                        [this](Node* s) { giftToolCallback(s); });
@@ -162,7 +170,7 @@ void LuckyWheelLayer::build() {
     chest_ = chest.get();
     chest_->setEnabled(spins_ == kMaxSpins);
     if (spins_ == kMaxSpins) pulseChest(1.2f);
-    auto menu = Menu::create({close.get(), spin.get(), chest.get()});
+    auto menu = Menu::create({close.get(), spin.get(), chest.get(), hub.get()});
     menu->setPosition(0, 0);
     board_->addChild(menu.get(), 1);
     menu_ = menu.get();
@@ -250,7 +258,8 @@ void LuckyWheelLayer::luckyWheelStartRotate() {
     circle_->setRotation(from);
     const float to = kSpinBaseDegrees + 36.0f * static_cast<float>(sector_);
     circle_->runAction(Sequence::create(
-        EaseExponentialOut::create(RotateBy::create(13.0f + 2.0f * k, to - from).get()),
+        EaseSineOut::create(
+            RotateBy::create(kSpinSec + kSpinStepSec * static_cast<float>(k), to - from).get()),
         CallFunc::create([this](Node* c) { stopRotateItself(c); })));
 
     if (spins_ < kMaxSpins) {

@@ -2,13 +2,15 @@
 // LuckyWheelLayer: the ten-sector prize wheel over the level map. One spin a
 // day is free (the map's daily check grants it, getLuckyWheelFree); further
 // spins cost 50 coins, and with too few coins the coin shop opens instead.
-// Every spin draws a sector a (0..9, each 10 percent), turns the circle seven
-// times and on to the absolute rotation 2538 + 36a degrees, so sector a ends
-// under the pointer (rotation 18 + 36a modulo 360; the art follows that
-// rule), and then hands the sector's prize to the reward doubling
-// (WatchVideoDoubleLayer, opener code 8), which the wheel pays when it
-// closes: coins as a coin flight into the wheel's purse, a booster as a
-// booster flight into a count panel that slides in from below.
+// The spin button and the pointer's hub both spin. Every spin draws a sector
+// a (0..9, each 10 percent) and k (0..3) and turns the circle, slowing down
+// (sine ease-out) over 4.7 + 0.2k s, seven times and on to the absolute
+// rotation 2538 + 36a degrees, so sector a ends under the pointer (rotation
+// 18 + 36a modulo 360; the art follows that rule), and then hands the
+// sector's prize to the reward doubling (WatchVideoDoubleLayer, opener code
+// 8), which the wheel pays when it closes: coins as a coin flight into the
+// wheel's purse, a booster as a booster flight into a count panel that
+// slides in from below.
 //
 // Spin counter: each spin adds one up to 10 and stays there; at 10 the chest
 // opens and pays 50 coins, a lollipop and a reorder booster, and only it sets

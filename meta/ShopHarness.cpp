@@ -1,6 +1,7 @@
 #include "meta/ShopHarness.h"
 
 #include "common/CoinFlight.h"
+#include "common/EarnedPacks.h"
 #include "common/ShopBuyLayer.h"
 #include "common/ToolBuyLayer.h"
 #include "engine/core/Director.h"
@@ -40,6 +41,16 @@ nlohmann::json coinFlightsDump() {
     return out;
 }
 
+// What unlocks items first..last on the desktop edition.
+nlohmann::json earnedPacksDump(int first, int last) {
+    nlohmann::json out = nlohmann::json::array();
+    for (int item = first; item <= last; ++item) {
+        const EarnedPacks::Status s = EarnedPacks::status(item);
+        out.push_back({{"item", item}, {"ready", s.ready}, {"starsNeeded", s.starsNeeded}});
+    }
+    return out;
+}
+
 // The top-most open dialog of class T in the running scene, or null.
 template <class T> const T* topmost() {
     const T* found = nullptr;
@@ -55,7 +66,9 @@ void dialogsDump(nlohmann::json& dump) {
                                 {"purchasePending", shop->isPurchasePending()},
                                 {"coins", shop->getShownCoins()},
                                 {"error", shop->isErrorShown()},
-                                {"videoEnabled", shop->isVideoEnabled()}};
+                                {"videoEnabled", shop->isVideoEnabled()},
+                                {"packsEarned", shop->arePacksEarned()},
+                                {"packs", earnedPacksDump(1, 3)}};
     if (const auto* offer = topmost<WatchCoinLayer>())
         dump["WatchCoinLayer"] = {{"windowType", offer->getWindowType()},
                                   {"videosWatched", offer->getVideosWatched()},
@@ -73,7 +86,9 @@ void dialogsDump(nlohmann::json& dump) {
                                          {"error", deal->isErrorShown()},
                                          {"coins", deal->getShownCoins()},
                                          {"purseX", purse.x},
-                                         {"purseY", purse.y}};
+                                         {"purseY", purse.y},
+                                         {"earned", deal->isEarned()},
+                                         {"offer", earnedPacksDump(4, 4)[0]}};
     }
 }
 

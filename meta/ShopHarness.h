@@ -10,12 +10,15 @@
 // While one is open, a key named after each of the shop's dialogs with its
 // state (the top-most of each class):
 //   "ShopBuyLayer": {windowType, pendingItem, purchasePending, coins, error,
-//                    videoEnabled}
+//                    videoEnabled, packsEarned, packs}
 //   "WatchCoinLayer": {windowType, videosWatched, playEnabled, coins}
 //   "ToolBuyLayer": {windowType, buyType, price, coins}
 //   "GiftSpecialOfferLayer": {windowType, pendingItem, error, coins, purseX,
-//                             purseY}   (purse centre in design points)
-// "coins" is the purse the dialog shows.
+//                             purseY, earned, offer}   (purse centre in design points)
+// "coins" is the purse the dialog shows; "error" also holds for the tip that
+// says why an earned pack is not ready. packsEarned / earned: the desktop
+// edition, where packs and the offer are earned; packs (items 1-3) and offer
+// (item 4) say what unlocks them: {"item": 2, "ready": false, "starsNeeded": 100}.
 
 #include "engine/harness/HarnessHooks.h"
 

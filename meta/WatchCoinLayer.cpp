@@ -24,9 +24,11 @@ constexpr float kVideoPollSec = 0.5f;
 constexpr float kWatchCheckSec = 5.0f;
 constexpr Vec2 kBoardAbove{240, 1200};
 constexpr Vec2 kBoardPlace{240, 470};
-// The purse's place on the board, (100, 530), can lie above a board of
-// ordinary height; it is kept this far inside the top of the screen.
-constexpr float kPurseX = 100, kPurseY = 530;
+// The purse's place on the board, y 530, can lie above a board of ordinary
+// height; it is kept this far inside the top of the screen. It sits where the
+// map shows its own purse (x 325 on the screen), so the map's star counter
+// beside it stays uncovered.
+constexpr float kPurseScreenX = 325, kPurseY = 530;
 constexpr float kPurseMarginTop = 6;
 // The analytics event sent before a free-coins video.
 constexpr int kVideoEvent = 4;
@@ -54,11 +56,12 @@ WatchCoinLayer::WatchCoinLayer() : DialogLayer("WatchCoinLayer") {
     const float highestY =
         visible.height - kPurseMarginTop - purse->getContentSize().height / 2 - boardBottom;
     const float purseY = std::min(kPurseY, highestY);
-    purse->setPosition(kPurseX, purseY);
+    const float purseX = kPurseScreenX - (kBoardPlace.x - size.width / 2);
+    purse->setPosition(purseX, purseY);
     board_->addChild(purse.get());
     coinNum_ = gd->getTotalCoin();
     auto label = Label::createWithBMFont(fonts::kPurse, std::to_string(coinNum_));
-    label->setPosition(kPurseX + 15, purseY);
+    label->setPosition(purseX + 15, purseY);
     board_->addChild(label.get(), 1);
 
     auto play = MenuItemImage::create("Bonus_Play_1.png", "Bonus_Play_2.png", "Bonus_Buffering.png",

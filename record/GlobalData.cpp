@@ -1,5 +1,6 @@
 #include "record/GlobalData.h"
 
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 
@@ -98,6 +99,8 @@ void GlobalData::loadPlayerData() {
     uploadStars(r_.totalStars);
     r_.signInFlag = 1;
     r_.continueOfferAllowed = true;
+    r_.calmMode = readInRange(kCalmModeKey, 0, 0, 1) == 1;
+    grove::ReducedMotion::setOn(r_.calmMode);
 }
 
 void GlobalData::setLevelStar(int stars) {
@@ -235,4 +238,18 @@ bool GlobalData::getIdleHintFlag() const {
 
 void GlobalData::setIdleHintFlag(bool on) {
     save(kIdleHintKey, on ? 1 : 0);
+}
+
+bool GlobalData::getFirstTutorialSeen() const {
+    return readInRange(kFirstTutorialKey, 0, 0, 1) == 1;
+}
+
+void GlobalData::setFirstTutorialSeen() {
+    save(kFirstTutorialKey, 1);
+}
+
+void GlobalData::setCalmMode(bool on) {
+    r_.calmMode = on;
+    grove::ReducedMotion::setOn(on);
+    save(kCalmModeKey, on ? 1 : 0);
 }

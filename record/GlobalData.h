@@ -87,6 +87,7 @@ class GlobalData {
         int wheelSpins = 0;
         int doubleCoin = 0;
         int doubleType = 0;
+        bool calmMode = false;
     };
     // Hands every field of r to field(name, value), in declaration order (the
     // state dump writes the record this way). Kept by the struct: a new field
@@ -122,6 +123,7 @@ class GlobalData {
         field("wheelSpins", r.wheelSpins);
         field("doubleCoin", r.doubleCoin);
         field("doubleType", r.doubleType);
+        field("calmMode", r.calmMode);
     }
 
     // The single record, created on first use.
@@ -241,6 +243,19 @@ class GlobalData {
     static constexpr const char* kIdleHintKey = "IdleHint";
     bool getIdleHintFlag() const;
     void setIdleHintFlag(bool on);
+
+    // Whether this player has been through the first level's tutorial, kept
+    // under kFirstTutorialKey (default no): it is shown once per player, not
+    // on every replay. The setter saves at once.
+    static constexpr const char* kFirstTutorialKey = "Tutorial_FirstLevelSeen";
+    bool getFirstTutorialSeen() const;
+    void setFirstTutorialSeen();
+    // Calm mode (no shaking, bouncing or flashing), kept under kCalmModeKey
+    // (default off). Loading and the setter both hand it to
+    // grove::ReducedMotion, which the effects read; the setter saves at once.
+    static constexpr const char* kCalmModeKey = "CalmMode";
+    bool isCalmMode() const { return r_.calmMode; }
+    void setCalmMode(bool on);
 
     // Settings-store key names, for screens and tests that read the store.
     static std::string levelStarKey(int level);  // "Mode1_Level%d_Star"

@@ -73,6 +73,8 @@ DesktopServices& DesktopServices::instance() {
 
 void DesktopServices::install(const std::string& dataDir) {
     reset();
+    showAds_ = false;
+    capture_ = nullptr;
     analyticsPath_.clear();
     if (!dataDir.empty())
         analyticsPath_ = (std::filesystem::path(dataDir) / "analytics.jsonl").string();
@@ -109,7 +111,18 @@ void DesktopServices::setPurchaseResult(int result) {
 }
 
 void DesktopServices::notice(const std::string& text) {
-    if (presenter_) presenter_->showNotice(text);
+    // The desktop edition has no store page, share sheet or promotions to
+    // stand in for; only the phone edition says what would open.
+    if (presenter_ && showAds_) presenter_->showNotice(text);
+}
+
+void DesktopServices::captureScreen(const std::string& path,
+                                    std::function<void(const std::string& error)> done) {
+    if (!capture_) {
+        if (done) done("no screen to capture");
+        return;
+    }
+    capture_(path, std::move(done));
 }
 
 void DesktopServices::appendAnalytics(const std::string& event, int a, int b) {
@@ -209,6 +222,10 @@ void DesktopServices::registerMethods() {
     onInt("GetBillPayBack", [this](const Args&) { return purchaseStatus_; });
 
     onVoid("GoogleLB", "()V", [this](const Args&) {
+        if (!showAds_) {
+            if (answers_.leaderboard) answers_.leaderboard();
+            return;
+        }
         if (presenter_) presenter_->showLeaderboard({uploads_.rbegin(), uploads_.rend()});
     });
     onVoid("GoogleUploadLB", "(II)V", [this](const Args& a) {
@@ -221,8 +238,13 @@ void DesktopServices::registerMethods() {
         grove::logInfo("services: GoogleLike: rating asked; no store page to open on the desktop");
         notice("Rating: the store page would open here");
     });
-    onVoid("GoogleShare", "()V",
-           [this](const Args&) { notice("Sharing: the share sheet would open here"); });
+    onVoid("GoogleShare", "()V", [this](const Args&) {
+        if (!showAds_) {
+            if (answers_.share) answers_.share();
+            return;
+        }
+        notice("Sharing: the share sheet would open here");
+    });
     onVoid("GoogleExitGame", "()V", [this](const Args&) {
         exitRequested_ = true;
         if (exitHandler_) exitHandler_();

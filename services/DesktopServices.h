@@ -14,6 +14,14 @@
 // With a presenter (a window) videos and purchases end when the player
 // chooses in the overlay. UmengLevelCount lines go to analytics.jsonl in the
 // data folder; GoogleExitGame calls the exit handler. Main thread only.
+//
+// Two editions answer through the same methods. The desktop edition (the
+// default) sells nothing and shows no ads: the screens give their coin packs
+// and the special offer for stars and days played (EarnedPacks), a rewarded
+// video is a short bonus clip of the game's own art, and the ad calls show
+// nothing. The phone edition (showsAds, the developer switch --show-ads)
+// keeps store purchases and ads as the phone game has them, for testing
+// those paths and for the balance tools.
 
 #include <functional>
 #include <string>
@@ -45,6 +53,27 @@ class DesktopServices {
     // Scripted answers back to their defaults (everything ready, videos
     // watched to the end, purchases bought), and nothing shown or pending.
     void reset();
+
+    // The phone edition's store and ads (--show-ads); off after install().
+    void setShowAds(bool on) { showAds_ = on; }
+    bool showsAds() const { return showAds_; }
+
+    // --- the desktop edition's own answers ---------------------------------
+    // What the leaderboard and share methods do on the desktop edition (the
+    // application sets them at launch: a local table of best scores, a
+    // screenshot with a notice). Kept across install().
+    struct DesktopAnswers {
+        std::function<void()> leaderboard;
+        std::function<void()> share;
+    };
+    void setDesktopAnswers(DesktopAnswers answers) { answers_ = std::move(answers); }
+    // Saves the frame on view as a PNG at path and then calls done with ""
+    // or what failed (at once headless, after the next frame is drawn in a
+    // window). The runner sets it; install() clears it.
+    using ScreenCapture = std::function<void(const std::string& path,
+                                             std::function<void(const std::string& error)> done)>;
+    void setScreenCapture(ScreenCapture capture) { capture_ = std::move(capture); }
+    void captureScreen(const std::string& path, std::function<void(const std::string& error)> done);
 
     // --- scripted answers (the harness's `service NAME VALUE`) -------------
     void setVideoReady(bool ready) { videoReady_ = ready; }
@@ -82,6 +111,9 @@ class DesktopServices {
 
     ServicePresenter* presenter_ = nullptr;
     std::function<void()> exitHandler_;
+    bool showAds_ = false;
+    DesktopAnswers answers_;
+    ScreenCapture capture_;
     std::string analyticsPath_;
 
     bool videoReady_ = true;

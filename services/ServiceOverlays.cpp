@@ -1,12 +1,15 @@
 #include "services/ServiceOverlays.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/LayerColor.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/DialogLayer.h"
+#include "services/LocalisedPicture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,6 +295,10 @@ void ServiceOverlays::showInterstitial() {
 }
 
 void ServiceOverlays::playVideo(const std::string& title, std::function<void(int)> done) {
+    if (!showAds_) {
+        playBonusClip(std::move(done));
+        return;
+    }
     Modal modal;
     modal.kind = "video";
     modal.node = modalBackdrop(this, root_.get(), 20);
@@ -309,6 +316,74 @@ void ServiceOverlays::playVideo(const std::string& title, std::function<void(int
         if (*finish) (*finish)(2);
     };
     modal.buttons.push_back(makeButton(node, "Close", {kWidth / 2, 260}, closeEarly));
+    modal.onBack = closeEarly;
+    modal.onTimeout = [finish] {
+        if (*finish) (*finish)(1);
+    };
+    openModal(std::move(modal));
+}
+
+void ServiceOverlays::playBonusClip(std::function<void(int)> done) {
+    Modal modal;
+    modal.kind = "video";
+    modal.node = modalBackdrop(this, root_.get(), 20);
+    Node* node = modal.node.get();
+    auto board = grove::Sprite::create("BonusClip_Board.png");
+    board->setPosition(kWidth / 2, 420);
+    node->addChild(board.get(), 1);
+    auto title = grove::Sprite::create(LocalisedPicture::name("BonusClip_Title.png"));
+    title->setPosition(kWidth / 2, 575);
+    node->addChild(title.get(), 2);
+
+    // The clip: the orchard's fruits hopping one after another round a
+    // pulsing coin pile, as long as the clip lasts.
+    auto coins = grove::Sprite::create("Reward_Coins.png");
+    coins->setPosition(kWidth / 2, 470);
+    coins->runAction(
+        grove::RepeatForever::create(grove::Sequence::create(grove::ScaleTo::create(0.5f, 1.12f),
+                                                             grove::ScaleTo::create(0.5f, 1.0f))
+                                         .get()));
+    node->addChild(coins.get(), 2);
+    for (int kind = 1; kind <= 6; ++kind) {
+        auto fruit = grove::Sprite::create("Fruit" + std::to_string(kind) + ".png");
+        fruit->setPosition(90.0f + 60.0f * static_cast<float>(kind - 1), 365);
+        node->addChild(fruit.get(), 2);
+        auto hop = grove::RepeatForever::create(
+            grove::Sequence::create(grove::JumpBy::create(0.45f, {0, 0}, 36, 1),
+                                    grove::DelayTime::create(0.45f))
+                .get());
+        fruit->runAction(grove::Sequence::create(
+            grove::DelayTime::create(0.15f * static_cast<float>(kind - 1)),
+            grove::CallFunc::create([hop](Node* n) { n->runAction(hop.get()); })));
+    }
+    // The clip's progress fills from the left as it plays.
+    auto track = grove::Sprite::create("BonusClip_Bar.png");
+    track->setPosition(kWidth / 2, 285);
+    track->setColor({90, 60, 30});
+    track->setOpacity(90);
+    node->addChild(track.get(), 2);
+    auto bar = grove::Sprite::create("BonusClip_Bar.png");
+    bar->setAnchorPoint({0, 0.5f});
+    bar->setPosition(kWidth / 2 - 150, 285);
+    bar->setScaleX(0);
+    bar->runAction(grove::ScaleTo::create(kVideoSec, 1.0f, 1.0f));
+    node->addChild(bar.get(), 2);
+    modal.countdown = Label::createWithBMFont("Select_Font_StarTotal.fnt",
+                                              std::to_string(static_cast<int>(kVideoSec)),
+                                              grove::TextHAlignment::Center);
+    modal.countdown->setPosition(kWidth / 2, 250);
+    node->addChild(modal.countdown.get(), 2);
+    modal.remainingSec = kVideoSec;
+
+    auto finish = std::make_shared<std::function<void(int)>>(std::move(done));
+    auto closeEarly = [this, node, finish] {
+        closeModal(node);
+        if (*finish) (*finish)(2);
+    };
+    auto close = grove::Sprite::create("OG_CloseBtn_1.png");
+    close->setPosition(kWidth / 2 + 185, 600);
+    node->addChild(close.get(), 3);
+    modal.buttons.push_back(Button{"Close", close, closeEarly});
     modal.onBack = closeEarly;
     modal.onTimeout = [finish] {
         if (*finish) (*finish)(1);

@@ -1,16 +1,22 @@
 #pragma once
 // ServiceOverlays: the desktop services as a player in a window sees them.
-// Placeholder panels stand where the ads would be (banner strip at the
-// bottom, native-ad panel, interstitial), a video plays as a countdown
-// overlay with a close button (closing early ends it with status 2, the
-// countdown's end with 1), a purchase asks for confirmation (Buy / Cancel),
-// the leaderboard lists the uploaded star totals, and rating and sharing
-// show a short notice. Every panel says plainly that it is a stand-in.
 //
-// A player's window shows no ads: the banner, native panel and interstitial
-// are drawn only when made with showAds (a developer option, for tests and
-// screenshots). Even then the banner and native panel belong to the screen
-// that asked for them and go with it, so they never linger over the board.
+// The desktop edition (the default) shows no ads and sells nothing: a
+// rewarded video is a short bonus clip drawn in the game's own style and
+// language (the orchard's fruits hopping round a coin pile, a progress bar
+// and the seconds left, and the game's close button: closing early ends it
+// with status 2, the clip's end with 1); banners, native panels and
+// interstitials show nothing.
+//
+// The phone edition (showAds, the developer option --show-ads, for testing
+// the phone's paths) draws developer stand-ins instead: placeholder panels
+// where the ads would be (banner strip at the bottom, native-ad panel,
+// interstitial), a video as a countdown overlay with a close button, a
+// purchase asking for confirmation (Buy / Cancel), the leaderboard listing
+// the uploaded star totals, and notices for rating and sharing; each says
+// plainly that it is a stand-in. The banner and native panel belong to the
+// screen that asked for them and go with it, so they never linger over the
+// board.
 //
 // The overlays live in one layer kept on top of whatever scene runs: it
 // follows scene changes, and while a modal overlay is open it takes every
@@ -98,6 +104,7 @@ class ServiceOverlays : public ServicePresenter {
         std::function<void()> onBack;
     };
 
+    void playBonusClip(std::function<void(int status)> done);
     void openModal(Modal modal);
     void closeModal(grove::Node* node);
     Modal* findModal(grove::Node* node);

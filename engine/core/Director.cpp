@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/KeyInput.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/PictureSignature.h"
 #include "engine/render/Renderer.h"
@@ -20,7 +21,8 @@ Director* current = nullptr;
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
-      touchDispatcher_(std::make_unique<TouchDispatcher>()) {
+      touchDispatcher_(std::make_unique<TouchDispatcher>()),
+      keyInput_(std::make_unique<KeyInput>(*touchDispatcher_)) {
     if (current) logWarning("a second director replaces the first as the current one");
     current = this;
 }
@@ -38,6 +40,7 @@ Director::~Director() {
         running_->cleanup();
         running_.reset();
     }
+    keyInput_->removeAllHandlers();
     touchDispatcher_->removeAllHandlers();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
@@ -117,6 +120,7 @@ void Director::applyPendingScene() {
         fadeSec_ = fade;
         fadeElapsedSec_ = 0;
         touchDispatcher_->discardPending();
+        keyInput_->discardPending();
         next->onEnter();
         return;
     }
@@ -153,10 +157,14 @@ void Director::mainLoopStep(float dtSec) {
     dtSec = std::max(0.0f, dtSec);
     inStep_ = true;
     applyPendingScene();
-    if (outgoing_)
+    if (outgoing_) {
+        keyInput_->discardPending();
         touchDispatcher_->discardPending();
-    else
+    } else {
+        // Keys first: a tap a key starts reaches the touch handlers in this step.
+        keyInput_->dispatchPending();
         touchDispatcher_->dispatchPending();
+    }
     float scaled = dtSec * timeScale_;
     lastScaledDtSec_ = scaled;
     scheduler_->update(scaled);
@@ -202,7 +210,7 @@ uint64_t Director::pictureSignature() {
 
 double Director::secondsUntilNextWork() const {
     if (hasPending_ || outgoing_ || redrawRequested_ || touchDispatcher_->hasPending() ||
-        actionManager_->hasRunnableActions())
+        keyInput_->hasPending() || actionManager_->hasRunnableActions())
         return 0;
     const double timerSec = scheduler_->secondsUntilNextTimer();
     if (timerSec <= 0) return 0;
@@ -235,6 +243,7 @@ void Director::drawScene(Renderer& out) {
     } else if (running_) {
         running_->visit(out, identity, 255);
     }
+    if (overlay_) overlay_(out);
     out.popClip();
     out.endFrame();
     // What drawing itself marked (a render target drawn into while the frame

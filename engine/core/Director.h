@@ -4,7 +4,8 @@
 // is destroyed. Single-threaded: call everything from the main thread.
 //
 // A frame is mainLoopStep(dtSec): apply a scene change asked for since the
-// last frame, deliver queued input (dropped while a fade runs), advance the
+// last frame, deliver queued input (keys and pad first, then touches; both
+// dropped while a fade runs), advance the
 // scheduler (timers, then actions) by dtSec * time scale, advance the fade,
 // then draw if a renderer is attached and drawing is on. While the animation
 // is stopped (the app in the background) a step does nothing at all.
@@ -37,6 +38,7 @@
 #include "engine/render/PictureSignature.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,7 @@ namespace grove {
 class ActionManager;
 class Renderer;
 class Scene;
+class KeyInput;
 class Scheduler;
 class TouchDispatcher;
 
@@ -97,6 +100,7 @@ class Director {
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
+    KeyInput* getKeyInput() const { return keyInput_.get(); }
 
     // --- drawing ------------------------------------------------------------
     // Not owned; nullptr detaches. The renderer gets the design size.
@@ -126,6 +130,9 @@ class Director {
     double secondsUntilNextWork() const;
     // Content name of the backdrop picture, dimmed by tint; "" for none.
     void setBackdrop(const std::string& pictureName, Color4B tint = {110, 110, 110, 255});
+    // Drawn over the scene in design points each frame (the focus ring);
+    // empty for none. Whoever sets it clears it before it goes.
+    void setOverlay(std::function<void(Renderer& out)> overlay) { overlay_ = std::move(overlay); }
 
   private:
     void applyPendingScene();
@@ -138,6 +145,8 @@ class Director {
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<TouchDispatcher> touchDispatcher_;
+    std::unique_ptr<KeyInput> keyInput_;
+    std::function<void(Renderer& out)> overlay_;
 
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;

@@ -51,6 +51,7 @@ void Layer::registerInput() {
     }
     if (backKeyEnabled_) td->addBackKeyHandler(this, [this] { onBackKey(); });
     if (backKeyFilter_) td->addBackKeyFilter(this, backKeyFilter_, backKeyFilterPriority_);
+    if (mouseWheelEnabled_) td->addWheelHandler(this, [this](float n) { onMouseWheel(n); });
     registered_ = true;
 }
 
@@ -96,6 +97,12 @@ void Layer::setBackKeyEnabled(bool enabled) {
     reregisterIfRunning();
 }
 
+void Layer::setMouseWheelEnabled(bool enabled) {
+    if (mouseWheelEnabled_ == enabled) return;
+    mouseWheelEnabled_ = enabled;
+    reregisterIfRunning();
+}
+
 void Layer::setBackKeyFilter(std::function<bool()> takes, int priority) {
     backKeyFilter_ = std::move(takes);
     backKeyFilterPriority_ = priority;
@@ -113,5 +120,6 @@ void Layer::onTouchesMoved(const std::vector<Touch>&) {}
 void Layer::onTouchesEnded(const std::vector<Touch>&) {}
 void Layer::onTouchesCancelled(const std::vector<Touch>&) {}
 void Layer::onBackKey() {}
+void Layer::onMouseWheel(float) {}
 
 } // namespace grove

@@ -14,7 +14,9 @@
 // back-key filter (setBackKeyFilter), asked before every plain handler.
 //
 // Changing any of these settings while on stage re-registers the layer at
-// once. Where it stands among handlers of equal priority follows its place in
+// once. Mouse wheel: setMouseWheelEnabled(true) makes onMouseWheel(notches)
+// run when the wheel turns while the layer is on stage (positive notches away
+// from the player). Where it stands among handlers of equal priority follows its place in
 // the drawing order, not when it registered (TouchDispatcher).
 
 #include "engine/core/Node.h"
@@ -46,6 +48,8 @@ class Layer : public Node {
 
     void setBackKeyEnabled(bool enabled);
     bool isBackKeyEnabled() const { return backKeyEnabled_; }
+    void setMouseWheelEnabled(bool enabled);
+    bool isMouseWheelEnabled() const { return mouseWheelEnabled_; }
 
     // Single-touch hooks.
     virtual bool onTouchBegan(Touch& touch);
@@ -59,6 +63,8 @@ class Layer : public Node {
     virtual void onTouchesCancelled(const std::vector<Touch>& touches);
     // The back key.
     virtual void onBackKey();
+    // The mouse wheel, turned by notches (positive away from the player).
+    virtual void onMouseWheel(float notches);
 
     void onEnter() override;
     void onExit() override;
@@ -78,6 +84,7 @@ class Layer : public Node {
     int touchPriority_ = 0;
     bool swallowsTouches_ = true;
     bool backKeyEnabled_ = false;
+    bool mouseWheelEnabled_ = false;
     std::function<bool()> backKeyFilter_;
     int backKeyFilterPriority_ = 0;
     bool registered_ = false;

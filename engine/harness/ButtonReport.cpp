@@ -35,38 +35,40 @@ class Collector {
   public:
     Collector(Size screen) : screen_(screen) {}
 
-    void add(const Node* node, std::string name, bool enabled) {
+    void add(Node* node, std::string name, bool enabled) {
         const Size s = node->getContentSize();
         const Rect box = node->getNodeToWorldTransform().applyRect(Rect(0, 0, s.width, s.height));
         if (box.size.width <= 0 || box.size.height <= 0) return;
         const Vec2 centre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
         if (centre.x < 0 || centre.y < 0 || centre.x > screen_.width || centre.y > screen_.height)
             return;
-        out.push_back({std::move(name), centre, box.size, enabled, ownerOf(node)});
+        // Only read here; the focus ring keeps the node to find it again.
+        out.push_back(
+            {const_cast<Node*>(node), std::move(name), centre, box.size, enabled, ownerOf(node)});
     }
 
-    void menu(const Menu* menu) {
+    void menu(Menu* menu) {
         if (!menu->isEnabled() || !shown(menu)) return;
         const auto& items = menu->getChildren();
         // Last drawn is on top and asked first, as Menu does.
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            auto* item = dynamic_cast<const MenuItem*>(it->get());
+            auto* item = dynamic_cast<MenuItem*>(it->get());
             if (item && item->isVisible()) add(item, item->getPictureName(), item->isEnabled());
         }
     }
 
     // Reverse drawing order, as the widget search goes: top-most first.
-    void widgets(const Node* node) {
+    void widgets(Node* node) {
         if (!node->isVisible()) return;
         const auto& kids = node->getChildren();
         size_t firstAbove = 0;
         while (firstAbove < kids.size() && kids[firstAbove]->getLocalZOrder() < 0)
             ++firstAbove;
-        const auto* widget = dynamic_cast<const Widget*>(node);
+        auto* widget = dynamic_cast<Widget*>(node);
         if (widget && widget->isClippingEnabled()) clips_.push_back(widget);
         for (size_t i = kids.size(); i > firstAbove; --i)
             widgets(kids[i - 1].get());
-        if (auto* button = dynamic_cast<const Button*>(node);
+        if (auto* button = dynamic_cast<Button*>(node);
             button && button->isTouchEnabled() && !clippedAway(button))
             add(button, button->getPictureName(), button->isEnabled());
         for (size_t i = firstAbove; i > 0; --i)

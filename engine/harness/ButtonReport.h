@@ -30,8 +30,12 @@
 namespace grove {
 
 class Director;
+class Node;
 
 struct ReachableButton {
+    // The menu item or widget button itself (held by the node tree, not here;
+    // valid while the tree is unchanged).
+    Node* node = nullptr;
     std::string name;
     Vec2 centre;
     Size size;

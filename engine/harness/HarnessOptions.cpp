@@ -65,6 +65,8 @@ bool HarnessOptions::parse(int argc, const char* const* argv, HarnessOptions& ou
             o.showcase = true;
         } else if (name == "--show-ads") {
             o.showAds = true;
+        } else if (name == "--calm") {
+            o.calm = true;
         } else if (name == "--verbose") {
             o.verbose = true;
         } else if (name == "--version") {
@@ -137,8 +139,8 @@ std::string HarnessOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seed N] [--data DIR] [--content DIR] [--levels FILE]\n"
            "       [--fps N] [--vsync on|off] [--script FILE|-] [--watch] [--music-volume N]\n"
-           "       [--effects-volume N] [--language CODE|auto] [--showcase] [--show-ads]\n"
-           "       [--verbose] [--version] [--help]\n"
+           "       [--effects-volume N] [--language CODE|auto] [--calm] [--showcase]\n"
+           "       [--show-ads] [--verbose] [--version] [--help]\n"
            "\n"
            "  --headless       run without a window or audio device, on a virtual clock\n"
            "  --seed N         seed of the random numbers (default: 1 headless, the clock "
@@ -167,8 +169,10 @@ std::string HarnessOptions::usage(const std::string& program) {
            "  --language CODE  store this language code (0 English, 1 to 6 the others);\n"
            "                   'auto' takes it from the locale again (default: the stored\n"
            "                   one, from the locale on a first start)\n"
+           "  --calm           calm mode: no shaking, bouncing or flashing, fewer particles\n"
+           "                   (kept for later runs; the switch in the menu turns it off)\n"
            "  --showcase       open the engine showcase in a window instead of the game\n"
-           "  --show-ads       draw the simulated ad panels (a developer option)\n"
+           "  --show-ads       the phone edition's store and ads (a developer option)\n"
            "  --verbose        print notes such as the renderer in use on standard error\n"
            "  --version        print the version and exit\n"
            "  --help           print this text and exit\n";

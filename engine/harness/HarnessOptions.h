@@ -33,7 +33,7 @@ struct HarnessOptions {
     // In a window: the engine showcase (particles, an animation, a page view,
     // a video overlay) in place of the game.
     bool showcase = false;
-    // Developer option: draw the simulated ad panels (tests, screenshots).
+    // Developer option: the phone edition's store and ads (tests, screenshots).
     bool showAds = false;
     // Notes such as the renderer in use go to standard error only with this.
     bool verbose = false;
@@ -44,6 +44,9 @@ struct HarnessOptions {
     // --language: "" leaves the stored language (the locale's on a first
     // start), "auto" takes the locale's again, a whole number is stored.
     std::string language;
+    // --calm: turn calm mode on (no shaking, bouncing or flashing); the game
+    // keeps it as the stored setting.
+    bool calm = false;
     bool showVersion = false;
     bool showHelp = false;
 

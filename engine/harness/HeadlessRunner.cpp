@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/harness/ButtonReport.h"
+#include "engine/harness/FocusRing.h"
+#include "engine/input/KeyInput.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Content.h"
@@ -60,7 +62,8 @@ struct HeadlessRunner::Impl {
     SettingsStore store;
     NullAudioEngine audio;
     std::unique_ptr<Director> director;
-    std::unique_ptr<Renderer> renderer; // made by the first shot
+    std::unique_ptr<Renderer> renderer;   // made by the first shot
+    std::unique_ptr<FocusRing> focusRing; // goes before the director
     HarnessHooks hooks;
     ApplicationDelegate* app = nullptr;
     long long frame = 0;
@@ -154,12 +157,14 @@ HeadlessRunner::HeadlessRunner(HarnessOptions options) : impl_(std::make_unique<
     d.director = std::make_unique<Director>();
     d.director->setAnimationInterval(1.0f / static_cast<float>(options.fps));
     d.director->setDrawingEnabled(false);
+    d.focusRing = std::make_unique<FocusRing>(*d.director);
     if (d.options.watch) d.ensureRenderer();
 }
 
 HeadlessRunner::~HeadlessRunner() {
     Impl& d = *impl_;
     // The scenes go first: game code may still read the store while it tears down.
+    d.focusRing.reset();
     d.director.reset();
     d.renderer.reset();
     SettingsStore::setInstance(nullptr);
@@ -295,6 +300,25 @@ void HeadlessRunner::backKey() {
     impl_->director->getTouchDispatcher()->backKey();
 }
 
+void HeadlessRunner::keyEvent(Key key, bool down) {
+    Impl& d = *impl_;
+    d.director->getKeyInput()->keyEvent(key, down);
+    if (down && d.hooks.keyDown)
+        if (std::string typed = typedCharacter(key); !typed.empty()) d.hooks.keyDown(typed);
+}
+
+void HeadlessRunner::padButton(PadButton button, bool down) {
+    impl_->director->getKeyInput()->padButton(button, down);
+}
+
+void HeadlessRunner::padAxis(PadAxis axis, float value) {
+    impl_->director->getKeyInput()->padAxis(axis, value);
+}
+
+void HeadlessRunner::mouseWheel(float notches) {
+    impl_->director->getTouchDispatcher()->mouseWheel(notches);
+}
+
 std::string HeadlessRunner::chain(const std::vector<int>& cells) {
     Impl& d = *impl_;
     if (cells.empty()) return "no cells given";
@@ -367,6 +391,8 @@ nlohmann::json HeadlessRunner::dump() {
             dialogs.push_back(dialog->getClassName());
     j["dialogs"] = std::move(dialogs);
     j["buttons"] = ButtonReport::toJson(ButtonReport::collect(*d.director));
+    std::optional<ReachableButton> focused = d.focusRing->focused();
+    j["focus"] = focused ? nlohmann::json(focused->name) : nlohmann::json(nullptr);
     nlohmann::json store = nlohmann::json::object();
     for (const auto& [key, value] : d.store.all())
         store[key] = value;

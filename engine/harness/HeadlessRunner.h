@@ -22,6 +22,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/harness/HarnessHooks.h"
 #include "engine/harness/HarnessOptions.h"
+#include "engine/input/Key.h"
+#include "engine/input/PadControl.h"
 
 #include <nlohmann/json.hpp>
 
@@ -95,6 +97,16 @@ class HeadlessRunner {
     std::string tap(Vec2 point);
     // The back key.
     void backKey();
+    // A key goes down or up, handled in the next frame step as a window's
+    // key would be (KeyInput); a key going down that types a character also
+    // goes to hooks().keyDown at once, as in a window.
+    void keyEvent(Key key, bool down);
+    // A game-controller button, or an axis moved to value (-1 to 1).
+    void padButton(PadButton button, bool down);
+    void padAxis(PadAxis axis, float value);
+    // The mouse wheel turned by notches (positive away from the player), as
+    // a window reports it; delivered in the next frame.
+    void mouseWheel(float notches);
     // The game asked to end (its exit service); a script stops after the
     // command that caused it.
     void requestQuit();
@@ -119,7 +131,8 @@ class HeadlessRunner {
     // --- state --------------------------------------------------------------
     // The state dump: t, frame, scene (null without a screen), dialogs (every
     // DialogLayer of the running scene by class name, bottom to top), buttons
-    // (what a tap would reach, see ButtonReport), store
+    // (what a tap would reach, see ButtonReport), focus (the picture name
+    // of the button the focus ring is on, null when it is down), store
     // (every key), music ({"track": name or null, "playing"}), sounds
     // (effects played), services (bridge calls) and the keys of
     // hooks().dumpWriters. sounds and services hold what happened since the

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/harness/HeadlessRunner.h"
+#include "engine/input/Key.h"
+#include "engine/input/PadControl.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Clock.h"
 
@@ -13,6 +15,7 @@
 #include <exception>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 
 namespace grove {
@@ -25,6 +28,8 @@ using Kind = ScriptCommand::Kind;
 // run going for hours; one simulated day is more than any script needs.
 constexpr double kMaxWaitSec = 86400;
 constexpr long long kMaxFrames = 10'000'000;
+// More than any wheel turns between two frames.
+constexpr double kMaxWheelNotches = 100;
 
 std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -116,6 +121,9 @@ class LineParser {
         if (name == "touch") return touch();
         if (name == "chain") return chain();
         if (name == "back") return bare(Kind::Back);
+        if (name == "key") return key();
+        if (name == "pad") return pad();
+        if (name == "wheel") return wheel();
         if (name == "dump") return bare(Kind::Dump);
         if (name == "quit") return bare(Kind::Quit);
         if (name == "shot") return shot();
@@ -274,6 +282,18 @@ class LineParser {
         return ok(Kind::Wait);
     }
 
+    ScriptLine wheel() {
+        ScriptLine e;
+        if (!arity(1, 1, "wheel DY", e)) return e;
+        double notches = 0;
+        if (!parseNumber(words_[1], notches) || notches < -kMaxWheelNotches ||
+            notches > kMaxWheelNotches)
+            return fail("wheel: expected notches (a number from -100 to 100), got " +
+                        inQuotes(words_[1]));
+        cmd_.seconds = notches;
+        return ok(Kind::Wheel);
+    }
+
     ScriptLine frames() {
         ScriptLine e;
         if (!arity(1, 1, "frames N", e)) return e;
@@ -324,6 +344,54 @@ class LineParser {
             cmd_.cells.push_back(int(c));
         }
         return ok(Kind::Chain);
+    }
+
+    // key NAME down|up: the name may hold blanks ("Left Shift", "Keypad 7").
+    ScriptLine key() {
+        if (words_.size() < 3) return fail("key: expected 'key NAME down|up'");
+        const std::string_view phase = words_.back();
+        if (phase != "down" && phase != "up")
+            return fail("key: expected down or up after the key's name, got " + inQuotes(phase));
+        std::string name;
+        for (size_t i = 1; i + 1 < words_.size(); ++i)
+            name += (i > 1 ? " " : "") + std::string(words_[i]);
+        const Key k = keyFromName(name);
+        if (k == Key::Unknown)
+            return fail("key: no key named " + inQuotes(name) +
+                        " (names as SDL gives them: Up, Down, Left, Right, Space, Return, Escape, "
+                        "Backspace, Tab, PageUp, PageDown, Left Shift, Keypad 1 ... Keypad 9, "
+                        "Keypad Enter, A ... Z, 0 ... 9, +, -)");
+        cmd_.intValue = static_cast<int>(k);
+        cmd_.key = std::string(phase);
+        return ok(Kind::Key);
+    }
+
+    // pad BUTTON down|up, or pad AXIS VALUE with VALUE from -1 to 1.
+    ScriptLine pad() {
+        ScriptLine e;
+        if (!arity(2, 2, "pad BUTTON down|up' or 'pad AXIS VALUE", e)) return e;
+        const std::string_view name = words_[1], arg = words_[2];
+        if (std::optional<PadButton> button = padButtonFromName(name)) {
+            if (arg != "down" && arg != "up")
+                return fail("pad " + std::string(name) + ": expected down or up, got " +
+                            inQuotes(arg));
+            cmd_.intValue = static_cast<int>(*button);
+            cmd_.key = std::string(arg);
+            return ok(Kind::Pad);
+        }
+        if (std::optional<PadAxis> axis = padAxisFromName(name)) {
+            double v = 0;
+            if (!parseNumber(arg, v) || v < -1 || v > 1)
+                return fail("pad " + std::string(name) + ": expected a value from -1 to 1, got " +
+                            inQuotes(arg));
+            cmd_.intValue = static_cast<int>(*axis);
+            cmd_.value = v;
+            return ok(Kind::PadAxis);
+        }
+        return fail("pad: no button or axis named " + inQuotes(name) +
+                    " (a, b, x, y, back, guide, start, leftstick, rightstick, leftshoulder, "
+                    "rightshoulder, dpup, dpdown, dpleft, dpright; leftx, lefty, rightx, righty, "
+                    "lefttrigger, righttrigger)");
     }
 
     ScriptLine shot() {
@@ -389,6 +457,13 @@ const char* commandWord(Kind kind) {
         return "chain";
     case Kind::Back:
         return "back";
+    case Kind::Key:
+        return "key";
+    case Kind::Pad:
+    case Kind::PadAxis:
+        return "pad";
+    case Kind::Wheel:
+        return "wheel";
     case Kind::Dump:
         return "dump";
     case Kind::Shot:
@@ -437,6 +512,18 @@ std::string executeCommand(const ScriptCommand& c, HeadlessRunner& runner, std::
         return runner.chain(c.cells);
     case Kind::Back:
         runner.backKey();
+        return {};
+    case Kind::Key:
+        runner.keyEvent(static_cast<Key>(c.intValue), c.key == "down");
+        return {};
+    case Kind::Pad:
+        runner.padButton(static_cast<PadButton>(c.intValue), c.key == "down");
+        return {};
+    case Kind::PadAxis:
+        runner.padAxis(static_cast<PadAxis>(c.intValue), static_cast<float>(c.value));
+        return {};
+    case Kind::Wheel:
+        runner.mouseWheel(static_cast<float>(c.seconds));
         return {};
     case Kind::Dump:
         out << runner.dump().dump() << '\n';

@@ -39,6 +39,10 @@ struct ScriptCommand {
         Tap,     // point
         Chain,   // cells
         Back,
+        Key,     // intValue = the Key, key = "down" / "up"
+        Pad,     // intValue = the PadButton, key = "down" / "up"
+        PadAxis, // intValue = the PadAxis, value
+        Wheel,   // seconds = notches
         Dump,
         Shot, // text = path
         Quit,
@@ -48,6 +52,7 @@ struct ScriptCommand {
     std::string text;
     long long intValue = -1;
     double seconds = 0;
+    double value = 0;
     Vec2 point;
     bool hasPoint = false;
     std::vector<int> cells;

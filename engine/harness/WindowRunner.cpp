@@ -1,4 +1,6 @@
 #include "engine/harness/WindowRunner.h"
+#include "engine/harness/FocusRing.h"
+#include "engine/harness/PointerHover.h"
 #include "engine/harness/WindowLifecycle.h"
 #include "engine/harness/WindowPlacement.h"
 #include "engine/render/ParticleSystem.h"
@@ -8,7 +10,9 @@
 #include "engine/core/ApplicationDelegate.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/input/KeyInput.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/input/sdl/SdlInputBackend.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Random.h"
@@ -21,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace grove {
 
@@ -65,11 +70,17 @@ struct WindowRunner::Impl {
     // picture (probing a missing device takes a noticeable while).
     std::unique_ptr<NullAudioEngine> audioStandIn;
     std::unique_ptr<Director> director;
+    // Keys, pads and the pointer; the ring over the buttons.
+    std::unique_ptr<SdlInputBackend> inputBackend;
+    std::unique_ptr<FocusRing> focusRing;
     std::unique_ptr<SdlRenderer> renderer;
     HarnessHooks hooks;
     ApplicationDelegate* app = nullptr;
     WindowPlacement placement;
     bool mouseDown = false;
+    // Where the pointer rests (design points), while it is in the window.
+    std::optional<Vec2> pointer;
+    PointerHover hover;
     // When the player last pressed, released or typed (performance counter).
     Uint64 lastInput = 0;
     bool inBackground = false;
@@ -135,8 +146,20 @@ struct WindowRunner::Impl {
     void handle(const SDL_Event& ev) {
         TouchDispatcher* input = director->getTouchDispatcher();
         if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP ||
-            ev.type == SDL_KEYDOWN)
+            ev.type == SDL_KEYDOWN || ev.type == SDL_CONTROLLERBUTTONDOWN ||
+            ev.type == SDL_CONTROLLERAXISMOTION || ev.type == SDL_MOUSEWHEEL)
             lastInput = SDL_GetPerformanceCounter();
+        if (ev.type == SDL_CONTROLLERBUTTONDOWN || ev.type == SDL_CONTROLLERBUTTONUP ||
+            ev.type == SDL_CONTROLLERAXISMOTION || ev.type == SDL_KEYUP)
+            director->requestRedraw();
+        // Fullscreen's keys are the window's own; everything else of the keys,
+        // the pads and the pointer goes to the game's input too.
+        if (!isFullscreenKey(ev)) {
+            const bool pointerWasShown = inputBackend->isPointerShown();
+            inputBackend->handle(ev);
+            // The focus ring shows only while the pointer is hidden.
+            if (inputBackend->isPointerShown() != pointerWasShown) director->requestRedraw();
+        }
         switch (ev.type) {
         case SDL_QUIT:
             quit = true;
@@ -167,6 +190,9 @@ struct WindowRunner::Impl {
                 apply(WindowLifecycle::Event::Shown);
                 repaint();
                 break;
+            case SDL_WINDOWEVENT_LEAVE:
+                pointer.reset();
+                break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
@@ -184,6 +210,7 @@ struct WindowRunner::Impl {
             }
             break;
         case SDL_MOUSEMOTION:
+            pointer = mouseTouch(ev.motion.x, ev.motion.y).location;
             if (mouseDown) {
                 director->requestRedraw();
                 input->touchesMoved({mouseTouch(ev.motion.x, ev.motion.y)});
@@ -196,25 +223,33 @@ struct WindowRunner::Impl {
                 input->touchesEnded({mouseTouch(ev.button.x, ev.button.y)});
             }
             break;
+        case SDL_MOUSEWHEEL:
+            // As the desktop reports it, so a "natural scrolling" setting holds.
+            if (ev.wheel.y != 0) {
+                director->requestRedraw();
+                input->mouseWheel(static_cast<float>(ev.wheel.y));
+            }
+            break;
         case SDL_KEYDOWN:
             director->requestRedraw();
-            if (!ev.key.repeat &&
-                (ev.key.keysym.sym == SDLK_F11 ||
-                 ((ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) &&
-                  (ev.key.keysym.mod & KMOD_ALT)))) {
-                toggleFullscreen();
+            if (isFullscreenKey(ev)) {
+                if (!ev.key.repeat) toggleFullscreen();
                 break;
             }
-            if (!ev.key.repeat &&
-                (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
-                 ev.key.keysym.sym == SDLK_AC_BACK))
-                input->backKey();
-            else if (hooks.keyDown)
+            // Escape and Backspace reach the back key through the key input.
+            if (hooks.keyDown)
                 if (std::string key = keyName(ev.key.keysym.sym); !key.empty()) hooks.keyDown(key);
             break;
         default:
             break;
         }
+    }
+
+    static bool isFullscreenKey(const SDL_Event& ev) {
+        if (ev.type != SDL_KEYDOWN && ev.type != SDL_KEYUP) return false;
+        const SDL_Keycode sym = ev.key.keysym.sym;
+        return sym == SDLK_F11 ||
+               ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT));
     }
 
     // F11 and Alt+Enter: fullscreen on the window's display and back.
@@ -272,7 +307,10 @@ WindowRunner::WindowRunner(HarnessOptions options) : impl_(std::make_unique<Impl
 
 WindowRunner::~WindowRunner() {
     Impl& d = *impl_;
+    d.focusRing.reset();
+    d.hover.clear();
     d.director.reset();
+    d.inputBackend.reset();
     d.renderer.reset();
     d.audio.reset();
     d.audioStandIn.reset();
@@ -373,6 +411,9 @@ bool WindowRunner::open(std::string& error) {
     d.director->setDrawOnlyOnChange(true);
     d.director->setAnimationInterval(1.0f / static_cast<float>(d.options.fps));
     d.director->setRenderer(d.renderer.get());
+    d.inputBackend = std::make_unique<SdlInputBackend>(*d.director->getKeyInput());
+    d.director->getKeyInput()->setBackend(d.inputBackend.get());
+    d.focusRing = std::make_unique<FocusRing>(*d.director);
     return true;
 }
 
@@ -406,6 +447,8 @@ int WindowRunner::run(ApplicationDelegate& app) {
         if (d.quit) break;
         double dt = static_cast<double>(frameStart - last) / freq;
         last = frameStart;
+        // Hover is the state the step then draws; a held button shows its press instead.
+        d.hover.update(*d.director, d.mouseDown ? std::nullopt : d.pointer);
         d.director->mainLoopStep(static_cast<float>(std::min(dt, kMaxFrameDtSec + plannedWaitSec)));
         d.updateStats(SDL_GetPerformanceCounter());
         if (!firstPictureShown && d.director->didDrawLastStep()) {

@@ -4,11 +4,13 @@
 // and fullscreen state are kept in the settings store (WindowPlacement). The
 // design rectangle keeps its proportions at any window size (the renderer's
 // DesignFit), and the mouse is one finger in design points through the same
-// mapping. F11 and Alt+Enter toggle fullscreen; Escape and Backspace are the
-// back key. Minimised or hidden, the delegate goes to the background; shown
-// again it comes back (WindowLifecycle: losing the focus alone keeps the game
-// running unless the player's setting says otherwise). Other keys go to the
-// game's keyDown hook by the character they type.
+// mapping. F11 and Alt+Enter toggle fullscreen; every other key, the game
+// controllers (hot-plugged) and the pointer's showing go to the director's
+// KeyInput through SdlInputBackend (Escape and Backspace are the back key
+// there), and the FocusRing lets the keys reach every button. Minimised or hidden, the delegate
+// goes to the background; shown again it comes back (WindowLifecycle: losing the focus alone keeps
+// the game running unless the player's setting says otherwise). Other keys go to the game's keyDown
+// hook by the character they type.
 //
 // Frames: the director draws only when the picture changed (or the window was
 // exposed, resized, touched), at most at the frame rate; when nobody has

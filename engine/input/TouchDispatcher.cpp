@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace grove {
 
@@ -62,6 +63,15 @@ TouchDispatcher::addBackKeyFilter(Node* owner, std::function<bool()> takes, int 
     e->owner = owner;
     e->priority = priority;
     e->backFilter = std::move(takes);
+    return insert(std::move(e));
+}
+
+TouchDispatcher::HandlerId
+TouchDispatcher::addWheelHandler(Node* owner, std::function<void(float notches)> callback) {
+    auto e = std::make_shared<Entry>();
+    e->kind = Kind::Wheel;
+    e->owner = owner;
+    e->wheel = std::move(callback);
     return insert(std::move(e));
 }
 
@@ -196,6 +206,10 @@ void TouchDispatcher::touchesCancelled(std::vector<Touch> touches) {
 void TouchDispatcher::backKey() {
     queue_.push_back({Phase::Back, {}});
 }
+void TouchDispatcher::mouseWheel(float notches) {
+    if (!std::isfinite(notches) || notches == 0) return;
+    queue_.push_back({Phase::Wheel, {}, notches});
+}
 
 void TouchDispatcher::dispatchPending() {
     // Handlers may queue more input while we deliver; that waits for the
@@ -220,6 +234,12 @@ TouchDispatcher::Finger* TouchDispatcher::finger(int id) {
 }
 
 void TouchDispatcher::deliver(Event& ev) {
+    if (ev.phase == Phase::Wheel) {
+        auto snapshot = handlers_;
+        for (auto& h : snapshot)
+            if (!h->removed && h->kind == Kind::Wheel && h->wheel) h->wheel(ev.notches);
+        return;
+    }
     if (ev.phase != Phase::Back) {
         deliverTouches(ev.phase, ev.touches);
         return;

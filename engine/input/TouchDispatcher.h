@@ -20,7 +20,9 @@
 // handler, lowest priority number first and among equal priorities most
 // recent first, and one that answers true hides the key from the rest
 // (something modal over the whole game, such as a platform service's own
-// screen).
+// screen). The mouse wheel goes to every wheel handler, most recent first, in
+// notches turned (positive away from the player, as SDL counts them); a screen
+// that pages by it looks for a dialog over it itself.
 //
 // Nodes register when they enter the stage and unregister when they leave
 // (Layer does this itself); a registered owner is held until it unregisters.
@@ -79,6 +81,8 @@ class TouchDispatcher {
     HandlerId addBackKeyHandler(Node* owner, std::function<void()> callback);
     // takes answers true when it used the key; no handler then hears it.
     HandlerId addBackKeyFilter(Node* owner, std::function<bool()> takes, int priority = 0);
+    // notches: the wheel turned, positive away from the player.
+    HandlerId addWheelHandler(Node* owner, std::function<void(float notches)> callback);
     void removeHandler(HandlerId id);
     // Every handler of any kind that owner registered.
     void removeHandlersOf(Node* owner);
@@ -99,6 +103,8 @@ class TouchDispatcher {
     void touchesEnded(std::vector<Touch> touches);
     void touchesCancelled(std::vector<Touch> touches);
     void backKey();
+    // The mouse wheel turned by notches (positive away from the player).
+    void mouseWheel(float notches);
 
     // Delivers everything queued, in order.
     void dispatchPending();
@@ -110,8 +116,8 @@ class TouchDispatcher {
     size_t activeTouchCount() const { return fingers_.size(); }
 
   private:
-    enum class Kind { Targeted, Multi, BackKey, BackKeyFilter };
-    enum class Phase { Began, Moved, Ended, Cancelled, Back };
+    enum class Kind { Targeted, Multi, BackKey, BackKeyFilter, Wheel };
+    enum class Phase { Began, Moved, Ended, Cancelled, Back, Wheel };
     struct Entry {
         HandlerId id = 0;
         Kind kind = Kind::Targeted;
@@ -123,11 +129,13 @@ class TouchDispatcher {
         MultiTouchHandler multi;
         std::function<void()> back;
         std::function<bool()> backFilter;
+        std::function<void(float)> wheel;
         std::vector<int> claimed; // finger ids this handler claimed
     };
     struct Event {
         Phase phase;
         std::vector<Touch> touches;
+        float notches = 0; // Wheel
     };
     struct Finger {
         int id;

@@ -294,6 +294,13 @@ void ParticleSystem::init(const ParticleConfig& config, Texture* texture) {
     active_ = config.maxParticles > 0;
 }
 
+void ParticleSystem::setMaxParticles(int count) {
+    config_.maxParticles = std::max(count, 0);
+    if (config_.lifespanSec > 0)
+        emissionRate_ = static_cast<float>(config_.maxParticles) / config_.lifespanSec;
+    if (config_.maxParticles == 0) active_ = false;
+}
+
 void ParticleSystem::stopSystem() {
     active_ = false;
     emitCounter_ = 0;

@@ -126,6 +126,10 @@ class ParticleSystem : public Node {
     void setEmissionRate(float perSecond) { emissionRate_ = perSecond; }
     float getDuration() const { return config_.durationSec; }
     void setDuration(float sec) { config_.durationSec = sec; }
+    // Changes how many particles live at once (0 or more); a steady emitter's
+    // rate follows (count / lifespan), so it looks the same, only sparser.
+    void setMaxParticles(int count);
+    int getMaxParticles() const { return config_.maxParticles; }
     void setPositionType(PositionType type) { positionType_ = type; }
     PositionType getPositionType() const { return positionType_; }
     // Seconds since emission started.

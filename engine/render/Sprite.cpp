@@ -164,6 +164,10 @@ Sprite::Quad Sprite::getLocalQuad() const {
 
 void Sprite::draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity) {
     drawQuadWith(renderer, world, displayedOpacity, blendMode_);
+    if (highlight_ > 0 && blendMode_ == BlendMode::Alpha)
+        drawQuadWith(renderer, world,
+                     static_cast<uint8_t>((displayedOpacity * highlight_ + 127) / 255),
+                     BlendMode::Additive);
 }
 
 void Sprite::drawQuadWith(Renderer& renderer, const Affine& world, uint8_t opacity,

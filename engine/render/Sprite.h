@@ -2,7 +2,8 @@
 // Sprite: a node that draws a picture, or one frame of a sheet, over its
 // content rectangle. Anchor (0.5, 0.5). The node's colour and opacity tint the
 // picture; flips mirror it within its content size; the blend mode says how
-// it lands on what is below.
+// it lands on what is below. A highlight brightens it: the picture is added
+// once more over itself at that opacity (buttons under the mouse pointer).
 //
 // A missing picture or frame never fails creation: the sprite exists, has
 // no texture and a zero content size, draws nothing, and the name is logged
@@ -60,6 +61,10 @@ class Sprite : public Node {
 
     void setBlendMode(BlendMode mode) { changeTo(blendMode_, mode); }
     BlendMode getBlendMode() const { return blendMode_; }
+    // 0 (the default) to 255: how much brighter it is drawn (straight alpha
+    // blend only).
+    void setHighlight(uint8_t amount) { changeTo(highlight_, amount); }
+    uint8_t getHighlight() const { return highlight_; }
 
     // The drawn quad in local space: corners bottom left, bottom right, top
     // right, top left, with their texture coordinates (flips applied).
@@ -84,6 +89,7 @@ class Sprite : public Node {
     bool flipX_ = false;
     bool flipY_ = false;
     BlendMode blendMode_ = BlendMode::Alpha;
+    uint8_t highlight_ = 0;
 };
 
 } // namespace grove

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/ui/MenuItem.h"
+
 namespace grove {
 
 RefPtr<Button> Button::create() {
@@ -74,6 +76,13 @@ Sprite* Button::getShownRenderer() const {
 
 void Button::setEnabled(bool enabled) {
     Widget::setEnabled(enabled);
+    setHovered(hovered_);
+}
+
+void Button::setHovered(bool hovered) {
+    hovered_ = hovered;
+    // The pointer leaves hover while a button is held, so the press shows plain.
+    normal_->setHighlight(hovered && isEnabled() ? MenuItem::kHoverHighlight : 0);
 }
 
 void Button::draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity) {

@@ -48,6 +48,10 @@ class Button : public Widget {
     Sprite* getDisabledRenderer() const { return disabled_.get(); }
 
     void setEnabled(bool enabled) override;
+    // The mouse pointer rests on it with no button held (PointerHover): an
+    // enabled, unpressed button is drawn a little brighter.
+    void setHovered(bool hovered);
+    bool isHovered() const { return hovered_; }
     void draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity) override;
 
   private:
@@ -61,6 +65,7 @@ class Button : public Widget {
     RefPtr<Label> title_ = makeRef<Label>();
     std::string titleFont_;
     std::string normalName_;
+    bool hovered_ = false;
 };
 
 } // namespace grove

@@ -1,7 +1,9 @@
 #include "engine/ui/DialogLayer.h"
 
 #include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
 #include "engine/actions/FadeActions.h"
+#include "engine/actions/ReducedMotion.h"
 #include "engine/actions/TransformActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -106,6 +108,11 @@ void DialogLayer::dropIn(Node* node, Vec2 from, Vec2 past, Vec2 to, float firstS
                          float settleSec) {
     if (!node) return;
     node->setPosition(from);
+    if (ReducedMotion::isOn()) {
+        // Calm: straight to the rest, slowing down, in the same time.
+        node->runAction(EaseSineOut::create(MoveTo::create(firstSec + settleSec, to).get()).get());
+        return;
+    }
     node->runAction(
         Sequence::create(MoveTo::create(firstSec, past), MoveTo::create(settleSec, to)).get());
 }

@@ -73,7 +73,8 @@ class DialogLayer : public Layer {
     // and settles back in kSettleSec: the common drop-in.
     void slideIn(Node* node, Vec2 from, Vec2 to, float durationSec, bool overshoot = false);
     // The two-move drop with exact numbers: from -> past in firstSec, then
-    // past -> to in settleSec.
+    // past -> to in settleSec. With ReducedMotion on, both drops go straight
+    // to `to`, easing out, in the same total time (no overshoot).
     void dropIn(Node* node, Vec2 from, Vec2 past, Vec2 to, float firstSec, float settleSec);
     // The move close() runs before removing: node (the dialog itself or its
     // board) to `to` in durationSec. Without one, close() only fades the

@@ -71,6 +71,14 @@ void MenuItemImage::updateLook() {
     for (Node* image : {normal_.get(), selectedImage_.get(), disabled_.get()}) {
         if (image) image->setVisible(image == shown);
     }
+    // Hover brightens the normal look only: never a pressed or disabled one.
+    if (auto* normal = dynamic_cast<Sprite*>(normal_.get()))
+        normal->setHighlight(hovered_ && enabled_ && !selected_ ? kHoverHighlight : 0);
+}
+
+void MenuItemImage::setHovered(bool hovered) {
+    MenuItem::setHovered(hovered);
+    updateLook();
 }
 
 void MenuItemImage::setEnabled(bool enabled) {

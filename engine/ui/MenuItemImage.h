@@ -39,6 +39,7 @@ class MenuItemImage : public MenuItem {
     void setEnabled(bool enabled) override;
     void selected() override;
     void unselected() override;
+    void setHovered(bool hovered) override;
 
   private:
     static RefPtr<Sprite> pictureFor(const std::string& name);

@@ -7,6 +7,7 @@
 #include "services/ArmatureSets.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/engine/harness/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST(AppDelegateTest, BackgroundPausesMusicAndForegroundResumesIt) {
 TEST(AppDelegateTest, BackgroundWithMusicOffResumesNothing) {
     GameHarness game;
     game.launchToMenu();
-    game.tap(100, 150); // music off
+    game.tapButton("OG_Main_MusicBtn_1.png"); // music off
     ASSERT_EQ(game.audio.trackState(), TrackState::None);
     game.runner().enterBackground();
     game.runner().enterForeground();
@@ -127,8 +128,8 @@ TEST(AppDelegateTest, ReopeningKeepsProgressAndTurnsBothSwitchesOn) {
         game.runner().storeInteger("TOOLNUM_2", 3);
         game.runner().storeInteger("Mode1_Level", 12);
         game.launchToMenu();
-        game.tap(100, 150); // music off
-        game.tap(190, 150); // sound off
+        game.tapButton("OG_Main_MusicBtn_1.png"); // music off
+        game.tapButton("OG_Main_SoundBtn_1.png"); // sound off
         GlobalData::instance()->setTotalCoin(-50);
         ASSERT_FALSE(game.record()["musicOn"].get<bool>());
         ASSERT_FALSE(game.record()["soundOn"].get<bool>());
@@ -145,6 +146,24 @@ TEST(AppDelegateTest, ReopeningKeepsProgressAndTurnsBothSwitchesOn) {
     EXPECT_EQ(game.runner().dump()["menu"]["musicClosedShown"], false);
 }
 
+// --calm turns calm mode on and keeps it, like the menu's switch: a later
+// start without the option still has it.
+TEST(AppDelegateTest, TheCalmOptionTurnsCalmModeOnAndKeepsIt) {
+    testsupport::TempFolder data;
+    {
+        grove::HarnessOptions options;
+        options.dataDir = data.path.string();
+        options.calm = true;
+        GameHarness game(options);
+        ASSERT_TRUE(game.launch());
+        EXPECT_EQ(game.record()["calmMode"], true);
+        EXPECT_EQ(game.dump()["store"]["CalmMode"], 1);
+    }
+    GameHarness again(data.path.string());
+    ASSERT_TRUE(again.launch());
+    EXPECT_EQ(again.record()["calmMode"], true);
+}
+
 TEST(AppDelegateTest, DumpRecordNamesEveryField) {
     GameHarness game;
     ASSERT_TRUE(game.launch());
@@ -158,7 +177,8 @@ TEST(AppDelegateTest, DumpRecordNamesEveryField) {
                             "toolNums",     "buyType",          "coins",
                             "windowType",   "recordMonth",      "recordDay",
                             "relifeTime",   "giftPackShow",     "wheelFree",
-                            "wheelSpins",   "doubleCoin",       "doubleType"})
+                            "wheelSpins",   "doubleCoin",       "doubleType",
+                            "calmMode"})
         EXPECT_TRUE(r.contains(key)) << key;
     EXPECT_EQ(r["currentLevelData"].size(), 23u);
     EXPECT_EQ(r["giftType"], -1);

@@ -240,4 +240,56 @@ TEST(PlayingGameSceneTutorialTest, LevelTwoMirrorsItsArrowForTheFirstTipOnly) {
     EXPECT_EQ(arrow->getScaleX(), 1);
 }
 
+// The first level teaches its tips once per player: replays have none, and
+// only going through its last tip counts. Other levels show theirs each time.
+TEST(PlayingGameSceneTutorialTest, FirstLevelTipsShowOncePerPlayer) {
+    Level first = checker();
+    first.tips = "0,9,18";
+    first.tips2 = "3,4";
+    Level second = checker();
+    second.tips = "0,9";
+    BoardHarness h({first, second});
+    const auto seen = [&h] { return h.dump()["store"].value("Tutorial_FirstLevelSeen", 0); };
+
+    // Left after the first tip: the tutorial has not been seen through.
+    h.open(0);
+    EXPECT_EQ(tipName(h), "Tutorial_Black_1_1.png");
+    h.drawPath({0, 9, 18});
+    h.lift();
+    h.open(0);
+    EXPECT_EQ(tipName(h), "Tutorial_Black_1_1.png") << "shown again";
+    EXPECT_EQ(seen(), 0);
+
+    // Through both tips.
+    h.drawPath({0, 9, 18});
+    h.lift();
+    h.runner().advanceSeconds(1.0);
+    endCheckTips(h.board());
+    EXPECT_EQ(tipName(h), "Tutorial_Black_1_2.png");
+    h.drawPath({6, 15, 22});
+    h.lift();
+    EXPECT_EQ(seen(), 1) << "saved as the last tip goes";
+
+    // A replay: no tips, and a chain may start anywhere.
+    h.open(0);
+    PlayingGameScene* b = h.board();
+    EXPECT_EQ(BoardProbe(*b).tipPicture(), nullptr);
+    EXPECT_EQ(BoardProbe(*b).tipsTotal(), 0);
+    EXPECT_EQ(BoardProbe(*b).tipsLeft(), 0);
+    h.drawPath({2, 11, 20});
+    EXPECT_EQ(h.chain(), (std::vector<int>{2, 11, 20}));
+    h.lift();
+    h.runner().advanceSeconds(1.0);
+    endCheckTips(b);
+    EXPECT_EQ(BoardProbe(*b).tipPicture(), nullptr);
+
+    // The second level's tip, seen through, is shown on its replay too.
+    for (int play = 0; play < 2; ++play) {
+        h.open(1);
+        EXPECT_EQ(tipName(h), "Tutorial_Black_2_1.png") << "play " << play;
+        h.drawPath({6, 15, 22});
+        h.lift();
+    }
+}
+
 } // namespace

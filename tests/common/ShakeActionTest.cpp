@@ -3,9 +3,11 @@
 
 #include "common/ShakeAction.h"
 
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/harness/HeadlessRunner.h"
+#include "engine/platform/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,27 @@ TEST_F(CCShakeActionTest, StrengthZeroNeverMoves) {
         runner.advanceFrames(1);
         ASSERT_EQ(node->getPosition().x, 123.25f);
         ASSERT_EQ(node->getPosition().y, 456.5f);
+    }
+}
+
+// The shake draws nothing from the game's random numbers, whether calm mode
+// keeps the node still or not: a seeded run goes on the same however long
+// its shakes ran (a window's frames are not the harness's).
+TEST_F(CCShakeActionTest, LeavesTheGamesRandomNumbersAloneCalmOrNot) {
+    for (bool calm : {false, true}) {
+        grove::ReducedMotion::setOn(calm);
+        grove::Random::seed(5);
+        const long expected = grove::Random::next();
+        grove::Random::seed(5);
+        node->runAction(ShakeAction::create(0.5f, 10).get());
+        bool moved = false;
+        for (int k = 0; k < 40; ++k) {
+            runner.advanceFrames(1);
+            moved = moved || node->getPosition() != grove::Vec2{123.25f, 456.5f};
+        }
+        grove::ReducedMotion::setOn(false);
+        EXPECT_EQ(moved, !calm);
+        EXPECT_EQ(grove::Random::next(), expected) << (calm ? "calm" : "lively");
     }
 }
 

@@ -1,7 +1,8 @@
-// The coin shop opened from the level map with scripted store answers: the
-// packs paid as coin flights, close ignored while pieces fly, failed and
-// pending purchases, a purchase completing after the shop closed, and the
-// video coins offered for doubling.
+// The coin shop opened from the level map, its packs bought in the phone
+// edition (--show-ads) with scripted store answers: the packs paid as coin
+// flights, close ignored while pieces fly, failed and pending purchases, a
+// purchase completing after the shop closed; and the video coins offered for
+// doubling (the desktop edition's bonus clip).
 
 #include "common/ShopBuyLayer.h"
 #include "meta/LevelChooseLayer.h"
@@ -18,7 +19,10 @@ constexpr const char* kClose = "OG_CloseBtn_1.png";
 
 class ShopBuyLayerTest : public ::testing::Test {
   protected:
-    void openShop(std::vector<std::pair<std::string, int>> stored = {}) {
+    // The packs' tests buy through the phone edition's store; the video
+    // coins are the same in both editions (a bonus clip on the desktop).
+    void openShop(std::vector<std::pair<std::string, int>> stored = {}, bool phone = true) {
+        if (phone) game.phoneEdition();
         game.openMap(std::move(stored));
         game.press(kShopButton);
         ASSERT_EQ(game.dialogs(), nlohmann::json::array({"ShopBuyLayer"}));
@@ -156,9 +160,12 @@ TEST_F(ShopBuyLayerTest, ClosedWhilePendingTheShopGoesAndALatePurchaseStillPays)
     EXPECT_EQ(game.coins(), 607) << "paid once";
 }
 
+// On the desktop edition: the bonus clip pays the video coins of the phone's
+// rewarded video, and is offered only as often as a video would be.
 TEST_F(ShopBuyLayerTest, VideoCoinsAreOfferedForDoublingAndPaidAsTwoCoinPieces) {
     game.service("video-ready", "0");
-    openShop();
+    openShop({}, /*phone=*/false);
+    ASSERT_EQ(shop()["packsEarned"], true);
     EXPECT_EQ(shop()["videoEnabled"], false);
     game.service("video-ready", "1");
     game.runner().advanceSeconds(5);

@@ -27,12 +27,12 @@ const std::string kPoDir = ORCHARD_SOURCE_DIR "/content/po";
 // Pictures with words, one or more of each kind (tips, buttons, titles, boards, labels on
 // panels, notices); the tutorial picture is one of level 1.
 const char* const kWordPictures[] = {
-    "OG_Fail_Tip1.png",        "OG_Fail_Tip7.png",     "OG_Win_Google.png",
-    "OG_Win_Google2.png",      "ReOrderFruitsTxt.png", "Tutorial_Black_1_1.png",
-    "OG_Win_NextBtn_1.png",    "OG_Win_NotBadTxt.png", "Game_TargetPanel.png",
-    "OG_Game_Board.png",       "SceneTitle0.png",      "Tutorial_Txt.png",
-    "LuckyWheel_Circle.png",   "outofmove.png",        "LevelRefusedTxt.png",
-    "Booster_Desc_Reorder.png"};
+    "OG_Fail_Tip1.png",         "OG_Fail_Tip7.png",     "OG_Win_Google.png",
+    "OG_Win_Google2.png",       "ReOrderFruitsTxt.png", "Tutorial_Black_1_1.png",
+    "OG_Win_NextBtn_1.png",     "OG_Win_NotBadTxt.png", "Game_TargetPanel.png",
+    "OG_Game_Board.png",        "SceneTitle0.png",      "Tutorial_Txt.png",
+    "LuckyWheel_Circle.png",    "outofmove.png",        "LevelRefusedTxt.png",
+    "Booster_Desc_Reorder.png", "Pause_Label_Calm.png", "Pause_Label_Sounds.png"};
 
 // Pixels of a PNG, with its size; empty when it cannot be read.
 std::string pixels(const std::string& path) {

@@ -216,4 +216,16 @@ TEST(SoundFiles, TheMixerLoopsTheBoardTrackWithoutAGap) {
                         << " frames from the loop point";
 }
 
+// The wheel's spin sound ticks for as long as a spin turns (4.7 to 5.3 s), not only its start.
+TEST(WheelSpinSoundTest, LastsAsLongAsASpin) {
+    DecodedSound decoded;
+    std::string error;
+    ASSERT_TRUE(decodeSoundFile(kContent + "/Music/Wheel_Spin.mp3", &decoded, &error)) << error;
+    ASSERT_EQ(decoded.sampleRate, 44100);
+    const double seconds =
+        static_cast<double>(decoded.sound.frames()) / static_cast<double>(decoded.sampleRate);
+    EXPECT_GT(seconds, 4.5);
+    EXPECT_LT(seconds, 5.5);
+}
+
 } // namespace

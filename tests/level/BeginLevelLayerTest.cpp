@@ -81,6 +81,11 @@ TEST_F(BeginLevelLayerTest, GiftAreaAndGiftButtonGiveTheSameGift) {
         nlohmann::json dump = h.dump();
         EXPECT_EQ(callsOf(dump, "PlayGiftAD"), 1);
         EXPECT_EQ(dump["BeginLevelLayer"]["gift"], g);
+        // The gift drawn is named by its caption.
+        int captions = 0;
+        for (const auto& child : gift->getChildren())
+            if (child->getName() == "BeginLevel_GiftTxt" + std::to_string(g) + ".png") ++captions;
+        EXPECT_EQ(captions, 1);
         auto buttons = buttonsOf(dump);
         EXPECT_TRUE(has(buttons, "OG_Select_PlayBtn_1.png"));
         EXPECT_FALSE(has(buttons, "OG_Select_GiftBtn_1.png"));

@@ -10,6 +10,7 @@
 #include "common/LevelRefusedNotice.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/actions/ReducedMotion.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/null/NullAudioEngine.h"
 #include "engine/platform/ServiceBridge.h"
@@ -19,17 +20,19 @@
 #include "services/SceneFlow.h"
 #include "tests/board/BoardTestSupport.h"
 
+#include <functional>
+
 using namespace boardtest;
 
 namespace {
 
 // The dialog rests at (0, 110): its buttons on the screen.
 constexpr grove::Vec2 kPauseButton{40, 85};
-constexpr grove::Vec2 kMap{300, 500};
-constexpr grove::Vec2 kReplay{410, 500};
-constexpr grove::Vec2 kClose{450, 570};
-constexpr grove::Vec2 kMusic{80, 500};
-constexpr grove::Vec2 kSound{190, 500};
+constexpr grove::Vec2 kMap{285, 555};
+constexpr grove::Vec2 kReplay{375, 555};
+constexpr grove::Vec2 kClose{448, 676};
+constexpr grove::Vec2 kMusic{105, 555};
+constexpr grove::Vec2 kSound{195, 555};
 
 Level plainLevel() {
     Level level;
@@ -140,6 +143,60 @@ TEST(PausePlayLayerTest, BackKeyClosesLikeTheCloseButton) {
     EXPECT_TRUE(p.h.board()->isTouchEnabled());
 }
 
+// Escape (the back key) on the board pauses where the pause button would
+// take a tap, and a second press resumes.
+TEST(PausePlayLayerTest, BackKeyOnTheBoardPausesAndAgainResumes) {
+    Paused p;
+    p.h.sounds();
+    p.h.runner().backKey();
+    p.h.runner().advanceSeconds(PausePlayLayer::kSlideSec);
+    EXPECT_EQ(p.h.sounds(), std::vector<std::string>{"Music/buttonSub.mp3"}) << "as a tap";
+    ASSERT_EQ(p.dialogs(), std::vector<std::string>{"PausePlayLayer"});
+    EXPECT_TRUE(p.h.board()->isPaused());
+    p.h.runner().backKey();
+    p.h.runner().advanceSeconds(PausePlayLayer::kSlideSec + 0.05);
+    EXPECT_TRUE(p.dialogs().empty());
+    EXPECT_FALSE(p.h.board()->isPaused());
+    EXPECT_TRUE(p.h.board()->isTouchEnabled());
+}
+
+TEST(PausePlayLayerTest, BackKeyOnTheBoardWaitsWhereThePauseButtonWould) {
+    struct Case {
+        const char* name;
+        std::function<void(BoardHarness&)> setUp;
+    };
+    const Case cases[] = {
+        {"before play starts",
+         [](BoardHarness& h) {
+             ASSERT_EQ(h.runner().gotoScreen("level", 0), "");
+             h.runner().advanceFrames(2);
+         }},
+        {"a finger drawing a chain",
+         [](BoardHarness& h) {
+             h.open();
+             h.drawPath({0, 1});
+         }},
+        {"a booster armed",
+         [](BoardHarness& h) {
+             h.open();
+             h.tap(145, 90);
+             h.runner().advanceFrames(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardHarness h({plainLevel()}, 7, {{"Mode1_Level", 20}, {"TOOLNUM_1", 2}});
+        c.setUp(h);
+        ASSERT_NE(h.board(), nullptr);
+        h.runner().backKey();
+        h.runner().advanceSeconds(0.5);
+        const nlohmann::json state = h.dump();
+        for (const auto& d : state["dialogs"])
+            EXPECT_NE(d, "PausePlayLayer");
+        EXPECT_FALSE(h.board()->isPaused());
+    }
+}
+
 TEST(PausePlayLayerTest, ReplayStartsANewBoardForTheSameLevel) {
     Paused p;
     PlayingGameScene* old = p.h.board();
@@ -216,29 +273,90 @@ TEST(PausePlayLayerTest, SoundSwitchSilencesEffectsAndShowsItsMark) {
     EXPECT_EQ(p.dialog()->getChildByTag(PausePlayLayer::kSoundOffTag), nullptr);
 }
 
-// The idle-hint switch: a text button under the row, saved at each flip, and
-// a dialog opened later shows what was saved.
-TEST(PausePlayLayerTest, HintSwitchFlipsIsSavedAndShownAgain) {
+// The two switches under the row of buttons: each flip is saved at once and
+// shown on the switch, and a dialog opened later shows what was saved.
+struct SwitchCase {
+    const char* name; // as the harness lists it, without ": on" / ": off"
+    const char* key;
+    bool startsOn;
+    std::function<bool()> setting;
+};
+
+class PausePlayLayerSwitch : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(PausePlayLayerSwitch, FlipsIsSavedAndShownAgain) {
+    const SwitchCase& c = GetParam();
+    const std::string on = std::string(c.name) + ": on", off = std::string(c.name) + ": off";
+    const std::string& first = c.startsOn ? on : off;
+    const std::string& second = c.startsOn ? off : on;
     Paused p;
     p.pause();
-    auto store = [&p] { return p.h.dump()["store"].value(GlobalData::kIdleHintKey, -1); };
-    ASSERT_TRUE(p.h.button("Hints: on"));
-    EXPECT_EQ((*p.h.button("Hints: on"))["owner"], "PausePlayLayer");
+    auto store = [&p, &c] { return p.h.dump()["store"].value(c.key, -1); };
+    ASSERT_TRUE(p.h.button(first));
+    EXPECT_EQ((*p.h.button(first))["owner"], "PausePlayLayer");
     p.h.sounds();
-    p.h.tapButton("Hints: on");
+    p.h.tapButton(first);
     EXPECT_EQ(p.h.sounds(), std::vector<std::string>{"Music/buttonSub.mp3"});
-    EXPECT_EQ(store(), 0);
-    EXPECT_FALSE(GlobalData::instance()->getIdleHintFlag());
-    EXPECT_FALSE(p.h.button("Hints: on"));
-    EXPECT_TRUE(p.h.button("Hints: off"));
+    EXPECT_EQ(store(), c.startsOn ? 0 : 1);
+    EXPECT_EQ(c.setting(), !c.startsOn);
+    EXPECT_FALSE(p.h.button(first));
+    EXPECT_TRUE(p.h.button(second));
 
     p.tap(kClose);
     p.h.runner().advanceSeconds(1);
     p.pause();
-    EXPECT_TRUE(p.h.button("Hints: off"));
-    p.h.tapButton("Hints: off");
-    EXPECT_EQ(store(), 1);
-    EXPECT_TRUE(p.h.button("Hints: on"));
+    EXPECT_TRUE(p.h.button(second));
+    p.h.tapButton(second);
+    EXPECT_EQ(store(), c.startsOn ? 1 : 0);
+    EXPECT_EQ(c.setting(), c.startsOn);
+    EXPECT_TRUE(p.h.button(first));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, PausePlayLayerSwitch,
+    testing::Values(SwitchCase{"Hints", GlobalData::kIdleHintKey, true,
+                               [] { return GlobalData::instance()->getIdleHintFlag(); }},
+                    SwitchCase{"Calm mode", GlobalData::kCalmModeKey, false,
+                               [] {
+                                   return GlobalData::instance()->isCalmMode() &&
+                                          grove::ReducedMotion::isOn();
+                               }}),
+    [](const testing::TestParamInfo<SwitchCase>& info) {
+        return std::string(info.param.name) == "Hints" ? std::string("Hints") : std::string("Calm");
+    });
+
+// Every button lies inside the board's paper card (the close button alone
+// sits on its corner), and none overlaps another.
+TEST(PausePlayLayerTest, EveryButtonLiesInsideTheBoardApartFromTheOthers) {
+    Paused p;
+    p.pause();
+    // The board: 460 x 380 centred on (240, 510) on the screen; its card lies
+    // some 30 points inside the wooden rim.
+    const float left = 10 + 30, right = 470 - 30, bottom = 320 + 25, top = 700 - 40;
+    std::vector<nlohmann::json> buttons;
+    const nlohmann::json dump = p.h.dump();
+    for (const auto& b : dump["buttons"])
+        if (b["owner"] == "PausePlayLayer") buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 7u);
+    auto edge = [](const nlohmann::json& b, float side, const char* size, const char* at) {
+        return b[at].get<float>() + side * b[size].get<float>() / 2;
+    };
+    for (const auto& b : buttons) {
+        if (b["name"] == "OG_CloseBtn_1.png") continue;
+        EXPECT_GE(edge(b, -1, "w", "x"), left) << b;
+        EXPECT_LE(edge(b, 1, "w", "x"), right) << b;
+        EXPECT_GE(edge(b, -1, "h", "y"), bottom) << b;
+        EXPECT_LE(edge(b, 1, "h", "y"), top) << b;
+    }
+    for (size_t i = 0; i < buttons.size(); ++i)
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+            const auto &a = buttons[i], &b = buttons[j];
+            const bool apart = edge(a, 1, "w", "x") <= edge(b, -1, "w", "x") ||
+                               edge(b, 1, "w", "x") <= edge(a, -1, "w", "x") ||
+                               edge(a, 1, "h", "y") <= edge(b, -1, "h", "y") ||
+                               edge(b, 1, "h", "y") <= edge(a, -1, "h", "y");
+            EXPECT_TRUE(apart) << a["name"] << " overlaps " << b["name"];
+        }
 }
 
 // Replay into a level that became unreadable: the board and the dialog stay,

@@ -105,8 +105,21 @@ TEST_F(PanelTest, ScoreGoalLabelIsRaisedAndPopsSmaller) {
     ShowLevelTime* panel = build();
     panel->initTargetLabel(0, {240, 730}, 5000);
     EXPECT_EQ(panel->getTargetLabel(0)->getPosition(), grove::Vec2(250, 732));
+    // Named by its caption just above it, hidden until it pops in with the number.
+    grove::Sprite* caption = panel->getScoreCaption();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getName(), "Target_ScoreGoal.png");
+    EXPECT_EQ(caption->getPosition(), grove::Vec2(250, 752));
+    EXPECT_FLOAT_EQ(caption->getScale(), 0);
     panel->targetNumShowOut();
     EXPECT_FLOAT_EQ(panel->getTargetLabel(0)->getScale(), 0.7f);
+    EXPECT_FLOAT_EQ(caption->getScale(), 0.5f);
+}
+
+TEST_F(PanelTest, OnlyAScoreGoalGetsACaption) {
+    ShowLevelTime* panel = build();
+    panel->initTargetLabel(0, {240, 730}, 20);
+    EXPECT_EQ(panel->getScoreCaption(), nullptr);
 }
 
 TEST_F(PanelTest, EnergyFillsToOneHundredThenStartsAgain) {

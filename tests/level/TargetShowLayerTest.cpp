@@ -85,8 +85,13 @@ TEST_F(TargetShowLayerTest, AScoreLevelShowsOnlyTheNumberFlyingToTheFirstTargetP
     ASSERT_NE(goal, nullptr);
     EXPECT_EQ(goal->getString(), "5000");
     EXPECT_EQ(goal->getPosition(), grove::Vec2(240, 440));
-    // Only the panel and the number.
-    EXPECT_EQ(intro->getWidgetContainer()->getChildrenCount(), 2u);
+    // The panel, the number and, above the number, its caption.
+    EXPECT_EQ(intro->getWidgetContainer()->getChildrenCount(), 3u);
+    grove::Node* caption = nullptr;
+    for (const auto& child : intro->getWidgetContainer()->getChildren())
+        if (child->getName() == "Target_ScoreGoal.png") caption = child.get();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getPosition(), grove::Vec2(240, 492));
     const grove::Vec2 point = intro->getDestination(0);
     EXPECT_EQ(point.x, static_cast<int>(BoardProbe(*h.board()).targetPositions()[0].x));
     EXPECT_EQ(point.y, static_cast<int>(BoardProbe(*h.board()).targetPositions()[0].y));

@@ -3,10 +3,13 @@
 // buttons that call the platform services.
 
 #include "record/GlobalData.h"
+#include "services/DesktopServices.h"
 #include "services/SceneFlow.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -15,7 +18,8 @@ using apptest::Service;
 using TrackState = grove::NullAudioEngine::TrackState;
 
 constexpr float kPlayX = 240, kPlayY = 405;
-constexpr float kMusicX = 100, kSoundX = 190, kRowY = 150;
+// The desktop edition's switch row.
+constexpr float kMusicX = 140, kSoundX = 240, kRowY = 150;
 const std::string kClick = "Music/buttonSub.mp3";
 
 class EntryGameLayerTest : public ::testing::Test {
@@ -90,6 +94,28 @@ TEST_F(EntryGameLayerTest, SwitchedOffStateIsShownWhenTheMenuIsBuilt) {
     EXPECT_EQ(game.audio.trackState(), TrackState::None);
 }
 
+// The calm switch under the row: off on a first start, saved at each flip,
+// shown as saved on the next menu, and the same setting the pause dialog shows.
+TEST_F(EntryGameLayerTest, CalmSwitchFlipsIsSavedAndShownOnTheNextMenu) {
+    game.launchToMenu();
+    ASSERT_TRUE(game.button("Calm mode: off"));
+    EXPECT_EQ((*game.button("Calm mode: off"))["owner"], "EntryGameLayer");
+    game.effects();
+    game.tapButton("Calm mode: off");
+    EXPECT_EQ(game.effects(), std::vector<std::string>{kClick});
+    EXPECT_EQ(game.record()["calmMode"], true);
+    EXPECT_EQ(game.dump()["store"]["CalmMode"], 1);
+    EXPECT_TRUE(game.button("Calm mode: on"));
+    EXPECT_FALSE(game.button("Calm mode: off"));
+
+    ASSERT_EQ(game.runner().gotoScreen("menu"), "");
+    game.runner().advanceSeconds(1);
+    EXPECT_TRUE(game.button("Calm mode: on"));
+    game.tapButton("Calm mode: on");
+    EXPECT_EQ(game.record()["calmMode"], false);
+    EXPECT_EQ(game.dump()["store"]["CalmMode"], 0);
+}
+
 TEST_F(EntryGameLayerTest, MenuKeepsATrackThatIsAlreadyPlaying) {
     game.launchToMenu();
     game.audio.playBackgroundMusic("Music/GameBGM.mp3", true);
@@ -137,7 +163,9 @@ TEST_F(EntryGameLayerTest, PlayNormalisesTheLanguage) {
     }
 }
 
-TEST_F(EntryGameLayerTest, ServiceButtonsAndTheBackKey) {
+// The phone edition (--show-ads): every button calls its service as on a phone.
+TEST_F(EntryGameLayerTest, ServiceButtonsOnThePhoneEdition) {
+    orchard::DesktopServices::instance().setShowAds(true);
     game.launchToMenu();
     struct Case {
         float x, y;
@@ -155,10 +183,63 @@ TEST_F(EntryGameLayerTest, ServiceButtonsAndTheBackKey) {
         EXPECT_EQ(game.effects(), std::vector<std::string>{c.sound}) << c.method;
         EXPECT_EQ(game.scene(), "EntryGameLayer");
     }
+    orchard::DesktopServices::instance().setShowAds(false);
+}
+
+// The game with its built content, so that the question's buttons have a size.
+grove::HarnessOptions withContent() {
+    grove::HarnessOptions o;
+    o.contentDir = std::string(ORCHARD_BUILD_DIR) + "/content";
+    return o;
+}
+
+// The back key asks first; only a yes reaches the services' exit.
+TEST(EntryGameLayerQuit, BackKeyAsksBeforeQuitting) {
+    struct Case {
+        const char* answer; // a button's picture, or nullptr for the back key again
+        bool quits;
+    };
+    for (Case c : {Case{"QuitConfirm_Yes_1.png", true}, Case{"QuitConfirm_No_1.png", false},
+                   Case{nullptr, false}}) {
+        SCOPED_TRACE(c.answer ? c.answer : "back key");
+        GameHarness game(withContent());
+        game.launchToMenu();
+        game.services();
+        game.runner().backKey();
+        game.runner().advanceSeconds(0.5);
+        EXPECT_TRUE(game.services().empty()) << "nothing quits yet";
+        ASSERT_EQ(game.dump()["dialogs"], nlohmann::json::array({"QuitConfirmLayer"}));
+        game.effects();
+        if (c.answer) {
+            game.tapButton(c.answer);
+        } else {
+            game.runner().backKey();
+        }
+        game.runner().advanceSeconds(0.5);
+        EXPECT_EQ(game.effects(), std::vector<std::string>{kClick});
+        const std::vector<Service> exit{{"GoogleExitGame", {}}};
+        EXPECT_EQ(game.services(), c.quits ? exit : std::vector<Service>{});
+        EXPECT_EQ(game.dump()["dialogs"], nlohmann::json::array());
+        EXPECT_EQ(game.scene(), "EntryGameLayer") << "quitting is the services' decision";
+        // The menu answers again once the question is gone.
+        game.tap(kPlayX, kPlayY);
+        game.runner().advanceSeconds(1.0);
+        EXPECT_EQ(game.scene(), "LevelChooseLayer");
+    }
+}
+
+TEST(EntryGameLayerQuit, TheQuestionIsInThePlayersLanguage) {
+    GameHarness game(withContent());
+    game.launchToMenu();
+    GlobalData::instance()->setUserLanguage(6);
     game.runner().backKey();
-    game.runner().advanceFrames(1);
-    EXPECT_EQ(game.services(), (std::vector<Service>{{"GoogleExitGame", {}}}));
-    EXPECT_EQ(game.scene(), "EntryGameLayer") << "quitting is the services' decision";
+    game.runner().advanceSeconds(0.5);
+    std::set<std::string> names;
+    const nlohmann::json state = game.dump();
+    for (const auto& b : state["buttons"])
+        names.insert(b["name"].get<std::string>());
+    EXPECT_EQ(names, (std::set<std::string>{"L6_QuitConfirm_Yes_1.png", "L6_QuitConfirm_No_1.png"}))
+        << "the menu below takes no tap meanwhile";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The map's special offer with scripted store answers: sold once, the map's
+// The map's special offer in the phone edition (--show-ads) with scripted
+// store answers: sold once, the map's
 // button hidden at once and after a restart on the same data, the coins and
 // boosters paid through the map; a failed purchase leaves it on sale; a
 // purchase completed after the dialog closed is still delivered; its purse
@@ -23,6 +24,7 @@ constexpr const char* kClose = "OG_CloseBtn_1.png";
 class GiftSpecialOfferLayerTest : public ::testing::Test {
   protected:
     void openOffer() {
+        game().phoneEdition();
         game().openMap();
         game().press(kDealButton);
         ASSERT_EQ(game().dialogs(), nlohmann::json::array({"GiftSpecialOfferLayer"}));

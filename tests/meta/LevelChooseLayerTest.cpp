@@ -7,6 +7,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/harness/Script.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/ServiceBridge.h"
 #include "engine/ui/PageView.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -381,6 +383,40 @@ TEST_F(LevelChooseLayerTest, ArrowsJumpAGroupAndHideAtTheEnds) {
         EXPECT_EQ(m["dots"], 5);
         EXPECT_EQ(m["dotPage"], s.page);
     }
+}
+
+// Script lines "wheel DY", as a window reports the mouse wheel: one page a
+// notch, towards the player going on along the map, held at either end and
+// while a dialog is over the map.
+TEST_F(LevelChooseLayerTest, TheWheelTurnsOnePageANotch) {
+    openMap(1);
+    auto wheel = [&](const std::string& line) {
+        const grove::ScriptLine parsed = grove::Script::parseLine(line);
+        ASSERT_EQ(parsed.status, grove::ScriptLine::Status::Command) << parsed.error;
+        std::ostringstream out;
+        bool quit = false;
+        ASSERT_EQ(grove::Script::execute(parsed.command, game().runner(), out, quit), "");
+        game().runner().advanceSeconds(0.5);
+    };
+    struct Step {
+        const char* line;
+        int page;
+    };
+    for (Step s :
+         {Step{"wheel 1", 0}, Step{"wheel -1", 1}, Step{"wheel -2", 3}, Step{"wheel 1", 2},
+          Step{"wheel -3", 5}, Step{"wheel -40", 19}, Step{"wheel -1", 19}, Step{"wheel 19", 0}}) {
+        SCOPED_TRACE(s.line);
+        wheel(s.line);
+        const auto m = map();
+        EXPECT_EQ(m["page"], s.page);
+        EXPECT_EQ(m["lastPage"], s.page) << "the page built as a swipe builds it";
+        EXPECT_EQ(m["group"], s.page / 5);
+    }
+    game().tap(340, 770); // the coin shop
+    game().runner().advanceSeconds(0.5);
+    ASSERT_EQ(dialogs(), nlohmann::json::array({"ShopBuyLayer"}));
+    wheel("wheel -1");
+    EXPECT_EQ(map()["page"], 0);
 }
 
 TEST_F(LevelChooseLayerTest, OneFreeSpinPerCalendarDay) {

@@ -26,8 +26,9 @@ const std::string kChest = "LuckyWheel_Gift_After.png";
 const std::string kClose = "OG_CloseBtn_1.png";
 const std::string kTake = "LuckyBonus_GotBtn_0.png";
 const std::string kDouble = "LuckyBonus_VideoBtn_0.png";
-// The longest spin (13 + 2 x 3 s) and a little.
-constexpr double kLongestSpinSec = 19.5;
+const std::string kHub = "LuckyWheel_pointer.png";
+// The longest spin (4.7 + 0.2 x 3 s) and the doubling's drop-in (0.4 s).
+constexpr double kLongestSpinSec = 6;
 // Every piece of a flight of 20 has landed (0.2 x 19 + 1.4 + 0.5) and the booster
 // panel of a booster prize has come and gone (0.4 + 0.5 + 1 + 0.5 + 1.3).
 constexpr double kPayoutSec = 6;
@@ -146,6 +147,77 @@ TEST_F(LuckyWheelLayerTest, FirstSpinOfANewDayIsFreeThenPaid) {
     EXPECT_EQ(wheel()["coins"], afterFirst - 50);
     EXPECT_EQ(dump()["map"]["coins"], afterFirst - 50) << "the map's purse follows";
     EXPECT_EQ(wheel()["spinCount"], 2);
+}
+
+// The pointer's hub is a button that does what the spin button below it does.
+TEST_F(LuckyWheelLayerTest, TheHubSpinsAsTheSpinButtonDoes) {
+    struct Case {
+        const char* name;
+        int free;  // the free-spin flag
+        int coins; // in the purse
+        bool spins;
+        int coinsAfter;
+    };
+    for (const Case& c : {Case{"free spin", 1, 120, true, 120}, Case{"paid spin", 0, 120, true, 70},
+                          Case{"too few coins", 0, 49, false, 49}}) {
+        SCOPED_TRACE(c.name);
+        ServicesHarness fresh;
+        ASSERT_EQ(fresh.runner().storeInteger("Mode1_Level", 1), "");
+        ASSERT_EQ(fresh.runner().storeInteger("m_iQianBi", c.coins), "");
+        ASSERT_EQ(fresh.runner().storeInteger("m_iLWMianFei", c.free), "");
+        fresh.launchToMenu();
+        fresh.runner().setDate(2026, 3, 10);
+        ASSERT_EQ(fresh.runner().gotoScreen("map"), "");
+        fresh.runner().advanceSeconds(1.0);
+        fresh.tapButton("LuckyWheel_Btn_1.png");
+        fresh.runner().advanceSeconds(0.5);
+        ASSERT_TRUE(fresh.button(kHub)) << "the hub is a button";
+        fresh.tapButton(kHub);
+        fresh.runner().advanceSeconds(0.2);
+        auto d = fresh.dump();
+        EXPECT_EQ(d["LuckyWheelLayer"]["spinning"], c.spins);
+        EXPECT_EQ(d["LuckyWheelLayer"]["freeSpin"], false);
+        EXPECT_EQ(d["record"]["coins"], c.coinsAfter);
+        EXPECT_EQ(d["dialogs"], c.spins
+                                    ? nlohmann::json::array({"LuckyWheelLayer"})
+                                    : nlohmann::json::array({"LuckyWheelLayer", "ShopBuyLayer"}));
+        if (!c.spins) continue;
+        EXPECT_FALSE(fresh.button(kHub)) << "not while the circle turns";
+        fresh.runner().advanceSeconds(kLongestSpinSec);
+        EXPECT_EQ(fresh.dump()["dialogs"],
+                  nlohmann::json::array({"LuckyWheelLayer", "WatchVideoDoubleLayer"}));
+    }
+}
+
+// A spin is over in about 5 s and slows down so that the pointer can be
+// followed: it still turns in its last second, and it never goes backwards.
+TEST_F(LuckyWheelLayerTest, ASpinTakesAboutFiveSecondsAndSlowsDownVisibly) {
+    openWheelFromMap({{"m_iQianBi", 1000}, {"m_iLWMianFei", 0}});
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("spin " + std::to_string(i));
+        game.tapButton(kPaidSpin);
+        std::vector<float> rotation; // every 0.1 s
+        double spinSec = 0;
+        while (wheel()["spinning"] == true && spinSec < 20) {
+            rotation.push_back(wheel()["rotation"]);
+            game.runner().advanceSeconds(0.1);
+            spinSec += 0.1;
+        }
+        rotation.push_back(wheel()["rotation"]);
+        EXPECT_GE(spinSec, 4.7 - 0.05);
+        EXPECT_LE(spinSec, 5.3 + 0.15);
+        for (size_t k = 1; k < rotation.size(); ++k)
+            EXPECT_GE(rotation[k], rotation[k - 1] - 0.01f) << "at " << k * 0.1 << " s";
+        ASSERT_GE(rotation.size(), 12u);
+        const float lastSecond = rotation.back() - rotation[rotation.size() - 11];
+        EXPECT_GT(lastSecond, 90) << "still turning a quarter turn in its last second";
+        EXPECT_LT(lastSecond, 400) << "but slowing down";
+        const float firstSecond = rotation[10] - rotation[0];
+        EXPECT_GT(firstSecond, 540) << "fast at first";
+        game.runner().advanceSeconds(0.5); // the doubling drops in
+        game.tapButton(kTake);
+        game.runner().advanceSeconds(kPayoutSec);
+    }
 }
 
 TEST_F(LuckyWheelLayerTest, TooFewCoinsOpenTheShopInsteadOfSpinning) {

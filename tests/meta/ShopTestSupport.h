@@ -2,7 +2,8 @@
 // The shop and offer suites' harness: the whole game (apptest::GameHarness)
 // with the desktop services installed and scripted as a harness script
 // would (`service purchase-result 0/1/pending`, `video-ready`,
-// `video-result`, `missing`), opened on the level map.
+// `video-result`, `missing`), opened on the level map; the desktop edition
+// unless a test asks for the phone's store.
 
 #include "engine/platform/ServiceBridge.h"
 #include "record/GlobalData.h"
@@ -32,8 +33,14 @@ class ShopGame : public apptest::GameHarness {
             return orchard::applyScriptedService(name, value, &error) ? std::string() : error;
         };
     }
-    ~ShopGame() { grove::ServiceBridge::clear(); }
+    ~ShopGame() {
+        orchard::DesktopServices::instance().setShowAds(false);
+        grove::ServiceBridge::clear();
+    }
 
+    // The phone edition's store (--show-ads): packs and the offer are bought
+    // through the scripted store. The default is the desktop edition.
+    void phoneEdition() { orchard::DesktopServices::instance().setShowAds(true); }
     void service(const std::string& name, const std::string& value) {
         ASSERT_EQ(runner_.setService(name, value), "");
     }

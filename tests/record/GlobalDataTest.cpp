@@ -4,6 +4,7 @@
 
 #include "record/GlobalData.h"
 
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "tests/support/KilledChild.h"
@@ -81,6 +82,7 @@ TEST_F(GlobalDataTest, StoredValuesOutOfRangeAreRepairedOnRead) {
         {"m_GivenStar", "2", 1},
         {"m_iDALIBAOXIANSHI", "-1", 0},
         {"m_iLWMianFei", "7", 1},
+        {"CalmMode", "3", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.sqlValue);
@@ -443,6 +445,27 @@ TEST_F(GlobalDataTest, AWinIsSavedWholeWhereverTheProcessIsKilled) {
         acknowledged = lastWon;
     }
     EXPECT_GT(acknowledged, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Calm mode: off on a fresh install, saved the moment it changes, read back on
+// the next load, and handed to the engine's motion switch both ways.
+TEST_F(GlobalDataTest, CalmModeIsStoredAndReachesTheMotionSwitch) {
+    EXPECT_FALSE(gd->isCalmMode());
+    EXPECT_FALSE(grove::ReducedMotion::isOn());
+    gd->setCalmMode(true);
+    EXPECT_EQ(stored(GlobalData::kCalmModeKey), 1);
+    EXPECT_TRUE(grove::ReducedMotion::isOn());
+    grove::ReducedMotion::setOn(false);
+    gd->loadPlayerData();
+    EXPECT_TRUE(gd->isCalmMode());
+    EXPECT_TRUE(grove::ReducedMotion::isOn());
+    gd->setCalmMode(false);
+    EXPECT_EQ(stored(GlobalData::kCalmModeKey), 0);
+    EXPECT_FALSE(grove::ReducedMotion::isOn());
 }
 
 } // namespace

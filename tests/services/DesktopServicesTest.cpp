@@ -40,6 +40,7 @@ class DesktopServicesTest : public ::testing::Test {
     }
     void TearDown() override {
         services().setPresenter(nullptr);
+        services().setShowAds(false);
         ServiceBridge::clear();
         fs::remove_all(dir_);
     }
@@ -204,6 +205,8 @@ TEST_F(DesktopServicesTest, InAWindowThePlayerDecidesHowVideosAndPurchasesEnd) {
     presenter.purchases.at(0)(false);
     EXPECT_EQ(ask("GetBillPayBack"), 0);
 
+    // The phone edition's stand-ins say what would open.
+    services().setShowAds(true);
     tell("GoogleUploadLB", "(II)V", 12, 0);
     tell("GoogleUploadLB", "(II)V", 30, 0);
     tell("GoogleLB", "()V");
@@ -211,6 +214,49 @@ TEST_F(DesktopServicesTest, InAWindowThePlayerDecidesHowVideosAndPurchasesEnd) {
     tell("GoogleLike", "()V");
     tell("GoogleShare", "()V");
     EXPECT_EQ(presenter.notices.size(), 2u);
+}
+
+// The desktop edition answers the leaderboard and share with its own
+// features and shows no stand-in for a store page or a promotion.
+TEST_F(DesktopServicesTest, TheDesktopEditionAnswersWithItsOwnFeatures) {
+    FakePresenter presenter;
+    services().setPresenter(&presenter);
+    int boards = 0, shares = 0;
+    services().setDesktopAnswers({.leaderboard = [&] { ++boards; }, .share = [&] { ++shares; }});
+
+    tell("GoogleUploadLB", "(II)V", 12, 0);
+    tell("GoogleLB", "()V");
+    tell("GoogleShare", "()V");
+    tell("GoogleLike", "()V");
+    tell("GoogleClickIcon", "()V");
+    EXPECT_EQ(boards, 1);
+    EXPECT_EQ(shares, 1);
+    EXPECT_TRUE(presenter.board.empty());
+    EXPECT_TRUE(presenter.notices.empty());
+
+    // --show-ads: the phone's path through the stand-ins again.
+    services().setShowAds(true);
+    tell("GoogleLB", "()V");
+    EXPECT_EQ(boards, 1);
+    EXPECT_EQ(presenter.board, (std::vector<int>{12}));
+    services().setDesktopAnswers({});
+}
+
+TEST_F(DesktopServicesTest, AScreenCaptureReportsWhatFailedWhenThereIsNone) {
+    std::string result = "unset";
+    services().captureScreen("/tmp/x.png", [&](const std::string& error) { result = error; });
+    EXPECT_EQ(result, "no screen to capture");
+    std::string asked;
+    services().setScreenCapture([&](const std::string& path, auto done) {
+        asked = path;
+        done("");
+    });
+    services().captureScreen("/tmp/y.png", [&](const std::string& error) { result = error; });
+    EXPECT_EQ(asked, "/tmp/y.png");
+    EXPECT_EQ(result, "");
+    services().install(""); // a fresh run forgets the runner's capture
+    services().captureScreen("/tmp/z.png", [&](const std::string& error) { result = error; });
+    EXPECT_EQ(result, "no screen to capture");
 }
 
 } // namespace

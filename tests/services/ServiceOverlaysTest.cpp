@@ -37,11 +37,13 @@ class ServiceOverlaysTest : public ::testing::Test {
         // The developer option on: these tests look at the ad panels too.
         overlays_ = std::make_unique<ServiceOverlays>(/*showAds=*/true);
         DesktopServices::instance().install("");
+        DesktopServices::instance().setShowAds(true);
         DesktopServices::instance().setPresenter(overlays_.get());
         step(1);
     }
     void TearDown() override {
         DesktopServices::instance().setPresenter(nullptr);
+        DesktopServices::instance().setShowAds(false);
         overlays_.reset();
         director_.reset();
         ServiceBridge::clear();
@@ -224,6 +226,59 @@ TEST_F(ServiceOverlaysTest, WithoutTheDeveloperOptionNoAdIsDrawn) {
 
     tell("BillPayButtonCall", "(I)V", 1);
     EXPECT_EQ(overlays_->topModal(), "purchase");
+}
+
+// The desktop edition's window: a rewarded video is the game's own bonus
+// clip, ended by its close button (status 2) or by playing to the end (1);
+// the ad panels and the stand-in notices show nothing.
+TEST(DesktopEditionOverlaysTest, AVideoIsABonusClipAndAdsShowNothing) {
+    ServiceBridge::clear();
+    grove::Director director;
+    auto scene = grove::Scene::create();
+    director.runWithScene(scene.get());
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            director.mainLoopStep(1.0f / 60);
+    };
+    {
+        ServiceOverlays overlays(/*showAds=*/false);
+        DesktopServices::instance().install("");
+        DesktopServices::instance().setPresenter(&overlays);
+        step(1);
+
+        tell("PlayVideoAD", "()V");
+        step(1);
+        EXPECT_EQ(overlays.topModal(), "video");
+        EXPECT_EQ(ask("GetVideoADPlayStatus"), 0);
+        // Nothing in it says it is a stand-in: its parts are the game's pictures.
+        EXPECT_EQ(overlays.buttons(), std::vector<std::string>{"Close"});
+        step(static_cast<int>(ServiceOverlays::kVideoSec * 60) + 2);
+        EXPECT_EQ(overlays.topModal(), "");
+        EXPECT_EQ(ask("GetVideoADPlayStatus"), 1);
+
+        tell("PlayVideoAD", "()V");
+        step(30);
+        const grove::Vec2 close{240 + 185, 600};
+        director.getTouchDispatcher()->touchesBegan({grove::Touch::at(0, close)});
+        step(1);
+        director.getTouchDispatcher()->touchesEnded({grove::Touch::at(0, close)});
+        step(1);
+        EXPECT_EQ(overlays.topModal(), "");
+        EXPECT_EQ(ask("GetVideoADPlayStatus"), 2) << "closed early";
+
+        tell("GoogleShowBanner", "(I)V", 0);
+        tell("GoogleShowNative", "(IIII)V", 470, 360, 240, 290);
+        tell("GoogleShowInterstitial2", "(III)V", 1, 1, 0);
+        tell("GoogleLike", "()V");
+        tell("GoogleClickIcon", "()V");
+        step(1);
+        EXPECT_FALSE(overlays.bannerVisible());
+        EXPECT_FALSE(overlays.nativeVisible());
+        EXPECT_FALSE(overlays.noticeVisible());
+        EXPECT_EQ(overlays.topModal(), "");
+        DesktopServices::instance().setPresenter(nullptr);
+    }
+    ServiceBridge::clear();
 }
 
 } // namespace

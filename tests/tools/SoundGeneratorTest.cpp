@@ -266,7 +266,9 @@ TEST(SoundEffects, EveryCataloguedEffectHasItsOwnShortSound) {
         ASSERT_TRUE(makeEffect(n.name, &b, &error)) << error;
         const double sec = static_cast<double>(b.frames()) / kSampleRate;
         EXPECT_GE(sec, 0.05) << n.name;
-        EXPECT_LE(sec, 3.5) << n.name << ": an effect that outstays its moment";
+        // The wheel's ticking lasts as long as its spin; every other effect is short.
+        const double longest = n.name == "Music/Wheel_Spin.mp3" ? 5.5 : 3.5;
+        EXPECT_LE(sec, longest) << n.name << ": an effect that outstays its moment";
         EXPECT_LT(std::fabs(b.left.back()) + std::fabs(b.right.back()), 1e-3)
             << n.name << " ends on a click";
         uint64_t fp = b.frames();

@@ -393,12 +393,13 @@ const std::map<std::string, Design>& designs() {
          }},
         {"Music/Wheel_Spin.mp3",
          [](StereoBuffer& b, Rng&) {
-             // Pegs ticking past the pointer as the wheel slows down.
-             double t = 0, gap = 0.05;
-             for (int i = 0; i < 34 && t < 2.8; ++i) {
-                 addWoodBlock(b, at(t), 2100, 0.3, i % 2 ? 0.15 : -0.15);
-                 t += gap;
-                 gap *= 1.065;
+             // A sector's edge ticking past the pointer as the wheel slows down: the
+             // wheel turns about 2600 degrees in 5 s on a sine ease-out, so the edge
+             // n x 36 degrees in passes at (2T / pi) asin(36n / 2600).
+             const double spinSec = 5.0, turned = 2600, edge = 36;
+             for (int n = 0; n * edge < turned; ++n) {
+                 const double t = 2 * spinSec / 3.14159265358979 * std::asin(n * edge / turned);
+                 addWoodBlock(b, at(t), 2100, 0.3, n % 2 ? 0.15 : -0.15);
              }
          }},
         // --- dialogs and pages ----------------------------------------------------------

@@ -26,7 +26,7 @@ FontStyle styleFor(const std::string& name) {
         {"Game_Font_BerryTarget.fnt", {22, white, cream, hex(0x5A2A0A), 3}},
         {"Game_Font_LvNo.fnt", {22, white, cream, hex(0x8A4A00), 3}},
         {"Game_Font_Moves.fnt", {40, hex(0xFFFFFF), hex(0xFFE060), hex(0x0A3A70), 4}},
-        {"Game_Font_Score.fnt", {24, hex(0xFFF8C0), gold, hex(0x1A0A40), 3}},
+        {"Game_Font_Score.fnt", {22, hex(0xFFF8C0), gold, hex(0x1A0A40), 3}},
         {"Game_Font_ScoreForTarget.fnt", {26, white, cream, hex(0x5A2A0A), 3}},
         {"LuckyWheel_ProgressFont.fnt", {24, white, cream, hex(0x3A1A80), 3}},
         {"Select_Font_LevelBtnNum.fnt", {26, white, white, hex(0x1A4A10), 3}},

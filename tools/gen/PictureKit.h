@@ -618,11 +618,24 @@ inline Image hand(int w, int h) {
     return img;
 }
 
-inline Image fingerWords(const std::string& text, const std::vector<std::pair<int, int>>& cells) {
+// Where a tutorial picture's card goes: over the status panel, or, for the tips whose arrow
+// points at a counter of the panel, below it.
+enum class TipCard { OverPanel, BelowPanel };
+
+// A tip's picture: the screen dimmed except the tip's cells, and a card with its words. A card
+// below the panel leaves the whole panel (design y 647 up) undimmed, so the counter the arrow
+// points at is seen as it is, with the arrow beside the card's words.
+inline Image fingerWords(const std::string& text, const std::vector<std::pair<int, int>>& cells,
+                         TipCard card = TipCard::OverPanel) {
     Image img(480, 800);
     cairo_t* cr = img.cr();
+    const double panelBottom = 153; // design y 647
+    if (card == TipCard::BelowPanel)
+        cairo_rectangle(cr, 0, panelBottom, 480, 800 - panelBottom);
+    else
+        cairo_rectangle(cr, 0, 0, 480, 800);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
-    cairo_paint(cr);
+    cairo_fill(cr);
     // the cells of the tip shine through the dimming
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
@@ -638,11 +651,12 @@ inline Image fingerWords(const std::string& text, const std::vector<std::pair<in
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
     }
-    // speech card over the status panel, clear of the board's top row
-    panel(cr, 30, 8, 420, 140, 28, hex(0xFFFBEA), hex(0xF6E2B8), hex(0x8A5A20), 4);
-    drawFruit(cr, 2, 80, 78, 64);
-    drawTextBox(cr, text, {.cx = 281, .cy = 78, .width = 314, .height = 124, .fontSize = 19}, kInk,
-                hex(0xFFFFFF, 0.0));
+    // speech card over the status panel, clear of the board's top row, or just below the panel
+    const double top = card == TipCard::BelowPanel ? panelBottom + 12 : 8;
+    panel(cr, 30, top, 420, 140, 28, hex(0xFFFBEA), hex(0xF6E2B8), hex(0x8A5A20), 4);
+    drawFruit(cr, 2, 80, top + 70, 64);
+    drawTextBox(cr, text, {.cx = 281, .cy = top + 70, .width = 314, .height = 124, .fontSize = 19},
+                kInk, hex(0xFFFFFF, 0.0));
     return img;
 }
 
@@ -834,5 +848,12 @@ void registerShopPictures(Map& m, Words& w);
 void registerWheelPictures(Map& m, Words& w);
 void registerMenuPictures(Map& m, Words& w);
 void registerMapPictures(Map& m, Words& w);
+void registerVolumePictures(Map& m);
+void registerDesktopPictures(Map& m);
+// Pictures with words registered in a function of their own.
+void registerIntroWords(Words& w);
+void registerPauseWords(Words& w);
+void registerQuitConfirmWords(Words& w);
+void registerDesktopWords(Words& w);
 
 } // namespace orchard_content::pictures

@@ -33,6 +33,13 @@ Registries& filled() {
         registerWheelPictures(m, w);
         registerMenuPictures(m, w);
         registerMapPictures(m, w);
+        registerVolumePictures(m);
+        registerDesktopPictures(m);
+        // Pictures with words registered in a function of their own.
+        registerIntroWords(w);
+        registerPauseWords(w);
+        registerQuitConfirmWords(w);
+        registerDesktopWords(w);
         return out;
     }();
     return r;
@@ -59,11 +66,17 @@ Words& wordsRegistry(const PictureContext& ctx) {
         auto it = ctx.tutorialText.find({num(n, 0), num(n, 1)});
         std::string text = it != ctx.tutorialText.end()
                                ? it->second
-                               : "Drag your finger across 3 or more matching fruits!";
+                               : "Drag the mouse across 3 or more matching fruits!";
         auto cells = ctx.tutorialCells.find({num(n, 0), num(n, 1)});
-        return fingerWords(tr(text), cells != ctx.tutorialCells.end()
-                                         ? cells->second
-                                         : std::vector<std::pair<int, int>>{});
+        // The board adds an arrow over the status panel on the tips of levels 2, 10 and 73,
+        // pointing at one of its counters: their card goes below the panel.
+        const int level = num(n, 0);
+        const TipCard card =
+            level == 2 || level == 10 || level == 73 ? TipCard::BelowPanel : TipCard::OverPanel;
+        return fingerWords(tr(text),
+                           cells != ctx.tutorialCells.end() ? cells->second
+                                                            : std::vector<std::pair<int, int>>{},
+                           card);
     };
     return w;
 }

@@ -70,4 +70,40 @@ void registerIntroPictures(Map& m, Words& w) {
     };
 }
 
+// A target mark: red and white rings.
+void drawBullseye(cairo_t* cr, double cx, double cy, double r) {
+    const Color rings[] = {kRed, kWhite, kRed, kWhite, kRed};
+    for (int i = 0; i < 5; ++i) {
+        cairo_arc(cr, cx, cy, r * (1 - i * 0.19), 0, 2 * kPi);
+        setColor(cr, rings[i]);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    setColor(cr, hex(0x6A1010));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+// The score goal's caption (target intro and status panel) and the gifts' captions, in the
+// player's language.
+void registerIntroWords(Words& w) {
+    w["Target_ScoreGoal.png"] = [](const Nums&, const Translate& tr) {
+        Image img(180, 48);
+        cairo_t* cr = img.cr();
+        drawBullseye(cr, 24, 24, 19);
+        drawTextBox(cr, tr("Score"),
+                    {.cx = 110, .cy = 24, .width = 132, .height = 44, .fontSize = 28, .outline = 3},
+                    kWhite, hex(0x20104A));
+        return img;
+    };
+    w["BeginLevel_GiftTxt%d.png"] = [](const Nums& n, const Translate& tr) {
+        const char* captions[] = {"+3 moves", "Row blaster fruit", "Column blaster fruit"};
+        Image img(300, 60);
+        drawTextBox(img.cr(), tr(captions[std::clamp(num(n, 0), 0, 2)]),
+                    {.cx = 150, .cy = 30, .width = 292, .height = 56, .fontSize = 24, .outline = 3},
+                    kWhite, hex(0x5A2A0A));
+        return img;
+    };
+}
+
 } // namespace orchard_content::pictures

@@ -66,8 +66,8 @@ void registerOfferPictures(Map& m, Words& w) {
         cairo_t* cr = img.cr();
         textLines(cr, tr("1300 coins\n+ 3 of every booster"), 220, 420, 26, 340, kInk,
                   hex(0xFFFFFF, 0), 3);
-        panel(cr, 120, 500, 200, 60, 28, hex(0x6AE04A), hex(0x2A9A20), hex(0x1A5A10), 3);
-        drawText(cr, tr("Only $1.99"), 220, 530, 26, kWhite, hex(0x1A5A10), 3);
+        // The foot (y 500-560) stays free for the game's own pill: what unlocks the offer or
+        // takes it; the store sets any price.
         return img;
     };
     // The notices of a refused level and of progress that cannot be saved: one or two lines

@@ -88,11 +88,13 @@ void registerResultPictures(Map& m, Words& w) {
     m["OG_Main_CrownBtn_1.png"] = [crown](const Nums&) {
         return roundButton(76, kPurple, false, crown);
     };
+    // Centred on the bottom board (x 240) while the free-coin button sits at x 370 (from x 300),
+    // so the words keep to the left: the picture spans x 20 to 460, its words x 90 to 290.
     w["End_GetFreeCoin_Board.png"] = [](const Nums&, const Translate& tr) {
-        Image img(260, 70);
+        Image img(440, 70);
         cairo_t* cr = img.cr();
-        drawCoin(cr, 34, 35, 22);
-        textLines(cr, tr("Watch a video\nfor free coins!"), 150, 35, 21, 200, kWhite,
+        drawCoin(cr, 40, 35, 22);
+        textLines(cr, tr("Watch a video\nfor free coins!"), 170, 35, 21, 200, kWhite,
                   hex(0x20104A));
         return img;
     };
@@ -121,12 +123,13 @@ void registerResultPictures(Map& m, Words& w) {
         cairo_fill(img.cr());
         return img;
     };
-    // The leaderboard captions and the loss hints.
+    // The leaderboard captions and the loss hints. Centred on the bottom board (x 240) with the
+    // button at x 380 (from x 342): the words keep to x 52 to 288 of the screen.
     auto caption = [](const std::string& text) {
-        Image img(240, 60);
+        Image img(440, 60);
         drawTextBox(
             img.cr(), text,
-            {.cx = 120, .cy = 30, .width = 236, .height = 58, .fontSize = 21, .outline = 2.5},
+            {.cx = 150, .cy = 30, .width = 236, .height = 58, .fontSize = 21, .outline = 2.5},
             kWhite, hex(0x20104A));
         return img;
     };
@@ -146,12 +149,14 @@ void registerResultPictures(Map& m, Words& w) {
                               "Boosters help with hard levels.",
                               "Plan your moves: they are limited!"};
         int i = std::max(1, std::min(7, num(n, 0)));
-        Image img(380, 130);
+        // Centred at y 420 over the replay button (up to y 365): the box ends at y 377, and it is
+        // wide rather than tall, so a long hint still fits in three lines.
+        Image img(420, 130);
         cairo_t* cr = img.cr();
-        panel(cr, 6, 6, 368, 118, 24, hex(0xFFFBEA), hex(0xF6E2B8), hex(0x8A5A20), 3);
-        drawFruit(cr, 1 + (i % 6), 52, 65, 60);
+        panel(cr, 6, 4, 408, 104, 24, hex(0xFFFBEA), hex(0xF6E2B8), hex(0x8A5A20), 3);
+        drawFruit(cr, 1 + (i % 6), 52, 56, 56);
         drawTextBox(cr, tr(tips[i]),
-                    {.cx = 228, .cy = 65, .width = 272, .height = 106, .fontSize = 22}, kInk,
+                    {.cx = 248, .cy = 56, .width = 312, .height = 92, .fontSize = 22}, kInk,
                     hex(0xFFFFFF, 0));
         return img;
     };

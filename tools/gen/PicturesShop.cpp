@@ -15,15 +15,20 @@ void registerShopPictures(Map&, Words& w) {
         Color c = grey ? kGrey : item == 1 ? kOrange : kBlue;
         panel(cr, 6, 6 + dy, 144, 164, 22, lighter(c, 0.35), darker(c, 0.1), darker(c, 0.5), 3);
         const char* amount[] = {"", "Free", "100", "600", "1300"};
-        const char* price[] = {"", "Video", "$0.99", "$4.99", "$9.99"};
+        // No prices: the store sets them, and the desktop edition gives the packs for
+        // stars and days played, which the game shows on the card's foot.
+        const char* price[] = {"", "Video", "", "", ""};
         if (item == 1) {
             drawVideoIcon(cr, 78, 62 + dy, 60, kWhite);
         } else {
             addCoinPile(cr, 78, 64 + dy, 70 + item * 10);
         }
         drawTextFit(cr, tr(amount[item]), 78, 118 + dy, 26, 136, kWhite, darker(c, 0.6), 3);
-        panel(cr, 24, 134 + dy, 108, 30, 14, hex(0x6AE04A), hex(0x2A9A20), hex(0x1A5A10), 2, false);
-        drawTextFit(cr, tr(price[item]), 78, 149 + dy, 18, 100, kWhite, hex(0x1A5A10), 2);
+        if (*price[item]) {
+            panel(cr, 24, 134 + dy, 108, 30, 14, hex(0x6AE04A), hex(0x2A9A20), hex(0x1A5A10), 2,
+                  false);
+            drawTextFit(cr, tr(price[item]), 78, 149 + dy, 18, 100, kWhite, hex(0x1A5A10), 2);
+        }
         return img;
     };
     for (int i = 1; i <= 4; ++i) {

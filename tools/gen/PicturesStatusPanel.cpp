@@ -15,9 +15,11 @@ void registerStatusPanelPictures(Map& m, Words& w) {
         // level tab, score slot, moves badge (labels are drawn over them by the game)
         panel(cr, 170, 4, 140, 30, 14, hex(0xFFD86A), hex(0xF0A020), hex(0x8A4A00), 2, false);
         drawTextFit(cr, tr("LEVEL"), 208, 19, 16, 70, kWhite, hex(0x8A4A00), 2);
-        panel(cr, 170, 96, 230, 34, 16, hex(0x2A1460, 0.8), hex(0x3A2080, 0.8), hex(0x1A0A40), 2,
+        // The score slot ends where the score bar's track begins, so the digits (centred on
+        // y 694, 106 here) stand clear of the bar and its stars.
+        panel(cr, 170, 88, 230, 35, 16, hex(0x2A1460, 0.8), hex(0x3A2080, 0.8), hex(0x1A0A40), 2,
               false);
-        drawTextFit(cr, tr("SCORE"), 206, 113, 14, 70, hex(0xFFE890), hex(0x1A0A40), 2);
+        drawTextFit(cr, tr("SCORE"), 206, 106, 14, 70, hex(0xFFE890), hex(0x1A0A40), 2);
         glossyCircle(cr, 409, 72, 44, hex(0x3AB8F0), false);
         drawTextFit(cr, tr("MOVES"), 409, 38, 13, 76, kWhite, hex(0x0A3A70), 2);
         // score bar track

@@ -116,7 +116,16 @@ void registerWheelPictures(Map& m, Words& w) {
     m["LuckyBonus_X2.png"] = [](const Nums&) {
         return numberPic("x2", 46, 32, hex(0xFFE040), kInk);
     };
-    m["LuckyBonus_BtnCoin_%d.png"] = [](const Nums& n) { return coinAmount(num(n, 0), 100, 40); };
+    // The game puts "x2" over the right end of this badge (from x 72 for one digit, 82 for two,
+    // 92 for three), so the number keeps to the space between the coin and x 80.
+    m["LuckyBonus_BtnCoin_%d.png"] = [](const Nums& n) {
+        Image img(100, 40);
+        cairo_t* cr = img.cr();
+        drawCoin(cr, 20, 20, 15.2);
+        const std::string amount = std::to_string(num(n, 0));
+        drawTextFit(cr, amount, amount.size() == 1 ? 52 : 58, 20, 24, 42, kWhite, kInk, 3);
+        return img;
+    };
     auto smallBooster = [](int t) {
         Image img(100, 40);
         Image icon = boosterIcon(t, 40, false);

@@ -243,7 +243,7 @@ void boardScreen(cairo_t* cr) {
     put(cr, "OG_Progress_EmptyStar.png", 240 + 60, 665, 0.9);
     put(cr, "OG_Progress_FullStar.png", 240 - 40, 665, 0.9);
     label(cr, "Game_Font_LvNo.fnt", "12", 265, 785);
-    label(cr, "Game_Font_Score.fnt", "1280", 285, 685);
+    label(cr, "Game_Font_Score.fnt", "1280", 285, 694);
     label(cr, "Game_Font_Moves.fnt", "18", 409, 718);
     put(cr, "BatEnergy_Board.png", 80, 700);
     put(cr, "Fruit2.png", 40, 700, 0.55);
@@ -367,12 +367,14 @@ void dialogsScreen(cairo_t* cr, int which) {
         label(cr, "Win_Font_ScoreNum.fnt", "15200", 350, 380);
     } else { // pause + tutorial
         put(cr, "OG_Stop_Board.png", 240, 400);
-        put(cr, "PauseMusic.png", 80, 390);
-        put(cr, "PauseSound.png", 190, 390);
-        put(cr, "PauseSilent.png", 190, 390);
-        put(cr, "PauseMenu.png", 300, 390);
-        put(cr, "PauseReplay1.png", 410, 390);
-        put(cr, "OG_CloseBtn_1.png", 450, 460);
+        put(cr, "PauseMusic.png", 105, 445);
+        put(cr, "PauseSound.png", 195, 445);
+        put(cr, "PauseSilent.png", 195, 445);
+        put(cr, "PauseMenu.png", 285, 445);
+        put(cr, "PauseReplay1.png", 375, 445);
+        put(cr, "OG_CloseBtn_1.png", 448, 566);
+        put(cr, "PauseSwitchOn.png", 150, 280);
+        put(cr, "PauseSwitchOff.png", 330, 280);
         put(cr, "Tutorial_Txt.png", 240, 221);
         put(cr, "RC_Tutorial_Finger.png", 200, 160);
     }

@@ -78,7 +78,7 @@ std::vector<std::vector<std::pair<int, int>>> readMapPages(const std::string& pa
 std::string tipWords(pugi::xml_node board, int tip) {
     std::string key = tip == 1 ? "Tips" : tip == 2 ? "Tips2" : "Tips3";
     std::vector<int> cells = intList(plistValue(board, key).text().get());
-    if (cells.size() > 2) return "Drag your finger across\nthe matching fruits!";
+    if (cells.size() > 2) return "Drag the mouse across\nthe matching fruits!";
     std::vector<int> line = intList(plistValue(board, "LineData").text().get());
     std::set<int> kinds, layers;
     for (size_t i = 0; i + 4 < line.size(); i += 5) {

@@ -174,6 +174,12 @@ class Session:
             if state is None or not state["dialogs"]:
                 return state
             top = state["dialogs"][-1]
+            if top == "QuitConfirmLayer":
+                # The menu asks before quitting: stay (its button is named in the player's language).
+                stay = [b for b in state["buttons"] if b["name"].endswith("QuitConfirm_No_1.png")]
+                state = self.ask("tap %d %d\nwait 1\n" % (stay[0]["x"], stay[0]["y"])) if stay \
+                    else self.ask("back\nwait 1\n")
+                continue
             if top == "GiftSpecialOfferLayer" and rng.random() < 0.3:
                 state = self.tap(state, "Gift_blankArea.png", "wait 5\n")
                 continue
@@ -245,7 +251,9 @@ def main():
     try:
         for kill in range(options.kills):
             seed = rng.randrange(1, 1 << 30)
-            args = ["--seed", str(seed), "--data", data, "--levels", levels]
+            # The phone edition: coins are bought through the scripted store, so a kill can
+            # land between a purchase and what it pays.
+            args = ["--seed", str(seed), "--data", data, "--levels", levels, "--show-ads"]
             if options.content:
                 args += ["--content", options.content]
             values = read_store(store)

@@ -153,6 +153,10 @@ class Chooser {
     }
 
     std::vector<std::string> next(const View& view) {
+        // The menu's question before quitting: mostly yes, so that relaunches
+        // stay as common as when the back key quit at once.
+        if (!view.dialogs.empty() && view.dialogs.back() == "QuitConfirmLayer")
+            return answerQuit(view);
         if (deep_ && chance(0.8))
             if (std::vector<std::string> lines = goDeeper(view); !lines.empty()) return lines;
         struct Option {
@@ -172,8 +176,13 @@ class Chooser {
             {view.board ? 4 : 0, &Chooser::tapCell},
             {4, &Chooser::drag},
             {1, &Chooser::twoFingers},
-            // On the bare main menu the back key ends the game.
-            {view.menu ? 1 : 5, &Chooser::back},
+            // On the bare main menu the back key asks whether to end the game
+            // (twice as often as it once ended it: half the answers stay); on a
+            // level being played it pauses, about as often as the pause button.
+            {view.menu      ? 2
+             : view.playing ? 1
+                            : 5,
+             &Chooser::back},
             {14, &Chooser::wait},
             {3, &Chooser::frames},
             {1, &Chooser::date},
@@ -282,6 +291,20 @@ class Chooser {
                 "touch 1 up"};
     }
     std::vector<std::string> back(const View&) { return {"back"}; }
+    // Yes, no (its button, named in the player's language) or the back key.
+    std::vector<std::string> answerQuit(const View& view) {
+        const int roll = below(10);
+        if (roll >= 9) return {"back"};
+        const std::string answer = roll < 7 ? "QuitConfirm_Yes_1.png" : "QuitConfirm_No_1.png";
+        for (const auto& b : view.buttons) {
+            const std::string name = b.value("name", std::string());
+            if (name.size() >= answer.size() &&
+                name.compare(name.size() - answer.size(), answer.size(), answer) == 0)
+                return {"tap " + point(int(b.value("x", 0.0)), int(b.value("y", 0.0)))};
+        }
+        // Its board is still dropping in (or leaving): the answer waits for it.
+        return {waitLine(0.5)};
+    }
     std::vector<std::string> wait(const View&) {
         const int roll = below(20);
         if (roll < 14) return {waitLine(real(0.1, 1.5))};

@@ -42,6 +42,9 @@ class Session {
         orchard::installHarnessHooks(runner_.hooks());
         orchard::DesktopServices& services = orchard::DesktopServices::instance();
         services.install(runner_.dataDir());
+        // The balance runs price continues as the phone game does: videos and
+        // coins through the store's path.
+        services.setShowAds(true);
         services.setExitHandler([this] { runner_.requestQuit(); });
         runner_.hooks().serviceAnswer = [](const std::string& name, const std::string& value) {
             std::string error;

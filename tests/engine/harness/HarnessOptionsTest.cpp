@@ -37,4 +37,16 @@ TEST(HarnessOptions, VsyncTakesOnOrOff) {
     }
 }
 
+TEST(HarnessOptions, CalmIsAFlagWithoutAValue) {
+    HarnessOptions o;
+    std::string error;
+    const char* calm[] = {"orchard", "--calm"};
+    ASSERT_TRUE(HarnessOptions::parse(2, calm, o, error)) << error;
+    EXPECT_TRUE(o.calm);
+    const char* valued[] = {"orchard", "--calm=1"};
+    EXPECT_FALSE(HarnessOptions::parse(2, valued, o, error));
+    EXPECT_EQ(error, "option --calm takes no value");
+    EXPECT_NE(HarnessOptions::usage("orchard").find("--calm"), std::string::npos);
+}
+
 } // namespace

@@ -77,6 +77,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"shot out.txt\n", "line 1: shot: the file name must end in .png"},
         BadScript{"shot /proc/orchard/x.png\n", "line 1: shot: cannot write"},
         BadScript{"dump extra\n", "line 1: dump: takes no arguments"},
+        BadScript{"wait 0.1\nkey Rigth down\n", "line 2: key: no key named 'Rigth'"},
+        BadScript{"key Space\n", "line 1: key: expected 'key NAME down|up'"},
+        BadScript{"key Space press\n", "line 1: key: expected down or up after the key's name"},
+        BadScript{"key Keypad 10 down\n", "line 1: key: no key named 'Keypad 10'"},
+        BadScript{"pad z down\n", "line 1: pad: no button or axis named 'z'"},
+        BadScript{"pad a 1\n", "line 1: pad a: expected down or up, got '1'"},
+        BadScript{"pad leftx 1.5\n", "line 1: pad leftx: expected a value from -1 to 1"},
+        BadScript{"pad leftx left\n", "line 1: pad leftx: expected a value from -1 to 1"},
+        BadScript{"pad start\n", "line 1: pad: expected 'pad BUTTON down|up' or 'pad AXIS VALUE'"},
+        BadScript{"wheel\n", "line 1: wheel: expected 'wheel DY', missing arguments"},
+        BadScript{"wheel up\n", "line 1: wheel: expected notches (a number from -100 to 100)"},
+        BadScript{"wheel 101\n", "line 1: wheel: expected notches"},
         BadScript{"wait 0.5\nquit now\n", "line 2: quit: takes no arguments"},
         // Bytes a terminal would act on, or that are no text at all, are shown
         // escaped; UTF-8 text stays as it is.

@@ -152,6 +152,28 @@ TEST(ParticleSystem, AnEndlessEmitterKeepsToItsBudget) {
     EXPECT_EQ(ring->getParent(), nullptr);
 }
 
+// A lower limit thins an endless emitter out: fewer particles, the same rate
+// per particle life.
+TEST(ParticleSystem, ALowerLimitKeepsFewerParticles) {
+    Stage s;
+    RefPtr<ParticleSystem> ring = ParticleSystem::create("endless_radial.plist");
+    const float fullRate = ring->getEmissionRate();
+    ring->setMaxParticles(5);
+    EXPECT_EQ(ring->getMaxParticles(), 5);
+    EXPECT_FLOAT_EQ(ring->getEmissionRate(), fullRate / 4); // the description has 20
+    s.scene->addChild(ring);
+    size_t most = 0;
+    for (int i = 0; i < 180; ++i) {
+        s.run(kFrameSec);
+        most = std::max(most, ring->getParticleCount());
+    }
+    EXPECT_LE(most, 5u);
+    EXPECT_GE(most, 4u);
+    ring->setMaxParticles(-3);
+    EXPECT_EQ(ring->getMaxParticles(), 0);
+    EXPECT_FALSE(ring->isActive());
+}
+
 TEST(ParticleSystem, GravityPullsAndColoursFadeAsDescribed) {
     Stage s;
     RefPtr<ParticleSystem> burst = ParticleSystem::create("burst.plist");

@@ -4,6 +4,7 @@
 
 #include "engine/ui/DialogLayer.h"
 
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/harness/HeadlessRunner.h"
@@ -202,6 +203,26 @@ TEST(DialogLayer, CloseSlidesOutThenRemovesAndCallsBackOnceWithTheResult) {
     EXPECT_EQ(results, std::vector<int>{7});
     stage.runner.advanceSeconds(1);
     EXPECT_EQ(results, std::vector<int>{7});
+}
+
+// Calm mode: the drop-in goes straight to its rest, never past it, and is
+// there when the overshooting one would be.
+TEST(DialogLayer, CalmDropInNeverPassesItsRest) {
+    Stage stage;
+    ReducedMotion::setOn(true);
+    auto dialog = makeRef<TestDialog>("RateStarsLayer");
+    auto board = Sprite::create("btn.png");
+    dialog->addChild(board.get());
+    dialog->slideIn(board.get(), {240, 1200}, {240, 440}, 0.25f, /*overshoot=*/true);
+    dialog->openIn(stage.screen.get(), 4);
+    ReducedMotion::setOn(false);
+    float lowest = 1200;
+    for (int k = 0; k < 30; ++k) {
+        stage.runner.advanceFrames(1);
+        lowest = std::min(lowest, board->getPositionY());
+    }
+    EXPECT_EQ(lowest, 440);
+    EXPECT_EQ(board->getPosition(), (Vec2{240, 440}));
 }
 
 TEST(DialogLayer, ClosingFromItsOwnButtonAndOpeningTheNextFromTheCallback) {
