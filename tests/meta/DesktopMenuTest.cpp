@@ -57,9 +57,10 @@ class DesktopMenuTest : public ::testing::Test {
 
 TEST_F(DesktopMenuTest, OnlyButtonsThatDoSomethingAreShown) {
     launch();
-    EXPECT_EQ(buttonNames(), (std::set<std::string>{
-                                 "OG_Main_PlayBtn_1.png", "OG_Main_MusicBtn_1.png",
-                                 "OG_Main_SoundBtn_1.png", "OG_Main_CrownBtn_1.png", "fx.png"}));
+    EXPECT_EQ(buttonNames(),
+              (std::set<std::string>{"OG_Main_PlayBtn_1.png", "OG_Main_MusicBtn_1.png",
+                                     "OG_Main_SoundBtn_1.png", "OG_Main_CrownBtn_1.png", "fx.png",
+                                     "Calm mode: off"}));
 }
 
 TEST_F(DesktopMenuTest, TheCrownOpensATableOfBestScoresAndStars) {
