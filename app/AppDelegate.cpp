@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/harness/HarnessOptions.h"
+#include "engine/platform/Content.h"
 #include "meta/BestScoresLayer.h"
 #include "meta/EntryGameLayer.h"
 #include "meta/LevelChooseLayer.h"
@@ -52,6 +53,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (launched.calm) GlobalData::instance()->setCalmMode(true);
     LanguageChoice::applyAtLaunch(*GlobalData::instance(), launched.language,
                                   [](const char* name) { return std::getenv(name); });
+    // Every picture with words is taken in the player's language from here on.
+    grove::Content::setLanguagePrefix(
+        LanguageChoice::picturePrefix(GlobalData::instance()->getUserLanguage()));
     director->setDisplayStats(false);
     // 60 frames a second unless the command line asked for another rate.
     const int fps = launched.fps;

@@ -16,3 +16,8 @@ void LanguageChoice::applyAtLaunch(GlobalData& record, const std::string& option
     auto [ptr, ec] = std::from_chars(option.data(), end, code);
     if (!option.empty() && ec == std::errc() && ptr == end) record.setUserLanguage(code);
 }
+
+std::string LanguageChoice::picturePrefix(int code) {
+    if (code < 1 || code > 9) return "";
+    return "L" + std::to_string(code) + "_";
+}

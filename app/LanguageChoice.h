@@ -19,4 +19,7 @@ class LanguageChoice {
     // that is not whole is left to the option parser; here it is ignored.
     static void applyAtLaunch(GlobalData& record, const std::string& option,
                               const std::function<const char*(const char*)>& lookup);
+    // The file-name prefix of the pictures in a language ("L1_" for code 1):
+    // codes 1 to 9 have one, English and every other code none.
+    static std::string picturePrefix(int code);
 };

@@ -1,6 +1,7 @@
 #include "app/SaveFailedNotice.h"
 
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 
 using grove::Label;
 using grove::Vec2;
@@ -23,8 +24,8 @@ bool SaveFailedNotice::init(const std::string& reason) {
     reason_ =
         reason.size() > kMaxReasonChars ? reason.substr(0, kMaxReasonChars - 3) + "..." : reason;
     addBackdrop("OG_Win_Black.png", 160, 0.2f);
-    auto title =
-        Label::createWithBMFont(kFont, "Progress cannot be saved", grove::TextHAlignment::Center);
+    // The title is a picture in the player's language; the reason is the system's own words.
+    auto title = grove::Sprite::create("SaveFailedTxt.png");
     title->setPosition(Vec2(240, 420));
     addChild(title);
     if (!reason_.empty()) {

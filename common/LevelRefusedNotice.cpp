@@ -1,19 +1,16 @@
 #include "common/LevelRefusedNotice.h"
 
-#include "common/FontNames.h"
 #include "common/PictureNames.h"
-#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 
 using namespace grove;
-
-namespace {} // namespace
 
 LevelRefusedNotice::LevelRefusedNotice() : DialogLayer("LevelRefusedNotice") {}
 
 LevelRefusedNotice* LevelRefusedNotice::open(Node* parent, int z, int tag) {
     auto notice = makeRef<LevelRefusedNotice>();
     notice->addBackdrop(pictures::kDialogShade, 160, 0.2f);
-    auto text = Label::createWithBMFont(fonts::kPurse, kText, TextHAlignment::Center);
+    auto text = Sprite::create(kPicture);
     text->setPosition(Vec2(240, 400));
     notice->addChild(text);
     notice->openIn(parent, z, tag);

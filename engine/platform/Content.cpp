@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 namespace grove {
 
@@ -55,10 +56,47 @@ int Content::scaleOfName(std::string_view name) {
     return name.substr(0, std::char_traits<char>::length(kDoublePrefix)) == kDoublePrefix ? 2 : 1;
 }
 
+namespace {
+
+struct LanguagePictures {
+    std::string prefix;
+    // name -> whether prefix + name exists, so each name costs one look at the folder.
+    std::unordered_map<std::string, bool> known;
+};
+
+LanguagePictures& languagePictures() {
+    static LanguagePictures pictures;
+    return pictures;
+}
+
+} // namespace
+
+void Content::setLanguagePrefix(std::string prefix) {
+    languagePictures().prefix = std::move(prefix);
+    languagePictures().known.clear();
+}
+
+const std::string& Content::getLanguagePrefix() {
+    return languagePictures().prefix;
+}
+
+std::string Content::localName(const std::string& name) {
+    LanguagePictures& pictures = languagePictures();
+    if (pictures.prefix.empty()) return name;
+    auto it = pictures.known.find(name);
+    // The prefix goes on the file name: "Export/a0.png" -> "Export/L1_a0.png".
+    const size_t slash = name.rfind('/');
+    const size_t at = slash == std::string::npos ? 0 : slash + 1;
+    std::string local = name.substr(0, at) + pictures.prefix + name.substr(at);
+    if (it == pictures.known.end()) it = pictures.known.emplace(name, exists(local)).first;
+    return it->second ? local : name;
+}
+
 void Content::setRoot(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     rootStorage() = std::move(dir);
+    languagePictures().known.clear();
 }
 
 const std::string& Content::getRoot() {

@@ -39,6 +39,17 @@ class Content {
     // Pixels per point of a content name: 2 inside "@2x/", else 1.
     static int scaleOfName(std::string_view name);
 
+    // Pictures in the player's language: with a language prefix set (such as
+    // "L1_"), a picture or sheet frame is taken from the file of the same
+    // name with the prefix before its file name when the content has it. Empty (the default):
+    // never. Set once the player's language is known; the answers are remembered until the prefix
+    // or the root changes.
+    static void setLanguagePrefix(std::string prefix);
+    static const std::string& getLanguagePrefix();
+    // The name with the prefix before its file name ("Export/L1_a0.png" for
+    // "Export/a0.png") when that file exists, else name.
+    static std::string localName(const std::string& name);
+
     // True for a plain relative name: not empty, not absolute, no "..",
     // "." or empty segment, no backslash, no NUL.
     static bool isSafeName(std::string_view name);

@@ -283,11 +283,25 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = frames_.find(name);
-    return it == frames_.end() ? nullptr : it->second.get();
+    if (it == frames_.end()) return nullptr;
+    const std::string local = Content::localName(name);
+    if (local == name) return it->second.get();
+    // The picture in the player's language is a file of its own, not in the sheet.
+    auto known = localFrames_.find(local);
+    if (known == localFrames_.end()) {
+        RefPtr<SpriteFrame> frame;
+        if (Texture* texture = TextureCache::getInstance()->addImage(local)) {
+            const Size size = texture->getContentSize();
+            frame = SpriteFrame::create(texture, Rect(0, 0, size.width, size.height));
+        }
+        known = localFrames_.emplace(local, frame).first;
+    }
+    return known->second ? known->second.get() : it->second.get();
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
+    localFrames_.clear();
     loaded_.clear();
 }
 

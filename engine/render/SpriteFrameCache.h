@@ -12,6 +12,8 @@
 // frame is logged with the file and frame names and skipped. Main thread only.
 // With the 2x picture set in use, a sheet is read from "@2x/" when its
 // description is there (see Content); frames are kept in points either way.
+// With a language prefix set (see Content), a frame whose name has a picture
+// in the player's language is answered with that picture, whole.
 
 #include "engine/render/SpriteFrame.h"
 
@@ -50,6 +52,8 @@ class SpriteFrameCache {
     int load(const std::string& plistName, const std::string* textureName);
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+    // Frames over the pictures in the player's language, by their file name.
+    mutable std::unordered_map<std::string, RefPtr<SpriteFrame>> localFrames_;
     std::unordered_set<std::string> loaded_;
 };
 

@@ -11,10 +11,12 @@ TextureCache* TextureCache::getInstance() {
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
-    auto it = textures_.find(name);
+    // Kept by the name in the player's language, so a change of language takes effect.
+    const std::string local = Content::isSafeName(name) ? Content::localName(name) : name;
+    auto it = textures_.find(local);
     if (it != textures_.end()) return it->second.get();
     RefPtr<Texture> texture;
-    const std::string file = Content::isSafeName(name) ? Content::scaledName(name) : name;
+    const std::string file = Content::isSafeName(name) ? Content::scaledName(local) : name;
     const std::optional<std::string> path = Content::resolve(file);
     if (!path) {
         logOnce("picture:" + name,
@@ -28,7 +30,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         if (!texture) logOnce("picture:" + name, "picture \"" + name + "\" is drawn as nothing");
     }
     // Failures are remembered too, so a missing picture costs one lookup.
-    textures_[name] = texture;
+    textures_[local] = texture;
     return texture.get();
 }
 

@@ -6,6 +6,8 @@
 // With the 2x picture set in use (Content's picture scale 2) a name is loaded
 // from "@2x/" when that picture exists; either way the texture keeps the
 // name's size in points (its content scale says how many pixels a point).
+// With a language prefix set (see Content), a name is loaded from its picture
+// in the player's language when the content has one.
 
 #include "engine/core/Ref.h"
 #include "engine/render/Texture.h"

@@ -24,11 +24,15 @@ using orchard_content::PoCatalogue;
 const std::string kContent = ORCHARD_BUILD_DIR "/content";
 const std::string kPoDir = ORCHARD_SOURCE_DIR "/content/po";
 
-// The pictures with words; the tutorial picture is one of level 1.
-const char* const kWordPictures[] = {"OG_Fail_Tip1.png",     "OG_Fail_Tip7.png",
-                                     "OG_Win_Google.png",    "OG_Win_Google2.png",
-                                     "ReOrderFruitsTxt.png", "Tutorial_Black_1_1.png",
-                                     "Pause_Label_Calm.png", "Pause_Label_Sounds.png"};
+// Pictures with words, one or more of each kind (tips, buttons, titles, boards, labels on
+// panels, notices); the tutorial picture is one of level 1.
+const char* const kWordPictures[] = {
+    "OG_Fail_Tip1.png",         "OG_Fail_Tip7.png",     "OG_Win_Google.png",
+    "OG_Win_Google2.png",       "ReOrderFruitsTxt.png", "Tutorial_Black_1_1.png",
+    "OG_Win_NextBtn_1.png",     "OG_Win_NotBadTxt.png", "Game_TargetPanel.png",
+    "OG_Game_Board.png",        "SceneTitle0.png",      "Tutorial_Txt.png",
+    "LuckyWheel_Circle.png",    "outofmove.png",        "LevelRefusedTxt.png",
+    "Booster_Desc_Reorder.png", "Pause_Label_Calm.png", "Pause_Label_Sounds.png"};
 
 // Pixels of a PNG, with its size; empty when it cannot be read.
 std::string pixels(const std::string& path) {
@@ -66,9 +70,11 @@ TEST(LocalisedPictures, EachLanguageDrawsItsOwnWordsOtherCodesDrawEnglish) {
                 << name << ": same size as the English picture";
             EXPECT_NE(localised, english) << name << " shows the English words";
         }
-        for (int code : {7, 9})
-            EXPECT_EQ(pixels(kContent + "/L" + std::to_string(code) + "_" + base), english)
-                << "L" << code << "_" << base;
+        // Codes outside the table show English: a copy of it, or no picture of their own.
+        for (int code : {7, 9}) {
+            const std::string other = pixels(kContent + "/L" + std::to_string(code) + "_" + base);
+            EXPECT_TRUE(other.empty() || other == english) << "L" << code << "_" << base;
+        }
     }
 }
 

@@ -100,7 +100,7 @@ void ContentCheck::check(const std::vector<orchard_content::CatalogueName>& name
     for (const auto& n : names)
         if (n.kind == "sheet") checkSheet(n.name);
     for (const auto& n : names) {
-        if (n.kind == "file")
+        if (n.kind == "file" || n.kind == "atlas")
             checkPicture(n.name);
         else if (n.kind == "frame")
             checkFrame(n.name);

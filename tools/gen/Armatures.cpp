@@ -1,10 +1,16 @@
 #include "tools/gen/Content.h"
 
+#include "record/LanguageTable.h"
+#include "tools/gen/DrawnWords.h"
+#include "tools/gen/Pictures.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 namespace orchard_content {
 
@@ -116,7 +122,7 @@ std::vector<Bone> shatter(const std::string& f, double dur) {
             fly(f, dur, 34, -26, -180)};
 }
 
-SetDef defineSet(const std::string& n) {
+SetDef defineSet(const std::string& n, const Translate& tr) {
     SetDef d;
     auto frame = [&](const std::string& part, Image i) {
         std::string name = n + "_" + part + ".png";
@@ -205,7 +211,7 @@ SetDef defineSet(const std::string& n) {
                           }));
         for (int i = 0; i < 3; ++i) {
             auto w = frame("word" + std::to_string(i),
-                           wordFrame(words[i], 340, 100, hex(0xFFF8A0),
+                           wordFrame(tr(words[i]), 340, 100, hex(0xFFF8A0),
                                      i == 2 ? hex(0xFF5AA0) : hex(0xFF9A00), hex(0x6A1A00)));
             d.anims.push_back(
                 {i,
@@ -329,8 +335,8 @@ SetDef defineSet(const std::string& n) {
         // 8 moves, a line fruit and 2 rainbow bombs (tier 5 as tier 4)
         auto glow = frame("glow", glowFrame(220, hex(0xFFF080, 0.7)));
         for (int i = 0; i < 5; ++i) {
-            auto w = frame("tier" + std::to_string(i + 1), img(300, 110, [i](cairo_t* cr) {
-                               drawTitle(cr, i < 2 ? "+5 Moves" : "+8 Moves", 150, 38, 44, 290,
+            auto w = frame("tier" + std::to_string(i + 1), img(300, 110, [i, &tr](cairo_t* cr) {
+                               drawTitle(cr, tr(i < 2 ? "+5 Moves" : "+8 Moves"), 150, 38, 44, 290,
                                          hex(0xFFFFFF), hex(0xA8F0FF), hex(0x0A4A80));
                                double fx = i == 1 ? 150 : 90;
                                if (i >= 1) {
@@ -415,14 +421,62 @@ SetDef defineSet(const std::string& n) {
 
 } // namespace
 
-bool writeArmatureSet(const std::string& outDir, const std::string& setName, std::string* error) {
-    SetDef d = defineSet(setName);
+bool writeArmatureSet(const std::string& outDir, const std::string& setName,
+                      const PictureWords* words, bool* hasWords, std::string* error) {
+    // Each language's pictures are drawn in a checked scope, as the game's other pictures are.
+    bool asked = false;
+    auto drawn = [&](int code) {
+        DrawnWords::Scope checked;
+        return defineSet(setName, [&](const std::string& english) {
+            if (!DrawnWords::hasLetters(english)) return english;
+            asked = true;
+            return DrawnWords::clear(words ? words->translate(code, english) : english);
+        });
+    };
+    SetDef d;
+    try {
+        d = drawn(0);
+    } catch (const std::exception& e) {
+        *error = "Export/" + setName + ": " + e.what();
+        return false;
+    }
+    if (hasWords) *hasWords = asked;
     std::vector<SheetFrame> frames;
     for (auto& [name, image] : d.frames)
         frames.push_back({name, &image});
     if (!writeSheet(outDir, "Export/" + setName + "0.png", "Export/" + setName + "0.plist", frames,
                     error))
         return false;
+    for (const languages::Language& l : languages::kTable) {
+        if (!asked) break;
+        const std::string local = "Export/L" + std::to_string(l.code) + "_" + setName + "0";
+        try {
+            SetDef translated = drawn(l.code);
+            std::vector<SheetFrame> localFrames;
+            for (auto& [name, image] : translated.frames)
+                localFrames.push_back({name, &image});
+            if (!writeSheet(outDir, local + ".png", local + ".plist", localFrames, error))
+                return false;
+        } catch (const std::exception& e) {
+            *error = local + ".png: " + e.what();
+            return false;
+        }
+        // The game reads the English description over every language's picture.
+        std::ifstream english(outDir + "/Export/" + setName + "0.plist"),
+            other(outDir + "/" + local + ".plist");
+        std::stringstream a, b;
+        a << english.rdbuf();
+        b << other.rdbuf();
+        std::string expected = a.str();
+        const std::string from = setName + "0.png", to = "L" + std::to_string(l.code) + "_" + from;
+        for (size_t at = expected.find(from); at != std::string::npos;
+             at = expected.find(from, at + to.size()))
+            expected.replace(at, from.size(), to);
+        if (b.str() != expected) {
+            *error = local + ".plist: its frames lie elsewhere than in the English picture";
+            return false;
+        }
+    }
     using J = nlohmann::ordered_json;
     auto round3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
     J anims = J::array();

@@ -18,7 +18,7 @@ namespace orchard_content {
 
 // One concrete file name with the numbers that were put into its pattern.
 struct CatalogueName {
-    std::string kind;    // frame, file, sheet, font, particle, armature, sound, authored
+    std::string kind;    // frame, file, sheet, font, particle, armature, atlas, sound, authored
     std::string pattern; // as written, e.g. "Fruit%d.png"
     std::string name;    // expanded, e.g. "Fruit3.png"
     std::vector<int> numbers;

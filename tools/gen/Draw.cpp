@@ -1,5 +1,6 @@
 #include "tools/gen/Draw.h"
 
+#include "tools/gen/DrawnWords.h"
 #include "tools/gen/PangoText.h"
 
 #include <cairo-ft.h>
@@ -171,7 +172,10 @@ void dialogBoard(cairo_t* cr, double w, double h, Color body, Color rim, const s
     cairo_stroke(cr);
     cairo_restore(cr);
     if (!title.empty()) {
-        double rw = std::min(w * 0.7, 60 + title.size() * 20.0), rh = 52;
+        // The ribbon grows with the title's letters (code points, not bytes).
+        const double letters = static_cast<double>(
+            std::count_if(title.begin(), title.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+        double rw = std::min(w * 0.7, 60 + letters * 20.0), rh = 52;
         double rx = (w - rw) / 2, ry = 2;
         Color ribbon = hex(0xE8463C);
         panel(cr, rx, ry, rw, rh, 20, lighter(ribbon, 0.2), darker(ribbon, 0.15),
@@ -286,6 +290,7 @@ double drawTextFit(cairo_t* cr, const std::string& text, double cx, double cy, d
     double w = textWidth(text, font, fs) + 2 * ow;
     if (w > maxWidth && w > 0) {
         double k = maxWidth / w;
+        DrawnWords::checkFit(text, k, maxWidth);
         fs *= k;
         ow *= std::max(0.6, k);
     }
@@ -297,6 +302,7 @@ void drawTitle(cairo_t* cr, const std::string& text, double cx, double cy, doubl
     cairo_save(cr);
     double width = textWidth(text, Font::Bold, fs);
     if (width + fs * 0.3 > maxWidth) {
+        DrawnWords::checkFit(text, maxWidth / (width + fs * 0.3), maxWidth);
         fs *= maxWidth / (width + fs * 0.3);
         width = textWidth(text, Font::Bold, fs);
     }

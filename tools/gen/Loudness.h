@@ -1,8 +1,8 @@
 #pragma once
 // Loudness of generated sounds after EBU R128 / ITU-R BS.1770, measured by libebur128:
 // K-weighted mean square over 400 ms blocks (75 % overlap), gated at -70 LUFS and 10 LU
-// below the ungated mean, in LUFS. A sound shorter than one block is measured as one block of its own length,
-// so a short click is judged by what is there rather than diluted by silence.
+// below the ungated mean, in LUFS. A sound shorter than one block is measured as one block of its
+// own length, so a short click is judged by what is there rather than diluted by silence.
 //
 // Every sound is normalised to one target: effects at kEffectsTargetLufs, music a few LU
 // below so that the effects stay clear over it. The generator checks each file against its

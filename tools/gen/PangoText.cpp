@@ -1,5 +1,7 @@
 #include "tools/gen/PangoText.h"
 
+#include "tools/gen/DrawnWords.h"
+
 #include <pango/pangocairo.h>
 
 #include <memory>
@@ -96,12 +98,17 @@ std::vector<std::string> wrapLines(const std::string& text, Font font, double si
         const auto* line = static_cast<PangoLayoutLine*>(l->data);
         lines.push_back(trimmed(text.substr(line->start_index, line->length)));
     }
+    // The lines of a translation are that translation too.
+    if (DrawnWords::isCleared(text))
+        for (const std::string& line : lines)
+            DrawnWords::clear(line);
     if (lines.empty()) lines.emplace_back();
     return lines;
 }
 
 void addTextPath(cairo_t* cr, const std::string& text, Font font, double sizePx, double x,
                  double y) {
+    DrawnWords::check(text);
     PangoContext* context = pango_cairo_create_context(cr);
     setUnhinted(context);
     Layout layout = layoutOf(context, text, font, sizePx);

@@ -5,6 +5,7 @@
 // file that registers its drawers (the functions declared at the end); a new
 // dialog's art goes into a file of its own.
 
+#include "tools/gen/DrawnWords.h"
 #include "tools/gen/PangoText.h"
 #include "tools/gen/Pictures.h"
 #include "tools/gen/TextBox.h"
@@ -73,12 +74,27 @@ inline Image board(int w, int h, Color body, const std::string& title) {
     return img;
 }
 
-// Multi-line text, centred: lines split at '\n' and wrapped to maxW.
+// Multi-line text, centred: lines split at '\n' and wrapped to maxW. More lines than maxLines
+// (0: as many as the picture's height holds) are an overflow, since what lies around the text
+// was laid out for that many.
 inline void textLines(cairo_t* cr, const std::string& text, double cx, double cy, double fs,
-                      double maxW, Color fill, Color outline) {
+                      double maxW, Color fill, Color outline, size_t maxLines = 0) {
     const std::vector<std::string> lines = wrapLines(text, Font::Bold, fs, maxW);
     double lh = fs * 1.25;
     double y0 = cy - lh * (lines.size() - 1) / 2.0;
+    cairo_surface_t* page = cairo_get_target(cr);
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(page, &sx, &sy);
+    const double pageHeight = cairo_image_surface_get_height(page) / sy;
+    const bool offPage = y0 - fs * 0.5 < 0 || y0 + lh * (lines.size() - 1) + fs * 0.5 > pageHeight;
+    if (DrawnWords::checking() && (offPage || (maxLines > 0 && lines.size() > maxLines))) {
+        std::string flat = text;
+        std::replace(flat.begin(), flat.end(), '\n', '|');
+        throw TextOverflow("\"" + flat + "\" takes " + std::to_string(lines.size()) + " lines of " +
+                           std::to_string(std::lround(maxW)) + " px: more than " +
+                           (offPage ? std::string("the picture holds")
+                                    : "the " + std::to_string(maxLines) + " it has room for"));
+    }
     for (size_t i = 0; i < lines.size(); ++i)
         drawTextFit(cr, lines[i], cx, y0 + i * lh, fs, maxW, fill, outline, fs * 0.1);
 }
@@ -757,7 +773,7 @@ inline Image coinAmount(int n, int w, int h) {
     return img;
 }
 
-inline Image wheel() {
+inline Image wheel(const Translate& tr) {
     Image img(340, 340);
     cairo_t* cr = img.cr();
     double c = 170, r = 160;
@@ -788,7 +804,7 @@ inline Image wheel() {
             drawCoin(cr, 0, -r * 0.5, 14);
             drawText(cr, labels[i], 0, -r * 0.76, 22, kWhite, kInk, 3);
         } else {
-            drawText(cr, labels[i], 0, -r * 0.7, 16, kWhite, kInk, 2.5);
+            drawTextFit(cr, tr(labels[i]), 0, -r * 0.7, 16, 80, kWhite, kInk, 2.5);
             if (i == 0) drawRainbowBomb(cr, 0, -r * 0.45, 36);
             if (i == 3) drawReorder(cr, 0, -r * 0.45, 32, kWhite);
             if (i == 6 || i == 8) drawLollipop(cr, 0, -r * 0.45, 36);
@@ -809,32 +825,32 @@ inline Image wheel() {
 }
 
 // The green "Watch" video button of the continue offer and the free-coins offer.
-inline Image watchButton(bool pressed) {
+inline Image watchButton(bool pressed, const Translate& tr) {
     Image img(150, 72);
     glossyButton(img.cr(), 150, 72, kGreen, "", pressed);
     drawVideoIcon(img.cr(), 36, 33 + (pressed ? 3 : 0), 34, kWhite);
-    drawTextFit(img.cr(), "Watch", 96, 33 + (pressed ? 3 : 0), 24, 86, kWhite, hex(0x1A5A10), 3);
+    drawTextFit(img.cr(), tr("Watch"), 96, 33 + (pressed ? 3 : 0), 24, 86, kWhite, hex(0x1A5A10),
+                3);
     return img;
 }
 
-// Each registers the drawers of one screen's pictures by name pattern.
+// Each registers the drawers of one screen's pictures by name pattern: those with words in
+// `w` (drawn once per language), the others in `m`.
 void registerBoardPictures(Map& m);
-void registerStatusPanelPictures(Map& m);
+void registerStatusPanelPictures(Map& m, Words& w);
 void registerDialogFramePictures(Map& m);
-void registerResultPictures(Map& m);
-void registerIntroPictures(Map& m);
-void registerPausePictures(Map& m);
-void registerContinuePictures(Map& m);
-void registerOfferPictures(Map& m);
-void registerShopPictures(Map& m);
-void registerWheelPictures(Map& m);
-void registerMenuPictures(Map& m);
-void registerMapPictures(Map& m);
+void registerResultPictures(Map& m, Words& w);
+void registerIntroPictures(Map& m, Words& w);
+void registerPausePictures(Map& m, Words& w);
+void registerContinuePictures(Map& m, Words& w);
+void registerOfferPictures(Map& m, Words& w);
+void registerShopPictures(Map& m, Words& w);
+void registerWheelPictures(Map& m, Words& w);
+void registerMenuPictures(Map& m, Words& w);
+void registerMapPictures(Map& m, Words& w);
 void registerVolumePictures(Map& m);
 void registerDesktopPictures(Map& m);
-// The pictures with words in the player's language, by base name.
-void registerResultWords(Words& w);
-void registerStatusPanelWords(Words& w);
+// Pictures with words registered in a function of their own.
 void registerIntroWords(Words& w);
 void registerPauseWords(Words& w);
 void registerQuitConfirmWords(Words& w);

@@ -1,32 +1,54 @@
 #include "tools/gen/Pictures.h"
 
+#include "tools/gen/DrawnWords.h"
 #include "tools/gen/PictureKit.h"
 
 namespace orchard_content {
 
-// The registry of every picture: each screen's file adds its own drawers.
+// The registry of every picture: each screen's file adds its own drawers, the pictures with
+// words to `w`, the rest to `m`.
 namespace pictures {
 
-Map& registry(const PictureContext& ctx) {
-    static Map m;
-    static bool filled = false;
-    if (!filled) {
+namespace {
+
+struct Registries {
+    Map plain;
+    Words words;
+};
+
+Registries& filled() {
+    static Registries r = [] {
+        Registries out;
+        Map& m = out.plain;
+        Words& w = out.words;
         registerBoardPictures(m);
-        registerStatusPanelPictures(m);
+        registerStatusPanelPictures(m, w);
         registerDialogFramePictures(m);
-        registerResultPictures(m);
-        registerIntroPictures(m);
-        registerPausePictures(m);
-        registerContinuePictures(m);
-        registerOfferPictures(m);
-        registerShopPictures(m);
-        registerWheelPictures(m);
-        registerMenuPictures(m);
-        registerMapPictures(m);
+        registerResultPictures(m, w);
+        registerIntroPictures(m, w);
+        registerPausePictures(m, w);
+        registerContinuePictures(m, w);
+        registerOfferPictures(m, w);
+        registerShopPictures(m, w);
+        registerWheelPictures(m, w);
+        registerMenuPictures(m, w);
+        registerMapPictures(m, w);
         registerVolumePictures(m);
         registerDesktopPictures(m);
-        filled = true;
-    }
+        // Pictures with words registered in a function of their own.
+        registerIntroWords(w);
+        registerPauseWords(w);
+        registerQuitConfirmWords(w);
+        registerDesktopWords(w);
+        return out;
+    }();
+    return r;
+}
+
+} // namespace
+
+Map& registry(const PictureContext& ctx) {
+    Map& m = filled().plain;
     // pictures drawn from authored content are looked up fresh
     m["level_mode%d_Route%d.png"] = [&ctx](const Nums& n) {
         int page = num(n, 1) - 1;
@@ -39,17 +61,7 @@ Map& registry(const PictureContext& ctx) {
 
 // The pictures with words, by base name.
 Words& wordsRegistry(const PictureContext& ctx) {
-    static Words w;
-    static bool filled = false;
-    if (!filled) {
-        registerResultWords(w);
-        registerStatusPanelWords(w);
-        registerIntroWords(w);
-        registerPauseWords(w);
-        registerQuitConfirmWords(w);
-        registerDesktopWords(w);
-        filled = true;
-    }
+    Words& w = filled().words;
     w["Tutorial_Black_%d_%d.png"] = [&ctx](const Nums& n, const Translate& tr) {
         auto it = ctx.tutorialText.find({num(n, 0), num(n, 1)});
         std::string text = it != ctx.tutorialText.end()
@@ -89,8 +101,12 @@ std::optional<PictureDrawer> findPictureDrawer(const std::string& pattern,
             // English for the base picture and for codes without a language.
             const int code = localised && !n.empty() ? n[0] : 0;
             Nums rest(n.begin() + (localised && !n.empty() ? 1 : 0), n.end());
+            DrawnWords::Scope checked;
             return inner(rest, [catalogues, code](const std::string& english) {
-                return catalogues ? catalogues->translate(code, english) : english;
+                // Numbers and prices read the same everywhere and need no catalogue entry.
+                if (!DrawnWords::hasLetters(english)) return english;
+                return DrawnWords::clear(catalogues ? catalogues->translate(code, english)
+                                                    : english);
             });
         };
     }
@@ -98,7 +114,16 @@ std::optional<PictureDrawer> findPictureDrawer(const std::string& pattern,
     Map& m = registry(context);
     auto it = m.find(pattern);
     if (it == m.end()) return std::nullopt;
-    return it->second;
+    // A picture without a translation draws no words: any it draws fails the build.
+    PictureDrawer plain = it->second;
+    return [plain](const Nums& n) {
+        DrawnWords::Scope checked;
+        return plain(n);
+    };
+}
+
+bool drawsWords(const std::string& pattern, const PictureContext& context) {
+    return wordsRegistry(context).count(pattern) > 0;
 }
 
 std::vector<std::pair<std::string, Image>> particleTextures() {

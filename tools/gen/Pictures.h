@@ -39,6 +39,9 @@ struct PictureContext {
 std::optional<PictureDrawer> findPictureDrawer(const std::string& pattern,
                                                const PictureContext& context);
 
+// True when the picture of a (base) pattern has words, so it must be drawn per language too.
+bool drawsWords(const std::string& pattern, const PictureContext& context);
+
 // Pictures the particle descriptions use as their texture (not named by the game).
 std::vector<std::pair<std::string, Image>> particleTextures();
 

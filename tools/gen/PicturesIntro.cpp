@@ -4,39 +4,39 @@
 
 namespace orchard_content::pictures {
 
-void registerIntroPictures(Map& m) {
-    m["OG_Select_Board.png"] = [](const Nums&) {
+void registerIntroPictures(Map& m, Words& w) {
+    w["OG_Select_Board.png"] = [](const Nums&, const Translate& tr) {
         Image img = board(440, 540, kWood, "");
         cairo_t* cr = img.cr();
         panel(cr, 110, 36, 220, 50, 22, hex(0xFFD86A), hex(0xF0A020), hex(0x8A4A00), 2, false);
-        drawText(cr, "LEVEL", 176, 61, 24, kWhite, hex(0x8A4A00), 3);
+        drawTextFit(cr, tr("LEVEL"), 176, 61, 24, 110, kWhite, hex(0x8A4A00), 3);
         return img;
     };
-    m["OG_Select_GiftBtn_1.png"] = [](const Nums&) {
-        return button(200, 76, kPurple, "Open Gift", false);
+    w["OG_Select_GiftBtn_1.png"] = [](const Nums&, const Translate& tr) {
+        return button(200, 76, kPurple, tr("Open Gift"), false);
     };
-    m["OG_Select_GiftBtn_2.png"] = [](const Nums&) {
-        return button(200, 76, kPurple, "Open Gift", true);
+    w["OG_Select_GiftBtn_2.png"] = [](const Nums&, const Translate& tr) {
+        return button(200, 76, kPurple, tr("Open Gift"), true);
     };
-    m["OG_Select_PlayBtn_1.png"] = [](const Nums&) {
-        return button(200, 76, kGreen, "Play", false);
+    w["OG_Select_PlayBtn_1.png"] = [](const Nums&, const Translate& tr) {
+        return button(200, 76, kGreen, tr("Play"), false);
     };
-    m["OG_Select_PlayBtn_2.png"] = [](const Nums&) {
-        return button(200, 76, kGreen, "Play", true);
+    w["OG_Select_PlayBtn_2.png"] = [](const Nums&, const Translate& tr) {
+        return button(200, 76, kGreen, tr("Play"), true);
     };
     m["Gift_light.png"] = [](const Nums&) {
         Image img(200, 200);
         sunRays(img.cr(), 100, 100, 100, 12, hex(0xFFF4A0, 0.9));
         return img;
     };
-    m["reward%d.png"] = [](const Nums& n) {
+    w["reward%d.png"] = [](const Nums& n, const Translate& tr) {
         Image img(90, 90);
         cairo_t* cr = img.cr();
         int g = num(n, 0);
         if (g == 0) {
             glossyCircle(cr, 45, 45, 38, kBlue, false);
             drawText(cr, "+3", 45, 38, 30, kWhite, hex(0x0A3A70), 3);
-            drawText(cr, "moves", 45, 64, 14, kWhite, hex(0x0A3A70), 2);
+            drawTextFit(cr, tr("moves"), 45, 64, 14, 70, kWhite, hex(0x0A3A70), 2);
         } else {
             // a double arrow behind the fruit shows the direction of its blast
             cairo_save(cr);
@@ -64,8 +64,8 @@ void registerIntroPictures(Map& m) {
         }
         return img;
     };
-    m["Game_TargetPanel.png"] = [](const Nums&) {
-        Image img = board(420, 280, hex(0x7A5AD8), "Targets");
+    w["Game_TargetPanel.png"] = [](const Nums&, const Translate& tr) {
+        Image img = board(420, 280, hex(0x7A5AD8), tr("Targets"));
         return img;
     };
 }

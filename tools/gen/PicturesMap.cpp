@@ -4,7 +4,7 @@
 
 namespace orchard_content::pictures {
 
-void registerMapPictures(Map& m) {
+void registerMapPictures(Map& m, Words& w) {
     m["play_bg%d.png"] = [](const Nums& n) { return background(num(n, 0) + 1); };
     m["level_mode%d_Board.png"] = [](const Nums&) {
         Image img(460, 560);
@@ -13,11 +13,11 @@ void registerMapPictures(Map& m) {
               4, false);
         return img;
     };
-    m["StageNo.png"] = [](const Nums&) {
+    w["StageNo.png"] = [](const Nums&, const Translate& tr) {
         Image img(170, 52);
         cairo_t* cr = img.cr();
         panel(cr, 4, 4, 162, 44, 22, hex(0xFFD86A), hex(0xF0A020), hex(0x8A4A00), 3, false);
-        drawText(cr, "Stage", 48, 26, 22, kWhite, hex(0x8A4A00), 3);
+        drawTextFit(cr, tr("Stage"), 48, 26, 22, 80, kWhite, hex(0x8A4A00), 3);
         return img;
     };
     m["mode_Topboard.png"] = [](const Nums&) {
@@ -26,11 +26,11 @@ void registerMapPictures(Map& m) {
         panel(cr, -20, -30, 520, 90, 30, hex(0x8A5AE0), hex(0x5A32A8), hex(0x2A1460), 4);
         return img;
     };
-    m["SceneTitle%d.png"] = [](const Nums& n) {
+    w["SceneTitle%d.png"] = [](const Nums& n, const Translate& tr) {
         const char* titles[] = {"Apple Valley", "Orange Grove", "Grape Hills", "Berry Woods"};
         int g = std::max(0, std::min(3, num(n, 0)));
         Image img(216, 56);
-        drawTitle(img.cr(), titles[g], 108, 28, 32, 208, hex(0xFFFFFF), hex(0xFFE890),
+        drawTitle(img.cr(), tr(titles[g]), 108, 28, 32, 208, hex(0xFFFFFF), hex(0xFFE890),
                   hex(0x2A1460));
         return img;
     };
@@ -168,15 +168,16 @@ void registerMapPictures(Map& m) {
     };
     m["CoinShop_Open_0.png"] = [plus](const Nums&) { return plus(false); };
     m["CoinShop_Open_1.png"] = [plus](const Nums&) { return plus(true); };
-    auto deal = [](bool pressed) {
-        return roundButton(
-            64, hex(0xD04A7A), pressed, [](cairo_t* cr, double cx, double cy, double r) {
-                drawGiftBox(cr, cx, cy - r * 0.1, r * 1.3, false);
-                drawText(cr, "SALE", cx, cy + r * 0.55, r * 0.42, kWhite, hex(0x6A1030), 2);
-            });
+    auto deal = [](bool pressed, const Translate& tr) {
+        return roundButton(64, hex(0xD04A7A), pressed,
+                           [&tr](cairo_t* cr, double cx, double cy, double r) {
+                               drawGiftBox(cr, cx, cy - r * 0.1, r * 1.3, false);
+                               drawTextFit(cr, tr("SALE"), cx, cy + r * 0.55, r * 0.42, r * 1.7,
+                                           kWhite, hex(0x6A1030), 2);
+                           });
     };
-    m["SuperDeal_Btn_1.png"] = [deal](const Nums&) { return deal(false); };
-    m["SuperDeal_Btn_2.png"] = [deal](const Nums&) { return deal(true); };
+    w["SuperDeal_Btn_1.png"] = [deal](const Nums&, const Translate& tr) { return deal(false, tr); };
+    w["SuperDeal_Btn_2.png"] = [deal](const Nums&, const Translate& tr) { return deal(true, tr); };
     auto wheelBtn = [](bool pressed) {
         return roundButton(64, kPurple, pressed, [](cairo_t* cr, double cx, double cy, double r) {
             for (int i = 0; i < 8; ++i) {

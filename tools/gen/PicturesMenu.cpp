@@ -4,17 +4,19 @@
 
 namespace orchard_content::pictures {
 
-void registerMenuPictures(Map& m) {
-    m["Load_logo.png"] = [](const Nums&) {
+void registerMenuPictures(Map& m, Words& w) {
+    w["Load_logo.png"] = [](const Nums&, const Translate& tr) {
         Image img = background(0);
         cairo_t* cr = img.cr();
         cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
         cairo_paint(cr);
-        drawTitle(cr, "Orchard", 240, 330, 92, 440, hex(0xFFF080), hex(0xFF8A00), hex(0x7A2A00));
-        drawTitle(cr, "Glow", 240, 430, 100, 440, hex(0xC8FF80), hex(0x3AB83A), hex(0x14501A));
+        drawTitle(cr, keptAsWritten("Orchard"), 240, 330, 92, 440, hex(0xFFF080), hex(0xFF8A00),
+                  hex(0x7A2A00));
+        drawTitle(cr, keptAsWritten("Glow"), 240, 430, 100, 440, hex(0xC8FF80), hex(0x3AB83A),
+                  hex(0x14501A));
         for (int k = 1; k <= 6; ++k)
             drawFruit(cr, k, 240 + (k - 3.5) * 66, 545 - (k == 1 || k == 6 ? 0 : 8), 58);
-        drawText(cr, "Loading...", 240, 700, 26, kWhite, kInk, 3);
+        drawText(cr, tr("Loading..."), 240, 700, 26, kWhite, kInk, 3);
         return img;
     };
     m["OG_Main_Bg.png"] = [](const Nums&) { return background(1); };
@@ -23,17 +25,19 @@ void registerMenuPictures(Map& m) {
         cairo_t* cr = img.cr();
         // The glow ends inside the picture: one cut off at its edges shows as a faint rectangle.
         ovalGlow(cr, 210, 110, 208, 108, hex(0xFFFFFF, 0.5));
-        drawTitle(cr, "Orchard", 210, 75, 80, 400, hex(0xFFF080), hex(0xFF8A00), hex(0x7A2A00));
-        drawTitle(cr, "Glow", 210, 160, 86, 400, hex(0xC8FF80), hex(0x3AB83A), hex(0x14501A));
+        drawTitle(cr, keptAsWritten("Orchard"), 210, 75, 80, 400, hex(0xFFF080), hex(0xFF8A00),
+                  hex(0x7A2A00));
+        drawTitle(cr, keptAsWritten("Glow"), 210, 160, 86, 400, hex(0xC8FF80), hex(0x3AB83A),
+                  hex(0x14501A));
         drawFruit(cr, 1, 50, 170, 56);
         drawFruit(cr, 5, 370, 170, 56);
         return img;
     };
-    m["OG_Main_PlayBtn_1.png"] = [](const Nums&) {
-        return button(240, 100, kGreen, "PLAY", false, 46);
+    w["OG_Main_PlayBtn_1.png"] = [](const Nums&, const Translate& tr) {
+        return button(240, 100, kGreen, tr("PLAY"), false, 46);
     };
-    m["OG_Main_PlayBtn_2.png"] = [](const Nums&) {
-        return button(240, 100, kGreen, "PLAY", true, 46);
+    w["OG_Main_PlayBtn_2.png"] = [](const Nums&, const Translate& tr) {
+        return button(240, 100, kGreen, tr("PLAY"), true, 46);
     };
     auto icon = [](Color c, int which) {
         return roundButton(76, c, false, [which](cairo_t* cr, double cx, double cy, double r) {
@@ -76,13 +80,13 @@ void registerMenuPictures(Map& m) {
     };
     m["fx.png"] = [share](const Nums&) { return share(false); };
     m["fx01.png"] = [share](const Nums&) { return share(true); };
-    m["ad_icon.png"] = [](const Nums&) {
+    w["ad_icon.png"] = [](const Nums&, const Translate& tr) {
         Image img(140, 140);
         cairo_t* cr = img.cr();
         panel(cr, 6, 6, 128, 128, 30, hex(0xFFD86A), hex(0xF08A20), hex(0x8A4A00), 4);
         drawFruit(cr, 3, 50, 55, 60);
         drawFruit(cr, 4, 92, 70, 60);
-        drawText(cr, "More Games", 70, 114, 18, kWhite, hex(0x8A4A00), 2.5);
+        drawTextFit(cr, tr("More Games"), 70, 114, 18, 136, kWhite, hex(0x8A4A00), 2.5);
         return img;
     };
 }

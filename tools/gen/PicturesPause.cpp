@@ -5,10 +5,12 @@
 
 namespace orchard_content::pictures {
 
-void registerPausePictures(Map& m) {
+void registerPausePictures(Map& m, Words& w) {
     // Tall enough for the row of buttons with their words and the row of
     // switches below, all inside the paper card.
-    m["OG_Stop_Board.png"] = [](const Nums&) { return board(460, 380, kWood, "Paused"); };
+    w["OG_Stop_Board.png"] = [](const Nums&, const Translate& tr) {
+        return board(460, 380, kWood, tr("Paused"));
+    };
     auto pauseBtn = [](Color c, bool pressed, int icon) {
         // 76 across: four in a row 90 apart stay inside the paper card.
         return roundButton(76, c, pressed, [icon](cairo_t* cr, double cx, double cy, double r) {

@@ -4,12 +4,12 @@
 
 namespace orchard_content::pictures {
 
-void registerResultPictures(Map& m) {
-    m["OG_Win_Board.png"] = [](const Nums&) {
+void registerResultPictures(Map& m, Words& w) {
+    w["OG_Win_Board.png"] = [](const Nums&, const Translate& tr) {
         Image img = board(440, 560, kWood, "");
         cairo_t* cr = img.cr();
         panel(cr, 120, 40, 200, 44, 20, hex(0xFFD86A), hex(0xF0A020), hex(0x8A4A00), 2, false);
-        drawText(cr, "LEVEL", 180, 62, 20, kWhite, hex(0x8A4A00), 2.5);
+        drawTextFit(cr, tr("LEVEL"), 180, 62, 20, 100, kWhite, hex(0x8A4A00), 2.5);
         return img;
     };
     m["OG_Win_WinStar.png"] = [](const Nums&) {
@@ -22,34 +22,38 @@ void registerResultPictures(Map& m) {
         drawStar(img.cr(), 50, 50, 46, hex(0xD0D0D8), hex(0x8A8A98), hex(0x404050));
         return img;
     };
-    m["OG_Win_AwesomeTxt.png"] = [](const Nums&) {
-        return word(300, 70, "Awesome!", hex(0xFFF080), hex(0xFF9A00), hex(0x8A2A00));
+    w["OG_Win_AwesomeTxt.png"] = [](const Nums&, const Translate& tr) {
+        return word(300, 70, tr("Awesome!"), hex(0xFFF080), hex(0xFF9A00), hex(0x8A2A00));
     };
-    m["OG_Win_GreatTxt.png"] = [](const Nums&) {
-        return word(260, 70, "Great!", hex(0xFFF080), hex(0xFF9A00), hex(0x8A2A00));
+    w["OG_Win_GreatTxt.png"] = [](const Nums&, const Translate& tr) {
+        return word(260, 70, tr("Great!"), hex(0xFFF080), hex(0xFF9A00), hex(0x8A2A00));
     };
-    m["OG_Win_NotBadTxt.png"] = [](const Nums&) {
-        return word(280, 70, "Not Bad!", hex(0xFFF080), hex(0xFF9A00), hex(0x8A2A00));
+    w["OG_Win_NotBadTxt.png"] = [](const Nums&, const Translate& tr) {
+        return word(280, 70, tr("Not Bad!"), hex(0xFFF080), hex(0xFF9A00), hex(0x8A2A00));
     };
-    m["OG_Fail_TryAgainTxt.png"] = [](const Nums&) {
-        return word(300, 70, "Try Again", hex(0xD8F0FF), hex(0x6AA8E0), hex(0x10306A));
+    w["OG_Fail_TryAgainTxt.png"] = [](const Nums&, const Translate& tr) {
+        return word(300, 70, tr("Try Again"), hex(0xD8F0FF), hex(0x6AA8E0), hex(0x10306A));
     };
-    m["OG_Win_ScoreTxt.png"] = [](const Nums&) {
-        return plainText(120, 40, "Score:", kInk, hex(0xFFFFFF), 28);
+    w["OG_Win_ScoreTxt.png"] = [](const Nums&, const Translate& tr) {
+        return plainText(120, 40, tr("Score:"), kInk, hex(0xFFFFFF), 28);
     };
-    m["OG_Win_HighScoreTxt.png"] = [](const Nums&) {
-        return plainText(120, 40, "Best:", kInk, hex(0xFFFFFF), 28);
+    w["OG_Win_HighScoreTxt.png"] = [](const Nums&, const Translate& tr) {
+        return plainText(120, 40, tr("Best:"), kInk, hex(0xFFFFFF), 28);
     };
-    m["Select_BreakRecordTxt.png"] = [](const Nums&) {
-        return plainText(170, 36, "Best score:", kInk, hex(0xFFFFFF), 24);
+    w["Select_BreakRecordTxt.png"] = [](const Nums&, const Translate& tr) {
+        return plainText(170, 36, tr("Best score:"), kInk, hex(0xFFFFFF), 24);
     };
-    m["OG_Win_NextBtn_1.png"] = [](const Nums&) { return button(160, 70, kGreen, "Next", false); };
-    m["OG_Win_NextBtn_2.png"] = [](const Nums&) { return button(160, 70, kGreen, "Next", true); };
-    m["OG_Win_ReplayBtn_1.png"] = [](const Nums&) {
-        return button(160, 70, kOrange, "Replay", false);
+    w["OG_Win_NextBtn_1.png"] = [](const Nums&, const Translate& tr) {
+        return button(160, 70, kGreen, tr("Next"), false);
     };
-    m["OG_Win_ReplayBtn_2.png"] = [](const Nums&) {
-        return button(160, 70, kOrange, "Replay", true);
+    w["OG_Win_NextBtn_2.png"] = [](const Nums&, const Translate& tr) {
+        return button(160, 70, kGreen, tr("Next"), true);
+    };
+    w["OG_Win_ReplayBtn_1.png"] = [](const Nums&, const Translate& tr) {
+        return button(160, 70, kOrange, tr("Replay"), false);
+    };
+    w["OG_Win_ReplayBtn_2.png"] = [](const Nums&, const Translate& tr) {
+        return button(160, 70, kOrange, tr("Replay"), true);
     };
     m["OG_Win_Google_Board.png"] = [](const Nums&) {
         Image img(460, 110);
@@ -86,24 +90,31 @@ void registerResultPictures(Map& m) {
     };
     // Centred on the bottom board (x 240) while the free-coin button sits at x 370 (from x 300),
     // so the words keep to the left: the picture spans x 20 to 460, its words x 90 to 290.
-    m["End_GetFreeCoin_Board.png"] = [](const Nums&) {
+    w["End_GetFreeCoin_Board.png"] = [](const Nums&, const Translate& tr) {
         Image img(440, 70);
         cairo_t* cr = img.cr();
         drawCoin(cr, 40, 35, 22);
-        textLines(cr, "Watch a video\nfor free coins!", 170, 35, 21, 200, kWhite, hex(0x20104A));
+        textLines(cr, tr("Watch a video\nfor free coins!"), 170, 35, 21, 200, kWhite,
+                  hex(0x20104A));
         return img;
     };
-    auto freeBtn = [](bool pressed, bool grey) {
+    auto freeBtn = [](bool pressed, bool grey, const Translate& tr) {
         Image img(140, 66);
         glossyButton(img.cr(), 140, 66, grey ? kGrey : kOrange, "", pressed);
         drawVideoIcon(img.cr(), 36, 30 + (pressed ? 3 : 0), 34, kWhite);
-        drawText(img.cr(), "Free", 90, 30 + (pressed ? 3 : 0), 24, kWhite,
-                 darker(grey ? kGrey : kOrange, 0.6), 3);
+        drawTextFit(img.cr(), tr("Free"), 90, 30 + (pressed ? 3 : 0), 24, 90, kWhite,
+                    darker(grey ? kGrey : kOrange, 0.6), 3);
         return img;
     };
-    m["End_GetFreeCoin_FreeBtn_0.png"] = [freeBtn](const Nums&) { return freeBtn(false, false); };
-    m["End_GetFreeCoin_FreeBtn_1.png"] = [freeBtn](const Nums&) { return freeBtn(true, false); };
-    m["End_GetFreeCoin_FreeBtn_Grey.png"] = [freeBtn](const Nums&) { return freeBtn(false, true); };
+    w["End_GetFreeCoin_FreeBtn_0.png"] = [freeBtn](const Nums&, const Translate& tr) {
+        return freeBtn(false, false, tr);
+    };
+    w["End_GetFreeCoin_FreeBtn_1.png"] = [freeBtn](const Nums&, const Translate& tr) {
+        return freeBtn(true, false, tr);
+    };
+    w["End_GetFreeCoin_FreeBtn_Grey.png"] = [freeBtn](const Nums&, const Translate& tr) {
+        return freeBtn(false, true, tr);
+    };
     m["starshin.png"] = [](const Nums&) {
         Image img(60, 60);
         radialGlow(img.cr(), 30, 30, 30, hex(0xFFFFFF));
@@ -112,12 +123,8 @@ void registerResultPictures(Map& m) {
         cairo_fill(img.cr());
         return img;
     };
-}
-
-// The leaderboard captions and the loss hints, in the player's language.
-void registerResultWords(Words& w) {
-    // Centred on the bottom board (x 240) with the button at x 380 (from x 342): the words keep
-    // to x 52 to 288 of the screen.
+    // The leaderboard captions and the loss hints. Centred on the bottom board (x 240) with the
+    // button at x 380 (from x 342): the words keep to x 52 to 288 of the screen.
     auto caption = [](const std::string& text) {
         Image img(440, 60);
         drawTextBox(

@@ -4,9 +4,11 @@
 
 namespace orchard_content::pictures {
 
-void registerShopPictures(Map& m) {
-    m["CoinShop_Board.png"] = [](const Nums&) { return board(480, 660, kWood, "Coin Shop"); };
-    auto shopCard = [](int item, bool pressed, bool grey) {
+void registerShopPictures(Map&, Words& w) {
+    w["CoinShop_Board.png"] = [](const Nums&, const Translate& tr) {
+        return board(480, 660, kWood, tr("Coin Shop"));
+    };
+    auto shopCard = [](int item, bool pressed, bool grey, const Translate& tr) {
         Image img(156, 180);
         cairo_t* cr = img.cr();
         double dy = pressed ? 3 : 0;
@@ -21,20 +23,26 @@ void registerShopPictures(Map& m) {
         } else {
             addCoinPile(cr, 78, 64 + dy, 70 + item * 10);
         }
-        drawText(cr, amount[item], 78, 118 + dy, 26, kWhite, darker(c, 0.6), 3);
+        drawTextFit(cr, tr(amount[item]), 78, 118 + dy, 26, 136, kWhite, darker(c, 0.6), 3);
         if (*price[item]) {
             panel(cr, 24, 134 + dy, 108, 30, 14, hex(0x6AE04A), hex(0x2A9A20), hex(0x1A5A10), 2,
                   false);
-            drawText(cr, price[item], 78, 149 + dy, 18, kWhite, hex(0x1A5A10), 2);
+            drawTextFit(cr, tr(price[item]), 78, 149 + dy, 18, 100, kWhite, hex(0x1A5A10), 2);
         }
         return img;
     };
     for (int i = 1; i <= 4; ++i) {
         std::string b = "CoinShop_Btn" + std::to_string(i);
-        m[b + "_0.png"] = [shopCard, i](const Nums&) { return shopCard(i, false, false); };
-        m[b + "_1.png"] = [shopCard, i](const Nums&) { return shopCard(i, true, false); };
+        w[b + "_0.png"] = [shopCard, i](const Nums&, const Translate& tr) {
+            return shopCard(i, false, false, tr);
+        };
+        w[b + "_1.png"] = [shopCard, i](const Nums&, const Translate& tr) {
+            return shopCard(i, true, false, tr);
+        };
     }
-    m["CoinShop_BtnGrey.png"] = [shopCard](const Nums&) { return shopCard(1, false, true); };
+    w["CoinShop_BtnGrey.png"] = [shopCard](const Nums&, const Translate& tr) {
+        return shopCard(1, false, true, tr);
+    };
 }
 
 } // namespace orchard_content::pictures

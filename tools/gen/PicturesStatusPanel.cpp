@@ -4,24 +4,24 @@
 
 namespace orchard_content::pictures {
 
-void registerStatusPanelPictures(Map& m) {
+void registerStatusPanelPictures(Map& m, Words& w) {
     // 210 tall so that the energy meter, a child at (80, 110), sits on the energy board at y 700;
     // the panel itself stops at y 647, above the top cells of a nine-row board (their tiles
     // reach y 643), and the rest of the picture is clear.
-    m["OG_Game_Board.png"] = [](const Nums&) {
+    w["OG_Game_Board.png"] = [](const Nums&, const Translate& tr) {
         Image img(480, 210);
         cairo_t* cr = img.cr();
         panel(cr, -20, -30, 520, 180, 36, hex(0x8A5AE0), hex(0x5A32A8), hex(0x2A1460), 5, false);
         // level tab, score slot, moves badge (labels are drawn over them by the game)
         panel(cr, 170, 4, 140, 30, 14, hex(0xFFD86A), hex(0xF0A020), hex(0x8A4A00), 2, false);
-        drawText(cr, "LEVEL", 208, 19, 16, kWhite, hex(0x8A4A00), 2);
+        drawTextFit(cr, tr("LEVEL"), 208, 19, 16, 70, kWhite, hex(0x8A4A00), 2);
         // The score slot ends where the score bar's track begins, so the digits (centred on
         // y 694, 106 here) stand clear of the bar and its stars.
         panel(cr, 170, 88, 230, 35, 16, hex(0x2A1460, 0.8), hex(0x3A2080, 0.8), hex(0x1A0A40), 2,
               false);
-        drawText(cr, "SCORE", 206, 106, 14, hex(0xFFE890), hex(0x1A0A40), 2);
+        drawTextFit(cr, tr("SCORE"), 206, 106, 14, 70, hex(0xFFE890), hex(0x1A0A40), 2);
         glossyCircle(cr, 409, 72, 44, hex(0x3AB8F0), false);
-        drawText(cr, "MOVES", 409, 38, 13, kWhite, hex(0x0A3A70), 2);
+        drawTextFit(cr, tr("MOVES"), 409, 38, 13, 76, kWhite, hex(0x0A3A70), 2);
         // score bar track
         panel(cr, 52, 123, 376, 20, 10, hex(0x1A0A40), hex(0x2A1460), hex(0xFFFFFF, 0.8), 2.5,
               false);
@@ -129,14 +129,14 @@ void registerStatusPanelPictures(Map& m) {
         textLines(cr, text, 240, 55, 21, 280, kInk, hex(0xFFFFFF, 0));
         return img;
     };
-    m["Booster_Desc_Lollipop.png"] = [desc](const Nums&) {
-        return desc("Lollipop\nTap a fruit to smash it!", 1);
+    w["Booster_Desc_Lollipop.png"] = [desc](const Nums&, const Translate& tr) {
+        return desc(tr("Lollipop\nTap a fruit to smash it!"), 1);
     };
-    m["Booster_Desc_Rainbow.png"] = [desc](const Nums&) {
-        return desc("Rainbow Bomb\nTap to blast an area!", 2);
+    w["Booster_Desc_Rainbow.png"] = [desc](const Nums&, const Translate& tr) {
+        return desc(tr("Rainbow Bomb\nTap to blast an area!"), 2);
     };
-    m["Booster_Desc_Reorder.png"] = [desc](const Nums&) {
-        return desc("Reorder\nTap to shuffle the fruits!", 3);
+    w["Booster_Desc_Reorder.png"] = [desc](const Nums&, const Translate& tr) {
+        return desc(tr("Reorder\nTap to shuffle the fruits!"), 3);
     };
     // Badges are button-sized so that centring them on the button puts the disc bottom right.
     m["Booster_Num_Board.png"] = [](const Nums&) {
@@ -150,17 +150,17 @@ void registerStatusPanelPictures(Map& m) {
         drawText(img.cr(), "+", 68, 63, 24, kWhite, hex(0x1A5A10), 2);
         return img;
     };
-    m["ThreeMoveLeft.png"] = [](const Nums&) {
-        return banner(300, 80, "5 Moves Left!", hex(0xFF7A30));
+    w["ThreeMoveLeft.png"] = [](const Nums&, const Translate& tr) {
+        return banner(300, 80, tr("5 Moves Left!"), hex(0xFF7A30));
     };
-    m["outofmove.png"] = [](const Nums&) {
-        return banner(440, 130, "Out of Moves!", hex(0xD8404A));
+    w["outofmove.png"] = [](const Nums&, const Translate& tr) {
+        return banner(440, 130, tr("Out of Moves!"), hex(0xD8404A));
     };
-    m["OG_Game_BlastTime.png"] = [](const Nums&) {
-        return banner(440, 130, "Bonus Time!", hex(0x3AB84A));
+    w["OG_Game_BlastTime.png"] = [](const Nums&, const Translate& tr) {
+        return banner(440, 130, tr("Bonus Time!"), hex(0x3AB84A));
     };
-    m["levelComplete.png"] = [](const Nums&) {
-        return banner(440, 130, "Level Complete!", hex(0x3A8BF0));
+    w["levelComplete.png"] = [](const Nums&, const Translate& tr) {
+        return banner(440, 130, tr("Level Complete!"), hex(0x3A8BF0));
     };
     m["ReOrderFruits.png"] = [](const Nums&) {
         Image img(200, 200);
@@ -168,14 +168,11 @@ void registerStatusPanelPictures(Map& m) {
         drawReorder(img.cr(), 100, 100, 170, hex(0x3AC0A0));
         return img;
     };
-    m["Tutorial_Txt.png"] = [](const Nums&) {
-        return word(320, 50, "Tap to continue", hex(0xFFFFFF), hex(0xFFF0A0), hex(0x5A3A10));
+    w["Tutorial_Txt.png"] = [](const Nums&, const Translate& tr) {
+        return word(320, 50, tr("Tap to continue"), hex(0xFFFFFF), hex(0xFFF0A0), hex(0x5A3A10));
     };
     m["RC_Tutorial_Finger.png"] = [](const Nums&) { return hand(70, 90); };
-}
-
-// The reorder caption, in the player's language.
-void registerStatusPanelWords(Words& w) {
+    // The reorder caption.
     w["ReOrderFruitsTxt.png"] = [](const Nums&, const Translate& tr) {
         Image img(380, 80);
         drawTitleBox(img.cr(), tr("Shuffling!"),

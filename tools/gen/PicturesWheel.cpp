@@ -4,13 +4,13 @@
 
 namespace orchard_content::pictures {
 
-void registerWheelPictures(Map& m) {
+void registerWheelPictures(Map& m, Words& w) {
     // lucky wheel and doubling
     // The wheel (half height - 10) and the ring (y 247) share a centre. The close button sits on
     // the board's right edge, so 420 wide keeps it on the screen.
     m["LuckyWheel_board.png"] = [](const Nums&) { return board(420, 514, hex(0x7A5AD8), ""); };
-    m["LuckyWheel_Circle.png"] = [](const Nums&) { return wheel(); };
-    m["LuckyWheel_pointer.png"] = [](const Nums&) {
+    w["LuckyWheel_Circle.png"] = [](const Nums&, const Translate& tr) { return wheel(tr); };
+    w["LuckyWheel_pointer.png"] = [](const Nums&, const Translate& tr) {
         Image img(90, 130);
         cairo_t* cr = img.cr();
         cairo_move_to(cr, 45, 4);
@@ -23,7 +23,7 @@ void registerWheelPictures(Map& m) {
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         glossyCircle(cr, 45, 65, 30, kGold, false);
-        drawText(cr, "SPIN", 45, 65, 16, kWhite, hex(0x8A4A00), 2);
+        drawTextFit(cr, tr("SPIN"), 45, 65, 16, 54, kWhite, hex(0x8A4A00), 2);
         return img;
     };
     m["LuckyWheel_Progress.png"] = [](const Nums&) {
@@ -66,20 +66,20 @@ void registerWheelPictures(Map& m) {
         if (coin) drawText(img.cr(), "50", 183, y, 24, kWhite, darker(c, 0.6), 3);
         return img;
     };
-    m["LuckyWheel_VideoBtn_0.png"] = [spin](const Nums&) {
-        return spin("Free Spin", kGreen, false, true, false);
+    w["LuckyWheel_VideoBtn_0.png"] = [spin](const Nums&, const Translate& tr) {
+        return spin(tr("Free Spin"), kGreen, false, true, false);
     };
-    m["LuckyWheel_VideoBtn_1.png"] = [spin](const Nums&) {
-        return spin("Free Spin", kGreen, true, true, false);
+    w["LuckyWheel_VideoBtn_1.png"] = [spin](const Nums&, const Translate& tr) {
+        return spin(tr("Free Spin"), kGreen, true, true, false);
     };
-    m["LuckyWheel_BuyBtn_0.png"] = [spin](const Nums&) {
-        return spin("Spin", kOrange, false, false, true);
+    w["LuckyWheel_BuyBtn_0.png"] = [spin](const Nums&, const Translate& tr) {
+        return spin(tr("Spin"), kOrange, false, false, true);
     };
-    m["LuckyWheel_BuyBtn_1.png"] = [spin](const Nums&) {
-        return spin("Spin", kOrange, true, false, true);
+    w["LuckyWheel_BuyBtn_1.png"] = [spin](const Nums&, const Translate& tr) {
+        return spin(tr("Spin"), kOrange, true, false, true);
     };
-    m["LuckyWheel_WaitBtn_0.png"] = [spin](const Nums&) {
-        return spin("Spinning...", kGrey, false, false, false);
+    w["LuckyWheel_WaitBtn_0.png"] = [spin](const Nums&, const Translate& tr) {
+        return spin(tr("Spinning..."), kGrey, false, false, false);
     };
     m["LuckyBonus_Board.png"] = [](const Nums&) {
         return board(420, 460, hex(0x7A5AD8), ""); // the prize light fills the top
@@ -90,15 +90,19 @@ void registerWheelPictures(Map& m) {
         return img;
     };
     // the game puts the amount badge on the left part of both buttons
-    auto take = [](bool pressed) {
+    auto take = [](bool pressed, const Translate& tr) {
         Image img(240, 70);
         glossyButton(img.cr(), 240, 70, kOrange, "", pressed);
-        drawText(img.cr(), "Take", 188, 32 + (pressed ? 3 : 0), 24, kWhite, darker(kOrange, 0.6),
-                 3);
+        drawTextFit(img.cr(), tr("Take"), 188, 32 + (pressed ? 3 : 0), 24, 84, kWhite,
+                    darker(kOrange, 0.6), 3);
         return img;
     };
-    m["LuckyBonus_GotBtn_0.png"] = [take](const Nums&) { return take(false); };
-    m["LuckyBonus_GotBtn_1.png"] = [take](const Nums&) { return take(true); };
+    w["LuckyBonus_GotBtn_0.png"] = [take](const Nums&, const Translate& tr) {
+        return take(false, tr);
+    };
+    w["LuckyBonus_GotBtn_1.png"] = [take](const Nums&, const Translate& tr) {
+        return take(true, tr);
+    };
     auto dbl = [](int state) {
         Image img(260, 76);
         Color c = state == 2 ? kGrey : kGreen;

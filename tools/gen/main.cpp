@@ -263,8 +263,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> fonts, sheets;
     int pictures = 0, particles = 0, armatures = 0;
     std::vector<const CatalogueName*> soundJobs;
+    std::set<std::string> setAtlases; // the armature sets' pictures in each language
+    for (const CatalogueName& n : names)
+        if (n.kind == "armature") setAtlases.insert("Export/L%d_" + n.name + "0.png");
     for (const CatalogueName& n : names) {
-        if (n.kind == "frame" || n.kind == "file") {
+        if (n.kind == "atlas") {
+            if (!setAtlases.count(n.pattern))
+                return fail(n.name + ": an atlas of no armature set in the catalogue");
+            continue; // written with its armature set
+        } else if (n.kind == "frame" || n.kind == "file") {
             auto drawer = findPictureDrawer(n.pattern, context);
             if (!drawer) return fail(n.name + ": no drawing for pattern " + n.pattern);
             jobs.push_back({&n, *drawer, nullptr, ""});
@@ -276,7 +283,14 @@ int main(int argc, char** argv) {
             if (!writeParticle(outDir, n.name, &error)) return fail(error);
             ++particles;
         } else if (n.kind == "armature") {
-            if (!writeArmatureSet(outDir, n.name, &error)) return fail(error);
+            bool hasWords = false;
+            if (!writeArmatureSet(outDir, n.name, &words, &hasWords, &error)) return fail(error);
+            const std::string atlas = "Export/L%d_" + n.name + "0.png";
+            if (hasWords && !std::any_of(names.begin(), names.end(), [&](const CatalogueName& c) {
+                    return c.pattern == atlas;
+                }))
+                return fail("armature " + n.name + " has words but catalogue-ranges.txt names no " +
+                            atlas + " to draw them in each language");
             ++armatures;
         } else if (n.kind == "sound") {
             soundJobs.push_back(&n);
@@ -286,6 +300,16 @@ int main(int argc, char** argv) {
             return fail(n.name + ": unknown kind " + n.kind);
         }
     }
+    // A picture with words that the catalogue does not name per language would show its
+    // English words to every player.
+    std::set<std::string> patterns;
+    for (const CatalogueName& n : names)
+        patterns.insert(n.pattern);
+    for (const std::string& pattern : patterns)
+        if (pattern.rfind("L%d_", 0) != 0 && drawsWords(pattern, context) &&
+            !patterns.count("L%d_" + pattern))
+            return fail(pattern + " has words but catalogue-ranges.txt names no L%d_" + pattern +
+                        " to draw them in each language");
     // Pictures are independent, so they are drawn and written on all cores; fonts are opened
     // first because the face table is not shared safely.
     for (Font f : {Font::Bold, Font::Regular, Font::Condensed, Font::Serif})
@@ -330,7 +354,9 @@ int main(int argc, char** argv) {
         PictureJob& job = jobs[i];
         ++pictures;
         bool small = job.image->width() <= kSmallPicture && job.image->height() <= kSmallPicture;
-        inSheet[i] = job.name->kind == "frame" || small;
+        // Pictures of one language stay out of the sheet that every player loads.
+        const bool oneLanguage = job.name->pattern.rfind("L%d_", 0) == 0;
+        inSheet[i] = job.name->kind == "frame" || (small && !oneLanguage);
         if (inSheet[i]) sheetFrames.push_back({job.name->name, job.image.get()});
     }
     // The 2x set: every picture drawn again at twice the pixels into "@2x/" under the same name
