@@ -44,7 +44,10 @@ std::vector<std::string> openDialogs(GameHarness& h) {
     return names;
 }
 
-// At rest and taking chains, as the playtest bot waits for the board.
+// At rest and taking chains, as the playtest bot waits for the board, and
+// with no end check pending: a win found by it ends the chain being drawn
+// wherever the hand has got to, and the cursor, which first walks to the
+// chain's start, gets less far than a pointer that jumps there.
 bool readyForChain(GameHarness& h) {
     const PlayingGameScene* board = PlayingGameScene::running();
     if (!board) return false;
@@ -53,6 +56,7 @@ bool readyForChain(GameHarness& h) {
         m.pendingFlights() > 0 || board->moveEndPending() || board->fingerDown())
         return false;
     if (!board->isTouchEnabled() || !board->isScheduled("Check_Fruit_Cut")) return false;
+    if (board->isScheduled("CheckTargetOver")) return false;
     if (!openDialogs(h).empty()) return false;
     for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell) {
         const CellRecord& rec = m.cell(cell);
