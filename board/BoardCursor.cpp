@@ -94,8 +94,12 @@ int BoardCursor::cell() const {
     return cell_;
 }
 
+bool BoardCursor::boardTakesTouches() const {
+    return board_.isRunning() && board_.isTouchEnabled();
+}
+
 bool BoardCursor::takesKeys() const {
-    if (!board_.isRunning() || !board_.isTouchEnabled()) return false;
+    if (!boardTakesTouches()) return false;
     Node* scene = board_.getParent();
     return scene && DialogLayer::openDialogs(scene).empty();
 }
@@ -122,8 +126,7 @@ bool BoardCursor::stepOf(const ControlEvent& e, int& dx, int& dy) const {
 
 bool BoardCursor::handle(const ControlEvent& e) {
     if (!takesKeys()) {
-        drawing_ = false; // the board stopped taking touches under the finger
-        cancelling_ = false;
+        dropFinger(); // the board stopped taking touches under the finger
         return false;
     }
     if (!e.down) return false;
@@ -179,6 +182,10 @@ void BoardCursor::applyStep() {
         }
     }
     markPictureChanged();
+    // The board may have stopped taking touches since the keys were pressed
+    // (a won level ends the chain being drawn): as with a drag, the move
+    // reaches it no more, or it would start a chain on a board that is over.
+    if (drawing_ && !boardTakesTouches()) dropFinger();
     if (drawing_) {
         touchBoard(kMoved);
         settledAt_ = now() + kSettleSec;
@@ -218,6 +225,12 @@ void BoardCursor::liftWhenSettled() {
 }
 
 void BoardCursor::fingerUp() {
+    const bool wasDrawing = drawing_;
+    dropFinger();
+    if (wasDrawing && takesKeys()) touchBoard(kEnded);
+}
+
+void BoardCursor::dropFinger() {
     unschedule("CursorLift");
     unschedule("CursorStartCheck");
     unschedule("CursorCancel");
@@ -225,7 +238,6 @@ void BoardCursor::fingerUp() {
     if (!drawing_) return;
     drawing_ = false;
     markPictureChanged();
-    if (takesKeys()) touchBoard(kEnded);
 }
 
 bool BoardCursor::cancelChain() {

@@ -15,6 +15,9 @@
 //   cells the level does not have; at the edge it stays.
 // - The finger lifts only once the board's sampler has seen the last step
 //   (kSettleSec after it), so a quick move and confirm still takes the cell.
+// - A board that stops taking touches under the finger (a won level ends the
+//   chain being drawn) hears nothing more from it: a step pressed just before
+//   starts no chain there, as a drag's move would not.
 // - The back key while the cursor's finger is down cancels the chain: the
 //   finger goes back to the chain's first fruit, and lifts once the chain is
 //   cut back to it, so no move is spent. The board's own back key (pausing)
@@ -56,6 +59,8 @@ class BoardCursor : public grove::Node {
   private:
     bool handle(const grove::ControlEvent& e);
     bool takesKeys() const;
+    // Whether the board is on stage with touch input on.
+    bool boardTakesTouches() const;
     // Direction of a board control (-1, 0, 1 each); false when it is none.
     bool stepOf(const grove::ControlEvent& e, int& dx, int& dy) const;
     void queueStep(int dx, int dy);
@@ -65,6 +70,8 @@ class BoardCursor : public grove::Node {
     // Lifts the finger once the sampler has seen the last step.
     void liftWhenSettled();
     void fingerUp();
+    // Forgets the finger without a word to the board (it took touches no more).
+    void dropFinger();
     bool cancelChain();
     void tapBooster(int booster);
     void stepBooster(int direction);

@@ -3,6 +3,7 @@
 // do; every dialog a button opens opens and closes from the keys.
 
 #include "tests/app/AppTestSupport.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/meta/ShopTestSupport.h"
 
 #include "board/PlayingGameScene.h"
@@ -44,7 +45,10 @@ std::vector<std::string> openDialogs(GameHarness& h) {
     return names;
 }
 
-// At rest and taking chains, as the playtest bot waits for the board.
+// At rest and taking chains, as the playtest bot waits for the board, and
+// with no end check pending: a win found by it ends the chain being drawn
+// wherever the hand has got to, and the cursor, which first walks to the
+// chain's start, gets less far than a pointer that jumps there.
 bool readyForChain(GameHarness& h) {
     const PlayingGameScene* board = PlayingGameScene::running();
     if (!board) return false;
@@ -53,6 +57,7 @@ bool readyForChain(GameHarness& h) {
         m.pendingFlights() > 0 || board->moveEndPending() || board->fingerDown())
         return false;
     if (!board->isTouchEnabled() || !board->isScheduled("Check_Fruit_Cut")) return false;
+    if (board->isScheduled("CheckTargetOver")) return false;
     if (!openDialogs(h).empty()) return false;
     for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell) {
         const CellRecord& rec = m.cell(cell);
@@ -308,6 +313,38 @@ TEST(KeyboardPlay, EscapeCancelsAChainBeingDrawnWithNoMoveSpent) {
     hands.draw(chain);
     h.runner().advanceSeconds(0.5);
     EXPECT_EQ(h.dump()["board"]["movesLeft"], before["movesLeft"].get<int>() - 1);
+}
+
+TEST(KeyboardPlay, AWinUnderTheCursorsFingerEndsTheChainAndAStepAfterStartsNone) {
+    grove::HarnessOptions options;
+    options.seed = 0;
+    GameHarness h(options);
+    ASSERT_TRUE(h.launch());
+    run(h, {"service gift-ready 0", "goto level 4"});
+    waitForBoard(h);
+    PlayingGameScene& board = *PlayingGameScene::running();
+    const std::vector<int> chain =
+        playtest::ChainPicker::pick(playtest::BoardSnapshot::of(board), playtest::Policy::Greedy);
+    ASSERT_GE(chain.size(), 4u);
+    Hands(h, Hand::Keys).drawUnreleased({chain.begin(), chain.begin() + 3});
+    run(h, {"wait 0.1"});
+    ASSERT_EQ(h.dump()["board"]["chain"].size(), 3u);
+    // The step to the fourth fruit is taken by the cursor, and the end check
+    // wins the level before the step lands on the board.
+    const int from = chain[2], to = chain[3];
+    std::vector<std::string> keys;
+    if (to % 8 != from % 8) keys.push_back(to % 8 > from % 8 ? "Right" : "Left");
+    if (to / 8 != from / 8) keys.push_back(to / 8 > from / 8 ? "Down" : "Up");
+    for (const std::string& k : keys)
+        run(h, {"key " + k + " down", "key " + k + " up"});
+    run(h, {"frames 1"});
+    for (int j = 0; j < 4; ++j)
+        board.model().targetRemaining(j) = 0;
+    BoardFixture::checkEnd(board, 0);
+    ASSERT_TRUE(board.model().levelWon());
+    run(h, {"wait 0.2", "key Space down", "key Space up", "wait 0.2"});
+    EXPECT_TRUE(h.dump()["board"]["chain"].empty()) << h.dump()["board"]["chain"];
+    EXPECT_FALSE(board.fingerDown()) << "no finger is left on a board that is over";
 }
 
 TEST(KeyboardPlay, NumberKeysArmBoostersAndTheCursorAppliesThem) {
