@@ -33,20 +33,22 @@ class BoardProbe {
     grove::Node* redSpinner() const { return board_.redSpinner_; }
     grove::Node* tipFinger() const { return board_.tutorial_.finger(); }
     grove::Node* tipPicture() const { return board_.tutorial_.picture(); }
-    grove::Node* targetEffect() const { return board_.targetEffect_; }
-    grove::Node* energyMeterAnimation() const { return board_.energyMeterAnimation_; }
+    grove::Node* targetEffect() const { return board_.targets_.targetEffect(); }
+    grove::Node* energyMeterAnimation() const { return board_.targets_.energyMeterAnimation(); }
     grove::ProgressTimer* scoreBar() const { return board_.scoreBar_.bar(); }
-    grove::ProgressTimer* energyBar() const { return board_.energyBar_; }
+    grove::ProgressTimer* energyBar() const { return board_.targets_.energyBar(); }
 
     // Where the finger is (0, 0 when none), in board space.
     grove::Vec2 touchPoint() const { return board_.touchPoint_; }
     // Centres of the target counters and of the score bar's stars.
-    const std::array<grove::Vec2, 5>& targetPositions() const { return board_.targetPositions_; }
+    const std::array<grove::Vec2, 5>& targetPositions() const {
+        return board_.targets_.targetPositions();
+    }
     const std::array<grove::Vec2, 3>& starPositions() const {
         return board_.scoreBar_.starPositions();
     }
     float scoreBarScale() const { return board_.scoreBar_.scale(); }
-    int energyPercent() const { return board_.energyPercent_; }
+    int energyPercent() const { return board_.targets_.energyPercent(); }
 
     // Boosters: the board's copy of the counts (booster n at index n - 1) and the
     // armed one (0 none).
@@ -62,7 +64,7 @@ class BoardProbe {
     int tipState() const { return board_.tutorial_.state(); }
 
     // The end check, continues, rockets, refill.
-    int moveOutRecheck() const { return board_.moveOutRecheck_; }
+    int moveOutRecheck() const { return board_.targets_.outOfMovesRecheck(); }
     int continueTier() const { return board_.continueTier_; }
     int rocketsFired() const { return board_.rocketsFired_; }
     int keyColumn() const { return board_.keyColumn_; }

@@ -1,8 +1,10 @@
 #include "board/PlayingGameScene.h"
 
 #include "board/LevelFile.h"
+#include "common/TargetIcon.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Menu.h"
 
 using namespace grove;
 
@@ -84,4 +86,22 @@ bool PlayingGameScene::isBee(const Node* node) const {
 
 void PlayingGameScene::showTip(int tip) {
     tutorial_.show(*this, model_, tip, userLanguage_, currentLevel_);
+}
+
+void PlayingGameScene::buildScoreBar() {
+    scoreBar_.build(*this, scoreList_);
+    model_.setScore(0);
+    model_.setStarCount(0);
+}
+
+RefPtr<Sprite> PlayingGameScene::targetIconFor(int kind) {
+    return TargetIcon::create(kind);
+}
+
+void PlayingGameScene::disableBoosterMenu() {
+    if (toolMenu_) toolMenu_->setEnabled(false);
+}
+
+void PlayingGameScene::redMonsterLanded() {
+    if (keyColumn_ == -1) keyColumn_ = choosePortalColumn();
 }

@@ -37,6 +37,7 @@
 #include "board/IdleHint.h"
 #include "board/MoveEnds.h"
 #include "board/ScoreBar.h"
+#include "board/TargetsAndEnd.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
@@ -60,7 +61,7 @@ class Sprite;
 
 class ShowLevelTime;
 
-class PlayingGameScene : public grove::Layer {
+class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host {
   public:
     static constexpr int kCellCount = BoardModel::kCellCount;
     static constexpr int kColumns = BoardModel::kColumns;
@@ -163,15 +164,7 @@ class PlayingGameScene : public grove::Layer {
     void endReorder(float dtSec);
 
     // --- targets and progress ---------------------------------------------------------
-    void layTargets();
     void buildScoreBar();
-    void flyToTarget(grove::Node* node, int index);
-    void flyCreatureToTarget(grove::Node* node, int cell, int index);
-    void targetFlightArrived(grove::Node* node);
-    void checkEnd(float dtSec);
-    void recheckEnd(float dtSec);
-    // An energy light reached the meter (board side of the energy meter).
-    void energyLightArrived(grove::Node* light);
 
     // --- special fruits ------------------------------------------------------------------
     // Line blast from cell (dir 0 its row, 1 its column) with the waves drawn
@@ -254,7 +247,7 @@ class PlayingGameScene : public grove::Layer {
     // --- continue offers and the result hand-over --------------------------------------------
     // After a decided failure (gameOver 1, fail type set): opens the video or
     // the coin continue offer over the board, or ends the level.
-    void offerContinue(float dtSec);
+    void offerContinue(float dtSec) override;
     // Ends the level as lost and opens the result screen.
     void endLevelLost(float dtSec);
     // An offer granted the continue: the grant of the fail type and tier,
@@ -293,7 +286,7 @@ class PlayingGameScene : public grove::Layer {
 
     // --- tutorial
     // ----------------------------------------------------------------------------------
-    void showTip(int tip);
+    void showTip(int tip) override;
 
     // Fixed-grid position used for new items (not the cell record).
     grove::Vec2 gridPosition(int cell) const;
@@ -307,9 +300,19 @@ class PlayingGameScene : public grove::Layer {
 
     // The armed booster's overlay and lights go; the pause button comes back.
     void removeArmedState();
-    // The number of layers of kind laid on the board caps a target count of
-    // that kind; -1: no cap.
-    int targetCap(int kind) const;
+
+    // --- what the screen lends its mechanics (their Host interfaces) -------------
+    grove::Layer& stage() override { return *this; }
+    ShowLevelTime* statusPanel() override { return statusPanel_; }
+    const BoardTutorial& tutorial() const override { return tutorial_; }
+    int currentLevel() const override { return currentLevel_; }
+    void releaseFinger() override { touchEnded(nullptr, nullptr); }
+    void disableBoosterMenu() override;
+    void announceLevelComplete() override { showLevelComplete(0); }
+    void warnFewMoves() override { showFewMovesWarning(0); }
+    void announceOutOfMoves() override { showOutOfMoves(0); }
+    void redMonsterLanded() override;
+    void energyMeterFull() override { launchRocketVolley(0); }
 
     BoardModel model_;
     BoardTutorial tutorial_;
@@ -317,12 +320,10 @@ class PlayingGameScene : public grove::Layer {
     // of its mechanics that the board model does not hold.
     grove::Node* beginDialog_ = nullptr;
     int currentLevel_ = 0;
-    int moveOutRecheck_ = 0;
     ShowLevelTime* statusPanel_ = nullptr;
     grove::Vec2 touchPoint_{0, 0};
     std::vector<int> lineData_;
     std::vector<int> scoreList_;
-    std::array<grove::Vec2, 5> targetPositions_{};
     int gameMode_ = 1;
     grove::PlistValue levelBoards_;
     LevelData levelData_;
@@ -338,8 +339,6 @@ class PlayingGameScene : public grove::Layer {
     int userLanguage_ = 0;
     int boardOffsetX_ = 0;
     int boardOffsetY_ = 0;
-    grove::Node* targetEffect_ = nullptr;
-    grove::Node* energyMeterAnimation_ = nullptr;
     grove::MenuItemImage* pauseItem_ = nullptr;
     std::array<grove::MenuItemImage*, 3> toolItems_{};
     std::array<int, 3> toolCounts_{};
@@ -349,9 +348,7 @@ class PlayingGameScene : public grove::Layer {
 
     // Targets and progress.
     ScoreBar scoreBar_;
-    grove::ProgressTimer* energyBar_ = nullptr;
-    // Last percentage the energy meter reported.
-    int energyPercent_ = 0;
+    TargetsAndEnd targets_{model_, levelData_, *this};
     // Rockets launched in the current volley (special fruits).
     int rocketsFired_ = 0;
 

@@ -106,7 +106,7 @@ void PlayingGameScene::startContinue() {
     BoardEffects::play(words, 1, 1.5f);
 
     // The out-of-moves check may look twice again.
-    moveOutRecheck_ = 0;
+    targets_.resetOutOfMovesCheck();
 
     // The grant: a new cube for the cube failure, else the tier's moves, line fruit and boosters.
     GlobalData* record = GlobalData::instance();

@@ -242,7 +242,7 @@ void PlayingGameScene::releaseRedMonster(int cell) {
     addChild(leaving, 3);
     BoardEffects::play(leaving, 1);
     monster->removeFromParent(true);
-    flyCreatureToTarget(leaving, cell, t);
+    targets_.flyCreatureToTarget(leaving, cell, t);
 }
 
 void PlayingGameScene::checkPossibleMoves(float) {

@@ -108,7 +108,7 @@ void PlayingGameScene::hitObstacle(int cell) {
             piece->setPosition(pos);
             piece->setOpacity(210);
             addChild(piece, 2);
-            flyToTarget(piece, target);
+            targets_.flyToTarget(piece, target);
         }
         Node* inner = innermostLayer(block);
         if (inner != block) inner->removeFromParent(true);
@@ -134,7 +134,7 @@ void PlayingGameScene::hitObstacle(int cell) {
     if (target >= 0) {
         // Off the cell's tag, so that what the refill puts there is the cell's item.
         block->setTag(tag(BoardTag::Detached));
-        flyToTarget(block, target);
+        targets_.flyToTarget(block, target);
     } else {
         block->removeFromParent(true);
     }
@@ -246,7 +246,7 @@ void PlayingGameScene::freeBlueMonsters() {
                 ground->removeFromParent(true);
                 const int target = targetIndexOf(*this, kindCode(ItemKind::BlueMonster));
                 if (target >= 0) {
-                    flyCreatureToTarget(monster, examined, target);
+                    targets_.flyCreatureToTarget(monster, examined, target);
                 } else {
                     monster->runAction(Sequence::create(
                         Spawn::create(FadeTo::create(1.0f, 140), MoveBy::create(1.0f, {0, -30})),

@@ -66,8 +66,8 @@ void PlayingGameScene::burstChain() {
     float delaySec = n * 0.15f;
     if (!fingerDown() && burstStarted) {
         if (model_.lineBlastCount() > 0 && n <= 7) delaySec = 1.04f;
-        if (model_.chainKind() == energyKind() && energyMeterAnimation_)
-            BoardEffects::play(energyMeterAnimation_, 0);
+        if (model_.chainKind() == energyKind() && targets_.energyMeterAnimation())
+            BoardEffects::play(targets_.energyMeterAnimation(), 0);
     } else {
         model_.setSpreadArmed(0);
     }
@@ -231,9 +231,9 @@ void PlayingGameScene::burstItem(Node* node) {
             const Vec2 meter{85, 720};
             float t = pos.distance(meter) / 300;
             if (t < 0.1f || t > 2) t = 1.2f;
-            light->runAction(
-                Sequence::create(MoveTo::create(t, meter),
-                                 CallFunc::create([this](Node* n) { energyLightArrived(n); })));
+            light->runAction(Sequence::create(
+                MoveTo::create(t, meter),
+                CallFunc::create([this](Node* n) { targets_.energyLightArrived(n); })));
         }
     }
 
@@ -281,7 +281,7 @@ void PlayingGameScene::burstItem(Node* node) {
              i += 2) {
             const int targetKind = model_.targetList()[i];
             if (targetKind == kind && kind <= kindCode(ItemKind::LastLockedTarget) && !bomb) {
-                flyToTarget(node, i / 2);
+                targets_.flyToTarget(node, i / 2);
                 flew = true;
                 break;
             }
@@ -290,11 +290,11 @@ void PlayingGameScene::burstItem(Node* node) {
                     auto piece = Sprite::create("ice_cube.png");
                     piece->setPosition(pos);
                     addChild(piece, -4);
-                    flyToTarget(piece, i / 2);
+                    targets_.flyToTarget(piece, i / 2);
                     secondIce->removeFromParent(true);
                     secondIce = nullptr;
                 } else {
-                    flyToTarget(ice, i / 2);
+                    targets_.flyToTarget(ice, i / 2);
                 }
                 break;
             }
@@ -516,7 +516,7 @@ void PlayingGameScene::endOfMoveStep(float) {
 
     // With no flight under way, the end check runs in 1.2 s.
     if (model_.pendingFlights() <= 0)
-        scheduleOnce([this](float dt) { checkEnd(dt); }, 1.2f, "CheckTargetOver");
+        scheduleOnce([this](float dt) { targets_.checkEnd(dt); }, 1.2f, "CheckTargetOver");
 }
 
 void PlayingGameScene::endBoosterMove(float) {

@@ -62,10 +62,7 @@ bool PlayingGameScene::init() {
     setContentSize(visible);
 
     // The effect that plays where a target counter is hit.
-    auto effect = BoardEffects::createArmature("TargetEffect");
-    effect->setPosition(-100, -100);
-    addChild(effect, 3);
-    targetEffect_ = effect;
+    targets_.buildTargetEffect();
 
     // One of three backgrounds.
     int bg = static_cast<int>(Random::next() % 3);
@@ -109,11 +106,13 @@ bool PlayingGameScene::init() {
         statusPanel_ = panel;
         if (levelData_.targetType == 1) {
             if (model_.targetRemaining(0) > 0)
-                statusPanel_->initTargetLabel(0, targetPositions_[0], model_.targetRemaining(0));
+                statusPanel_->initTargetLabel(0, targets_.targetPositions()[0],
+                                              model_.targetRemaining(0));
         } else {
             for (int i = 0; i < model_.targetIntCount() / 2 && i < 5; ++i) {
                 if (model_.targetRemaining(i) <= 0) break;
-                statusPanel_->initTargetLabel(i, targetPositions_[i], model_.targetRemaining(i));
+                statusPanel_->initTargetLabel(i, targets_.targetPositions()[i],
+                                              model_.targetRemaining(i));
             }
         }
     }
@@ -175,7 +174,7 @@ bool PlayingGameScene::readLevel() {
     layItems();
     scoreList_ = def.scoreList;
     model_.targetList() = def.targetList;
-    layTargets();
+    targets_.layTargets();
     GlobalData::instance()->setLimitMoves(model_.movesLeft());
     model_.energyList() = def.energyList;
     chooseEnergy(def.hasEnergyList);

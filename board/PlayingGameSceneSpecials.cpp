@@ -168,7 +168,7 @@ void PlayingGameScene::lineBlastEnd(float) {
     // spread; a late blast may still have freed a monster or hit a target.
     if (model_.hasGroundIce()) freeBlueMonsters();
     if (model_.pendingFlights() <= 0)
-        scheduleOnce([this](float dt) { checkEnd(dt); }, 1.2f, "CheckTargetOver");
+        scheduleOnce([this](float dt) { targets_.checkEnd(dt); }, 1.2f, "CheckTargetOver");
 }
 
 void PlayingGameScene::burstCellLater(int cell, int n) {
@@ -398,7 +398,7 @@ void PlayingGameScene::launchRocketVolley(float dtSec) {
         return;
     }
     ++rocketsFired_;
-    BoardEffects::play(energyMeterAnimation_, 2);
+    BoardEffects::play(targets_.energyMeterAnimation(), 2);
     scheduleOnce([this](float dt) { launchRocket(dt); }, 0.5f, "RocketFireFly");
     if (rocketsFired_ >= 3) unschedule("ActionZhuFireFly");
 }

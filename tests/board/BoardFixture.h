@@ -16,19 +16,15 @@ struct BoardFixture {
         board.tutorial_.finger_ = finger;
         board.tutorial_.tipsLeft_ = board.tutorial_.tipsTotal_ - n;
     }
-    // The out-of-moves check has looked once: the next one decides.
-    static void outOfMovesCheckedOnce(PlayingGameScene& board) { board.moveOutRecheck_ = -1; }
+
+    // The board's mechanics, to run one step on its own where a test isolates it.
+    static TargetsAndEnd& targets(PlayingGameScene& board) { return board.targets_; }
 
     // One step of a mechanic, run now as its timer or event would run it.
     static int beeTarget(PlayingGameScene& board) { return board.beeTarget(); }
     static void burstItem(PlayingGameScene& board, grove::Node* node) { board.burstItem(node); }
-    static void checkEnd(PlayingGameScene& board, float dtSec) { board.checkEnd(dtSec); }
     static void fireLineBlast(PlayingGameScene& board, grove::Vec2 point, int cell, int dir) {
         board.fireLineBlast(point, cell, dir);
-    }
-    static void flyCreatureToTarget(PlayingGameScene& board, grove::Node* node, int cell,
-                                    int index) {
-        board.flyCreatureToTarget(node, cell, index);
     }
     static void freeBlueMonsters(PlayingGameScene& board) { board.freeBlueMonsters(); }
     static void gravityPass(PlayingGameScene& board, float dtSec) { board.gravityPass(dtSec); }
