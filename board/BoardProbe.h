@@ -24,10 +24,12 @@ class BoardProbe {
     // The screen's nodes (null when not shown).
     grove::Node* beginDialog() const { return board_.beginDialog_; }
     ShowLevelTime* statusPanel() const { return board_.statusPanel_; }
-    grove::Menu* toolMenu() const { return board_.toolMenu_; }
-    grove::MenuItemImage* pauseItem() const { return board_.pauseItem_; }
-    const std::array<grove::MenuItemImage*, 3>& toolItems() const { return board_.toolItems_; }
-    grove::Node* toolShade() const { return board_.toolShade_; }
+    grove::Menu* toolMenu() const { return board_.boosters_.menu(); }
+    grove::MenuItemImage* pauseItem() const { return board_.boosters_.pauseItem(); }
+    const std::array<grove::MenuItemImage*, 3>& toolItems() const {
+        return board_.boosters_.buttons();
+    }
+    grove::Node* toolShade() const { return board_.boosters_.shade(); }
     grove::Node* fireKnife() const { return board_.fireKnife_; }
     grove::Node* redCircle() const { return board_.redCircle_; }
     grove::Node* redSpinner() const { return board_.redSpinner_; }
@@ -52,8 +54,8 @@ class BoardProbe {
 
     // Boosters: the board's copy of the counts (booster n at index n - 1) and the
     // armed one (0 none).
-    const std::array<int, 3>& toolCounts() const { return board_.toolCounts_; }
-    int armedTool() const { return board_.armedTool_; }
+    const std::array<int, 3>& toolCounts() const { return board_.boosters_.counts(); }
+    int armedTool() const { return board_.boosters_.armed(); }
 
     // Tutorial tips.
     const std::vector<int>& tipList() const { return board_.tutorial_.cells(1); }

@@ -2,9 +2,10 @@
 
 #include "board/LevelFile.h"
 #include "common/TargetIcon.h"
+#include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Menu.h"
+#include "engine/render/Sprite.h"
 
 using namespace grove;
 
@@ -98,8 +99,13 @@ RefPtr<Sprite> PlayingGameScene::targetIconFor(int kind) {
     return TargetIcon::create(kind);
 }
 
-void PlayingGameScene::disableBoosterMenu() {
-    if (toolMenu_) toolMenu_->setEnabled(false);
+void PlayingGameScene::startCutter(Vec2 at) {
+    if (fireKnife_) return;
+    auto knife = Sprite::createWithSpriteFrameName("FireKnife.png");
+    knife->setPosition(at);
+    addChild(knife, -2);
+    knife->runAction(RepeatForever::create(RotateBy::create(0.5f, -360)));
+    fireKnife_ = knife;
 }
 
 void PlayingGameScene::redMonsterLanded() {

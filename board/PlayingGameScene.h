@@ -34,6 +34,7 @@
 
 #include "board/BoardModel.h"
 #include "board/BoardTutorial.h"
+#include "board/Boosters.h"
 #include "board/IdleHint.h"
 #include "board/MoveEnds.h"
 #include "board/ScoreBar.h"
@@ -61,7 +62,7 @@ class Sprite;
 
 class ShowLevelTime;
 
-class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host {
+class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host, private Boosters::Host {
   public:
     static constexpr int kCellCount = BoardModel::kCellCount;
     static constexpr int kColumns = BoardModel::kColumns;
@@ -137,7 +138,7 @@ class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host {
 
     // --- resolution and scoring ---------------------------------------------------
     void burstChain();
-    void burstItem(grove::Node* node);
+    void burstItem(grove::Node* node) override;
     void fireChainLines(int a, int b);
     void scoreTick(float dtSec);
     // Lays the fairy lights the chain has reached (every third fruit from the
@@ -147,7 +148,7 @@ class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host {
     // End-of-move step. Run while a finger is down (the next chain being
     // drawn), it ends without that chain's counts and leaves them to it.
     void finishMove(float dtSec);
-    void endBoosterMove(float dtSec);
+    void endBoosterMove(float dtSec) override;
     void removeNode(grove::Node* node);
     void resetPosition(grove::Node* node);
 
@@ -159,7 +160,7 @@ class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host {
     int choosePortalColumn();
     void releaseRedMonster(int cell);
     void checkPossibleMoves(float dtSec);
-    void reorderBoard();
+    void reorderBoard() override;
     void redealFruit(grove::Node* fruit);
     void endReorder(float dtSec);
 
@@ -202,7 +203,7 @@ class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host {
     // there joins the other list.
     void previewLineCell(int cell, int dir);
     // End of the red circle's cutter.
-    void endRedCircle(float dtSec);
+    void endRedCircle(float dtSec) override;
     // Launches one rocket of the volley toward lineFruitTarget().
     void launchRocket(float dtSec);
     // Arrival of a rocket (tag 1500 + cell): makes a bee fruit there or next
@@ -258,31 +259,9 @@ class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host {
     void openResultScreen(float dtSec);
     // A dialog over the board closed: the board's timers and actions resume,
     // touch and the booster bar come back on, gameOver is cleared.
-    void resumePlay();
+    void resumePlay() override;
     // A coin dialog closed: touch and the booster bar come back on.
-    void resumeAfterCoinDialog();
-
-    // --- boosters and pause ----------------------------------------------------------------------
-    void buildBoosterBar();
-    void boosterTapped(grove::Node* sender);
-    void pausePlay(grove::Node* sender);
-    // The booster branch of the sampler: the armed booster goes to item.
-    void useArmedBooster(grove::Node* item);
-    // Touch and the booster bar on or off together (start and end of play).
-    void setBoosterBarEnabled(bool enabled);
-    // The purchase dialog closed after a purchase: play resumes and three of
-    // the bought booster (GlobalData::getBuyType) fly into its button.
-    void resumeAfterPurchase();
-    // The purchase dialog found the purse short: the coin shop opens over
-    // the board (opener code 1) and play comes back when it closes.
-    void openCoinShop();
-    // The reward flight of count boosters into the button of booster (1..3).
-    void flyBoostersIn(int booster, int count);
-    // Centre of the booster's button in board space; (0, 0) for other numbers.
-    grove::Vec2 boosterButtonPosition(int booster) const;
-    // The reward flight of booster (1..3) has landed: the board copy becomes
-    // 3 (the purchase has already saved the record's count).
-    void boosterFlightArrived(int booster);
+    void resumeAfterCoinDialog() override;
 
     // --- tutorial
     // ----------------------------------------------------------------------------------
@@ -298,16 +277,15 @@ class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host {
 
     // --- helpers and state --------------------------------------------------
 
-    // The armed booster's overlay and lights go; the pause button comes back.
-    void removeArmedState();
-
     // --- what the screen lends its mechanics (their Host interfaces) -------------
     grove::Layer& stage() override { return *this; }
     ShowLevelTime* statusPanel() override { return statusPanel_; }
     const BoardTutorial& tutorial() const override { return tutorial_; }
     int currentLevel() const override { return currentLevel_; }
     void releaseFinger() override { touchEnded(nullptr, nullptr); }
-    void disableBoosterMenu() override;
+    void disableBoosterMenu() override { boosters_.setMenuEnabled(false); }
+    void stopIdleHint() override { idleHint_.stop(); }
+    void startCutter(grove::Vec2 at) override;
     void announceLevelComplete() override { showLevelComplete(0); }
     void warnFewMoves() override { showFewMovesWarning(0); }
     void announceOutOfMoves() override { showOutOfMoves(0); }
@@ -327,7 +305,6 @@ class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host {
     int gameMode_ = 1;
     grove::PlistValue levelBoards_;
     LevelData levelData_;
-    grove::Menu* toolMenu_ = nullptr;
     grove::Node* fireKnife_ = nullptr;
     int keyColumn_ = -1;
     // Re-deals in a row after which the board still had no chain (cubes or
@@ -339,16 +316,12 @@ class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host {
     int userLanguage_ = 0;
     int boardOffsetX_ = 0;
     int boardOffsetY_ = 0;
-    grove::MenuItemImage* pauseItem_ = nullptr;
-    std::array<grove::MenuItemImage*, 3> toolItems_{};
-    std::array<int, 3> toolCounts_{};
-    grove::Node* toolShade_ = nullptr;
-    int armedTool_ = 0;
     int continueTier_ = -1;
 
     // Targets and progress.
     ScoreBar scoreBar_;
     TargetsAndEnd targets_{model_, levelData_, *this};
+    Boosters boosters_{model_, *this};
     // Rockets launched in the current volley (special fruits).
     int rocketsFired_ = 0;
 

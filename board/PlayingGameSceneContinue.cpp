@@ -112,7 +112,7 @@ void PlayingGameScene::startContinue() {
     GlobalData* record = GlobalData::instance();
     if (record->getFailType() == 2) {
         spreadCubeOnContinue();
-        if (toolMenu_) toolMenu_->setEnabled(true);
+        boosters_.setMenuEnabled(true);
     } else {
         const int tier = std::clamp(continueTier_, 0, kTopTier);
         const TierGrant& grant = kTierGrants[tier];
@@ -133,18 +133,11 @@ void PlayingGameScene::startContinue() {
         }
         if (grant.booster > 0) {
             const int booster = grant.booster;
-            MenuItemImage* button = toolItems_[booster - 1];
-            if (toolCounts_[booster - 1] == 0 && button) {
-                button->removeChildByTag(tag(ToolButtonTag::CountBadge));
-                auto badge = Sprite::create("Booster_Num_Board.png");
-                const Size size = button->getContentSize();
-                badge->setPosition(size.width / 2, size.height / 2);
-                button->addChild(badge, 1, tag(ToolButtonTag::CountBadge));
-            }
+            boosters_.markGranted(booster);
             // Saved with the price when it was paid; a continue reached
             // any other way saves it here.
             if (!continueGrantSaved_) saveContinueGrant();
-            toolCounts_[booster - 1] = record->getToolNum(booster);
+            boosters_.setCount(booster, record->getToolNum(booster));
             if (statusPanel_) statusPanel_->updateToolUsedNum(booster, 0);
         }
     }
@@ -198,10 +191,10 @@ void PlayingGameScene::resumePlay() {
     // then must not hand the board back (the player chained on with the moves
     // being converted, down below zero, and the level counted as not over).
     if (model_.levelWon()) return;
-    setBoosterBarEnabled(true);
+    boosters_.setBarEnabled(true);
     model_.setGameOver(false);
 }
 
 void PlayingGameScene::resumeAfterCoinDialog() {
-    setBoosterBarEnabled(true);
+    boosters_.setBarEnabled(true);
 }

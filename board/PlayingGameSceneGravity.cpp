@@ -266,7 +266,7 @@ void PlayingGameScene::checkPossibleMoves(float) {
     // this the board waited for a move that can never come, moves still left.
     if (!model_.gameOver() && model_.movesLeft() > 0) {
         touchEnded(nullptr, nullptr);
-        setBoosterBarEnabled(false);
+        boosters_.setBarEnabled(false);
         model_.setGameOver(true);
         showOutOfMoves(0);
     }

@@ -61,7 +61,7 @@ void PlayingGameScene::popTargetIcons() {
 
 void PlayingGameScene::startPlay() {
     // Touch and the booster bar on.
-    setBoosterBarEnabled(true);
+    boosters_.setBarEnabled(true);
     // The timers of play.
     schedule([this](float dt) { sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
     schedule([this](float dt) { gravityPass(dt); }, 0.07f, "Check_Blank_Data");

@@ -106,7 +106,7 @@ void PlayingGameScene::sampleFinger(float) {
     for (FruitMap::iterator it : walk) {
         Node* item = it->first.get();
         const int kind = it->second.kind;
-        if (isMonster(kind) && !toolShade_) continue;
+        if (isMonster(kind) && !boosters_.shadeShown()) continue;
         if (item->getParent() != this) continue; // already off the board
         const int d = static_cast<int>(wholePointDistance(hit, item->getPosition()));
         if (d >= reach) continue;
@@ -122,11 +122,11 @@ void PlayingGameScene::sampleFinger(float) {
             !tutorial_.startsOnTip(model_.lastHitCell()))
             return;
         if (!blade) {
-            if (armedTool_ == 0) {
+            if (boosters_.armed() == 0) {
                 model_.setChainKind(kind);
                 addToChain(cell);
             } else {
-                useArmedBooster(item);
+                boosters_.useArmed(item);
             }
             return;
         }

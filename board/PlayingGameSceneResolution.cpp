@@ -522,5 +522,5 @@ void PlayingGameScene::endOfMoveStep(float) {
 void PlayingGameScene::endBoosterMove(float) {
     model_.setBoardBusy(false);
     if (!fingerDown()) touchEnded(nullptr, nullptr);
-    armedTool_ = 0;
+    boosters_.disarm();
 }

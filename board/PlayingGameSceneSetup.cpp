@@ -133,13 +133,11 @@ bool PlayingGameScene::init() {
         scheduleOnce([this](float dt) { showTargetIntro(dt); }, 0.6f, "ShowTargetLayer");
     }
 
-    // No finger yet; the board keeps its own copy of the booster counts.
+    // No finger yet.
     touchPoint_ = {0, 0};
-    for (int i = 1; i <= 3; ++i)
-        toolCounts_[i - 1] = record->getToolNum(i);
 
-    // The booster bar and the pause button.
-    buildBoosterBar();
+    // The booster bar and the pause button, with the board's copy of the counts.
+    boosters_.buildBar();
 
     // The score bar and its stars.
     gameMode_ = record->getMode();

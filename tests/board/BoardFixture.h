@@ -19,6 +19,7 @@ struct BoardFixture {
 
     // The board's mechanics, to run one step on its own where a test isolates it.
     static TargetsAndEnd& targets(PlayingGameScene& board) { return board.targets_; }
+    static Boosters& boosters(PlayingGameScene& board) { return board.boosters_; }
 
     // One step of a mechanic, run now as its timer or event would run it.
     static int beeTarget(PlayingGameScene& board) { return board.beeTarget(); }
@@ -48,9 +49,6 @@ struct BoardFixture {
         board.rocketArrived(rocket);
     }
     static void sampleFinger(PlayingGameScene& board, float dtSec) { board.sampleFinger(dtSec); }
-    static void setBoosterBarEnabled(PlayingGameScene& board, bool enabled) {
-        board.setBoosterBarEnabled(enabled);
-    }
     static void showBombCountdown(PlayingGameScene& board, int cell, int n) {
         board.showBombCountdown(cell, n);
     }
