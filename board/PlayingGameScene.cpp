@@ -82,7 +82,7 @@ Vec2 PlayingGameScene::gridPosition(int cell) const {
 }
 
 bool PlayingGameScene::isBee(const Node* node) const {
-    return node && node->getOpacity() == 254;
+    return Obstacles::isBee(node);
 }
 
 void PlayingGameScene::showTip(int tip) {

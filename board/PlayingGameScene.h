@@ -37,6 +37,7 @@
 #include "board/Boosters.h"
 #include "board/IdleHint.h"
 #include "board/MoveEnds.h"
+#include "board/Obstacles.h"
 #include "board/ScoreBar.h"
 #include "board/TargetsAndEnd.h"
 #include "engine/core/Geometry.h"
@@ -62,7 +63,10 @@ class Sprite;
 
 class ShowLevelTime;
 
-class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host, private Boosters::Host {
+class PlayingGameScene : public grove::Layer,
+                         private TargetsAndEnd::Host,
+                         private Boosters::Host,
+                         private Obstacles::Host {
   public:
     static constexpr int kCellCount = BoardModel::kCellCount;
     static constexpr int kColumns = BoardModel::kColumns;
@@ -147,7 +151,7 @@ class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host, priva
     void addFairyLight(int cell, int markerTag);
     // End-of-move step. Run while a finger is down (the next chain being
     // drawn), it ends without that chain's counts and leaves them to it.
-    void finishMove(float dtSec);
+    void finishMove(float dtSec) override;
     void endBoosterMove(float dtSec) override;
     void removeNode(grove::Node* node);
     void resetPosition(grove::Node* node);
@@ -209,26 +213,6 @@ class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host, priva
     // Arrival of a rocket (tag 1500 + cell): makes a bee fruit there or next
     // to it. Removes the rocket.
     void rocketArrived(grove::Node* rocket);
-
-    // --- obstacles and creatures ------------------------------------------------------------
-    // One hit on the block or spreading cube of cell; cells without one, a
-    // block still showing its last hit's debris and unbreakable blocks ignore it.
-    void hitObstacle(int cell);
-    // End of a move: one spreading cube swallows one eligible fruit next to it.
-    void spreadCube();
-    // A continue: one eligible fruit anywhere becomes a spreading cube.
-    void spreadCubeOnContinue();
-    // End of a move on ground-and-ice boards: frees blue monsters whose ice is gone.
-    void freeBlueMonsters();
-    // A bee fruit burst at point: a bee flies to beeTarget's cell.
-    // While it flies it counts in pendingFlights.
-    void launchBee(grove::Vec2 point, int kind);
-    // A bee's target cell, or -1 when none was found.
-    int beeTarget();
-    // A bee (board child 1600 + target) reached its target.
-    void beeArrived(grove::Node* bee);
-    void faceBeeLeft(grove::Node* bee);
-    void faceBeeRight(grove::Node* bee);
 
     // --- level flow ----------------------------------------------------------------------------
     void showTargetIntro(float dtSec);
@@ -322,6 +306,7 @@ class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host, priva
     ScoreBar scoreBar_;
     TargetsAndEnd targets_{model_, levelData_, *this};
     Boosters boosters_{model_, *this};
+    Obstacles obstacles_{model_, levelData_, targets_, *this};
     // Rockets launched in the current volley (special fruits).
     int rocketsFired_ = 0;
 
@@ -352,11 +337,6 @@ class PlayingGameScene : public grove::Layer, private TargetsAndEnd::Host, priva
     // offer's paid hook); startContinue then only shows them.
     void saveContinueGrant();
     bool continueGrantSaved_ = false;
-    // Obstacles: a fruit a spreading cube may swallow; turning one into a cube.
-    bool canBeSwallowed(int cell) const;
-    void swallowIntoCube(int cell, bool withHoney);
-    // A bee's end without a strike or after it: the move is finished as after a booster.
-    void endBeeFlight(grove::Node* bee);
 
     // Shows a possible chain to a player who has stopped touching the board.
     IdleHint idleHint_;

@@ -111,7 +111,7 @@ void PlayingGameScene::startContinue() {
     // The grant: a new cube for the cube failure, else the tier's moves, line fruit and boosters.
     GlobalData* record = GlobalData::instance();
     if (record->getFailType() == 2) {
-        spreadCubeOnContinue();
+        obstacles_.spreadCubeOnContinue();
         boosters_.setMenuEnabled(true);
     } else {
         const int tier = std::clamp(continueTier_, 0, kTopTier);

@@ -200,7 +200,7 @@ void PlayingGameScene::burstItem(Node* node) {
         return;
     }
     if (isObstacle(kind)) {
-        hitObstacle(cell);
+        obstacles_.hitObstacle(cell);
         return;
     }
 
@@ -305,13 +305,13 @@ void PlayingGameScene::burstItem(Node* node) {
         // A chain fruit hits the blocks and cubes next to it.
         if ((model_.hasStones() || model_.hasSpreading()) && isFruit(kind) &&
             node->getChildByTag(tag(ItemTag::Highlight))) {
-            if (columnOf(cell) != 0) hitObstacle(cell - 1);
-            if (columnOf(cell) != 7) hitObstacle(cell + 1);
-            if (cell - 8 >= 0) hitObstacle(cell - 8);
-            if (cell + 8 <= 71) hitObstacle(cell + 8);
+            if (columnOf(cell) != 0) obstacles_.hitObstacle(cell - 1);
+            if (columnOf(cell) != 7) obstacles_.hitObstacle(cell + 1);
+            if (cell - 8 >= 0) obstacles_.hitObstacle(cell - 8);
+            if (cell + 8 <= 71) obstacles_.hitObstacle(cell + 8);
         }
         // A bee fruit sends its bee; the juice splashes; the fruit goes.
-        if (bee) launchBee(pos, model_.cell(cell).kind);
+        if (bee) obstacles_.launchBee(pos, model_.cell(cell).kind);
         if (!bomb && isFruitCode(kind)) {
             auto juice = BoardEffects::createParticle(
                 formatName("Juice%d.plist", isFruit(kind) ? kind : kind % 6), true);
@@ -489,7 +489,7 @@ void PlayingGameScene::endOfMoveStep(float) {
     }
 
     // Blue monsters whose ice is gone come free.
-    if (model_.hasGroundIce()) freeBlueMonsters();
+    if (model_.hasGroundIce()) obstacles_.freeBlueMonsters();
 
     // Bombs count down after a move that burst a chain.
     if (levelData_.bombOdds > 0 && model_.chainBurst()) {
@@ -505,7 +505,7 @@ void PlayingGameScene::endOfMoveStep(float) {
 
     // A spreading cube spreads unless something hit one this move.
     if (model_.hasSpreading() && model_.spreadArmed() == 1)
-        spreadCube();
+        obstacles_.spreadCube();
     else
         model_.setSpreadArmed(1);
 

@@ -166,7 +166,7 @@ void PlayingGameScene::lineBlastEnd(float) {
     model_.setBoardSettled(false);
     // The move's own end already counted the bombs down and let the cubes
     // spread; a late blast may still have freed a monster or hit a target.
-    if (model_.hasGroundIce()) freeBlueMonsters();
+    if (model_.hasGroundIce()) obstacles_.freeBlueMonsters();
     if (model_.pendingFlights() <= 0)
         scheduleOnce([this](float dt) { targets_.checkEnd(dt); }, 1.2f, "CheckTargetOver");
 }

@@ -20,19 +20,14 @@ struct BoardFixture {
     // The board's mechanics, to run one step on its own where a test isolates it.
     static TargetsAndEnd& targets(PlayingGameScene& board) { return board.targets_; }
     static Boosters& boosters(PlayingGameScene& board) { return board.boosters_; }
+    static Obstacles& obstacles(PlayingGameScene& board) { return board.obstacles_; }
 
     // One step of a mechanic, run now as its timer or event would run it.
-    static int beeTarget(PlayingGameScene& board) { return board.beeTarget(); }
     static void burstItem(PlayingGameScene& board, grove::Node* node) { board.burstItem(node); }
     static void fireLineBlast(PlayingGameScene& board, grove::Vec2 point, int cell, int dir) {
         board.fireLineBlast(point, cell, dir);
     }
-    static void freeBlueMonsters(PlayingGameScene& board) { board.freeBlueMonsters(); }
     static void gravityPass(PlayingGameScene& board, float dtSec) { board.gravityPass(dtSec); }
-    static void hitObstacle(PlayingGameScene& board, int cell) { board.hitObstacle(cell); }
-    static void launchBee(PlayingGameScene& board, grove::Vec2 point, int kind) {
-        board.launchBee(point, kind);
-    }
     static void launchRocketVolley(PlayingGameScene& board, float dtSec) {
         board.launchRocketVolley(dtSec);
     }
@@ -53,6 +48,4 @@ struct BoardFixture {
         board.showBombCountdown(cell, n);
     }
     static void showTip(PlayingGameScene& board, int tip) { board.showTip(tip); }
-    static void spreadCube(PlayingGameScene& board) { board.spreadCube(); }
-    static void spreadCubeOnContinue(PlayingGameScene& board) { board.spreadCubeOnContinue(); }
 };
