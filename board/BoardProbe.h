@@ -67,7 +67,7 @@ class BoardProbe {
 
     // The end check, continues, rockets, refill.
     int moveOutRecheck() const { return board_.targets_.outOfMovesRecheck(); }
-    int continueTier() const { return board_.continueTier_; }
+    int continueTier() const { return board_.continueOffers_.tier(); }
     int rocketsFired() const { return board_.rocketsFired_; }
     int keyColumn() const { return board_.keyColumn_; }
     int gameMode() const { return board_.gameMode_; }

@@ -111,3 +111,17 @@ void PlayingGameScene::startCutter(Vec2 at) {
 void PlayingGameScene::redMonsterLanded() {
     if (keyColumn_ == -1) keyColumn_ = choosePortalColumn();
 }
+
+void PlayingGameScene::resumePlay() {
+    resume();
+    // After the win the bonus phase spends the moves left: a pause closed
+    // then must not hand the board back (the player chained on with the moves
+    // being converted, down below zero, and the level counted as not over).
+    if (model_.levelWon()) return;
+    boosters_.setBarEnabled(true);
+    model_.setGameOver(false);
+}
+
+void PlayingGameScene::resumeAfterCoinDialog() {
+    boosters_.setBarEnabled(true);
+}

@@ -35,6 +35,7 @@
 #include "board/BoardModel.h"
 #include "board/BoardTutorial.h"
 #include "board/Boosters.h"
+#include "board/ContinueOffers.h"
 #include "board/IdleHint.h"
 #include "board/MoveEnds.h"
 #include "board/Obstacles.h"
@@ -66,7 +67,8 @@ class ShowLevelTime;
 class PlayingGameScene : public grove::Layer,
                          private TargetsAndEnd::Host,
                          private Boosters::Host,
-                         private Obstacles::Host {
+                         private Obstacles::Host,
+                         private ContinueOffers::Host {
   public:
     static constexpr int kCellCount = BoardModel::kCellCount;
     static constexpr int kColumns = BoardModel::kColumns;
@@ -136,7 +138,7 @@ class PlayingGameScene : public grove::Layer,
     void layItems();
 
     // --- line drawing -----------------------------------------------------------
-    void sampleFinger(float dtSec);
+    void sampleFinger(float dtSec) override;
     bool addToChain(int cell);
     void drawSegment(int from, int to, int index);
 
@@ -157,7 +159,7 @@ class PlayingGameScene : public grove::Layer,
     void resetPosition(grove::Node* node);
 
     // --- gravity, refill, possible moves --------------------------------------------
-    void gravityPass(float dtSec);
+    void gravityPass(float dtSec) override;
     void createNewFruit(int cell, int from);
     void dropItemInto(grove::Node* sprite, int cell, int unused);
     void landItem(grove::Node* node);
@@ -179,10 +181,10 @@ class PlayingGameScene : public grove::Layer,
     // fruits found on them; called every score tick while the chain holds one.
     void previewLineBlasts(int state);
     // Target cell for a fairy or a rocket, or -1 when no cell qualifies.
-    int lineFruitTarget();
+    int lineFruitTarget() override;
     // Arrival of a marker node tagged 1100 + cell (horizontal) or 1200 + cell
     // (vertical): the cell's fruit becomes a line fruit. Removes the node.
-    void markerArrived(grove::Node* fairy);
+    void markerArrived(grove::Node* fairy) override;
     // Fires the red circle at point: the cutter clears around it for 0.8 s,
     // then the end-of-move step runs again. size has no effect.
     void fireRedCircle(grove::Vec2 point, int size);
@@ -191,7 +193,7 @@ class PlayingGameScene : public grove::Layer,
     // three beats 1.7 s apart from 1.7 s on.
     void launchRocketVolley(float dtSec);
     // Shows countdown n on the bomb of cell (nothing when it is no bomb).
-    void showBombCountdown(int cell, int n);
+    void showBombCountdown(int cell, int n) override;
     // The bomb of cell explodes; unless the end is decided, the level is lost
     // (out-of-moves end 2 s later, fail type 0).
     void explodeBomb(int cell);
@@ -229,18 +231,7 @@ class PlayingGameScene : public grove::Layer,
     void bonusFirework(float dtSec);
     void endLevelWon(float dtSec);
 
-    // --- continue offers and the result hand-over --------------------------------------------
-    // After a decided failure (gameOver 1, fail type set): opens the video or
-    // the coin continue offer over the board, or ends the level.
-    void offerContinue(float dtSec) override;
-    // Ends the level as lost and opens the result screen.
-    void endLevelLost(float dtSec);
-    // An offer granted the continue: the grant of the fail type and tier,
-    // bombs about to explode wound back to 5, and play resumes.
-    void startContinue();
-    // Saves the level score and opens the result screen over the board (on
-    // the board's scene). The outcome (play chance, stars) is set before.
-    void openResultScreen(float dtSec);
+    // --- the resume hooks of the dialogs over the board --------------------------------------
     // A dialog over the board closed: the board's timers and actions resume,
     // touch and the booster bar come back on, gameOver is cleared.
     void resumePlay() override;
@@ -275,6 +266,7 @@ class PlayingGameScene : public grove::Layer,
     void announceOutOfMoves() override { showOutOfMoves(0); }
     void redMonsterLanded() override;
     void energyMeterFull() override { launchRocketVolley(0); }
+    void offerContinue(float dtSec) override { continueOffers_.offerContinue(dtSec); }
 
     BoardModel model_;
     BoardTutorial tutorial_;
@@ -300,13 +292,13 @@ class PlayingGameScene : public grove::Layer,
     int userLanguage_ = 0;
     int boardOffsetX_ = 0;
     int boardOffsetY_ = 0;
-    int continueTier_ = -1;
 
     // Targets and progress.
     ScoreBar scoreBar_;
     TargetsAndEnd targets_{model_, levelData_, *this};
     Boosters boosters_{model_, *this};
     Obstacles obstacles_{model_, levelData_, targets_, *this};
+    ContinueOffers continueOffers_{model_, targets_, boosters_, obstacles_, *this};
     // Rockets launched in the current volley (special fruits).
     int rocketsFired_ = 0;
 
@@ -333,10 +325,6 @@ class PlayingGameScene : public grove::Layer,
     // The end of a line blast set off after every such step had run (a late
     // burst of a chained blast or of the cutter): lets the board refill.
     void lineBlastEnd(float dtSec);
-    // The coin continue's boosters go to the record with its price (the
-    // offer's paid hook); startContinue then only shows them.
-    void saveContinueGrant();
-    bool continueGrantSaved_ = false;
 
     // Shows a possible chain to a player who has stopped touching the board.
     IdleHint idleHint_;

@@ -230,7 +230,7 @@ void PlayingGameScene::endLevelWon(float) {
     // phase): it completes now, so the stars kept are those the model_.score() earned.
     scoreBar_.fillToScore(model_);
     record->setStarOfLevel(model_.starCount());
-    openResultScreen(0);
+    continueOffers_.openResultScreen(0);
 }
 
 void PlayingGameScene::showOutOfMoves(float) {
@@ -238,5 +238,5 @@ void PlayingGameScene::showOutOfMoves(float) {
     addChild(banner, 3);
     runBannerPath(banner, 1.0f, 0.3f);
     GlobalData::instance()->setFailType(1);
-    scheduleOnce([this](float dt) { offerContinue(dt); }, 2.5f, "MovesZeroToOver");
+    scheduleOnce([this](float dt) { continueOffers_.offerContinue(dt); }, 2.5f, "MovesZeroToOver");
 }

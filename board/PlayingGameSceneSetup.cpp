@@ -72,7 +72,6 @@ bool PlayingGameScene::init() {
 
     // The fields start at their set-up values (see the header); the
     // arrays that start at -1 are filled by the constructor.
-    continueTier_ = -1;
     keyColumn_ = -1;
     model_.setLineState(-2);
     model_.setBoardSettled(true);

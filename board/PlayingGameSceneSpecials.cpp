@@ -525,6 +525,6 @@ void PlayingGameScene::explodeBomb(int cell) {
     runAction(Sequence::create(ShakeAction::create(0.5f, 10),
                                CallFunc::create([this](Node* n) { resetPosition(n); })));
     GlobalData::instance()->setFailType(0);
-    scheduleOnce([this](float dt) { offerContinue(dt); }, 2.0f, "MovesZeroToOver");
+    scheduleOnce([this](float dt) { continueOffers_.offerContinue(dt); }, 2.0f, "MovesZeroToOver");
     model_.setGameOver(true);
 }

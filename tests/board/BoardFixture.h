@@ -9,8 +9,6 @@
 #include "board/PlayingGameScene.h"
 
 struct BoardFixture {
-    // The continue offers already made: the next coin continue is tier + 1.
-    static void setContinueTier(PlayingGameScene& board, int tier) { board.continueTier_ = tier; }
     // finger shows tip n (1-based) of the level's tips.
     static void showTipFinger(PlayingGameScene& board, grove::Node* finger, int n) {
         board.tutorial_.finger_ = finger;
@@ -21,6 +19,11 @@ struct BoardFixture {
     static TargetsAndEnd& targets(PlayingGameScene& board) { return board.targets_; }
     static Boosters& boosters(PlayingGameScene& board) { return board.boosters_; }
     static Obstacles& obstacles(PlayingGameScene& board) { return board.obstacles_; }
+    static ContinueOffers& continueOffers(PlayingGameScene& board) { return board.continueOffers_; }
+    // Touch and the booster bar on or off, as the end of play sets them.
+    static void setBoosterBarEnabled(PlayingGameScene& board, bool enabled) {
+        board.boosters_.setBarEnabled(enabled);
+    }
 
     // One step of a mechanic, run now as its timer or event would run it.
     static void burstItem(PlayingGameScene& board, grove::Node* node) { board.burstItem(node); }
@@ -35,9 +38,11 @@ struct BoardFixture {
     static void markerArrived(PlayingGameScene& board, grove::Node* fairy) {
         board.markerArrived(fairy);
     }
-    static void offerContinue(PlayingGameScene& board, float dtSec) { board.offerContinue(dtSec); }
+    static void offerContinue(PlayingGameScene& board, float dtSec) {
+        board.continueOffers_.offerContinue(dtSec);
+    }
     static void openResultScreen(PlayingGameScene& board, float dtSec) {
-        board.openResultScreen(dtSec);
+        board.continueOffers_.openResultScreen(dtSec);
     }
     static void reorderBoard(PlayingGameScene& board) { board.reorderBoard(); }
     static void rocketArrived(PlayingGameScene& board, grove::Node* rocket) {

@@ -100,7 +100,7 @@ class LevelHarness : public boardtest::BoardHarness {
     void fail(int failType) {
         PlayingGameScene* b = board();
         b->model().setGameOver(true);
-        BoardFixture::boosters(*b).setBarEnabled(false);
+        BoardFixture::setBoosterBarEnabled(*b, false);
         GlobalData::instance()->setFailType(failType);
         BoardFixture::offerContinue(*b, 0);
         runner().advanceSeconds(0.5);
