@@ -125,3 +125,12 @@ void PlayingGameScene::resumePlay() {
 void PlayingGameScene::resumeAfterCoinDialog() {
     boosters_.setBarEnabled(true);
 }
+
+void PlayingGameScene::startPlayTimers() {
+    schedule([this](float dt) { sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
+    schedule([this](float dt) { gravityPass(dt); }, 0.07f, "Check_Blank_Data");
+    schedule([this](float dt) { scoreTick(dt); }, 0.08f, "UpdateTotalScore");
+    schedule([this](float) { scoreBar_.tick(model_); }, 0.1f, "Check_Update_Progress");
+    schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
+    schedule([this](float dt) { idleHint_.tick(*this, dt); }, 0, "IdleHintTick");
+}

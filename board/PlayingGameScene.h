@@ -37,6 +37,7 @@
 #include "board/Boosters.h"
 #include "board/ContinueOffers.h"
 #include "board/IdleHint.h"
+#include "board/LevelFlow.h"
 #include "board/MoveEnds.h"
 #include "board/Obstacles.h"
 #include "board/ScoreBar.h"
@@ -68,7 +69,8 @@ class PlayingGameScene : public grove::Layer,
                          private TargetsAndEnd::Host,
                          private Boosters::Host,
                          private Obstacles::Host,
-                         private ContinueOffers::Host {
+                         private ContinueOffers::Host,
+                         private LevelFlow::Host {
   public:
     static constexpr int kCellCount = BoardModel::kCellCount;
     static constexpr int kColumns = BoardModel::kColumns;
@@ -216,20 +218,9 @@ class PlayingGameScene : public grove::Layer,
     // to it. Removes the rocket.
     void rocketArrived(grove::Node* rocket);
 
-    // --- level flow ----------------------------------------------------------------------------
-    void showTargetIntro(float dtSec);
-    void startPlay();
-    void showFewMovesWarning(float dtSec);
-    void showLevelComplete(float dtSec);
-    void showOutOfMoves(float dtSec);
-    // First arrival of the target intro: pops the target icons and counters.
-    void popTargetIcons();
-    // The bonus phase after a win with moves left, then the win hand-over.
-    void startBonusPhase(float dtSec);
-    void startBonusBursts(float dtSec);
-    void bonusPhaseStep(float dtSec);
-    void bonusFirework(float dtSec);
-    void endLevelWon(float dtSec);
+    // --- the timers of play --------------------------------------------------------------------
+    // Sampler, refill, score tick, score bar, move check and idle hint.
+    void startPlayTimers() override;
 
     // --- the resume hooks of the dialogs over the board --------------------------------------
     // A dialog over the board closed: the board's timers and actions resume,
@@ -261,9 +252,9 @@ class PlayingGameScene : public grove::Layer,
     void disableBoosterMenu() override { boosters_.setMenuEnabled(false); }
     void stopIdleHint() override { idleHint_.stop(); }
     void startCutter(grove::Vec2 at) override;
-    void announceLevelComplete() override { showLevelComplete(0); }
-    void warnFewMoves() override { showFewMovesWarning(0); }
-    void announceOutOfMoves() override { showOutOfMoves(0); }
+    void announceLevelComplete() override { levelFlow_.showLevelComplete(); }
+    void warnFewMoves() override { levelFlow_.showFewMovesWarning(); }
+    void announceOutOfMoves() override { levelFlow_.showOutOfMoves(); }
     void redMonsterLanded() override;
     void energyMeterFull() override { launchRocketVolley(0); }
     void offerContinue(float dtSec) override { continueOffers_.offerContinue(dtSec); }
@@ -299,6 +290,7 @@ class PlayingGameScene : public grove::Layer,
     Boosters boosters_{model_, *this};
     Obstacles obstacles_{model_, levelData_, targets_, *this};
     ContinueOffers continueOffers_{model_, targets_, boosters_, obstacles_, *this};
+    LevelFlow levelFlow_{model_, boosters_, scoreBar_, continueOffers_, *this};
     // Rockets launched in the current volley (special fruits).
     int rocketsFired_ = 0;
 

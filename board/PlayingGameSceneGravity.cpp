@@ -268,7 +268,7 @@ void PlayingGameScene::checkPossibleMoves(float) {
         touchEnded(nullptr, nullptr);
         boosters_.setBarEnabled(false);
         model_.setGameOver(true);
-        showOutOfMoves(0);
+        levelFlow_.showOutOfMoves();
     }
 }
 

@@ -123,13 +123,13 @@ bool PlayingGameScene::init() {
     if (gift) {
         gift->setOnClose([this](int) {
             beginDialog_ = nullptr;
-            showTargetIntro(0);
+            levelFlow_.showTargetIntro(0);
         });
         gift->openIn(this, 3, tag(BoardTag::Dialog));
         gift->slideIn(gift.get(), {0, 1100}, {0, 0}, 0.5f);
         beginDialog_ = gift;
     } else {
-        scheduleOnce([this](float dt) { showTargetIntro(dt); }, 0.6f, "ShowTargetLayer");
+        scheduleOnce([this](float dt) { levelFlow_.showTargetIntro(dt); }, 0.6f, "ShowTargetLayer");
     }
 
     // No finger yet.
