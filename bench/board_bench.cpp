@@ -44,7 +44,7 @@ void BM_GravityPassFullBoard(benchmark::State& state) {
     board->unscheduleAllCallbacks();
     for (auto _ : state) {
         board->model().setBoardSettled(false);
-        BoardFixture::gravityPass(*board, 0.07f);
+        BoardFixture::gravity(*board).gravityPass(0.07f);
         benchmark::DoNotOptimize(board->model().boardSettled());
     }
 }

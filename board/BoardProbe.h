@@ -69,7 +69,7 @@ class BoardProbe {
     int moveOutRecheck() const { return board_.targets_.outOfMovesRecheck(); }
     int continueTier() const { return board_.continueOffers_.tier(); }
     int rocketsFired() const { return board_.rocketsFired_; }
-    int keyColumn() const { return board_.keyColumn_; }
+    int keyColumn() const { return board_.gravity_.keyColumn(); }
     int gameMode() const { return board_.gameMode_; }
 
   private:

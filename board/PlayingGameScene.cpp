@@ -76,11 +76,6 @@ Vec2 PlayingGameScene::cellPosition(int cell) const {
     return {static_cast<float>(model_.cell(cell).x), static_cast<float>(model_.cell(cell).y)};
 }
 
-Vec2 PlayingGameScene::gridPosition(int cell) const {
-    return {static_cast<float>(58 * columnOf(cell) + 39 + boardOffsetX_),
-            static_cast<float>(652 - 58 * rowOf(cell) - boardOffsetY_)};
-}
-
 bool PlayingGameScene::isBee(const Node* node) const {
     return Obstacles::isBee(node);
 }
@@ -109,7 +104,7 @@ void PlayingGameScene::startCutter(Vec2 at) {
 }
 
 void PlayingGameScene::redMonsterLanded() {
-    if (keyColumn_ == -1) keyColumn_ = choosePortalColumn();
+    if (gravity_.keyColumn() == -1) gravity_.setKeyColumn(gravity_.choosePortalColumn());
 }
 
 void PlayingGameScene::resumePlay() {
@@ -128,9 +123,9 @@ void PlayingGameScene::resumeAfterCoinDialog() {
 
 void PlayingGameScene::startPlayTimers() {
     schedule([this](float dt) { sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
-    schedule([this](float dt) { gravityPass(dt); }, 0.07f, "Check_Blank_Data");
+    schedule([this](float dt) { gravity_.gravityPass(dt); }, 0.07f, "Check_Blank_Data");
     schedule([this](float dt) { scoreTick(dt); }, 0.08f, "UpdateTotalScore");
     schedule([this](float) { scoreBar_.tick(model_); }, 0.1f, "Check_Update_Progress");
-    schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
+    schedule([this](float dt) { gravity_.checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
     schedule([this](float dt) { idleHint_.tick(*this, dt); }, 0, "IdleHintTick");
 }

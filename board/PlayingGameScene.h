@@ -36,6 +36,7 @@
 #include "board/BoardTutorial.h"
 #include "board/Boosters.h"
 #include "board/ContinueOffers.h"
+#include "board/GravityRefill.h"
 #include "board/IdleHint.h"
 #include "board/LevelFlow.h"
 #include "board/MoveEnds.h"
@@ -70,7 +71,8 @@ class PlayingGameScene : public grove::Layer,
                          private Boosters::Host,
                          private Obstacles::Host,
                          private ContinueOffers::Host,
-                         private LevelFlow::Host {
+                         private LevelFlow::Host,
+                         private GravityRefill::Host {
   public:
     static constexpr int kCellCount = BoardModel::kCellCount;
     static constexpr int kColumns = BoardModel::kColumns;
@@ -110,7 +112,7 @@ class PlayingGameScene : public grove::Layer,
     grove::Node* itemOf(int cell) const;
     grove::Vec2 cellPosition(int cell) const;
     bool isBee(const grove::Node* node) const;
-    bool fingerDown() const { return touchPoint_.x > 0; }
+    bool fingerDown() const override { return touchPoint_.x > 0; }
     // An end-of-move step is still to come: a burst move's own or a short
     // release's.
     bool moveEndPending() const { return moveEnds_.pending() > 0 || isScheduled("SetStartDrop"); }
@@ -161,16 +163,8 @@ class PlayingGameScene : public grove::Layer,
     void resetPosition(grove::Node* node);
 
     // --- gravity, refill, possible moves --------------------------------------------
-    void gravityPass(float dtSec) override;
-    void createNewFruit(int cell, int from);
-    void dropItemInto(grove::Node* sprite, int cell, int unused);
-    void landItem(grove::Node* node);
-    int choosePortalColumn();
-    void releaseRedMonster(int cell);
-    void checkPossibleMoves(float dtSec);
-    void reorderBoard() override;
-    void redealFruit(grove::Node* fruit);
-    void endReorder(float dtSec);
+    void gravityPass(float dtSec) override { gravity_.gravityPass(dtSec); }
+    void reorderBoard() override { gravity_.reorderBoard(); }
 
     // --- targets and progress ---------------------------------------------------------
     void buildScoreBar();
@@ -233,8 +227,6 @@ class PlayingGameScene : public grove::Layer,
     // ----------------------------------------------------------------------------------
     void showTip(int tip) override;
 
-    // Fixed-grid position used for new items (not the cell record).
-    grove::Vec2 gridPosition(int cell) const;
     // The level's energy fruit kind (first number of energyList, 0 when none).
     int energyKind() const { return model_.energyKind(); }
     bool isTargetKind(int kind) const { return model_.isTargetKind(kind); }
@@ -252,6 +244,9 @@ class PlayingGameScene : public grove::Layer,
     void disableBoosterMenu() override { boosters_.setMenuEnabled(false); }
     void stopIdleHint() override { idleHint_.stop(); }
     void startCutter(grove::Vec2 at) override;
+    int userLanguage() const override { return userLanguage_; }
+    int boardOffsetX() const override { return boardOffsetX_; }
+    int boardOffsetY() const override { return boardOffsetY_; }
     void announceLevelComplete() override { levelFlow_.showLevelComplete(); }
     void warnFewMoves() override { levelFlow_.showFewMovesWarning(); }
     void announceOutOfMoves() override { levelFlow_.showOutOfMoves(); }
@@ -273,13 +268,8 @@ class PlayingGameScene : public grove::Layer,
     grove::PlistValue levelBoards_;
     LevelData levelData_;
     grove::Node* fireKnife_ = nullptr;
-    int keyColumn_ = -1;
-    // Re-deals in a row after which the board still had no chain (cubes or
-    // holes can keep any deal from making one).
-    int fruitlessReorders_ = 0;
     grove::Node* redCircle_ = nullptr;
     grove::Node* redSpinner_ = nullptr;
-    int targetBiasDivisor_ = 4;
     int userLanguage_ = 0;
     int boardOffsetX_ = 0;
     int boardOffsetY_ = 0;
@@ -291,6 +281,7 @@ class PlayingGameScene : public grove::Layer,
     Obstacles obstacles_{model_, levelData_, targets_, *this};
     ContinueOffers continueOffers_{model_, targets_, boosters_, obstacles_, *this};
     LevelFlow levelFlow_{model_, boosters_, scoreBar_, continueOffers_, *this};
+    GravityRefill gravity_{model_, levelData_, targets_, boosters_, levelFlow_, *this};
     // Rockets launched in the current volley (special fruits).
     int rocketsFired_ = 0;
 

@@ -72,7 +72,6 @@ bool PlayingGameScene::init() {
 
     // The fields start at their set-up values (see the header); the
     // arrays that start at -1 are filled by the constructor.
-    keyColumn_ = -1;
     model_.setLineState(-2);
     model_.setBoardSettled(true);
     model_.setSpreadArmed(1);
@@ -148,7 +147,6 @@ bool PlayingGameScene::init() {
         music->playBackMusic("Music/GameBGM.mp3", true);
 
     // Touch waits for the intro to end.
-    targetBiasDivisor_ = 4;
     setTouchEnabled(false);
     return true;
 }

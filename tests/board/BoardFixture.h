@@ -19,6 +19,7 @@ struct BoardFixture {
     static TargetsAndEnd& targets(PlayingGameScene& board) { return board.targets_; }
     static Boosters& boosters(PlayingGameScene& board) { return board.boosters_; }
     static Obstacles& obstacles(PlayingGameScene& board) { return board.obstacles_; }
+    static GravityRefill& gravity(PlayingGameScene& board) { return board.gravity_; }
     static ContinueOffers& continueOffers(PlayingGameScene& board) { return board.continueOffers_; }
     // Touch and the booster bar on or off, as the end of play sets them.
     static void setBoosterBarEnabled(PlayingGameScene& board, bool enabled) {
@@ -30,7 +31,6 @@ struct BoardFixture {
     static void fireLineBlast(PlayingGameScene& board, grove::Vec2 point, int cell, int dir) {
         board.fireLineBlast(point, cell, dir);
     }
-    static void gravityPass(PlayingGameScene& board, float dtSec) { board.gravityPass(dtSec); }
     static void launchRocketVolley(PlayingGameScene& board, float dtSec) {
         board.launchRocketVolley(dtSec);
     }
@@ -44,7 +44,6 @@ struct BoardFixture {
     static void openResultScreen(PlayingGameScene& board, float dtSec) {
         board.continueOffers_.openResultScreen(dtSec);
     }
-    static void reorderBoard(PlayingGameScene& board) { board.reorderBoard(); }
     static void rocketArrived(PlayingGameScene& board, grove::Node* rocket) {
         board.rocketArrived(rocket);
     }
