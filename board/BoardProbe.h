@@ -30,7 +30,7 @@ class BoardProbe {
         return board_.boosters_.buttons();
     }
     grove::Node* toolShade() const { return board_.boosters_.shade(); }
-    grove::Node* fireKnife() const { return board_.fireKnife_; }
+    grove::Node* fireKnife() const { return board_.specials_.cutter(); }
     grove::Node* redCircle() const { return board_.redCircle_; }
     grove::Node* redSpinner() const { return board_.redSpinner_; }
     grove::Node* tipFinger() const { return board_.tutorial_.finger(); }
@@ -68,7 +68,7 @@ class BoardProbe {
     // The end check, continues, rockets, refill.
     int moveOutRecheck() const { return board_.targets_.outOfMovesRecheck(); }
     int continueTier() const { return board_.continueOffers_.tier(); }
-    int rocketsFired() const { return board_.rocketsFired_; }
+    int rocketsFired() const { return board_.specials_.rocketsFired(); }
     int keyColumn() const { return board_.gravity_.keyColumn(); }
     int gameMode() const { return board_.gameMode_; }
 

@@ -94,13 +94,8 @@ RefPtr<Sprite> PlayingGameScene::targetIconFor(int kind) {
     return TargetIcon::create(kind);
 }
 
-void PlayingGameScene::startCutter(Vec2 at) {
-    if (fireKnife_) return;
-    auto knife = Sprite::createWithSpriteFrameName("FireKnife.png");
-    knife->setPosition(at);
-    addChild(knife, -2);
-    knife->runAction(RepeatForever::create(RotateBy::create(0.5f, -360)));
-    fireKnife_ = knife;
+float PlayingGameScene::redCircleScale() const {
+    return redCircle_ ? redCircle_->getScale() : 1.0f;
 }
 
 void PlayingGameScene::redMonsterLanded() {

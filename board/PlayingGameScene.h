@@ -42,6 +42,7 @@
 #include "board/MoveEnds.h"
 #include "board/Obstacles.h"
 #include "board/ScoreBar.h"
+#include "board/Specials.h"
 #include "board/TargetsAndEnd.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
@@ -72,7 +73,8 @@ class PlayingGameScene : public grove::Layer,
                          private Obstacles::Host,
                          private ContinueOffers::Host,
                          private LevelFlow::Host,
-                         private GravityRefill::Host {
+                         private GravityRefill::Host,
+                         private Specials::Host {
   public:
     static constexpr int kCellCount = BoardModel::kCellCount;
     static constexpr int kColumns = BoardModel::kColumns;
@@ -115,7 +117,9 @@ class PlayingGameScene : public grove::Layer,
     bool fingerDown() const override { return touchPoint_.x > 0; }
     // An end-of-move step is still to come: a burst move's own or a short
     // release's.
-    bool moveEndPending() const { return moveEnds_.pending() > 0 || isScheduled("SetStartDrop"); }
+    bool moveEndPending() const override {
+        return moveEnds_.pending() > 0 || isScheduled("SetStartDrop");
+    }
 
     // The board's state.
     const BoardModel& model() const { return model_; }
@@ -169,48 +173,11 @@ class PlayingGameScene : public grove::Layer,
     // --- targets and progress ---------------------------------------------------------
     void buildScoreBar();
 
-    // --- special fruits ------------------------------------------------------------------
-    // Line blast from cell (dir 0 its row, 1 its column) with the waves drawn
-    // at point; the cells burst 0.1 s apart from 0.1 s on.
-    void fireLineBlast(grove::Vec2 point, int cell, int dir);
-    // Rebuilds the dark preview of the drawn chain's lines and enlists the line
-    // fruits found on them; called every score tick while the chain holds one.
-    void previewLineBlasts(int state);
-    // Target cell for a fairy or a rocket, or -1 when no cell qualifies.
-    int lineFruitTarget() override;
-    // Arrival of a marker node tagged 1100 + cell (horizontal) or 1200 + cell
-    // (vertical): the cell's fruit becomes a line fruit. Removes the node.
-    void markerArrived(grove::Node* fairy) override;
-    // Fires the red circle at point: the cutter clears around it for 0.8 s,
-    // then the end-of-move step runs again. size has no effect.
-    void fireRedCircle(grove::Vec2 point, int size);
-    // One beat of the rocket volley when called by its timer. Called
-    // directly (dtSec 0) when the energy meter fills: sets the volley up,
-    // three beats 1.7 s apart from 1.7 s on.
-    void launchRocketVolley(float dtSec);
-    // Shows countdown n on the bomb of cell (nothing when it is no bomb).
-    void showBombCountdown(int cell, int n) override;
-    // The bomb of cell explodes; unless the end is decided, the level is lost
-    // (out-of-moves end 2 s later, fail type 0).
-    void explodeBomb(int cell);
-    // The steps of a blast: lo / hi are the stopping obstacles (-1 none).
-    void burstAlongLine(grove::Vec2 point, int dir, int lo, int hi, int cell);
-    // The item of cell bursts after n x 0.1 s.
-    void burstCellLater(int cell, int n);
-    // Nearest obstacle (kind below 0) from cell, cell included, in its row
-    // (side 1 left, 2 right) or column (side 1 down, 2 up); -1 when none.
-    int nearestObstacleInRow(int cell, int side);
-    int nearestObstacleInColumn(int cell, int side);
-    // Darkens cell as hit by a line of direction dir; a line fruit found
-    // there joins the other list.
-    void previewLineCell(int cell, int dir);
-    // End of the red circle's cutter.
-    void endRedCircle(float dtSec) override;
-    // Launches one rocket of the volley toward lineFruitTarget().
-    void launchRocket(float dtSec);
-    // Arrival of a rocket (tag 1500 + cell): makes a bee fruit there or next
-    // to it. Removes the rocket.
-    void rocketArrived(grove::Node* rocket);
+    // --- special fruits (Specials) ------------------------------------------------------------
+    int lineFruitTarget() override { return specials_.lineFruitTarget(); }
+    void markerArrived(grove::Node* fairy) override { specials_.markerArrived(fairy); }
+    void showBombCountdown(int cell, int n) override { specials_.showBombCountdown(cell, n); }
+    void endRedCircle(float dtSec) override { specials_.endRedCircle(dtSec); }
 
     // --- the timers of play --------------------------------------------------------------------
     // Sampler, refill, score tick, score bar, move check and idle hint.
@@ -243,7 +210,9 @@ class PlayingGameScene : public grove::Layer,
     void releaseFinger() override { touchEnded(nullptr, nullptr); }
     void disableBoosterMenu() override { boosters_.setMenuEnabled(false); }
     void stopIdleHint() override { idleHint_.stop(); }
-    void startCutter(grove::Vec2 at) override;
+    void startCutter(grove::Vec2 at) override { specials_.startCutter(at); }
+    void setTouchPoint(grove::Vec2 point) override { touchPoint_ = point; }
+    float redCircleScale() const override;
     int userLanguage() const override { return userLanguage_; }
     int boardOffsetX() const override { return boardOffsetX_; }
     int boardOffsetY() const override { return boardOffsetY_; }
@@ -251,7 +220,7 @@ class PlayingGameScene : public grove::Layer,
     void warnFewMoves() override { levelFlow_.showFewMovesWarning(); }
     void announceOutOfMoves() override { levelFlow_.showOutOfMoves(); }
     void redMonsterLanded() override;
-    void energyMeterFull() override { launchRocketVolley(0); }
+    void energyMeterFull() override { specials_.launchRocketVolley(0); }
     void offerContinue(float dtSec) override { continueOffers_.offerContinue(dtSec); }
 
     BoardModel model_;
@@ -267,7 +236,6 @@ class PlayingGameScene : public grove::Layer,
     int gameMode_ = 1;
     grove::PlistValue levelBoards_;
     LevelData levelData_;
-    grove::Node* fireKnife_ = nullptr;
     grove::Node* redCircle_ = nullptr;
     grove::Node* redSpinner_ = nullptr;
     int userLanguage_ = 0;
@@ -281,9 +249,8 @@ class PlayingGameScene : public grove::Layer,
     Obstacles obstacles_{model_, levelData_, targets_, *this};
     ContinueOffers continueOffers_{model_, targets_, boosters_, obstacles_, *this};
     LevelFlow levelFlow_{model_, boosters_, scoreBar_, continueOffers_, *this};
+    Specials specials_{model_, obstacles_, targets_, continueOffers_, *this};
     GravityRefill gravity_{model_, levelData_, targets_, boosters_, levelFlow_, *this};
-    // Rockets launched in the current volley (special fruits).
-    int rocketsFired_ = 0;
 
     // A bursting fruit's fairy lights (15, 25) release their fairies. caneForm draws the
     // fairy as a plain picture (the cane-cover break).
@@ -302,12 +269,6 @@ class PlayingGameScene : public grove::Layer,
     void endOfMoveStep(float dtSec);
     MoveEnds::Counters moveEndCounters() const;
     void setMoveEndCounters(const MoveEnds::Counters& counters);
-    // A step that clears boardBusy is still to come: a move's end, the shared
-    // end, the cutter's end or a booster's drop flag.
-    bool busyClearPending() const;
-    // The end of a line blast set off after every such step had run (a late
-    // burst of a chained blast or of the cutter): lets the board refill.
-    void lineBlastEnd(float dtSec);
 
     // Shows a possible chain to a player who has stopped touching the board.
     IdleHint idleHint_;

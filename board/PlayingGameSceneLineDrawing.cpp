@@ -80,11 +80,11 @@ void PlayingGameScene::touchEnded(const Touch*, void*) {
 void PlayingGameScene::sampleFinger(float) {
     Vec2 hit;
     int reach = kFingerReach;
-    const bool blade = fireKnife_ != nullptr;
+    const bool blade = specials_.cutter() != nullptr;
     if (blade) {
-        hit = fireKnife_->getPosition();
+        hit = specials_.cutter()->getPosition();
         touchPoint_ = hit;
-        reach = static_cast<int>(fireKnife_->getScale() * 90 + 10);
+        reach = static_cast<int>(specials_.cutter()->getScale() * 90 + 10);
     } else {
         if (touchPoint_.x == 0 && touchPoint_.y == 0) {
             touchPoint_.x = -1;
@@ -133,8 +133,10 @@ void PlayingGameScene::sampleFinger(float) {
         if (!isMonster(kind) && !getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) {
             RefPtr<Node> keep(item);
             const Vec2 pos = item->getPosition();
-            if (item->getChildByTag(tag(ItemTag::HorizontalMark))) fireLineBlast(pos, cell, 0);
-            if (item->getChildByTag(tag(ItemTag::VerticalMark))) fireLineBlast(pos, cell, 1);
+            if (item->getChildByTag(tag(ItemTag::HorizontalMark)))
+                specials_.fireLineBlast(pos, cell, 0);
+            if (item->getChildByTag(tag(ItemTag::VerticalMark)))
+                specials_.fireLineBlast(pos, cell, 1);
             burstItem(item);
             return;
         }

@@ -243,8 +243,9 @@ void PlayingGameScene::burstItem(Node* node) {
 
     // Chain fruits fire their lines from the line lists at release.
     if (!node->getChildByTag(tag(ItemTag::Highlight))) {
-        if (node->getChildByTag(tag(ItemTag::HorizontalMark))) fireLineBlast(pos, cell, 0);
-        if (node->getChildByTag(tag(ItemTag::VerticalMark))) fireLineBlast(pos, cell, 1);
+        if (node->getChildByTag(tag(ItemTag::HorizontalMark)))
+            specials_.fireLineBlast(pos, cell, 0);
+        if (node->getChildByTag(tag(ItemTag::VerticalMark))) specials_.fireLineBlast(pos, cell, 1);
     }
 
     // Points that grow with the bursts of the move.
@@ -351,7 +352,7 @@ void PlayingGameScene::fireChainLines(int a, int) {
         if (!isCell(cell)) break;
         Node* fruit = itemOf(cell);
         if (!fruit) break;
-        fireLineBlast(fruit->getPosition(), cell, 0);
+        specials_.fireLineBlast(fruit->getPosition(), cell, 0);
         if (model_.lineState() == 0) burstItem(fruit);
     }
     for (size_t i = 0; i < 8 && lineAllowed(); ++i) {
@@ -359,7 +360,7 @@ void PlayingGameScene::fireChainLines(int a, int) {
         if (!isCell(cell)) break;
         Node* fruit = itemOf(cell);
         if (!fruit) break;
-        fireLineBlast(fruit->getPosition(), cell, 1);
+        specials_.fireLineBlast(fruit->getPosition(), cell, 1);
         burstItem(fruit);
     }
     for (int cell = 0; cell < kCellCount; ++cell) {
@@ -380,7 +381,7 @@ void PlayingGameScene::scoreTick(float) {
     if (((model_.lineState() == 0 || model_.lineState() == 2) &&
          model_.horizontalLines()[0] >= 0) ||
         (model_.lineState() == 1 && model_.verticalLines()[0] >= 0)) {
-        previewLineBlasts(model_.lineState());
+        specials_.previewLineBlasts(model_.lineState());
     } else if (model_.lineState() == -1) {
         fireChainLines(-1, -1);
         model_.setLineState(-2);
@@ -397,7 +398,7 @@ void PlayingGameScene::scoreTick(float) {
             Node* fairy = fairies[f];
             if (!fairy || fairy->getActionByTag(tag(ActionTag::Flight))) continue;
             if (model_.boardSettled()) {
-                const int target = lineFruitTarget();
+                const int target = specials_.lineFruitTarget();
                 Node* fruit = isCell(target) ? itemOf(target) : nullptr;
                 if (!fruit) continue;
                 fairy->setTag(markerTag(
@@ -406,9 +407,9 @@ void PlayingGameScene::scoreTick(float) {
                 auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
                 fog->setPosition(0, 0);
                 fairy->addChild(fog, 1);
-                auto flight =
-                    Sequence::create(MoveTo::create(0.5f, fruit->getPosition()),
-                                     CallFunc::create([this](Node* n) { markerArrived(n); }));
+                auto flight = Sequence::create(
+                    MoveTo::create(0.5f, fruit->getPosition()),
+                    CallFunc::create([this](Node* n) { specials_.markerArrived(n); }));
                 flight->setTag(tag(ActionTag::Flight));
                 fairy->runAction(flight);
             } else if (fairy->getPositionY() < 630) {
@@ -480,7 +481,8 @@ void PlayingGameScene::endOfMoveStep(float) {
 
     // The red circle fires; otherwise the board may refill now.
     if (redCircle_) {
-        fireRedCircle(redCircle_->getPosition(), static_cast<int>(redCircle_->getScale() * 60));
+        specials_.fireRedCircle(redCircle_->getPosition(),
+                                static_cast<int>(redCircle_->getScale() * 60));
         if (redCircle_) redCircle_->removeFromParent(true);
         if (redSpinner_) redSpinner_->removeFromParent(true);
         redCircle_ = redSpinner_ = nullptr;
@@ -497,9 +499,9 @@ void PlayingGameScene::endOfMoveStep(float) {
             if (model_.bombCountdown(cell) <= 0) continue;
             const int left = --model_.bombCountdown(cell);
             if (left == 0)
-                explodeBomb(cell);
+                specials_.explodeBomb(cell);
             else
-                showBombCountdown(cell, left);
+                specials_.showBombCountdown(cell, left);
         }
     }
 

@@ -19,6 +19,7 @@ struct BoardFixture {
     static TargetsAndEnd& targets(PlayingGameScene& board) { return board.targets_; }
     static Boosters& boosters(PlayingGameScene& board) { return board.boosters_; }
     static Obstacles& obstacles(PlayingGameScene& board) { return board.obstacles_; }
+    static Specials& specials(PlayingGameScene& board) { return board.specials_; }
     static GravityRefill& gravity(PlayingGameScene& board) { return board.gravity_; }
     static ContinueOffers& continueOffers(PlayingGameScene& board) { return board.continueOffers_; }
     // Touch and the booster bar on or off, as the end of play sets them.
@@ -28,28 +29,12 @@ struct BoardFixture {
 
     // One step of a mechanic, run now as its timer or event would run it.
     static void burstItem(PlayingGameScene& board, grove::Node* node) { board.burstItem(node); }
-    static void fireLineBlast(PlayingGameScene& board, grove::Vec2 point, int cell, int dir) {
-        board.fireLineBlast(point, cell, dir);
-    }
-    static void launchRocketVolley(PlayingGameScene& board, float dtSec) {
-        board.launchRocketVolley(dtSec);
-    }
-    static int lineFruitTarget(PlayingGameScene& board) { return board.lineFruitTarget(); }
-    static void markerArrived(PlayingGameScene& board, grove::Node* fairy) {
-        board.markerArrived(fairy);
-    }
     static void offerContinue(PlayingGameScene& board, float dtSec) {
         board.continueOffers_.offerContinue(dtSec);
     }
     static void openResultScreen(PlayingGameScene& board, float dtSec) {
         board.continueOffers_.openResultScreen(dtSec);
     }
-    static void rocketArrived(PlayingGameScene& board, grove::Node* rocket) {
-        board.rocketArrived(rocket);
-    }
     static void sampleFinger(PlayingGameScene& board, float dtSec) { board.sampleFinger(dtSec); }
-    static void showBombCountdown(PlayingGameScene& board, int cell, int n) {
-        board.showBombCountdown(cell, n);
-    }
     static void showTip(PlayingGameScene& board, int tip) { board.showTip(tip); }
 };
