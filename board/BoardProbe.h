@@ -31,8 +31,8 @@ class BoardProbe {
     }
     grove::Node* toolShade() const { return board_.boosters_.shade(); }
     grove::Node* fireKnife() const { return board_.specials_.cutter(); }
-    grove::Node* redCircle() const { return board_.redCircle_; }
-    grove::Node* redSpinner() const { return board_.redSpinner_; }
+    grove::Node* redCircle() const { return board_.lineDrawing_.redCircle(); }
+    grove::Node* redSpinner() const { return board_.lineDrawing_.redSpinner(); }
     grove::Node* tipFinger() const { return board_.tutorial_.finger(); }
     grove::Node* tipPicture() const { return board_.tutorial_.picture(); }
     grove::Node* targetEffect() const { return board_.targets_.targetEffect(); }
@@ -41,7 +41,7 @@ class BoardProbe {
     grove::ProgressTimer* energyBar() const { return board_.targets_.energyBar(); }
 
     // Where the finger is (0, 0 when none), in board space.
-    grove::Vec2 touchPoint() const { return board_.touchPoint_; }
+    grove::Vec2 touchPoint() const { return board_.lineDrawing_.touchPoint(); }
     // Centres of the target counters and of the score bar's stars.
     const std::array<grove::Vec2, 5>& targetPositions() const {
         return board_.targets_.targetPositions();

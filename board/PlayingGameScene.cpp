@@ -60,6 +60,38 @@ void PlayingGameScene::processTouches(const std::vector<Touch>& touches, TouchFn
         (this->*handler)(&touch, event);
 }
 
+void PlayingGameScene::touchBegan(const Touch* touch, void*) {
+    idleHint_.touched();
+    if (touch) lineDrawing_.setTouchPoint(convertToNodeSpace(touch->getLocation()));
+    // The counters start over for the new chain; moves still to end keep theirs.
+    moveEnds_.freeze(moveEndCounters());
+    model_.setChainCount(0);
+    model_.setLineBlastCount(0);
+    model_.setChainBurst(false);
+    model_.setChainKind(0);
+}
+
+void PlayingGameScene::touchMoved(const Touch* touch, void*) {
+    if (touch) lineDrawing_.setTouchPoint(convertToNodeSpace(touch->getLocation()));
+}
+
+void PlayingGameScene::touchEnded(const Touch*, void*) {
+    // What the chain earned must not hang on the tick's phase: the lights its
+    // fruits reached since the last tick are laid before it bursts.
+    if (model_.chainCount() > 2) layFairyLights();
+    lineDrawing_.setTouchPoint({0, 0});
+    model_.setBoardSettled(false);
+    fireChainLines(-1, -1);
+    burstChain();
+    model_.setChainKind(0);
+    model_.setLineState(-2);
+    model_.horizontalLines()[0] = -1;
+    model_.verticalLines()[0] = -1;
+    model_.setLastHitCell(-1);
+    clearLineLists();
+    tutorial_.released();
+}
+
 void PlayingGameScene::removeNode(Node* node) {
     if (node) node->removeFromParent(true);
 }
@@ -95,7 +127,7 @@ RefPtr<Sprite> PlayingGameScene::targetIconFor(int kind) {
 }
 
 float PlayingGameScene::redCircleScale() const {
-    return redCircle_ ? redCircle_->getScale() : 1.0f;
+    return lineDrawing_.redCircle() ? lineDrawing_.redCircle()->getScale() : 1.0f;
 }
 
 void PlayingGameScene::redMonsterLanded() {
@@ -117,10 +149,14 @@ void PlayingGameScene::resumeAfterCoinDialog() {
 }
 
 void PlayingGameScene::startPlayTimers() {
-    schedule([this](float dt) { sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
+    schedule([this](float dt) { lineDrawing_.sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
     schedule([this](float dt) { gravity_.gravityPass(dt); }, 0.07f, "Check_Blank_Data");
     schedule([this](float dt) { scoreTick(dt); }, 0.08f, "UpdateTotalScore");
     schedule([this](float) { scoreBar_.tick(model_); }, 0.1f, "Check_Update_Progress");
     schedule([this](float dt) { gravity_.checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
     schedule([this](float dt) { idleHint_.tick(*this, dt); }, 0, "IdleHintTick");
+}
+
+bool PlayingGameScene::tipAllowsChainAt(int cell) {
+    return !tutorial_.finger() || tutorial_.startsOnTip(cell);
 }

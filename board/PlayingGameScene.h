@@ -39,6 +39,7 @@
 #include "board/GravityRefill.h"
 #include "board/IdleHint.h"
 #include "board/LevelFlow.h"
+#include "board/LineDrawing.h"
 #include "board/MoveEnds.h"
 #include "board/Obstacles.h"
 #include "board/ScoreBar.h"
@@ -74,7 +75,8 @@ class PlayingGameScene : public grove::Layer,
                          private ContinueOffers::Host,
                          private LevelFlow::Host,
                          private GravityRefill::Host,
-                         private Specials::Host {
+                         private Specials::Host,
+                         private LineDrawing::Host {
   public:
     static constexpr int kCellCount = BoardModel::kCellCount;
     static constexpr int kColumns = BoardModel::kColumns;
@@ -114,7 +116,7 @@ class PlayingGameScene : public grove::Layer,
     grove::Node* itemOf(int cell) const;
     grove::Vec2 cellPosition(int cell) const;
     bool isBee(const grove::Node* node) const;
-    bool fingerDown() const override { return touchPoint_.x > 0; }
+    bool fingerDown() const override { return lineDrawing_.fingerDown(); }
     // An end-of-move step is still to come: a burst move's own or a short
     // release's.
     bool moveEndPending() const override {
@@ -146,9 +148,7 @@ class PlayingGameScene : public grove::Layer,
     void layItems();
 
     // --- line drawing -----------------------------------------------------------
-    void sampleFinger(float dtSec) override;
-    bool addToChain(int cell);
-    void drawSegment(int from, int to, int index);
+    void sampleFinger(float dtSec) override { lineDrawing_.sampleFinger(dtSec); }
 
     // --- resolution and scoring ---------------------------------------------------
     void burstChain();
@@ -211,7 +211,8 @@ class PlayingGameScene : public grove::Layer,
     void disableBoosterMenu() override { boosters_.setMenuEnabled(false); }
     void stopIdleHint() override { idleHint_.stop(); }
     void startCutter(grove::Vec2 at) override { specials_.startCutter(at); }
-    void setTouchPoint(grove::Vec2 point) override { touchPoint_ = point; }
+    void setTouchPoint(grove::Vec2 point) override { lineDrawing_.setTouchPoint(point); }
+    bool tipAllowsChainAt(int cell) override;
     float redCircleScale() const override;
     int userLanguage() const override { return userLanguage_; }
     int boardOffsetX() const override { return boardOffsetX_; }
@@ -230,14 +231,11 @@ class PlayingGameScene : public grove::Layer,
     grove::Node* beginDialog_ = nullptr;
     int currentLevel_ = 0;
     ShowLevelTime* statusPanel_ = nullptr;
-    grove::Vec2 touchPoint_{0, 0};
     std::vector<int> lineData_;
     std::vector<int> scoreList_;
     int gameMode_ = 1;
     grove::PlistValue levelBoards_;
     LevelData levelData_;
-    grove::Node* redCircle_ = nullptr;
-    grove::Node* redSpinner_ = nullptr;
     int userLanguage_ = 0;
     int boardOffsetX_ = 0;
     int boardOffsetY_ = 0;
@@ -250,13 +248,12 @@ class PlayingGameScene : public grove::Layer,
     ContinueOffers continueOffers_{model_, targets_, boosters_, obstacles_, *this};
     LevelFlow levelFlow_{model_, boosters_, scoreBar_, continueOffers_, *this};
     Specials specials_{model_, obstacles_, targets_, continueOffers_, *this};
+    LineDrawing lineDrawing_{model_, boosters_, specials_, *this};
     GravityRefill gravity_{model_, levelData_, targets_, boosters_, levelFlow_, *this};
 
     // A bursting fruit's fairy lights (15, 25) release their fairies. caneForm draws the
     // fairy as a plain picture (the cane-cover break).
     void releaseFairies(grove::Node* fruit, grove::Vec2 pos, bool caneForm);
-    // Undoes one chain fruit (cut back or a released short chain).
-    void undoChainFruit(grove::Node* fruit);
     // Reading the level definition into the fields; false with the error logged.
     bool readLevel();
     void chooseEnergy(bool present);

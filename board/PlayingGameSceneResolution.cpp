@@ -45,7 +45,7 @@ void PlayingGameScene::burstChain() {
             continue;
         }
         for (int j = i; j < kCellCount && model_.chainAt(j) >= 0; ++j) {
-            if (Node* fruit = itemOf(model_.chainAt(j))) undoChainFruit(fruit);
+            if (Node* fruit = itemOf(model_.chainAt(j))) lineDrawing_.undoChainFruit(fruit);
             removeChildByTag(boardTag(BoardTag::SegmentBase, j));
             model_.chainAt(j) = -1;
             model_.setChainCount(model_.chainCount() - 1);
@@ -59,9 +59,10 @@ void PlayingGameScene::burstChain() {
         model_.setMovesLeft(model_.movesLeft() - 1);
         if (model_.movesLeft() <= 0) setTouchEnabled(false);
     }
-    if (redSpinner_ && redCircle_) {
+    if (lineDrawing_.redSpinner() && lineDrawing_.redCircle()) {
         MusicPlayManager::instance()->playSoundEffect("Music/Red_Spin.mp3");
-        redSpinner_->runAction(ScaleTo::create(1.0f, redCircle_->getScale()));
+        lineDrawing_.redSpinner()->runAction(
+            ScaleTo::create(1.0f, lineDrawing_.redCircle()->getScale()));
     }
     float delaySec = n * 0.15f;
     if (!fingerDown() && burstStarted) {
@@ -480,12 +481,10 @@ void PlayingGameScene::endOfMoveStep(float) {
     }
 
     // The red circle fires; otherwise the board may refill now.
-    if (redCircle_) {
-        specials_.fireRedCircle(redCircle_->getPosition(),
-                                static_cast<int>(redCircle_->getScale() * 60));
-        if (redCircle_) redCircle_->removeFromParent(true);
-        if (redSpinner_) redSpinner_->removeFromParent(true);
-        redCircle_ = redSpinner_ = nullptr;
+    if (lineDrawing_.redCircle()) {
+        specials_.fireRedCircle(lineDrawing_.redCircle()->getPosition(),
+                                static_cast<int>(lineDrawing_.redCircle()->getScale() * 60));
+        lineDrawing_.removeRedCircle();
     } else {
         model_.setBoardBusy(false);
     }

@@ -132,7 +132,7 @@ bool PlayingGameScene::init() {
     }
 
     // No finger yet.
-    touchPoint_ = {0, 0};
+    lineDrawing_.setTouchPoint({0, 0});
 
     // The booster bar and the pause button, with the board's copy of the counts.
     boosters_.buildBar();

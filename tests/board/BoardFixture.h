@@ -20,6 +20,7 @@ struct BoardFixture {
     static Boosters& boosters(PlayingGameScene& board) { return board.boosters_; }
     static Obstacles& obstacles(PlayingGameScene& board) { return board.obstacles_; }
     static Specials& specials(PlayingGameScene& board) { return board.specials_; }
+    static LineDrawing& lineDrawing(PlayingGameScene& board) { return board.lineDrawing_; }
     static GravityRefill& gravity(PlayingGameScene& board) { return board.gravity_; }
     static ContinueOffers& continueOffers(PlayingGameScene& board) { return board.continueOffers_; }
     // Touch and the booster bar on or off, as the end of play sets them.
@@ -35,6 +36,5 @@ struct BoardFixture {
     static void openResultScreen(PlayingGameScene& board, float dtSec) {
         board.continueOffers_.openResultScreen(dtSec);
     }
-    static void sampleFinger(PlayingGameScene& board, float dtSec) { board.sampleFinger(dtSec); }
     static void showTip(PlayingGameScene& board, int tip) { board.showTip(tip); }
 };
