@@ -64,7 +64,7 @@ void PlayingGameScene::touchBegan(const Touch* touch, void*) {
     idleHint_.touched();
     if (touch) lineDrawing_.setTouchPoint(convertToNodeSpace(touch->getLocation()));
     // The counters start over for the new chain; moves still to end keep theirs.
-    moveEnds_.freeze(moveEndCounters());
+    resolution_.freezeMoveEnds();
     model_.setChainCount(0);
     model_.setLineBlastCount(0);
     model_.setChainBurst(false);
@@ -78,11 +78,11 @@ void PlayingGameScene::touchMoved(const Touch* touch, void*) {
 void PlayingGameScene::touchEnded(const Touch*, void*) {
     // What the chain earned must not hang on the tick's phase: the lights its
     // fruits reached since the last tick are laid before it bursts.
-    if (model_.chainCount() > 2) layFairyLights();
+    if (model_.chainCount() > 2) resolution_.layFairyLights();
     lineDrawing_.setTouchPoint({0, 0});
     model_.setBoardSettled(false);
-    fireChainLines(-1, -1);
-    burstChain();
+    resolution_.fireChainLines(-1, -1);
+    resolution_.burstChain();
     model_.setChainKind(0);
     model_.setLineState(-2);
     model_.horizontalLines()[0] = -1;
@@ -90,14 +90,6 @@ void PlayingGameScene::touchEnded(const Touch*, void*) {
     model_.setLastHitCell(-1);
     clearLineLists();
     tutorial_.released();
-}
-
-void PlayingGameScene::removeNode(Node* node) {
-    if (node) node->removeFromParent(true);
-}
-
-void PlayingGameScene::resetPosition(Node*) {
-    setPosition(0, 0);
 }
 
 Node* PlayingGameScene::itemOf(int cell) const {
@@ -151,7 +143,7 @@ void PlayingGameScene::resumeAfterCoinDialog() {
 void PlayingGameScene::startPlayTimers() {
     schedule([this](float dt) { lineDrawing_.sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
     schedule([this](float dt) { gravity_.gravityPass(dt); }, 0.07f, "Check_Blank_Data");
-    schedule([this](float dt) { scoreTick(dt); }, 0.08f, "UpdateTotalScore");
+    schedule([this](float dt) { resolution_.scoreTick(dt); }, 0.08f, "UpdateTotalScore");
     schedule([this](float) { scoreBar_.tick(model_); }, 0.1f, "Check_Update_Progress");
     schedule([this](float dt) { gravity_.checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
     schedule([this](float dt) { idleHint_.tick(*this, dt); }, 0, "IdleHintTick");

@@ -35,12 +35,12 @@
 #include "board/BoardModel.h"
 #include "board/BoardTutorial.h"
 #include "board/Boosters.h"
+#include "board/ChainResolution.h"
 #include "board/ContinueOffers.h"
 #include "board/GravityRefill.h"
 #include "board/IdleHint.h"
 #include "board/LevelFlow.h"
 #include "board/LineDrawing.h"
-#include "board/MoveEnds.h"
 #include "board/Obstacles.h"
 #include "board/ScoreBar.h"
 #include "board/Specials.h"
@@ -76,7 +76,8 @@ class PlayingGameScene : public grove::Layer,
                          private LevelFlow::Host,
                          private GravityRefill::Host,
                          private Specials::Host,
-                         private LineDrawing::Host {
+                         private LineDrawing::Host,
+                         private ChainResolution::Host {
   public:
     static constexpr int kCellCount = BoardModel::kCellCount;
     static constexpr int kColumns = BoardModel::kColumns;
@@ -120,7 +121,7 @@ class PlayingGameScene : public grove::Layer,
     // An end-of-move step is still to come: a burst move's own or a short
     // release's.
     bool moveEndPending() const override {
-        return moveEnds_.pending() > 0 || isScheduled("SetStartDrop");
+        return resolution_.pendingMoveEnds() > 0 || isScheduled("SetStartDrop");
     }
 
     // The board's state.
@@ -150,21 +151,10 @@ class PlayingGameScene : public grove::Layer,
     // --- line drawing -----------------------------------------------------------
     void sampleFinger(float dtSec) override { lineDrawing_.sampleFinger(dtSec); }
 
-    // --- resolution and scoring ---------------------------------------------------
-    void burstChain();
-    void burstItem(grove::Node* node) override;
-    void fireChainLines(int a, int b);
-    void scoreTick(float dtSec);
-    // Lays the fairy lights the chain has reached (every third fruit from the
-    // seventh on); a fruit that has its light already keeps it.
-    void layFairyLights();
-    void addFairyLight(int cell, int markerTag);
-    // End-of-move step. Run while a finger is down (the next chain being
-    // drawn), it ends without that chain's counts and leaves them to it.
-    void finishMove(float dtSec) override;
-    void endBoosterMove(float dtSec) override;
-    void removeNode(grove::Node* node);
-    void resetPosition(grove::Node* node);
+    // --- resolution and scoring (ChainResolution) ----------------------------------
+    void burstItem(grove::Node* node) override { resolution_.burstItem(node); }
+    void finishMove(float dtSec) override { resolution_.finishMove(dtSec); }
+    void endBoosterMove(float dtSec) override { resolution_.endBoosterMove(dtSec); }
 
     // --- gravity, refill, possible moves --------------------------------------------
     void gravityPass(float dtSec) override { gravity_.gravityPass(dtSec); }
@@ -249,23 +239,13 @@ class PlayingGameScene : public grove::Layer,
     LevelFlow levelFlow_{model_, boosters_, scoreBar_, continueOffers_, *this};
     Specials specials_{model_, obstacles_, targets_, continueOffers_, *this};
     LineDrawing lineDrawing_{model_, boosters_, specials_, *this};
+    ChainResolution resolution_{model_,    levelData_,   targets_,  obstacles_,
+                                specials_, lineDrawing_, boosters_, *this};
     GravityRefill gravity_{model_, levelData_, targets_, boosters_, levelFlow_, *this};
 
-    // A bursting fruit's fairy lights (15, 25) release their fairies. caneForm draws the
-    // fairy as a plain picture (the cane-cover break).
-    void releaseFairies(grove::Node* fruit, grove::Vec2 pos, bool caneForm);
     // Reading the level definition into the fields; false with the error logged.
     bool readLevel();
     void chooseEnergy(bool present);
-
-    // Ends of moves: each released chain that burst ends on its own timer.
-    MoveEnds moveEnds_;
-    void scheduleMoveEnd(float delaySec);
-    void runMoveEnd(int id, float dtSec);
-    // The end-of-move step itself, on the board's counters as they are.
-    void endOfMoveStep(float dtSec);
-    MoveEnds::Counters moveEndCounters() const;
-    void setMoveEndCounters(const MoveEnds::Counters& counters);
 
     // Shows a possible chain to a player who has stopped touching the board.
     IdleHint idleHint_;

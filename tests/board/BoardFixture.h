@@ -21,6 +21,7 @@ struct BoardFixture {
     static Obstacles& obstacles(PlayingGameScene& board) { return board.obstacles_; }
     static Specials& specials(PlayingGameScene& board) { return board.specials_; }
     static LineDrawing& lineDrawing(PlayingGameScene& board) { return board.lineDrawing_; }
+    static ChainResolution& resolution(PlayingGameScene& board) { return board.resolution_; }
     static GravityRefill& gravity(PlayingGameScene& board) { return board.gravity_; }
     static ContinueOffers& continueOffers(PlayingGameScene& board) { return board.continueOffers_; }
     // Touch and the booster bar on or off, as the end of play sets them.
@@ -29,7 +30,6 @@ struct BoardFixture {
     }
 
     // One step of a mechanic, run now as its timer or event would run it.
-    static void burstItem(PlayingGameScene& board, grove::Node* node) { board.burstItem(node); }
     static void offerContinue(PlayingGameScene& board, float dtSec) {
         board.continueOffers_.offerContinue(dtSec);
     }

@@ -334,7 +334,7 @@ TEST(Ice, EachBurstOfTheCellsFruitBreaksOneLayer) {
             ASSERT_NE(ice, nullptr) << code << " burst " << i;
             EXPECT_EQ(ice->getChildByTag(tag(LayerTag::Inner)) != nullptr, layers - i + 1 == 2)
                 << code;
-            BoardFixture::burstItem(*b, b->itemOf(20));
+            BoardFixture::resolution(*b).burstItem(b->itemOf(20));
             b->model().setBoardSettled(false); // as after a release: a new fruit falls in
             h.runner().advanceSeconds(1.0);
         }
@@ -351,14 +351,14 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
     PlayingGameScene* b = h.board();
     EXPECT_EQ(b->model().groundCount(), 4);
     for (int cell : {42, 43, 50})
-        BoardFixture::burstItem(*b, b->itemOf(cell));
+        BoardFixture::resolution(*b).burstItem(b->itemOf(cell));
     b->model().setBoardSettled(false);
     h.runner().advanceSeconds(1.0);
     BoardFixture::obstacles(*b).freeBlueMonsters(); // 51 still has double ice
     for (int cell : {42, 43, 50, 51})
         EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, cell)), nullptr) << cell;
     for (int i = 0; i < 2; ++i) {
-        BoardFixture::burstItem(*b, b->itemOf(51));
+        BoardFixture::resolution(*b).burstItem(b->itemOf(51));
         b->model().setBoardSettled(false);
         h.runner().advanceSeconds(1.0);
     }
@@ -559,7 +559,7 @@ TEST_P(TargetFeedTest, EveryBrokenLayerCountsForItsTarget) {
         if (b->model().cell(c.cell).kind < 0)
             BoardFixture::obstacles(*b).hitObstacle(c.cell);
         else
-            BoardFixture::burstItem(*b, b->itemOf(c.cell));
+            BoardFixture::resolution(*b).burstItem(b->itemOf(c.cell));
         b->model().setBoardSettled(false);
         h.runner().advanceSeconds(1.5);
     }
