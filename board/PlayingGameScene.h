@@ -2,35 +2,36 @@
 // PlayingGameScene: the board screen. One full-screen layer shows a whole
 // level: the items of its cells, the chain being drawn, the status panel and
 // the booster bar. What the board holds (cells, kinds, floors, the chain,
-// line lists, counters, targets, moves) is its BoardModel; the screen owns
-// the nodes and the timers and hands events to its mechanics, some of which
-// are collaborators of their own (BoardTutorial, ScoreBar, IdleHint,
-// MoveEnds). A new one is built for every level played (replay and next
-// level included) and is never reset in place.
+// line lists, counters, targets, moves) is its BoardModel. The screen owns
+// the nodes and the timers and hands events to its mechanics, each a
+// collaborator with its own state and a narrow Host interface that this
+// screen implements (the layer, the status panel, the few steps one
+// mechanic asks of another):
+//   LineDrawing      sampler, chain rules, the chain's pictures, red circle
+//   ChainResolution  bursts, scoring, fairies, the ends of moves
+//   Specials         line blasts and preview, markers, cutter, rockets, bombs
+//   GravityRefill    gravity pass, refill, portals, move check, reorder
+//   Obstacles        blocks, spreading cubes, blue monsters, bees
+//   TargetsAndEnd    targets, icons, energy meter, the end check
+//   Boosters         booster bar, pause button, boosters in play
+//   LevelFlow        target intro, start of play, banners, bonus phase
+//   ContinueOffers   continue offers, hand-over to the result screen
+// and BoardTutorial, ScoreBar and IdleHint. A new screen is built for every
+// level played (replay and next level included) and is never reset in place.
 //
 // The board is 8 columns by 9 rows; cell index = row * 8 + column, row 0 at
 // the top. The item of a cell is the child of this layer whose tag is the
 // cell index. Play runs as timers of this layer (sampler 0.02 s, gravity pass
 // 0.07 s, score/fairy tick 0.08 s, score bar 0.1 s, possible-move check 3 s)
-// started by startPlay; the steps coordinate only through the model's flags
+// started when the intro closes; the mechanics' timers are this layer's too,
+// so they stop with it. The steps coordinate only through the model's flags
 // (boardBusy, boardSettled, pendingFlights, gameOver), and each callback
 // takes the board as it finds it. Tests and the harness read the screen's
 // own state through BoardProbe.
 //
-// The members are split over several files by concern:
-//   PlayingGameScene.cpp            life cycle, touch hooks, shared helpers
-//   PlayingGameSceneSetup.cpp       reading the level and laying the board
-//   PlayingGameSceneLineDrawing.cpp sampler, chain rules, segments, geometry
-//   PlayingGameSceneResolution.cpp  bursts, scoring, fairies, end of a move
-//   PlayingGameSceneGravity.cpp     gravity pass, refill, move check, reorder
-//   PlayingGameSceneTargets.cpp     targets, icons, energy meter, score bar
-//   PlayingGameSceneSpecials.cpp    line fruits, red circle, rockets, bombs
-//   PlayingGameSceneObstacles.cpp   blocks, spreading cubes, ice, creatures
-//   PlayingGameSceneLevelFlow.cpp   start of play, end of a level
-//   PlayingGameSceneContinue.cpp    continue offers, hand-over to the result screen
-//   PlayingGameSceneTools.cpp       booster bar and boosters in play
-//   BoardTutorial.cpp               the tutorial tips (a collaborator of its own)
-// Main thread only.
+// PlayingGameScene.cpp holds the life cycle, the touch handlers and what the
+// screen lends its mechanics; PlayingGameSceneSetup.cpp reads the level and
+// lays the board. Main thread only.
 
 #include "board/BoardModel.h"
 #include "board/BoardTutorial.h"
@@ -60,9 +61,6 @@
 #include <vector>
 
 namespace grove {
-class Menu;
-class MenuItemImage;
-class ProgressTimer;
 class Sprite;
 } // namespace grove
 
@@ -135,7 +133,8 @@ class PlayingGameScene : public grove::Layer,
     friend class BoardProbe;
     friend struct BoardFixture;
 
-    // --- the mechanics, run by the timers and the touch hooks ------------------
+    // --- the touch handlers: the finger point to LineDrawing, the release to
+    // ChainResolution ----------------------------------------------------------
     using TouchFn = void (PlayingGameScene::*)(const grove::Touch* touch, void* event);
     void processTouches(const std::vector<grove::Touch>& touches, TouchFn handler, void* event);
     void touchBegan(const grove::Touch* touch, void* event);
@@ -144,80 +143,63 @@ class PlayingGameScene : public grove::Layer,
     void touchEnded(const grove::Touch* touch, void* event);
 
     // --- set-up ---------------------------------------------------------------
+    // Reading the level definition into the fields; false with the error logged.
+    bool readLevel();
+    void chooseEnergy(bool present);
     void clearCells();
     void clearLineLists();
     void layItems();
-
-    // --- line drawing -----------------------------------------------------------
-    void sampleFinger(float dtSec) override { lineDrawing_.sampleFinger(dtSec); }
-
-    // --- resolution and scoring (ChainResolution) ----------------------------------
-    void burstItem(grove::Node* node) override { resolution_.burstItem(node); }
-    void finishMove(float dtSec) override { resolution_.finishMove(dtSec); }
-    void endBoosterMove(float dtSec) override { resolution_.endBoosterMove(dtSec); }
-
-    // --- gravity, refill, possible moves --------------------------------------------
-    void gravityPass(float dtSec) override { gravity_.gravityPass(dtSec); }
-    void reorderBoard() override { gravity_.reorderBoard(); }
-
-    // --- targets and progress ---------------------------------------------------------
     void buildScoreBar();
 
-    // --- special fruits (Specials) ------------------------------------------------------------
-    int lineFruitTarget() override { return specials_.lineFruitTarget(); }
-    void markerArrived(grove::Node* fairy) override { specials_.markerArrived(fairy); }
-    void showBombCountdown(int cell, int n) override { specials_.showBombCountdown(cell, n); }
-    void endRedCircle(float dtSec) override { specials_.endRedCircle(dtSec); }
-
-    // --- the timers of play --------------------------------------------------------------------
+    // --- the timers of play ------------------------------------------------------
     // Sampler, refill, score tick, score bar, move check and idle hint.
     void startPlayTimers() override;
 
-    // --- the resume hooks of the dialogs over the board --------------------------------------
+    // --- the resume hooks of the dialogs over the board -------------------------
     // A dialog over the board closed: the board's timers and actions resume,
     // touch and the booster bar come back on, gameOver is cleared.
     void resumePlay() override;
     // A coin dialog closed: touch and the booster bar come back on.
     void resumeAfterCoinDialog() override;
 
-    // --- tutorial
-    // ----------------------------------------------------------------------------------
-    void showTip(int tip) override;
-
-    // The level's energy fruit kind (first number of energyList, 0 when none).
-    int energyKind() const { return model_.energyKind(); }
-    bool isTargetKind(int kind) const { return model_.isTargetKind(kind); }
-    // Number of chain entries before the first -1.
-    int chainLength() const { return model_.chainLength(); }
-
-    // --- helpers and state --------------------------------------------------
-
     // --- what the screen lends its mechanics (their Host interfaces) -------------
     grove::Layer& stage() override { return *this; }
     ShowLevelTime* statusPanel() override { return statusPanel_; }
     const BoardTutorial& tutorial() const override { return tutorial_; }
-    int currentLevel() const override { return currentLevel_; }
-    void releaseFinger() override { touchEnded(nullptr, nullptr); }
-    void disableBoosterMenu() override { boosters_.setMenuEnabled(false); }
-    void stopIdleHint() override { idleHint_.stop(); }
-    void startCutter(grove::Vec2 at) override { specials_.startCutter(at); }
-    void setTouchPoint(grove::Vec2 point) override { lineDrawing_.setTouchPoint(point); }
+    void showTip(int tip) override;
     bool tipAllowsChainAt(int cell) override;
-    float redCircleScale() const override;
+    int currentLevel() const override { return currentLevel_; }
     int userLanguage() const override { return userLanguage_; }
     int boardOffsetX() const override { return boardOffsetX_; }
     int boardOffsetY() const override { return boardOffsetY_; }
+    void releaseFinger() override { touchEnded(nullptr, nullptr); }
+    void stopIdleHint() override { idleHint_.stop(); }
+    // Handed on to the mechanic that does it.
+    void sampleFinger(float dtSec) override { lineDrawing_.sampleFinger(dtSec); }
+    void setTouchPoint(grove::Vec2 point) override { lineDrawing_.setTouchPoint(point); }
+    float redCircleScale() const override;
+    void burstItem(grove::Node* node) override { resolution_.burstItem(node); }
+    void finishMove(float dtSec) override { resolution_.finishMove(dtSec); }
+    void endBoosterMove(float dtSec) override { resolution_.endBoosterMove(dtSec); }
+    void gravityPass(float dtSec) override { gravity_.gravityPass(dtSec); }
+    void reorderBoard() override { gravity_.reorderBoard(); }
+    void redMonsterLanded() override;
+    int lineFruitTarget() override { return specials_.lineFruitTarget(); }
+    void markerArrived(grove::Node* fairy) override { specials_.markerArrived(fairy); }
+    void showBombCountdown(int cell, int n) override { specials_.showBombCountdown(cell, n); }
+    void startCutter(grove::Vec2 at) override { specials_.startCutter(at); }
+    void endRedCircle(float dtSec) override { specials_.endRedCircle(dtSec); }
+    void energyMeterFull() override { specials_.launchRocketVolley(0); }
+    void disableBoosterMenu() override { boosters_.setMenuEnabled(false); }
     void announceLevelComplete() override { levelFlow_.showLevelComplete(); }
     void warnFewMoves() override { levelFlow_.showFewMovesWarning(); }
     void announceOutOfMoves() override { levelFlow_.showOutOfMoves(); }
-    void redMonsterLanded() override;
-    void energyMeterFull() override { specials_.launchRocketVolley(0); }
     void offerContinue(float dtSec) override { continueOffers_.offerContinue(dtSec); }
 
     BoardModel model_;
     BoardTutorial tutorial_;
-    // The screen's nodes (non-owning: the node tree owns them) and the state
-    // of its mechanics that the board model does not hold.
+    // The level as read and the screen's own nodes (non-owning: the node
+    // tree owns them).
     grove::Node* beginDialog_ = nullptr;
     int currentLevel_ = 0;
     ShowLevelTime* statusPanel_ = nullptr;
@@ -230,7 +212,8 @@ class PlayingGameScene : public grove::Layer,
     int boardOffsetX_ = 0;
     int boardOffsetY_ = 0;
 
-    // Targets and progress.
+    // The mechanics, each holding references to the model and to those it
+    // hands work to (declared after them).
     ScoreBar scoreBar_;
     TargetsAndEnd targets_{model_, levelData_, *this};
     Boosters boosters_{model_, *this};
@@ -242,11 +225,6 @@ class PlayingGameScene : public grove::Layer,
     ChainResolution resolution_{model_,    levelData_,   targets_,  obstacles_,
                                 specials_, lineDrawing_, boosters_, *this};
     GravityRefill gravity_{model_, levelData_, targets_, boosters_, levelFlow_, *this};
-
-    // Reading the level definition into the fields; false with the error logged.
-    bool readLevel();
-    void chooseEnergy(bool present);
-
     // Shows a possible chain to a player who has stopped touching the board.
     IdleHint idleHint_;
 };

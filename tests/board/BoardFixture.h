@@ -1,9 +1,9 @@
 #pragma once
-// BoardFixture: the tests' way into the board screen's private side. It puts
-// the screen straight into a state that play reaches only through many steps
-// (a later continue tier, a tip on screen, an out-of-moves check already made
-// once), and runs one mechanic's step on its own (a gravity pass, a hit, an
-// end check) where a test isolates that step. What a test reads it reads
+// BoardFixture: the tests' way into the board screen's private side. It hands
+// out the screen's mechanics, so that a test runs one step of one mechanic on
+// its own (a gravity pass, a hit, an end check) through that mechanic's own
+// interface, and puts the screen straight into a state that play reaches
+// only through many steps (a tip on screen). What a test reads it reads
 // through model() and BoardProbe. Test and benchmark code only.
 
 #include "board/PlayingGameScene.h"
@@ -29,7 +29,8 @@ struct BoardFixture {
         board.boosters_.setBarEnabled(enabled);
     }
 
-    // One step of a mechanic, run now as its timer or event would run it.
+    // One step of a mechanic, run now as its timer or event would run it (the
+    // level dialogs' tests call these).
     static void offerContinue(PlayingGameScene& board, float dtSec) {
         board.continueOffers_.offerContinue(dtSec);
     }
