@@ -139,12 +139,12 @@ void Boosters::buildBar() {
     auto menu = Menu::create({pause.get()});
     const int unlocked = GlobalData::instance()->getUnlockedLevels();
     for (int i = 0; i < 3; ++i) {
-        const ToolButton& spec = kToolButtons[i];
-        auto button = MenuItemImage::create(spec.normal, spec.normal, spec.disabled,
+        const ToolButton& tool = kToolButtons[i];
+        auto button = MenuItemImage::create(tool.normal, tool.normal, tool.disabled,
                                             [this](Node* sender) { tapped(sender); });
-        button->setPosition(spec.position);
+        button->setPosition(tool.position);
         const int count = counts_[i];
-        if (unlocked > spec.openAbove) {
+        if (unlocked > tool.openAbove) {
             if (count == 0)
                 addBadge(button, "Booster_Num_0.png", 3);
             else
@@ -236,16 +236,16 @@ void Boosters::tapped(Node* sender) {
                           static_cast<float>(model_.cell(cell).y)},
                      boardTag(BoardTag::ToolCellLightBase, cell));
 
-    const ToolButton& spec = kToolButtons[booster - 1];
+    const ToolButton& tool = kToolButtons[booster - 1];
     auto glow = Sprite::create("Booster_ClickLight.png");
     Size size = sender->getContentSize();
     glow->setPosition(size.width / 2, size.height / 2);
     sender->addChild(glow, -2, kGlowTag);
-    addLight(host_.stage(), spec.shade, sender->getPosition(), kButtonShadeTag);
-    auto description = Sprite::create(spec.description);
+    addLight(host_.stage(), tool.shade, sender->getPosition(), kButtonShadeTag);
+    auto description = Sprite::create(tool.description);
     description->setPosition(240, 710);
     host_.stage().addChild(description, kDescriptionZ, kDescriptionTag);
-    addLight(host_.stage(), spec.description, {240, 710}, kDescriptionLightTag);
+    addLight(host_.stage(), tool.description, {240, 710}, kDescriptionLightTag);
     armed_ = booster;
 }
 
