@@ -32,7 +32,7 @@ void BM_SamplerTickFullBoard(benchmark::State& state) {
     s.runner.touchDown(0, {470, 790});
     s.runner.advanceFrames(1);
     for (auto _ : state) {
-        BoardFixture::sampleFinger(*board, 0.02f);
+        BoardFixture::lineDrawing(*board).sampleFinger(0.02f);
         benchmark::DoNotOptimize(board->model().lastHitCell());
     }
 }
@@ -44,7 +44,7 @@ void BM_GravityPassFullBoard(benchmark::State& state) {
     board->unscheduleAllCallbacks();
     for (auto _ : state) {
         board->model().setBoardSettled(false);
-        BoardFixture::gravityPass(*board, 0.07f);
+        BoardFixture::gravity(*board).gravityPass(0.07f);
         benchmark::DoNotOptimize(board->model().boardSettled());
     }
 }

@@ -40,7 +40,7 @@ struct Session : bench::BoardSession {
         for (const auto& [cell, dir] : kLineFruits) {
             auto marker = grove::Node::create();
             board->addChild(marker, 0, (dir == 0 ? 1100 : 1200) + cell);
-            BoardFixture::markerArrived(*board, marker);
+            BoardFixture::specials(*board).markerArrived(marker);
         }
         draw(board, kChain);
         runner.advanceSeconds(0.5); // the preview reaches the whole reaction

@@ -24,34 +24,38 @@ class BoardProbe {
     // The screen's nodes (null when not shown).
     grove::Node* beginDialog() const { return board_.beginDialog_; }
     ShowLevelTime* statusPanel() const { return board_.statusPanel_; }
-    grove::Menu* toolMenu() const { return board_.toolMenu_; }
-    grove::MenuItemImage* pauseItem() const { return board_.pauseItem_; }
-    const std::array<grove::MenuItemImage*, 3>& toolItems() const { return board_.toolItems_; }
-    grove::Node* toolShade() const { return board_.toolShade_; }
-    grove::Node* fireKnife() const { return board_.fireKnife_; }
-    grove::Node* redCircle() const { return board_.redCircle_; }
-    grove::Node* redSpinner() const { return board_.redSpinner_; }
+    grove::Menu* toolMenu() const { return board_.boosters_.menu(); }
+    grove::MenuItemImage* pauseItem() const { return board_.boosters_.pauseItem(); }
+    const std::array<grove::MenuItemImage*, 3>& toolItems() const {
+        return board_.boosters_.buttons();
+    }
+    grove::Node* toolShade() const { return board_.boosters_.shade(); }
+    grove::Node* fireKnife() const { return board_.specials_.cutter(); }
+    grove::Node* redCircle() const { return board_.lineDrawing_.redCircle(); }
+    grove::Node* redSpinner() const { return board_.lineDrawing_.redSpinner(); }
     grove::Node* tipFinger() const { return board_.tutorial_.finger(); }
     grove::Node* tipPicture() const { return board_.tutorial_.picture(); }
-    grove::Node* targetEffect() const { return board_.targetEffect_; }
-    grove::Node* energyMeterAnimation() const { return board_.energyMeterAnimation_; }
+    grove::Node* targetEffect() const { return board_.targets_.targetEffect(); }
+    grove::Node* energyMeterAnimation() const { return board_.targets_.energyMeterAnimation(); }
     grove::ProgressTimer* scoreBar() const { return board_.scoreBar_.bar(); }
-    grove::ProgressTimer* energyBar() const { return board_.energyBar_; }
+    grove::ProgressTimer* energyBar() const { return board_.targets_.energyBar(); }
 
     // Where the finger is (0, 0 when none), in board space.
-    grove::Vec2 touchPoint() const { return board_.touchPoint_; }
+    grove::Vec2 touchPoint() const { return board_.lineDrawing_.touchPoint(); }
     // Centres of the target counters and of the score bar's stars.
-    const std::array<grove::Vec2, 5>& targetPositions() const { return board_.targetPositions_; }
+    const std::array<grove::Vec2, 5>& targetPositions() const {
+        return board_.targets_.targetPositions();
+    }
     const std::array<grove::Vec2, 3>& starPositions() const {
         return board_.scoreBar_.starPositions();
     }
     float scoreBarScale() const { return board_.scoreBar_.scale(); }
-    int energyPercent() const { return board_.energyPercent_; }
+    int energyPercent() const { return board_.targets_.energyPercent(); }
 
     // Boosters: the board's copy of the counts (booster n at index n - 1) and the
     // armed one (0 none).
-    const std::array<int, 3>& toolCounts() const { return board_.toolCounts_; }
-    int armedTool() const { return board_.armedTool_; }
+    const std::array<int, 3>& toolCounts() const { return board_.boosters_.counts(); }
+    int armedTool() const { return board_.boosters_.armed(); }
 
     // Tutorial tips.
     const std::vector<int>& tipList() const { return board_.tutorial_.cells(1); }
@@ -62,10 +66,10 @@ class BoardProbe {
     int tipState() const { return board_.tutorial_.state(); }
 
     // The end check, continues, rockets, refill.
-    int moveOutRecheck() const { return board_.moveOutRecheck_; }
-    int continueTier() const { return board_.continueTier_; }
-    int rocketsFired() const { return board_.rocketsFired_; }
-    int keyColumn() const { return board_.keyColumn_; }
+    int moveOutRecheck() const { return board_.targets_.outOfMovesRecheck(); }
+    int continueTier() const { return board_.continueOffers_.tier(); }
+    int rocketsFired() const { return board_.specials_.rocketsFired(); }
+    int keyColumn() const { return board_.gravity_.keyColumn(); }
     int gameMode() const { return board_.gameMode_; }
 
   private:

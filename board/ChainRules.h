@@ -4,7 +4,7 @@
 //
 // A chain starts on an item of a chain kind and grows by items of the same
 // kind on one of the eight cells around its last cell; the sampler
-// (PlayingGameSceneLineDrawing.cpp) asks these same functions, so a chain
+// (LineDrawing) asks these same functions, so a chain
 // these rules accept is one a finger can draw through the cells' centres on a
 // settled board. Main thread only; nothing here changes the board.
 

@@ -1,8 +1,11 @@
 #include "board/PlayingGameScene.h"
 
 #include "board/LevelFile.h"
+#include "common/TargetIcon.h"
+#include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 
 using namespace grove;
 
@@ -36,6 +39,12 @@ void PlayingGameScene::onExit() {
     Layer::onExit();
 }
 
+void PlayingGameScene::onBackKey() {
+    // A finger still drawing a chain keeps the board: pausing under it would
+    // strand the chain.
+    if (!fingerDown()) boosters_.pauseFromBackKey();
+}
+
 void PlayingGameScene::onTouchesBegan(const std::vector<Touch>& touches) {
     Layer::onTouchesBegan(touches);
     processTouches(touches, &PlayingGameScene::touchBegan, nullptr);
@@ -57,12 +66,36 @@ void PlayingGameScene::processTouches(const std::vector<Touch>& touches, TouchFn
         (this->*handler)(&touch, event);
 }
 
-void PlayingGameScene::removeNode(Node* node) {
-    if (node) node->removeFromParent(true);
+void PlayingGameScene::touchBegan(const Touch* touch, void*) {
+    idleHint_.touched();
+    if (touch) lineDrawing_.setTouchPoint(convertToNodeSpace(touch->getLocation()));
+    // The counters start over for the new chain; moves still to end keep theirs.
+    resolution_.freezeMoveEnds();
+    model_.setChainCount(0);
+    model_.setLineBlastCount(0);
+    model_.setChainBurst(false);
+    model_.setChainKind(0);
 }
 
-void PlayingGameScene::resetPosition(Node*) {
-    setPosition(0, 0);
+void PlayingGameScene::touchMoved(const Touch* touch, void*) {
+    if (touch) lineDrawing_.setTouchPoint(convertToNodeSpace(touch->getLocation()));
+}
+
+void PlayingGameScene::touchEnded(const Touch*, void*) {
+    // What the chain earned must not hang on the tick's phase: the lights its
+    // fruits reached since the last tick are laid before it bursts.
+    if (model_.chainCount() > 2) resolution_.layFairyLights();
+    lineDrawing_.setTouchPoint({0, 0});
+    model_.setBoardSettled(false);
+    resolution_.fireChainLines(-1, -1);
+    resolution_.burstChain();
+    model_.setChainKind(0);
+    model_.setLineState(-2);
+    model_.horizontalLines()[0] = -1;
+    model_.verticalLines()[0] = -1;
+    model_.setLastHitCell(-1);
+    clearLineLists();
+    tutorial_.released();
 }
 
 Node* PlayingGameScene::itemOf(int cell) const {
@@ -73,15 +106,55 @@ Vec2 PlayingGameScene::cellPosition(int cell) const {
     return {static_cast<float>(model_.cell(cell).x), static_cast<float>(model_.cell(cell).y)};
 }
 
-Vec2 PlayingGameScene::gridPosition(int cell) const {
-    return {static_cast<float>(58 * columnOf(cell) + 39 + boardOffsetX_),
-            static_cast<float>(652 - 58 * rowOf(cell) - boardOffsetY_)};
-}
-
 bool PlayingGameScene::isBee(const Node* node) const {
-    return node && node->getOpacity() == 254;
+    return Obstacles::isBee(node);
 }
 
 void PlayingGameScene::showTip(int tip) {
     tutorial_.show(*this, model_, tip, userLanguage_, currentLevel_);
+}
+
+void PlayingGameScene::buildScoreBar() {
+    scoreBar_.build(*this, scoreList_);
+    model_.setScore(0);
+    model_.setStarCount(0);
+}
+
+RefPtr<Sprite> PlayingGameScene::targetIconFor(int kind) {
+    return TargetIcon::create(kind);
+}
+
+float PlayingGameScene::redCircleScale() const {
+    return lineDrawing_.redCircle() ? lineDrawing_.redCircle()->getScale() : 1.0f;
+}
+
+void PlayingGameScene::redMonsterLanded() {
+    if (gravity_.keyColumn() == -1) gravity_.setKeyColumn(gravity_.choosePortalColumn());
+}
+
+void PlayingGameScene::resumePlay() {
+    resume();
+    // After the win the bonus phase spends the moves left: a pause closed
+    // then must not hand the board back (the player chained on with the moves
+    // being converted, down below zero, and the level counted as not over).
+    if (model_.levelWon()) return;
+    boosters_.setBarEnabled(true);
+    model_.setGameOver(false);
+}
+
+void PlayingGameScene::resumeAfterCoinDialog() {
+    boosters_.setBarEnabled(true);
+}
+
+void PlayingGameScene::startPlayTimers() {
+    schedule([this](float dt) { lineDrawing_.sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
+    schedule([this](float dt) { gravity_.gravityPass(dt); }, 0.07f, "Check_Blank_Data");
+    schedule([this](float dt) { resolution_.scoreTick(dt); }, 0.08f, "UpdateTotalScore");
+    schedule([this](float) { scoreBar_.tick(model_); }, 0.1f, "Check_Update_Progress");
+    schedule([this](float dt) { gravity_.checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
+    schedule([this](float dt) { idleHint_.tick(*this, dt); }, 0, "IdleHintTick");
+}
+
+bool PlayingGameScene::tipAllowsChainAt(int cell) {
+    return !tutorial_.finger() || tutorial_.startsOnTip(cell);
 }

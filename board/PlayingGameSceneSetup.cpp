@@ -63,10 +63,7 @@ bool PlayingGameScene::init() {
     setContentSize(visible);
 
     // The effect that plays where a target counter is hit.
-    auto effect = BoardEffects::createArmature("TargetEffect");
-    effect->setPosition(-100, -100);
-    addChild(effect, 3);
-    targetEffect_ = effect;
+    targets_.buildTargetEffect();
 
     // One of three backgrounds.
     int bg = static_cast<int>(Random::next() % 3);
@@ -76,8 +73,6 @@ bool PlayingGameScene::init() {
 
     // The fields start at their set-up values (see the header); the
     // arrays that start at -1 are filled by the constructor.
-    continueTier_ = -1;
-    keyColumn_ = -1;
     model_.setLineState(-2);
     model_.setBoardSettled(true);
     model_.setSpreadArmed(1);
@@ -110,11 +105,13 @@ bool PlayingGameScene::init() {
         statusPanel_ = panel;
         if (levelData_.targetType == 1) {
             if (model_.targetRemaining(0) > 0)
-                statusPanel_->initTargetLabel(0, targetPositions_[0], model_.targetRemaining(0));
+                statusPanel_->initTargetLabel(0, targets_.targetPositions()[0],
+                                              model_.targetRemaining(0));
         } else {
             for (int i = 0; i < model_.targetIntCount() / 2 && i < 5; ++i) {
                 if (model_.targetRemaining(i) <= 0) break;
-                statusPanel_->initTargetLabel(i, targetPositions_[i], model_.targetRemaining(i));
+                statusPanel_->initTargetLabel(i, targets_.targetPositions()[i],
+                                              model_.targetRemaining(i));
             }
         }
     }
@@ -126,22 +123,20 @@ bool PlayingGameScene::init() {
     if (gift) {
         gift->setOnClose([this](int) {
             beginDialog_ = nullptr;
-            showTargetIntro(0);
+            levelFlow_.showTargetIntro(0);
         });
         gift->openIn(this, 3, tag(BoardTag::Dialog));
         gift->slideIn(gift.get(), {0, 1100}, {0, 0}, 0.5f);
         beginDialog_ = gift;
     } else {
-        scheduleOnce([this](float dt) { showTargetIntro(dt); }, 0.6f, "ShowTargetLayer");
+        scheduleOnce([this](float dt) { levelFlow_.showTargetIntro(dt); }, 0.6f, "ShowTargetLayer");
     }
 
-    // No finger yet; the board keeps its own copy of the booster counts.
-    touchPoint_ = {0, 0};
-    for (int i = 1; i <= 3; ++i)
-        toolCounts_[i - 1] = record->getToolNum(i);
+    // No finger yet.
+    lineDrawing_.setTouchPoint({0, 0});
 
-    // The booster bar and the pause button.
-    buildBoosterBar();
+    // The booster bar and the pause button, with the board's copy of the counts.
+    boosters_.buildBar();
 
     // The score bar and its stars.
     gameMode_ = record->getMode();
@@ -156,7 +151,6 @@ bool PlayingGameScene::init() {
     addChild(BoardCursor::create(*this), BoardCursor::kZOrder);
 
     // Touch waits for the intro to end.
-    targetBiasDivisor_ = 4;
     setTouchEnabled(false);
     setBackKeyEnabled(true);
     return true;
@@ -180,7 +174,7 @@ bool PlayingGameScene::readLevel() {
     layItems();
     scoreList_ = def.scoreList;
     model_.targetList() = def.targetList;
-    layTargets();
+    targets_.layTargets();
     GlobalData::instance()->setLimitMoves(model_.movesLeft());
     model_.energyList() = def.energyList;
     chooseEnergy(def.hasEnergyList);

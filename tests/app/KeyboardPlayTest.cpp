@@ -340,7 +340,7 @@ TEST(KeyboardPlay, AWinUnderTheCursorsFingerEndsTheChainAndAStepAfterStartsNone)
     run(h, {"frames 1"});
     for (int j = 0; j < 4; ++j)
         board.model().targetRemaining(j) = 0;
-    BoardFixture::checkEnd(board, 0);
+    BoardFixture::targets(board).checkEnd(0);
     ASSERT_TRUE(board.model().levelWon());
     run(h, {"wait 0.2", "key Space down", "key Space up", "wait 0.2"});
     EXPECT_TRUE(h.dump()["board"]["chain"].empty()) << h.dump()["board"]["chain"];

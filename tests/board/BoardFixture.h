@@ -1,64 +1,41 @@
 #pragma once
-// BoardFixture: the tests' way into the board screen's private side. It puts
-// the screen straight into a state that play reaches only through many steps
-// (a later continue tier, a tip on screen, an out-of-moves check already made
-// once), and runs one mechanic's step on its own (a gravity pass, a hit, an
-// end check) where a test isolates that step. What a test reads it reads
+// BoardFixture: the tests' way into the board screen's private side. It hands
+// out the screen's mechanics, so that a test runs one step of one mechanic on
+// its own (a gravity pass, a hit, an end check) through that mechanic's own
+// interface, and puts the screen straight into a state that play reaches
+// only through many steps (a tip on screen). What a test reads it reads
 // through model() and BoardProbe. Test and benchmark code only.
 
 #include "board/PlayingGameScene.h"
 
 struct BoardFixture {
-    // The continue offers already made: the next coin continue is tier + 1.
-    static void setContinueTier(PlayingGameScene& board, int tier) { board.continueTier_ = tier; }
     // finger shows tip n (1-based) of the level's tips.
     static void showTipFinger(PlayingGameScene& board, grove::Node* finger, int n) {
         board.tutorial_.finger_ = finger;
         board.tutorial_.tipsLeft_ = board.tutorial_.tipsTotal_ - n;
     }
-    // The out-of-moves check has looked once: the next one decides.
-    static void outOfMovesCheckedOnce(PlayingGameScene& board) { board.moveOutRecheck_ = -1; }
 
-    // One step of a mechanic, run now as its timer or event would run it.
-    static int beeTarget(PlayingGameScene& board) { return board.beeTarget(); }
-    static void burstItem(PlayingGameScene& board, grove::Node* node) { board.burstItem(node); }
-    static void checkEnd(PlayingGameScene& board, float dtSec) { board.checkEnd(dtSec); }
-    static void fireLineBlast(PlayingGameScene& board, grove::Vec2 point, int cell, int dir) {
-        board.fireLineBlast(point, cell, dir);
-    }
-    static void flyCreatureToTarget(PlayingGameScene& board, grove::Node* node, int cell,
-                                    int index) {
-        board.flyCreatureToTarget(node, cell, index);
-    }
-    static void freeBlueMonsters(PlayingGameScene& board) { board.freeBlueMonsters(); }
-    static void gravityPass(PlayingGameScene& board, float dtSec) { board.gravityPass(dtSec); }
-    static void hitObstacle(PlayingGameScene& board, int cell) { board.hitObstacle(cell); }
-    static void launchBee(PlayingGameScene& board, grove::Vec2 point, int kind) {
-        board.launchBee(point, kind);
-    }
-    static void launchRocketVolley(PlayingGameScene& board, float dtSec) {
-        board.launchRocketVolley(dtSec);
-    }
-    static int lineFruitTarget(PlayingGameScene& board) { return board.lineFruitTarget(); }
-    static void markerArrived(PlayingGameScene& board, grove::Node* fairy) {
-        board.markerArrived(fairy);
-    }
-    static void offerContinue(PlayingGameScene& board, float dtSec) { board.offerContinue(dtSec); }
-    static void openResultScreen(PlayingGameScene& board, float dtSec) {
-        board.openResultScreen(dtSec);
-    }
-    static void reorderBoard(PlayingGameScene& board) { board.reorderBoard(); }
-    static void rocketArrived(PlayingGameScene& board, grove::Node* rocket) {
-        board.rocketArrived(rocket);
-    }
-    static void sampleFinger(PlayingGameScene& board, float dtSec) { board.sampleFinger(dtSec); }
+    // The board's mechanics, to run one step on its own where a test isolates it.
+    static TargetsAndEnd& targets(PlayingGameScene& board) { return board.targets_; }
+    static Boosters& boosters(PlayingGameScene& board) { return board.boosters_; }
+    static Obstacles& obstacles(PlayingGameScene& board) { return board.obstacles_; }
+    static Specials& specials(PlayingGameScene& board) { return board.specials_; }
+    static LineDrawing& lineDrawing(PlayingGameScene& board) { return board.lineDrawing_; }
+    static ChainResolution& resolution(PlayingGameScene& board) { return board.resolution_; }
+    static GravityRefill& gravity(PlayingGameScene& board) { return board.gravity_; }
+    static ContinueOffers& continueOffers(PlayingGameScene& board) { return board.continueOffers_; }
+    // Touch and the booster bar on or off, as the end of play sets them.
     static void setBoosterBarEnabled(PlayingGameScene& board, bool enabled) {
-        board.setBoosterBarEnabled(enabled);
+        board.boosters_.setBarEnabled(enabled);
     }
-    static void showBombCountdown(PlayingGameScene& board, int cell, int n) {
-        board.showBombCountdown(cell, n);
+
+    // One step of a mechanic, run now as its timer or event would run it (the
+    // level dialogs' tests call these).
+    static void offerContinue(PlayingGameScene& board, float dtSec) {
+        board.continueOffers_.offerContinue(dtSec);
+    }
+    static void openResultScreen(PlayingGameScene& board, float dtSec) {
+        board.continueOffers_.openResultScreen(dtSec);
     }
     static void showTip(PlayingGameScene& board, int tip) { board.showTip(tip); }
-    static void spreadCube(PlayingGameScene& board) { board.spreadCube(); }
-    static void spreadCubeOnContinue(PlayingGameScene& board) { board.spreadCubeOnContinue(); }
 };

@@ -54,7 +54,7 @@ Recording playTheChain(bool calm) {
     PlayingGameScene* b = h.board();
     auto marker = grove::Node::create();
     b->addChild(marker, 0, markerTag(LineDirection::Vertical, kSnake.front()));
-    BoardFixture::markerArrived(*b, marker);
+    BoardFixture::specials(*b).markerArrived(marker.get());
     h.runner().advanceFrames(1);
 
     const grove::Vec2 rest = b->getPosition();

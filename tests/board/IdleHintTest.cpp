@@ -143,7 +143,7 @@ TEST(IdleHint, AReorderUnderItStopsIt) {
     std::vector<grove::RefPtr<grove::Node>> fruits;
     for (int cell : hinted(h))
         fruits.emplace_back(h.board()->itemOf(cell));
-    BoardFixture::reorderBoard(*h.board());
+    BoardFixture::gravity(*h.board()).reorderBoard();
     h.runner().advanceFrames(1);
     EXPECT_EQ(hinted(h), std::vector<int>{});
     for (const auto& fruit : fruits) {

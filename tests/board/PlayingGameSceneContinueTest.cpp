@@ -123,7 +123,7 @@ TEST(CoinContinue, ThePriceAndTheBoostersItBuysAreSavedTogether) {
         h.service("video-ready", "0");
         h.open();
         PlayingGameScene* b = h.board();
-        BoardFixture::setContinueTier(*b, c.tier - 1);
+        BoardFixture::continueOffers(*b).setTier(c.tier - 1);
         h.fail(c.failType);
         ASSERT_EQ(h.dump()["RelifeTimeLayer"]["tier"], c.tier);
         ASSERT_TRUE(h.press("Continue_BuyBtn_0.png"));

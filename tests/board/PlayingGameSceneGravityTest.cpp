@@ -82,7 +82,7 @@ TEST(GravityPass, MovesOrCreatesOneItemPerPass) {
     for (int pass = 1; pass <= 9; ++pass) {
         for (int c = 0; c < 72; ++c)
             before[c] = b->model().cell(c).sprite;
-        BoardFixture::gravityPass(*b, 0.07f);
+        BoardFixture::gravity(*b).gravityPass(0.07f);
         int changedFilled = 0;
         for (int c = 0; c < 72; ++c)
             if (b->model().cell(c).sprite != before[c] && b->model().cell(c).sprite)
@@ -101,7 +101,7 @@ TEST(GravityPass, MovesOrCreatesOneItemPerPass) {
         }
     }
     EXPECT_EQ(blanks(b), 0);
-    BoardFixture::gravityPass(*b, 0.07f);
+    BoardFixture::gravity(*b).gravityPass(0.07f);
     EXPECT_EQ(b->model().boardSettled(), 1);
     // New fruits come from the level's kinds and fade in.
     grove::Node* fresh = b->model().cell(0).sprite;
@@ -120,7 +120,7 @@ TEST(GravityPass, WaitsForAFallingItem) {
     h.open();
     burstBottomOfColumnZero(h);
     PlayingGameScene* b = h.board();
-    BoardFixture::gravityPass(*b, 0.07f); // row 5 falls to row 8
+    BoardFixture::gravity(*b).gravityPass(0.07f); // row 5 falls to row 8
     // Shortcut the next pass onto the falling item: cell 56 looks up through
     // 48, 40 (blank) to 32; make 32 the one still falling.
     b->model()
@@ -128,7 +128,7 @@ TEST(GravityPass, WaitsForAFallingItem) {
         .sprite->runAction(grove::DelayTime::create(1.0f))
         ->setTag(tag(ActionTag::Fall));
     const int blanksBefore = blanks(b);
-    BoardFixture::gravityPass(*b, 0.07f);
+    BoardFixture::gravity(*b).gravityPass(0.07f);
     EXPECT_EQ(blanks(b), blanksBefore);
 }
 
@@ -143,7 +143,7 @@ TEST(GravityPass, BlanksUnderAFixedObstacleStayAndSettle) {
         PlayingGameScene* b = h.board();
         grove::Node* blocker = b->model().cell(40).sprite;
         for (int pass = 0; pass < 3; ++pass)
-            BoardFixture::gravityPass(*b, 0.07f);
+            BoardFixture::gravity(*b).gravityPass(0.07f);
         EXPECT_EQ(b->model().boardSettled(), 1) << code;
         for (int cell : {48, 56, 64})
             EXPECT_EQ(b->model().cell(cell).state, 0) << code << " cell " << cell;
@@ -161,7 +161,7 @@ TEST(GravityPass, BombFallsWithItsCountdown) {
     PlayingGameScene* b = h.board();
     const int countdown = b->model().bombCountdown(40);
     ASSERT_GE(countdown, 14);
-    BoardFixture::gravityPass(*b, 0.07f);
+    BoardFixture::gravity(*b).gravityPass(0.07f);
     EXPECT_EQ(b->model().bombCountdown(64), countdown);
     EXPECT_EQ(b->model().bombCountdown(40), -1);
     EXPECT_NE(b->model().cell(64).sprite->getChildByTag(tag(ItemTag::BombNumber)), nullptr);

@@ -430,13 +430,13 @@ TEST(FewMovesWarning, ShowsFromTheSixthLevelOncePerAppearance) {
         EXPECT_FLOAT_EQ(warning->getPositionY(), 520);
         EXPECT_NEAR(warning->getPositionX(), 480 - w / 2 + 10, 0.5);
         // Still on screen: a second check shows nothing more.
-        BoardFixture::checkEnd(*b, 0);
+        BoardFixture::targets(*b).checkEnd(0);
         EXPECT_EQ(countOf(takeSounds(), "Music/MoveLeft.mp3"), 0);
         EXPECT_EQ(picturesOn(b, "ThreeMoveLeft.png"), 1);
         // Gone (0.3 + 2.5 + 0.3 s after it came): the next check shows it again.
         h.runner().advanceSeconds(3.2);
         EXPECT_EQ(b->getChildByTag(tag(BoardTag::Warning)), nullptr);
-        BoardFixture::checkEnd(*b, 0);
+        BoardFixture::targets(*b).checkEnd(0);
         EXPECT_EQ(countOf(takeSounds(), "Music/MoveLeft.mp3"), 1);
     }
 }

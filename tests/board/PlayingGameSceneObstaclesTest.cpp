@@ -98,14 +98,14 @@ TEST_P(BlockHitTest, EachHitRemovesTheInnermostLayer) {
     h.sounds();
     for (size_t i = 0; i < c.kindsAfterHits.size(); ++i) {
         const int before = b->model().cell(cell).kind;
-        BoardFixture::hitObstacle(*b, cell);
+        BoardFixture::obstacles(*b).hitObstacle(cell);
         const int kind = c.kindsAfterHits[i];
         const bool damaging = kind != before;
         EXPECT_EQ(soundCount(h, "Music/StonePiece.mp3"), damaging ? 1 : 0) << "hit " << i + 1;
         EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BreakEffectBase, cell)) != nullptr, damaging)
             << "hit " << i + 1;
         // A second hit while the debris shows does nothing.
-        BoardFixture::hitObstacle(*b, cell);
+        BoardFixture::obstacles(*b).hitObstacle(cell);
         if (kind == 0) {
             EXPECT_EQ(b->model().cell(cell).state, 0);
             EXPECT_EQ(b->model().cell(cell).sprite, nullptr);
@@ -268,7 +268,7 @@ TEST(SpreadingCubes, SwallowedFruitGoesAfterAThirdOfASecondAndTheCubeGrowsIn) {
     h.open();
     PlayingGameScene* b = h.board();
     grove::RefPtr<grove::Node> fruit(b->itemOf(17));
-    BoardFixture::spreadCube(*b);
+    BoardFixture::obstacles(*b).spreadCube();
     EXPECT_EQ(b->model().cell(17).kind, -10);
     EXPECT_EQ(b->model().items().count(fruit.get()), 0u);
     ASSERT_NE(fruit->getActionByTag(tag(ActionTag::Swallow)), nullptr);
@@ -293,7 +293,7 @@ TEST(SpreadingCubes, CheckCountsKindsMinusTenAndMinusNine) {
     }
     BoardHarness h({boardWith({{9, "-10"}})});
     h.open();
-    BoardFixture::hitObstacle(*h.board(), 9);
+    BoardFixture::obstacles(*h.board()).hitObstacle(9);
     EXPECT_EQ(h.board()->model().anyCubeLeft(), 0);
     EXPECT_EQ(h.board()->model().spreadArmed(), 0);
 }
@@ -310,7 +310,7 @@ TEST(SpreadingCubes, ContinuePutsOneCubeOnTheOnlyEligibleFruit) {
         h.open();
         PlayingGameScene* b = h.board();
         ASSERT_EQ(b->model().anyCubeLeft(), 0);
-        BoardFixture::spreadCubeOnContinue(*b);
+        BoardFixture::obstacles(*b).spreadCubeOnContinue();
         EXPECT_EQ(cubeCount(b), 1);
         EXPECT_EQ(b->model().cell(20).kind, -10);
         EXPECT_EQ(b->model().anyCubeLeft(), 1);
@@ -318,7 +318,7 @@ TEST(SpreadingCubes, ContinuePutsOneCubeOnTheOnlyEligibleFruit) {
     }
     BoardHarness h({boardWith(locked)});
     h.open();
-    BoardFixture::spreadCubeOnContinue(*h.board());
+    BoardFixture::obstacles(*h.board()).spreadCubeOnContinue();
     EXPECT_EQ(cubeCount(h.board()), 0);
 }
 
@@ -334,7 +334,7 @@ TEST(Ice, EachBurstOfTheCellsFruitBreaksOneLayer) {
             ASSERT_NE(ice, nullptr) << code << " burst " << i;
             EXPECT_EQ(ice->getChildByTag(tag(LayerTag::Inner)) != nullptr, layers - i + 1 == 2)
                 << code;
-            BoardFixture::burstItem(*b, b->itemOf(20));
+            BoardFixture::resolution(*b).burstItem(b->itemOf(20));
             b->model().setBoardSettled(false); // as after a release: a new fruit falls in
             h.runner().advanceSeconds(1.0);
         }
@@ -351,14 +351,14 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
     PlayingGameScene* b = h.board();
     EXPECT_EQ(b->model().groundCount(), 4);
     for (int cell : {42, 43, 50})
-        BoardFixture::burstItem(*b, b->itemOf(cell));
+        BoardFixture::resolution(*b).burstItem(b->itemOf(cell));
     b->model().setBoardSettled(false);
     h.runner().advanceSeconds(1.0);
-    BoardFixture::freeBlueMonsters(*b); // 51 still has double ice
+    BoardFixture::obstacles(*b).freeBlueMonsters(); // 51 still has double ice
     for (int cell : {42, 43, 50, 51})
         EXPECT_NE(b->getChildByTag(boardTag(BoardTag::GroundBase, cell)), nullptr) << cell;
     for (int i = 0; i < 2; ++i) {
-        BoardFixture::burstItem(*b, b->itemOf(51));
+        BoardFixture::resolution(*b).burstItem(b->itemOf(51));
         b->model().setBoardSettled(false);
         h.runner().advanceSeconds(1.0);
     }
@@ -375,7 +375,7 @@ TEST(BlueMonsters, LeaveTheGroundOnceNoIceIsLeftAroundThem) {
     for (const auto& child : b->getChildren())
         monsters += BoardEffects::armatureNameOf(child.get()) == "BlueMonsterAnimation";
     EXPECT_EQ(monsters, 2);
-    BoardFixture::freeBlueMonsters(*b);
+    BoardFixture::obstacles(*b).freeBlueMonsters();
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 43)), nullptr);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::GroundBase, 51)), nullptr);
     h.runner().advanceSeconds(1.2); // not a target: they fade away
@@ -418,7 +418,7 @@ TEST_P(BeeTargetTest, BeesPickOnlyTheseCells) {
                                   tag(ItemTag::BombNumber));
     std::set<int> seen;
     for (int i = 0; i < 300; ++i) {
-        const int t = BoardFixture::beeTarget(*b);
+        const int t = BoardFixture::obstacles(*b).beeTarget();
         EXPECT_TRUE(c.allowed.count(t)) << t;
         seen.insert(t);
     }
@@ -482,9 +482,9 @@ TEST(Bees, BeeWhoseTargetVanishedFindsAnotherAndNothingStaysPending) {
     h.open();
     PlayingGameScene* b = h.board();
     b->unschedule("Check_Blank_Data");
-    BoardFixture::launchBee(*b, b->cellPosition(60), 2);
+    BoardFixture::obstacles(*b).launchBee(b->cellPosition(60), 2);
     ASSERT_NE(b->getChildByTag(boardTag(BoardTag::BeeBase, 12)), nullptr);
-    BoardFixture::hitObstacle(*b, 12); // the only candidate goes
+    BoardFixture::obstacles(*b).hitObstacle(12); // the only candidate goes
     h.runner().advanceSeconds(0.55 + 0.4 + 1.5 + 0.05);
     EXPECT_EQ(b->getChildByTag(boardTag(BoardTag::BeeBase, 12)), nullptr);
     grove::Node* bee = nullptr;
@@ -557,13 +557,13 @@ TEST_P(TargetFeedTest, EveryBrokenLayerCountsForItsTarget) {
     PlayingGameScene* b = h.board();
     for (int i = 0; i < c.hits; ++i) {
         if (b->model().cell(c.cell).kind < 0)
-            BoardFixture::hitObstacle(*b, c.cell);
+            BoardFixture::obstacles(*b).hitObstacle(c.cell);
         else
-            BoardFixture::burstItem(*b, b->itemOf(c.cell));
+            BoardFixture::resolution(*b).burstItem(b->itemOf(c.cell));
         b->model().setBoardSettled(false);
         h.runner().advanceSeconds(1.5);
     }
-    BoardFixture::freeBlueMonsters(*b);
+    BoardFixture::obstacles(*b).freeBlueMonsters();
     h.runner().advanceSeconds(2.5);
     for (size_t i = 0; i < c.remaining.size(); ++i)
         EXPECT_EQ(b->model().targetRemaining(i), c.remaining[i]) << "target " << i;

@@ -43,7 +43,7 @@ Level patterned(const std::map<int, std::string>& tokens = {}) {
 void makeLineFruit(PlayingGameScene* b, int cell, int dir) {
     auto marker = grove::Node::create();
     b->addChild(marker, 0, markerTag(static_cast<LineDirection>(dir), cell));
-    BoardFixture::markerArrived(*b, marker);
+    BoardFixture::specials(*b).markerArrived(marker);
 }
 
 // The items now on the given cells, kept so that a burst (the item leaves the
@@ -126,7 +126,7 @@ TEST_P(BlastOrderTest, BurstsCellByCellATenthApart) {
     h.open();
     PlayingGameScene* b = h.board();
     auto items = itemsOn(b, allCells());
-    BoardFixture::fireLineBlast(*b, b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    BoardFixture::specials(*b).fireLineBlast(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     EXPECT_EQ(b->model().boardBusy(), 1);
     EXPECT_EQ(b->model().lineBlastCount(), 1);
     const auto order = burstOrder(h, items, 0.1 * c.bursts.back().second + 0.3);
@@ -187,7 +187,7 @@ TEST_P(BlastStopTest, EndsOnTheFirstObstacleEachWay) {
         ASSERT_NE(node, nullptr) << cell;
         ASSERT_EQ(node->getNumberOfRunningActions(), 0u) << cell;
     }
-    BoardFixture::fireLineBlast(*b, b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    BoardFixture::specials(*b).fireLineBlast(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     // Every reached item, obstacles too, now waits for its burst; nothing
     // behind an obstacle does.
     for (int cell : c.hit)
@@ -251,7 +251,7 @@ TEST_P(ChainReactionTest, LineFruitsHitByABlastFireTheirOwnLines) {
         makeLineFruit(b, cell, dir);
     h.runner().advanceFrames(1);
     auto items = itemsOn(b, allCells());
-    BoardFixture::fireLineBlast(*b, b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    BoardFixture::specials(*b).fireLineBlast(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     h.runner().advanceSeconds(3.0);
     EXPECT_EQ(b->model().lineBlastCount(), c.blasts);
     const std::set<int> burst = burstCells(items);
@@ -421,7 +421,7 @@ TEST_P(FairyTargetTest, NeverPicksAnExcludedCell) {
     h.runner().advanceFrames(1);
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) {
-        const int cell = BoardFixture::lineFruitTarget(*h.board());
+        const int cell = BoardFixture::specials(*h.board()).lineFruitTarget();
         EXPECT_TRUE(c.allowed.count(cell)) << cell;
         seen.insert(cell);
     }
@@ -511,7 +511,7 @@ TEST_P(FairyArrivalTest, MakesALineFruit) {
     auto fairy = grove::Node::create();
     b->addChild(fairy, 3, markerTag(c.dir, 20));
     h.sounds();
-    BoardFixture::markerArrived(*b, fairy);
+    BoardFixture::specials(*b).markerArrived(fairy);
     EXPECT_EQ(fairy->getParent(), nullptr);
     const bool horizontal = c.dir == LineDirection::Horizontal;
     grove::Node* marker = fruit->getChildByTag(tag(lineMark(c.dir)));
@@ -554,7 +554,7 @@ TEST(FairyArrival, AtAnEmptiedCellOnlyGoesAway) {
     PlayingGameScene* b = h.board();
     auto fairy = grove::Node::create();
     b->addChild(fairy, 3, markerTag(LineDirection::Horizontal, 20));
-    BoardFixture::markerArrived(*b, fairy);
+    BoardFixture::specials(*b).markerArrived(fairy);
     EXPECT_EQ(fairy->getParent(), nullptr);
     EXPECT_EQ(b->itemOf(20), nullptr);
 }
@@ -664,7 +664,7 @@ TEST_P(LateBlastTest, HoldsTheRefillUntilItsLastBurstOnly) {
         makeLineFruit(b, cell, dir);
     h.runner().advanceSeconds(1.0);
     ASSERT_FALSE(b->moveEndPending());
-    BoardFixture::fireLineBlast(*b, b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
+    BoardFixture::specials(*b).fireLineBlast(b->itemOf(c.cell)->getPosition(), c.cell, c.dir);
     h.runner().advanceSeconds(c.lastBurstSec + 0.05);
     EXPECT_EQ(b->model().boardBusy(), 1);
     h.runner().advanceSeconds(0.1);
@@ -725,7 +725,7 @@ TEST(RocketVolley, ThreeRocketsMakeThreeBeeFruits) {
     h.open();
     PlayingGameScene* b = h.board();
     ASSERT_NE(BoardProbe(*b).energyMeterAnimation(), nullptr);
-    BoardFixture::launchRocketVolley(*b, 0); // the meter filled
+    BoardFixture::specials(*b).launchRocketVolley(0); // the meter filled
     EXPECT_EQ(BoardProbe(*b).rocketsFired(), 0);
     h.runner().advanceSeconds(1.68);
     EXPECT_EQ(BoardProbe(*b).rocketsFired(), 0);
@@ -782,7 +782,7 @@ TEST_P(RocketLandingTest, MakesTheBeeOnTheCellOrANeighbour) {
     PlayingGameScene* b = h.board();
     auto rocket = grove::Node::create();
     b->addChild(rocket, 3, boardTag(BoardTag::RocketBase, c.target));
-    BoardFixture::rocketArrived(*b, rocket);
+    BoardFixture::specials(*b).rocketArrived(rocket);
     EXPECT_EQ(rocket->getParent(), nullptr);
     EXPECT_EQ(beeCount(b), c.bee >= 0 ? 1 : 0);
     if (c.bee >= 0) {
@@ -839,7 +839,7 @@ TEST_P(BombCountTest, CountsDownOnlyWhenAChainBursts) {
     h.open();
     PlayingGameScene* b = h.board();
     b->model().bombCountdown(0) = c.before;
-    BoardFixture::showBombCountdown(*b, 0, c.before);
+    BoardFixture::specials(*b).showBombCountdown(0, c.before);
     h.drawPath(c.chain);
     h.lift();
     h.runner().advanceSeconds(0.15 * c.chain.size() + 0.2);
@@ -872,7 +872,7 @@ TEST_P(BombExplosionTest, AtZeroExplodesAndLosesTheLevelUnlessDecided) {
     h.open();
     PlayingGameScene* b = h.board();
     b->model().bombCountdown(0) = 1;
-    BoardFixture::showBombCountdown(*b, 0, 1);
+    BoardFixture::specials(*b).showBombCountdown(0, 1);
     grove::RefPtr<grove::Node> bomb(b->itemOf(0));
     if (decided) b->model().setGameOver(true);
     h.drawPath({29, 30, 31});

@@ -163,9 +163,9 @@ TEST(TargetFlights, TwoRedMonstersInFlightCheckOnlyAfterTheLast) {
     auto second = grove::Sprite::create();
     b->addChild(first, 3);
     b->addChild(second, 3);
-    BoardFixture::flyCreatureToTarget(*b, first, 20, 0);
+    BoardFixture::targets(*b).flyCreatureToTarget(first, 20, 0);
     h.runner().advanceSeconds(0.5);
-    BoardFixture::flyCreatureToTarget(*b, second, 21, 0);
+    BoardFixture::targets(*b).flyCreatureToTarget(second, 21, 0);
     EXPECT_EQ(b->model().pendingFlights(), 2);
     h.runner().advanceSeconds(1.75); // 0.5 s wait + 1.7 s path of the first
     EXPECT_EQ(first->getParent(), nullptr);
@@ -213,7 +213,7 @@ TEST_P(EndCheck, DecidesAsTheBoardStands) {
     h.open(c.level);
     PlayingGameScene* b = h.board();
     c.arrange(*b);
-    BoardFixture::checkEnd(*b, 0);
+    BoardFixture::targets(*b).checkEnd(0);
     h.runner().advanceFrames(1);
     EXPECT_EQ(b->model().levelWon(), c.levelWon);
     EXPECT_EQ(b->model().gameOver(), c.gameOver);
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCheckCase{"openAtTheRecheckFails", "1,3", 0, false,
                                    [](PlayingGameScene& b) {
                                        b.model().setMovesLeft(0);
-                                       BoardFixture::outOfMovesCheckedOnce(b);
+                                       BoardFixture::targets(b).outOfMovesCheckedOnce();
                                    },
                                    0, 1, -1, true, true},
                       EndCheckCase{"scoreReachedWins", "500", 0, false,
@@ -283,7 +283,7 @@ TEST(EndCheck, CubesGoneIsFailTypeTwoWithTheBoostersOff) {
     h.open();
     PlayingGameScene* b = h.board();
     ASSERT_EQ(b->model().anyCubeLeft(), 0);
-    BoardFixture::checkEnd(*b, 0);
+    BoardFixture::targets(*b).checkEnd(0);
     EXPECT_EQ(GlobalData::instance()->getFailType(), 2);
     EXPECT_FALSE(BoardProbe(*b).toolMenu()->isEnabled());
     EXPECT_EQ(b->model().levelWon(), 0);
@@ -309,7 +309,7 @@ TEST(BoardDump, ShowsTheStarMarksAndTheEndOfLevelState) {
     }
     b->model().setScore(100);
     b->model().setMovesLeft(0);
-    BoardFixture::checkEnd(*b, 0);
+    BoardFixture::targets(*b).checkEnd(0);
     h.runner().advanceSeconds(3.4);
     board = h.dump()["board"];
     EXPECT_EQ(board["moveOutRecheck"], -1);

@@ -2,11 +2,18 @@
 // warning, the win banner and the bonus phase that turns the moves left into
 // line fruits, the win hand-over and the out-of-moves banner.
 
-#include "board/PlayingGameScene.h"
+#include "board/LevelFlow.h"
+
+#include "board/BoardModel.h"
+#include "board/BoardTutorial.h"
+#include "board/Boosters.h"
+#include "board/ContinueOffers.h"
+#include "board/ScoreBar.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Layer.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
 #include "level/ShowLevelTime.h"
@@ -35,7 +42,12 @@ void runBannerPath(Node* banner, float waitSec, float leaveSec) {
 
 } // namespace
 
-void PlayingGameScene::showTargetIntro(float) {
+LevelFlow::LevelFlow(BoardModel& model, Boosters& boosters, ScoreBar& scoreBar,
+                     ContinueOffers& continueOffers, Host& host)
+    : model_(model), boosters_(boosters), scoreBar_(scoreBar), continueOffers_(continueOffers),
+      host_(host) {}
+
+void LevelFlow::showTargetIntro(float) {
     auto intro = TargetShowLayer::create();
     if (!intro) {
         // Without its intro the level still has to start.
@@ -45,107 +57,104 @@ void PlayingGameScene::showTargetIntro(float) {
     }
     intro->setOnFirstArrival([this] { popTargetIcons(); });
     intro->setOnClose([this](int) { startPlay(); });
-    intro->openIn(this, 3, tag(BoardTag::Dialog));
+    intro->openIn(&host_.stage(), 3, tag(BoardTag::Dialog));
     intro->dropIn(intro.get(), {-480, 0}, {30, 0}, {0, 0}, 0.4f, 0.2f);
 }
 
-void PlayingGameScene::popTargetIcons() {
+void LevelFlow::popTargetIcons() {
     for (int i = 0; i < 4; ++i) {
-        Node* icon = getChildByTag(boardTag(BoardTag::TargetIconBase, i));
+        Node* icon = host_.stage().getChildByTag(boardTag(BoardTag::TargetIconBase, i));
         if (!icon) continue;
         icon->setScale(0.9f);
         icon->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 0.9f)));
     }
-    if (statusPanel_) statusPanel_->targetNumShowOut();
+    if (host_.statusPanel()) host_.statusPanel()->targetNumShowOut();
 }
 
-void PlayingGameScene::startPlay() {
+void LevelFlow::startPlay() {
     // Touch and the booster bar on.
-    setBoosterBarEnabled(true);
+    boosters_.setBarEnabled(true);
     // The timers of play.
-    schedule([this](float dt) { sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
-    schedule([this](float dt) { gravityPass(dt); }, 0.07f, "Check_Blank_Data");
-    schedule([this](float dt) { scoreTick(dt); }, 0.08f, "UpdateTotalScore");
-    schedule([this](float) { scoreBar_.tick(model_); }, 0.1f, "Check_Update_Progress");
-    schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
-    schedule([this](float dt) { idleHint_.tick(*this, dt); }, 0, "IdleHintTick");
+    host_.startPlayTimers();
     // The first tutorial tip.
-    if (tutorial_.tipsLeft() > 0) showTip(1);
+    if (host_.tutorial().tipsLeft() > 0) host_.showTip(1);
     // The start gift: three more moves, or a line fruit.
     const int gift = GlobalData::instance()->getGiftType();
     if (gift == 0) {
         model_.setMovesLeft(model_.movesLeft() + 3);
-        if (statusPanel_) statusPanel_->updateLimitMove(3);
+        if (host_.statusPanel()) host_.statusPanel()->updateLimitMove(3);
     } else if (gift == 1 || gift == 2) {
-        int cell = lineFruitTarget();
-        if (!isCell(cell) || !model_.cell(cell).sprite) cell = lineFruitTarget();
-        if (isCell(cell) && model_.cell(cell).sprite) {
+        int cell = host_.lineFruitTarget();
+        if (!BoardModel::isCell(cell) || !model_.cell(cell).sprite) cell = host_.lineFruitTarget();
+        if (BoardModel::isCell(cell) && model_.cell(cell).sprite) {
             auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
             fog->setPosition(model_.cell(cell).sprite->getPosition());
-            addChild(
+            host_.stage().addChild(
                 fog, 2,
                 markerTag(gift == 1 ? LineDirection::Horizontal : LineDirection::Vertical, cell));
-            markerArrived(fog);
+            host_.markerArrived(fog);
         }
     }
     // The level start is reported.
-    OrchardGlow_NewSdk::UmengLevelCount(currentLevel_ + 1, 0);
+    OrchardGlow_NewSdk::UmengLevelCount(host_.currentLevel() + 1, 0);
 }
 
-void PlayingGameScene::showFewMovesWarning(float) {
+void LevelFlow::showFewMovesWarning() {
     // The first five levels are short enough without it; one warning on
     // screen at a time.
-    if (model_.levelWon() || currentLevel_ <= 4 || getChildByTag(tag(BoardTag::Warning))) return;
+    if (model_.levelWon() || host_.currentLevel() <= 4 ||
+        host_.stage().getChildByTag(tag(BoardTag::Warning)))
+        return;
     MusicPlayManager::instance()->playSoundEffect("Music/MoveLeft.mp3");
     auto warning = Sprite::createWithSpriteFrameName("ThreeMoveLeft.png");
     const float w = warning->getContentSize().width;
     warning->setPosition(480 + w / 2 + 10, 520);
-    addChild(warning, 2, tag(BoardTag::Warning));
+    host_.stage().addChild(warning, 2, tag(BoardTag::Warning));
     warning->runAction(
         Sequence::create(MoveTo::create(0.3f, {480 - w / 2 + 10, 520}), DelayTime::create(2.5f),
                          MoveTo::create(0.3f, {480 + w / 2 + 20, 520}), RemoveSelf::create()));
 }
 
-void PlayingGameScene::showLevelComplete(float) {
+void LevelFlow::showLevelComplete() {
     // Its sound.
     MusicPlayManager::instance()->playSoundEffect("Music/TargetComplete.mp3");
     // The banner.
     auto banner = Sprite::create("levelComplete.png");
-    addChild(banner, 4);
+    host_.stage().addChild(banner, 4);
     runBannerPath(banner, 1.5f, 0.3f);
     // The first level never has a bonus phase.
-    scheduleOnce(
+    host_.stage().scheduleOnce(
         [this](float) {
-            if (model_.movesLeft() > 0 && currentLevel_ > 0)
-                startBonusPhase(0);
+            if (model_.movesLeft() > 0 && host_.currentLevel() > 0)
+                startBonusPhase();
             else
-                endLevelWon(0);
+                endLevelWon();
         },
         3.0f, "LevelCompleteShow");
 }
 
-void PlayingGameScene::startBonusPhase(float) {
+void LevelFlow::startBonusPhase() {
     MusicPlayManager* music = MusicPlayManager::instance();
     // Its sound.
     music->playSoundEffect("Music/BlastTime.mp3");
     // A few moves go without the show.
     if (model_.movesLeft() <= 3) {
-        scheduleOnce([this](float dt) { startBonusBursts(dt); }, 0.5f, "BlastTimeBow");
+        host_.stage().scheduleOnce([this](float) { startBonusBursts(); }, 0.5f, "BlastTimeBow");
         return;
     }
     // The banner and fireworks while the phase runs.
     music->playSoundEffect("Music/WowAwesome.mp3");
     auto banner = Sprite::createWithSpriteFrameName("OG_Game_BlastTime.png");
-    addChild(banner, 4);
+    host_.stage().addChild(banner, 4);
     runBannerPath(banner, 1.5f, 0.2f);
-    bonusFirework(0);
-    schedule([this](float dt) { bonusFirework(dt); }, 0.6f, "BlastTimeShin");
-    scheduleOnce([this](float dt) { startBonusBursts(dt); }, 3.0f, "BlastTimeBow");
+    bonusFirework();
+    host_.stage().schedule([this](float) { bonusFirework(); }, 0.6f, "BlastTimeShin");
+    host_.stage().scheduleOnce([this](float) { startBonusBursts(); }, 3.0f, "BlastTimeBow");
     // Quick refills while the phase runs.
-    schedule([this](float dt) { gravityPass(dt); }, 0.02f, "Check_Blank_Data");
+    host_.stage().schedule([this](float dt) { host_.gravityPass(dt); }, 0.02f, "Check_Blank_Data");
 }
 
-void PlayingGameScene::bonusFirework(float) {
+void LevelFlow::bonusFirework() {
     MusicPlayManager::instance()->playSoundEffect("Music/Fireworks.mp3");
     const long a = Random::next();
     const long b = Random::next();
@@ -156,23 +165,23 @@ void PlayingGameScene::bonusFirework(float) {
     firework->setPosition(static_cast<float>(100 + 50 * (a % 5)),
                           static_cast<float>(250 + 100 * (b % 5)));
     firework->setScale(1.4f);
-    addChild(firework, 3);
+    host_.stage().addChild(firework, 3);
 }
 
-void PlayingGameScene::startBonusBursts(float) {
+void LevelFlow::startBonusBursts() {
     // Scheduled first: a check that ends the phase cancels the timer it runs under.
-    schedule([this](float dt) { bonusPhaseStep(dt); }, 1.2f, "BlastTimeCheck");
-    bonusPhaseStep(0);
+    host_.stage().schedule([this](float) { bonusPhaseStep(); }, 1.2f, "BlastTimeCheck");
+    bonusPhaseStep();
 }
 
-void PlayingGameScene::bonusPhaseStep(float) {
+void LevelFlow::bonusPhaseStep() {
     // The fireworks stop.
-    unschedule("BlastTimeShin");
+    host_.stage().unschedule("BlastTimeShin");
 
     // Line fruits on the board go first, each firing its line.
     bool burst = false;
-    for (int cell = 0; cell < kCellCount; ++cell) {
-        Node* fruit = model_.cell(cell).state == 1 ? itemOf(cell) : nullptr;
+    for (int cell = 0; cell < BoardModel::kCellCount; ++cell) {
+        Node* fruit = model_.cell(cell).state == 1 ? host_.stage().getChildByTag(cell) : nullptr;
         if (!fruit) continue;
         auto found = model_.items().find(fruit);
         if (found == model_.items().end() || found->second.kind <= kindCode(ItemKind::None))
@@ -181,7 +190,7 @@ void PlayingGameScene::bonusPhaseStep(float) {
         const bool vertical = fruit->getChildByTag(tag(ItemTag::VerticalMark)) != nullptr;
         if (!horizontal && !vertical) continue;
         if (model_.lineState() < 0) model_.setLineState(0);
-        burstItem(fruit);
+        host_.burstItem(fruit);
         if (vertical && model_.lineState() < 1) model_.setLineState(1);
         burst = true;
     }
@@ -193,10 +202,10 @@ void PlayingGameScene::bonusPhaseStep(float) {
     if (model_.movesLeft() > 0) {
         const int k = std::min(model_.movesLeft(), 3);
         model_.setMovesLeft(model_.movesLeft() - k);
-        if (statusPanel_) statusPanel_->updateLimitMove(-k);
+        if (host_.statusPanel()) host_.statusPanel()->updateLimitMove(-k);
         for (int i = 0; i < k; ++i) {
-            const int cell = lineFruitTarget();
-            if (!isCell(cell) || !model_.cell(cell).sprite) continue;
+            const int cell = host_.lineFruitTarget();
+            if (!BoardModel::isCell(cell) || !model_.cell(cell).sprite) continue;
             LineDirection dir = i == 0 ? LineDirection::Horizontal : LineDirection::Vertical;
             if (i == 2)
                 dir = Random::next() % 2 == 0 ? LineDirection::Horizontal : LineDirection::Vertical;
@@ -204,14 +213,15 @@ void PlayingGameScene::bonusPhaseStep(float) {
             const Vec2 from{420, 700};
             fairy->setPosition(from);
             fairy->setScale(1.2f);
-            addChild(fairy, 3, markerTag(dir, cell));
+            host_.stage().addChild(fairy, 3, markerTag(dir, cell));
             const Vec2 to = model_.cell(cell).sprite->getPosition();
             const int dx = static_cast<int>(to.x - from.x);
             const int dy = static_cast<int>(to.y - from.y);
             const int d = static_cast<int>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
             // Tagged as a fairy in flight, so the model_.score() tick does not send it elsewhere.
-            auto flight = Sequence::create(MoveTo::create(static_cast<float>(d) / 1000, to),
-                                           CallFunc::create([this](Node* n) { markerArrived(n); }));
+            auto flight =
+                Sequence::create(MoveTo::create(static_cast<float>(d) / 1000, to),
+                                 CallFunc::create([this](Node* n) { host_.markerArrived(n); }));
             flight->setTag(tag(ActionTag::Flight));
             fairy->runAction(flight);
         }
@@ -219,24 +229,25 @@ void PlayingGameScene::bonusPhaseStep(float) {
     }
 
     // Nothing left to burst: the win hand-over in 2 s.
-    unschedule("BlastTimeCheck");
-    scheduleOnce([this](float dt) { endLevelWon(dt); }, 2.0f, "LevelShowOver");
+    host_.stage().unschedule("BlastTimeCheck");
+    host_.stage().scheduleOnce([this](float) { endLevelWon(); }, 2.0f, "LevelShowOver");
 }
 
-void PlayingGameScene::endLevelWon(float) {
+void LevelFlow::endLevelWon() {
     GlobalData* record = GlobalData::instance();
     record->setPlayChance(3);
     // The bar lags the score (it may still be filling after the bonus
     // phase): it completes now, so the stars kept are those the model_.score() earned.
     scoreBar_.fillToScore(model_);
     record->setStarOfLevel(model_.starCount());
-    openResultScreen(0);
+    continueOffers_.openResultScreen(0);
 }
 
-void PlayingGameScene::showOutOfMoves(float) {
+void LevelFlow::showOutOfMoves() {
     auto banner = Sprite::createWithSpriteFrameName("outofmove.png");
-    addChild(banner, 3);
+    host_.stage().addChild(banner, 3);
     runBannerPath(banner, 1.0f, 0.3f);
     GlobalData::instance()->setFailType(1);
-    scheduleOnce([this](float dt) { offerContinue(dt); }, 2.5f, "MovesZeroToOver");
+    host_.stage().scheduleOnce([this](float dt) { continueOffers_.offerContinue(dt); }, 2.5f,
+                               "MovesZeroToOver");
 }

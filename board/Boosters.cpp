@@ -1,7 +1,10 @@
 // The booster bar and the pause button, and boosters in play: arming with the
 // dark overlay, the three effects, the purchase way out and the reward flight.
 
-#include "board/PlayingGameScene.h"
+#include "board/Boosters.h"
+
+#include "board/BoardModel.h"
+#include "board/BoardTutorial.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "common/BoosterRewardFlight.h"
@@ -12,6 +15,7 @@
 #include "common/SpotlightSprite.h"
 #include "common/ToolBuyLayer.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Layer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -88,23 +92,25 @@ void addBadge(Node* button, const std::string& picture, float raise) {
 
 } // namespace
 
+Boosters::Boosters(BoardModel& model, Host& host) : model_(model), host_(host) {}
+
 // The overlay and its lights go; the pause button comes back.
-void PlayingGameScene::removeArmedState() {
-    for (int cell = 0; cell < PlayingGameScene::kCellCount; ++cell)
-        removeChildByTag(boardTag(BoardTag::ToolCellLightBase, cell));
-    removeChildByTag(kButtonShadeTag);
-    removeChildByTag(kDescriptionTag);
-    removeChildByTag(kDescriptionLightTag);
-    for (MenuItemImage* button : toolItems_)
+void Boosters::removeArmedState() {
+    for (int cell = 0; cell < BoardModel::kCellCount; ++cell)
+        host_.stage().removeChildByTag(boardTag(BoardTag::ToolCellLightBase, cell));
+    host_.stage().removeChildByTag(kButtonShadeTag);
+    host_.stage().removeChildByTag(kDescriptionTag);
+    host_.stage().removeChildByTag(kDescriptionLightTag);
+    for (MenuItemImage* button : buttons_)
         if (button) button->removeChildByTag(kGlowTag);
-    if (toolShade_) toolShade_->removeFromParent(true);
-    toolShade_ = nullptr;
+    if (shade_) shade_->removeFromParent(true);
+    shade_ = nullptr;
     if (pauseItem_) pauseItem_->setEnabled(true);
 }
 
 namespace {
 
-void addLight(PlayingGameScene& board, const std::string& picture, Vec2 at, int tag) {
+void addLight(Node& board, const std::string& picture, Vec2 at, int tag) {
     // A light whose picture is missing simply cuts no hole.
     if (auto light = SpotlightSprite::create(picture)) {
         light->setPosition(at);
@@ -114,27 +120,31 @@ void addLight(PlayingGameScene& board, const std::string& picture, Vec2 at, int 
 
 } // namespace
 
-void PlayingGameScene::buildBoosterBar() {
+void Boosters::buildBar() {
+    // The board keeps its own copy of the counts.
+    for (int i = 1; i <= 3; ++i)
+        counts_[i - 1] = GlobalData::instance()->getToolNum(i);
+
     // The pause button.
     auto pause = MenuItemImage::create("OG_Game_StopBtn_1.png", "OG_Game_StopBtn_2.png",
-                                       [this](Node* sender) { pausePlay(sender); });
+                                       [this](Node*) { pausePlay(); });
     pause->setPosition(40, 85);
     pauseItem_ = pause;
 
     // The bar and a button per booster with its count.
     auto background = Sprite::create("Booster_Background.png");
     background->setPosition(240, 80);
-    addChild(background, 0);
+    host_.stage().addChild(background, 0);
 
     auto menu = Menu::create({pause.get()});
     const int unlocked = GlobalData::instance()->getUnlockedLevels();
     for (int i = 0; i < 3; ++i) {
-        const ToolButton& spec = kToolButtons[i];
-        auto button = MenuItemImage::create(spec.normal, spec.normal, spec.disabled,
-                                            [this](Node* sender) { boosterTapped(sender); });
-        button->setPosition(spec.position);
-        const int count = toolCounts_[i];
-        if (unlocked > spec.openAbove) {
+        const ToolButton& tool = kToolButtons[i];
+        auto button = MenuItemImage::create(tool.normal, tool.normal, tool.disabled,
+                                            [this](Node* sender) { tapped(sender); });
+        button->setPosition(tool.position);
+        const int count = counts_[i];
+        if (unlocked > tool.openAbove) {
             if (count == 0)
                 addBadge(button, "Booster_Num_0.png", 3);
             else
@@ -144,37 +154,50 @@ void PlayingGameScene::buildBoosterBar() {
             button->setEnabled(false);
         }
         menu->addItem(button, 0, i + 1);
-        toolItems_[i] = button;
+        buttons_[i] = button;
     }
 
     // The bar waits for play to start.
     menu->setPosition(0, 0);
     menu->setEnabled(false);
-    addChild(menu, 0);
-    toolMenu_ = menu;
+    host_.stage().addChild(menu, 0);
+    menu_ = menu;
 }
 
-void PlayingGameScene::setBoosterBarEnabled(bool enabled) {
+void Boosters::setBarEnabled(bool enabled) {
     // Out of moves (the end check pending) or won (the bonus phase spending
     // the moves left) the board stays closed to chains: a pause or a booster
     // purchase closed then let the player play on below zero moves.
-    setTouchEnabled(enabled && model_.movesLeft() > 0 && !model_.levelWon());
+    host_.stage().setTouchEnabled(enabled && model_.movesLeft() > 0 && !model_.levelWon());
     // A dialog over the board or the end of play: the hint must not pulse under it.
-    if (!enabled) idleHint_.stop();
-    if (toolMenu_) toolMenu_->setEnabled(enabled);
+    if (!enabled) host_.stopIdleHint();
+    if (menu_) menu_->setEnabled(enabled);
 }
 
-void PlayingGameScene::boosterTapped(Node* sender) {
+void Boosters::setMenuEnabled(bool enabled) {
+    if (menu_) menu_->setEnabled(enabled);
+}
+
+void Boosters::markGranted(int booster) {
+    if (!isBooster(booster)) return;
+    MenuItemImage* button = buttons_[booster - 1];
+    if (counts_[booster - 1] == 0 && button) {
+        button->removeChildByTag(kBadgeTag);
+        addBadge(button, "Booster_Num_Board.png", 0);
+    }
+}
+
+void Boosters::tapped(Node* sender) {
     // Not while a tip shows or a move is under way.
-    if (!sender || tutorial_.picture() || model_.boardBusy()) return;
+    if (!sender || host_.tutorial().picture() || model_.boardBusy()) return;
     const int booster = sender->getTag();
     if (!isBooster(booster)) return;
     // The click.
     MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
 
     // None left: the purchase dialog opens.
-    if (toolCounts_[booster - 1] <= 0) {
-        setBoosterBarEnabled(false);
+    if (counts_[booster - 1] <= 0) {
+        setBarEnabled(false);
         GlobalData::instance()->setBuyType(booster);
         auto dialog = ToolBuyLayer::create();
         dialog->setOnClose([this](int result) {
@@ -183,9 +206,9 @@ void PlayingGameScene::boosterTapped(Node* sender) {
             else if (result == ToolBuyLayer::kNoCoins)
                 openCoinShop();
             else
-                resumePlay();
+                host_.resumePlay();
         });
-        dialog->openIn(this, kBuyDialogZ, kDialogTag);
+        dialog->openIn(&host_.stage(), kBuyDialogZ, kDialogTag);
         return;
     }
 
@@ -193,9 +216,9 @@ void PlayingGameScene::boosterTapped(Node* sender) {
     if (pauseItem_) pauseItem_->setEnabled(false);
 
     // Any booster tap while one is armed disarms; a second tap arms.
-    if (toolShade_) {
+    if (shade_) {
         removeArmedState();
-        armedTool_ = 0;
+        armed_ = 0;
         return;
     }
 
@@ -204,34 +227,36 @@ void PlayingGameScene::boosterTapped(Node* sender) {
     overlay->setPosition(240, 400);
     // Cleared to this once a frame, before the lights cut their holes.
     overlay->setClearColor({0, 0, 0, static_cast<uint8_t>(255 * 0.7f)});
-    addChild(overlay, kOverlayZ);
-    toolShade_ = overlay;
-    for (int cell = 0; cell < kCellCount; ++cell)
+    host_.stage().addChild(overlay, kOverlayZ);
+    shade_ = overlay;
+    for (int cell = 0; cell < BoardModel::kCellCount; ++cell)
         if (model_.cell(cell).state > 0)
-            addLight(*this, "og_cube1.png", cellPosition(cell),
+            addLight(host_.stage(), "og_cube1.png",
+                     Vec2{static_cast<float>(model_.cell(cell).x),
+                          static_cast<float>(model_.cell(cell).y)},
                      boardTag(BoardTag::ToolCellLightBase, cell));
 
-    const ToolButton& spec = kToolButtons[booster - 1];
+    const ToolButton& tool = kToolButtons[booster - 1];
     auto glow = Sprite::create("Booster_ClickLight.png");
     Size size = sender->getContentSize();
     glow->setPosition(size.width / 2, size.height / 2);
     sender->addChild(glow, -2, kGlowTag);
-    addLight(*this, spec.shade, sender->getPosition(), kButtonShadeTag);
-    auto description = Sprite::create(spec.description);
+    addLight(host_.stage(), tool.shade, sender->getPosition(), kButtonShadeTag);
+    auto description = Sprite::create(tool.description);
     description->setPosition(240, 710);
-    addChild(description, kDescriptionZ, kDescriptionTag);
-    addLight(*this, spec.description, {240, 710}, kDescriptionLightTag);
-    armedTool_ = booster;
+    host_.stage().addChild(description, kDescriptionZ, kDescriptionTag);
+    addLight(host_.stage(), tool.description, {240, 710}, kDescriptionLightTag);
+    armed_ = booster;
 }
 
-void PlayingGameScene::useArmedBooster(Node* item) {
-    const int booster = armedTool_;
+void Boosters::useArmed(Node* item) {
+    const int booster = armed_;
     if (!item || !isBooster(booster)) return;
     // The lollipop and the rainbow bomb stay armed until their effect ends so
     // that the finger draws no chain meanwhile; the overlay goes at the first
     // use, and without it a finger sliding on must not spend the booster again
     // (the count went below zero, one booster per fruit touched).
-    if (!toolShade_) return;
+    if (!shade_) return;
     RefPtr<Node> keep(item);
     const Vec2 at = item->getPosition();
     MusicPlayManager* music = MusicPlayManager::instance();
@@ -240,13 +265,13 @@ void PlayingGameScene::useArmedBooster(Node* item) {
     removeArmedState();
 
     // One booster used.
-    const int left = --toolCounts_[booster - 1];
-    if (MenuItemImage* button = toolItems_[booster - 1]) {
+    const int left = --counts_[booster - 1];
+    if (MenuItemImage* button = buttons_[booster - 1]) {
         button->removeChildByTag(kBadgeTag);
         addBadge(button, left == 0 ? formatName("Booster_Num_%d.png", 0) : "Booster_Num_Board.png",
                  0);
     }
-    if (statusPanel_) statusPanel_->updateToolUsedNum(booster, -1);
+    if (host_.statusPanel()) host_.statusPanel()->updateToolUsedNum(booster, -1);
     GlobalData::instance()->setToolNum(booster, left);
 
     // The booster's effect on the item.
@@ -255,106 +280,103 @@ void PlayingGameScene::useArmedBooster(Node* item) {
         ArmatureSets::registerSet("bangbangtang");
         auto lollipop = BoardEffects::createArmature("bangbangtang");
         lollipop->setPosition(at);
-        addChild(lollipop, 2);
+        host_.stage().addChild(lollipop, 2);
         BoardEffects::play(lollipop, 0, 1.0f);
         model_.setBoardBusy(true);
-        item->runAction(Sequence::create(DelayTime::create(0.2f),
-                                         CallFunc::create([this](Node* n) { burstItem(n); })));
-        scheduleOnce([this](float dt) { endBoosterMove(dt); }, 0.3f, "Set_Drop_Flag");
+        item->runAction(Sequence::create(
+            DelayTime::create(0.2f), CallFunc::create([this](Node* n) { host_.burstItem(n); })));
+        host_.stage().scheduleOnce([this](float dt) { host_.endBoosterMove(dt); }, 0.3f,
+                                   "Set_Drop_Flag");
     } else if (booster == 2) {
         music->playSoundEffect("Music/RainbowBombUse.mp3");
         model_.setBoardBusy(true);
-        runAction(Sequence::create(ShakeAction::create(0.5f, 10),
-                                   CallFunc::create([this](Node* n) { resetPosition(n); })));
+        host_.stage().runAction(
+            Sequence::create(ShakeAction::create(0.5f, 10),
+                             CallFunc::create([this](Node*) { host_.stage().setPosition(0, 0); })));
         ArmatureSets::registerSet("anim1");
         auto flame = BoardEffects::createArmature("anim1");
         flame->setPosition(at);
         flame->setOpacity(160);
-        addChild(flame, -2);
+        host_.stage().addChild(flame, -2);
         BoardEffects::play(flame, 0, 0.9f);
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kBoardSheet);
-        if (!fireKnife_) {
-            auto knife = Sprite::createWithSpriteFrameName("FireKnife.png");
-            knife->setPosition(at);
-            addChild(knife, -2);
-            knife->runAction(RepeatForever::create(RotateBy::create(0.5f, -360)));
-            fireKnife_ = knife;
-        }
-        // The sampler cuts around fireKnife_ (radius 100 at scale 1) until
+        host_.startCutter(at);
+        // The sampler cuts around the blade (radius 100 at scale 1) until
         // the red circle's end removes it.
-        scheduleOnce([this](float dt) { endRedCircle(dt); }, 0.7f, "SpecialFreezeEnd");
-        scheduleOnce([this](float dt) { endBoosterMove(dt); }, 0.9f, "Set_Drop_Flag");
+        host_.stage().scheduleOnce([this](float dt) { host_.endRedCircle(dt); }, 0.7f,
+                                   "SpecialFreezeEnd");
+        host_.stage().scheduleOnce([this](float dt) { host_.endBoosterMove(dt); }, 0.9f,
+                                   "Set_Drop_Flag");
     } else {
-        reorderBoard();
-        unschedule("Switch_Check_Blank");
-        armedTool_ = 0;
+        host_.reorderBoard();
+        host_.stage().unschedule("Switch_Check_Blank");
+        armed_ = 0;
     }
 }
 
-void PlayingGameScene::openCoinShop() {
-    setBoosterBarEnabled(false);
+void Boosters::openCoinShop() {
+    setBarEnabled(false);
     GlobalData::instance()->setWindowType(1);
     auto shop = ShopBuyLayer::create();
     // The player taps the booster again to buy once the purse is filled.
-    shop->setOnClose([this](int) { resumeAfterCoinDialog(); });
-    shop->openIn(this, kBuyDialogZ);
+    shop->setOnClose([this](int) { host_.resumeAfterCoinDialog(); });
+    shop->openIn(&host_.stage(), kBuyDialogZ);
 }
 
-void PlayingGameScene::resumeAfterPurchase() {
-    setBoosterBarEnabled(true);
+void Boosters::resumeAfterPurchase() {
+    setBarEnabled(true);
     // A purchase during the bonus phase leaves the won level over.
     if (!model_.levelWon()) model_.setGameOver(false);
     flyBoostersIn(GlobalData::instance()->getBuyType(), 3);
 }
 
-Vec2 PlayingGameScene::boosterButtonPosition(int booster) const {
-    if (!isBooster(booster) || !toolItems_[booster - 1]) return {};
-    const Vec2 menuAt = toolMenu_ ? toolMenu_->getPosition() : Vec2{};
-    return toolItems_[booster - 1]->getPosition() + menuAt;
+Vec2 Boosters::buttonPosition(int booster) const {
+    if (!isBooster(booster) || !buttons_[booster - 1]) return {};
+    const Vec2 menuAt = menu_ ? menu_->getPosition() : Vec2{};
+    return buttons_[booster - 1]->getPosition() + menuAt;
 }
 
-void PlayingGameScene::flyBoostersIn(int booster, int count) {
+void Boosters::flyBoostersIn(int booster, int count) {
     if (!isBooster(booster)) return;
-    BoosterRewardFlight::start(this,
+    BoosterRewardFlight::start(&host_.stage(),
                                {.booster = booster,
                                 .count = count,
-                                .slot = boosterButtonPosition(booster),
+                                .slot = buttonPosition(booster),
                                 .z = 2,
                                 .tag = tag(BoardTag::ToolReward),
-                                .onLanded = [this, booster] { boosterFlightArrived(booster); }});
+                                .onLanded = [this, booster] { flightArrived(booster); }});
 }
 
-void PlayingGameScene::boosterFlightArrived(int booster) {
+void Boosters::flightArrived(int booster) {
     if (!isBooster(booster)) return;
     // The purchase already put the boosters in the record with its coins (one
     // save, ToolBuyLayer); the arrival only shows them.
-    toolCounts_[booster - 1] = 3;
-    if (MenuItemImage* button = toolItems_[booster - 1]) {
+    counts_[booster - 1] = 3;
+    if (MenuItemImage* button = buttons_[booster - 1]) {
         button->removeChildByTag(kBadgeTag);
         button->removeChildByTag(kGlowTag);
         addBadge(button, "Booster_Num_Board.png", 0);
     }
-    if (statusPanel_) statusPanel_->updateToolUsedNum(booster, 0);
+    if (host_.statusPanel()) host_.statusPanel()->updateToolUsedNum(booster, 0);
 }
 
-void PlayingGameScene::onBackKey() {
-    // Dialogs over the board take the key before the board hears it. A finger
-    // still drawing a chain keeps the board: pausing under it would strand the
-    // chain.
-    if (!toolMenu_ || !toolMenu_->isEnabled() || !pauseItem_ || !pauseItem_->isEnabled() ||
-        !pauseItem_->isVisible() || fingerDown())
+void Boosters::pauseFromBackKey() {
+    // Only while a tap on the pause button would be taken: dialogs over the
+    // board hear the key first, and an armed booster hides the button.
+    if (!menu_ || !menu_->isEnabled() || !pauseItem_ || !pauseItem_->isEnabled() ||
+        !pauseItem_->isVisible())
         return;
-    pausePlay(pauseItem_);
+    pausePlay();
 }
 
-void PlayingGameScene::pausePlay(Node*) {
+void Boosters::pausePlay() {
     MusicPlayManager::instance()->playSoundEffect(sounds::kButton);
-    setBoosterBarEnabled(false);
+    setBarEnabled(false);
     // The board's own timers and actions stop (a pending end check waits);
     // its children, the dialog among them, keep running.
-    pause();
+    host_.stage().pause();
     auto dialog = PausePlayLayer::create();
-    dialog->setOnClose([this](int) { resumePlay(); });
-    dialog->openIn(this, kPauseDialogZ, kDialogTag);
+    dialog->setOnClose([this](int) { host_.resumePlay(); });
+    dialog->openIn(&host_.stage(), kPauseDialogZ, kDialogTag);
     dialog->slideIn(dialog.get(), {0, 700}, {0, 110}, PausePlayLayer::kSlideSec);
 }

@@ -1,13 +1,21 @@
 // Gravity and refill: one item per pass, new fruits biased toward open
 // targets, the red monster's portals, the possible-move check and the reorder.
 
-#include "board/PlayingGameScene.h"
+#include "board/GravityRefill.h"
+
+#include "board/BoardModel.h"
+#include "board/Boosters.h"
+#include "board/LevelFlow.h"
+#include "board/Obstacles.h"
+#include "board/TargetsAndEnd.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Layer.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
+#include "record/LevelData.h"
 #include "services/MusicPlayManager.h"
 
 #include <cstdio>
@@ -39,11 +47,21 @@ void addBombLook(Node* fruit, int countdown, int numberZ) {
 
 } // namespace
 
-void PlayingGameScene::gravityPass(float) {
+GravityRefill::GravityRefill(BoardModel& model, const LevelData& levelData, TargetsAndEnd& targets,
+                             Boosters& boosters, LevelFlow& levelFlow, Host& host)
+    : model_(model), levelData_(levelData), targets_(targets), boosters_(boosters),
+      levelFlow_(levelFlow), host_(host) {}
+
+Vec2 GravityRefill::gridPosition(int cell) const {
+    return {static_cast<float>(58 * BoardModel::columnOf(cell) + 39 + host_.boardOffsetX()),
+            static_cast<float>(652 - 58 * BoardModel::rowOf(cell) - host_.boardOffsetY())};
+}
+
+void GravityRefill::gravityPass(float) {
     if (!(model_.levelWon() || (!model_.boardBusy() && !model_.boardSettled()))) return;
     model_.setBoardSettled(true);
     bool metOccupied = false;
-    for (int c = kCellCount - 1; c >= 0; --c) {
+    for (int c = BoardModel::kCellCount - 1; c >= 0; --c) {
         if (model_.cell(c).state == 1) {
             if (metOccupied || c < 7) releaseRedMonster(c);
             metOccupied = true;
@@ -60,8 +78,8 @@ void PlayingGameScene::gravityPass(float) {
                 return;
             }
             if (model_.cell(j).state != 1) continue;
-            Node* sprite =
-                isRedMonster(model_.cell(j).kind) ? getChildByTag(j) : model_.cell(j).sprite;
+            Node* sprite = isRedMonster(model_.cell(j).kind) ? host_.stage().getChildByTag(j)
+                                                             : model_.cell(j).sprite;
             if (!sprite) continue;
             if (sprite->getActionByTag(tag(ActionTag::Fall))) return;
             if (holdsItsCell(model_.cell(j).kind) || sprite->getChildByTag(tag(ItemTag::Lock))) {
@@ -78,31 +96,31 @@ void PlayingGameScene::gravityPass(float) {
                 model_.bombCountdown(c) = model_.bombCountdown(j);
                 model_.bombCountdown(j) = -1;
             }
-            dropItemInto(sprite, c, 0);
+            dropItemInto(sprite, c);
             return;
         }
     }
 }
 
-void PlayingGameScene::createNewFruit(int cell, int from) {
+void GravityRefill::createNewFruit(int cell, int from) {
     // New fruits fall in from above the column (or from the cell above a hole).
     const int bias = static_cast<int>(Random::next());
-    const int col = columnOf(cell);
-    const Vec2 start = from < 0 ? Vec2{static_cast<float>(58 * col + 39 + boardOffsetX_),
-                                       static_cast<float>(681 - boardOffsetY_)}
+    const int col = BoardModel::columnOf(cell);
+    const Vec2 start = from < 0 ? Vec2{static_cast<float>(58 * col + 39 + host_.boardOffsetX()),
+                                       static_cast<float>(681 - host_.boardOffsetY())}
                                 : gridPosition(from);
 
     // The red monster waiting for this portal column comes in instead of a fruit.
     if (keyColumn_ == col) {
         auto monster = BoardEffects::createArmature("RedMonsterAnimation");
         monster->setPosition(start);
-        addChild(monster, -1, cell);
+        host_.stage().addChild(monster, -1, cell);
         BoardEffects::play(monster, 0);
         keyColumn_ = -1;
         model_.cell(cell).state = 1;
         model_.cell(cell).sprite = monster;
         model_.cell(cell).kind = kindCode(ItemKind::RedMonster);
-        dropItemInto(monster, cell, 0);
+        dropItemInto(monster, cell);
         return;
     }
     // The next monster goes to another portal column.
@@ -166,16 +184,16 @@ void PlayingGameScene::createNewFruit(int cell, int from) {
     // The fruit fades in as it falls into the cell.
     fruit->setPosition(start);
     fruit->setOpacity(100);
-    addChild(fruit, -1, cell);
+    host_.stage().addChild(fruit, -1, cell);
     model_.items()[fruit] =
         FruitData{kind, (kind - 1) % 3 + 1, static_cast<int>(start.x), static_cast<int>(start.y)};
     model_.cell(cell).state = 1;
     model_.cell(cell).sprite = fruit;
     model_.cell(cell).kind = kind;
-    dropItemInto(fruit, cell, 0);
+    dropItemInto(fruit, cell);
 }
 
-void PlayingGameScene::dropItemInto(Node* sprite, int cell, int) {
+void GravityRefill::dropItemInto(Node* sprite, int cell) {
     MusicPlayManager::instance()->playSoundEffect("Music/FruitDropdown.mp3");
     sprite->stopActionByTag(tag(ActionTag::Fall));
     sprite->setTag(cell);
@@ -190,13 +208,13 @@ void PlayingGameScene::dropItemInto(Node* sprite, int cell, int) {
     sprite->runAction(drop);
 }
 
-void PlayingGameScene::landItem(Node* node) {
+void GravityRefill::landItem(Node* node) {
     node->runAction(
         Sequence::create(ScaleTo::create(0.15f, 1.25f, 0.75f), ScaleTo::create(0.15f, 1.0f, 1.0f),
                          CallFunc::create([this](Node* n) { releaseRedMonster(n->getTag()); })));
 }
 
-int PlayingGameScene::choosePortalColumn() {
+int GravityRefill::choosePortalColumn() {
     int candidates[10];
     int count = 0;
     for (int c = 71; c >= 21 && count < 10; --c) {
@@ -207,14 +225,14 @@ int PlayingGameScene::choosePortalColumn() {
         if (!monsterAbove) candidates[count++] = c;
     }
     if (count == 0) return -1;
-    return columnOf(candidates[randomBelow(count)]);
+    return BoardModel::columnOf(candidates[randomBelow(count)]);
 }
 
-void PlayingGameScene::releaseRedMonster(int cell) {
-    if (!isCell(cell)) return;
+void GravityRefill::releaseRedMonster(int cell) {
+    if (!BoardModel::isCell(cell)) return;
     CellRecord& rec = model_.cell(cell);
     if (rec.state != 1 || !isRedMonster(rec.kind) || rec.layer != 2) return;
-    Node* monster = getChildByTag(cell);
+    Node* monster = host_.stage().getChildByTag(cell);
     rec.state = 0;
     rec.sprite = nullptr;
     rec.kind = 0;
@@ -238,15 +256,16 @@ void PlayingGameScene::releaseRedMonster(int cell) {
         return;
     }
     auto leaving = BoardEffects::createArmature("RedMonsterAnimation");
-    leaving->setPosition(cellPosition(cell));
-    addChild(leaving, 3);
+    leaving->setPosition(
+        Vec2{static_cast<float>(model_.cell(cell).x), static_cast<float>(model_.cell(cell).y)});
+    host_.stage().addChild(leaving, 3);
     BoardEffects::play(leaving, 1);
     monster->removeFromParent(true);
-    flyCreatureToTarget(leaving, cell, t);
+    targets_.flyCreatureToTarget(leaving, cell, t);
 }
 
-void PlayingGameScene::checkPossibleMoves(float) {
-    if (!model_.boardSettled() || model_.levelWon() || fingerDown()) return;
+void GravityRefill::checkPossibleMoves(float) {
+    if (!model_.boardSettled() || model_.levelWon() || host_.fingerDown()) return;
     if (model_.findPossibleChain(nullptr)) {
         fruitlessReorders_ = 0;
         return;
@@ -258,52 +277,52 @@ void PlayingGameScene::checkPossibleMoves(float) {
     if (fruits > 7 && fruitlessReorders_ < kMostFruitlessReorders) {
         ++fruitlessReorders_;
         reorderBoard();
-        unschedule("Switch_Check_Blank");
+        host_.stage().unschedule("Switch_Check_Blank");
         return;
     }
     // Too few fruits to re-deal, or deal after deal without a chain (spreading
     // cubes over the top row keep the holes below from refilling): without
     // this the board waited for a move that can never come, moves still left.
     if (!model_.gameOver() && model_.movesLeft() > 0) {
-        touchEnded(nullptr, nullptr);
-        setBoosterBarEnabled(false);
+        host_.releaseFinger();
+        boosters_.setBarEnabled(false);
         model_.setGameOver(true);
-        showOutOfMoves(0);
+        levelFlow_.showOutOfMoves();
     }
 }
 
-void PlayingGameScene::reorderBoard() {
+void GravityRefill::reorderBoard() {
     MusicPlayManager::instance()->playSoundEffect("Music/Reorder.mp3");
-    const std::string caption = userLanguage_ >= 1 && userLanguage_ <= 9
-                                    ? formatName("L%d_ReOrderFruitsTxt.png", userLanguage_)
+    const std::string caption = host_.userLanguage() >= 1 && host_.userLanguage() <= 9
+                                    ? formatName("L%d_ReOrderFruitsTxt.png", host_.userLanguage())
                                     : std::string("ReOrderFruitsTxt.png");
     auto text = Sprite::create(caption);
     text->setPosition(240, 550);
     text->setOpacity(100);
-    addChild(text, 2, tag(BoardTag::Caption));
+    host_.stage().addChild(text, 2, tag(BoardTag::Caption));
     text->runAction(FadeTo::create(0.3f, 255));
     auto spinner = Sprite::create("ReOrderFruits.png");
     spinner->setPosition(240, 400);
     spinner->setOpacity(100);
-    addChild(spinner, 2, tag(BoardTag::Spinner));
+    host_.stage().addChild(spinner, 2, tag(BoardTag::Spinner));
     spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, -360)));
     spinner->runAction(FadeTo::create(0.3f, 255));
 
-    for (int cell = 0; cell < kCellCount; ++cell) {
+    for (int cell = 0; cell < BoardModel::kCellCount; ++cell) {
         Node* sprite = model_.cell(cell).sprite;
         const int kind = model_.cell(cell).kind;
         if (model_.cell(cell).state != 1 || !sprite || !isFruit(kind)) continue;
-        if (isBee(sprite) || sprite->getActionByTag(tag(ActionTag::Swallow))) continue;
+        if (Obstacles::isBee(sprite) || sprite->getActionByTag(tag(ActionTag::Swallow))) continue;
         sprite->runAction(Sequence::create(MoveTo::create(0.3f, {240, 400}),
                                            CallFunc::create([this](Node* n) { redealFruit(n); })));
     }
-    scheduleOnce([this](float dt) { endReorder(dt); }, 2.0f, "Switch_Over_Fly");
+    host_.stage().scheduleOnce([this](float) { endReorder(); }, 2.0f, "Switch_Over_Fly");
 }
 
-void PlayingGameScene::redealFruit(Node* fruit) {
+void GravityRefill::redealFruit(Node* fruit) {
     if (!fruit) return;
     const int cell = fruit->getTag();
-    if (!isCell(cell)) return;
+    if (!BoardModel::isCell(cell)) return;
     const bool cover = fruit->getChildByTag(tag(ItemTag::Cover)) != nullptr;
     const bool lock = fruit->getChildByTag(tag(ItemTag::Lock)) != nullptr;
     const bool bomb = fruit->getChildByTag(tag(ItemTag::BombNumber)) != nullptr;
@@ -322,7 +341,7 @@ void PlayingGameScene::redealFruit(Node* fruit) {
     auto fresh = Sprite::createWithSpriteFrameName(
         formatName(bombLook ? "Bomb%d.png" : "Fruit%d.png", kind));
     fresh->setPosition(at);
-    addChild(fresh, -1, cell);
+    host_.stage().addChild(fresh, -1, cell);
     if (cover) centredChild(fresh, "WaiPiece.png", 1, tag(ItemTag::Cover), false);
     if (lock) centredChild(fresh, "Lock.png", 1, tag(ItemTag::Lock), false);
     if (bomb) addBombLook(fresh, countdown, 1);
@@ -333,12 +352,12 @@ void PlayingGameScene::redealFruit(Node* fruit) {
         FruitData{kind, (kind - 1) % 3 + 1, model_.cell(cell).x, model_.cell(cell).y};
 }
 
-void PlayingGameScene::endReorder(float) {
-    if (Node* spinner = getChildByTag(tag(BoardTag::Spinner)))
+void GravityRefill::endReorder() {
+    if (Node* spinner = host_.stage().getChildByTag(tag(BoardTag::Spinner)))
         spinner->runAction(Sequence::create(FadeTo::create(0.3f, 100), RemoveSelf::create()));
-    if (Node* caption = getChildByTag(tag(BoardTag::Caption)))
+    if (Node* caption = host_.stage().getChildByTag(tag(BoardTag::Caption)))
         caption->runAction(Sequence::create(FadeTo::create(0.5f, 100), RemoveSelf::create()));
-    for (int cell = 0; cell < kCellCount; ++cell) {
+    for (int cell = 0; cell < BoardModel::kCellCount; ++cell) {
         Node* sprite = model_.cell(cell).sprite;
         if (model_.cell(cell).state != 1 || !sprite || isMonster(model_.cell(cell).kind)) continue;
         // A fruit still falling into its cell gets there on its own; moves add
@@ -346,9 +365,11 @@ void PlayingGameScene::endReorder(float) {
         if (sprite->getActionByTag(tag(ActionTag::Fall))) continue;
         // Tagged as a fall: a fall that starts later replaces it rather than
         // adding to it, and the refill waits for it as for a fall.
-        auto flyBack = MoveTo::create(0.3f, cellPosition(cell));
+        auto flyBack = MoveTo::create(0.3f, Vec2{static_cast<float>(model_.cell(cell).x),
+                                                 static_cast<float>(model_.cell(cell).y)});
         flyBack->setTag(tag(ActionTag::Fall));
         sprite->runAction(flyBack);
     }
-    schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f, "Switch_Check_Blank");
+    host_.stage().schedule([this](float dt) { checkPossibleMoves(dt); }, 3.0f,
+                           "Switch_Check_Blank");
 }

@@ -1,12 +1,17 @@
 // Line drawing: the touch handlers, the 0.02 s sampler, the chain rules and
 // the segments between chain fruits.
 
+#include "board/LineDrawing.h"
 #include "board/BoardGeometry.h"
+#include "board/BoardModel.h"
+#include "board/Boosters.h"
 #include "board/ChainRules.h"
-#include "board/PlayingGameScene.h"
+#include "board/Obstacles.h"
+#include "board/Specials.h"
 #include "common/BoardTags.h"
 #include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Layer.h"
 #include "engine/render/Sprite.h"
 #include "services/MusicPlayManager.h"
 
@@ -45,46 +50,27 @@ template <size_t N> void cutListBack(std::array<int, N>& list) {
 
 } // namespace
 
-void PlayingGameScene::touchBegan(const Touch* touch, void*) {
-    idleHint_.touched();
-    if (touch) touchPoint_ = convertToNodeSpace(touch->getLocation());
-    // The counters start over for the new chain; moves still to end keep theirs.
-    moveEnds_.freeze(moveEndCounters());
-    model_.setChainCount(0);
-    model_.setLineBlastCount(0);
-    model_.setChainBurst(false);
-    model_.setChainKind(0);
+LineDrawing::LineDrawing(BoardModel& model, Boosters& boosters, Specials& specials, Host& host)
+    : model_(model), boosters_(boosters), specials_(specials), host_(host) {}
+
+Node* LineDrawing::itemOf(int cell) const {
+    return host_.stage().getChildByTag(cell);
 }
 
-void PlayingGameScene::touchMoved(const Touch* touch, void*) {
-    if (touch) touchPoint_ = convertToNodeSpace(touch->getLocation());
+void LineDrawing::removeRedCircle() {
+    if (redCircle_) redCircle_->removeFromParent(true);
+    if (redSpinner_) redSpinner_->removeFromParent(true);
+    redCircle_ = redSpinner_ = nullptr;
 }
 
-void PlayingGameScene::touchEnded(const Touch*, void*) {
-    // What the chain earned must not hang on the tick's phase: the lights its
-    // fruits reached since the last tick are laid before it bursts.
-    if (model_.chainCount() > 2) layFairyLights();
-    touchPoint_ = {0, 0};
-    model_.setBoardSettled(false);
-    fireChainLines(-1, -1);
-    burstChain();
-    model_.setChainKind(0);
-    model_.setLineState(-2);
-    model_.horizontalLines()[0] = -1;
-    model_.verticalLines()[0] = -1;
-    model_.setLastHitCell(-1);
-    clearLineLists();
-    tutorial_.released();
-}
-
-void PlayingGameScene::sampleFinger(float) {
+void LineDrawing::sampleFinger(float) {
     Vec2 hit;
     int reach = kFingerReach;
-    const bool blade = fireKnife_ != nullptr;
+    const bool blade = specials_.cutter() != nullptr;
     if (blade) {
-        hit = fireKnife_->getPosition();
+        hit = specials_.cutter()->getPosition();
         touchPoint_ = hit;
-        reach = static_cast<int>(fireKnife_->getScale() * 90 + 10);
+        reach = static_cast<int>(specials_.cutter()->getScale() * 90 + 10);
     } else {
         if (touchPoint_.x == 0 && touchPoint_.y == 0) {
             touchPoint_.x = -1;
@@ -106,8 +92,8 @@ void PlayingGameScene::sampleFinger(float) {
     for (FruitMap::iterator it : walk) {
         Node* item = it->first.get();
         const int kind = it->second.kind;
-        if (isMonster(kind) && !toolShade_) continue;
-        if (item->getParent() != this) continue; // already off the board
+        if (isMonster(kind) && !boosters_.shadeShown()) continue;
+        if (item->getParent() != &host_.stage()) continue; // already off the board
         const int d = static_cast<int>(wholePointDistance(hit, item->getPosition()));
         if (d >= reach) continue;
 
@@ -118,37 +104,38 @@ void PlayingGameScene::sampleFinger(float) {
         }
         if (model_.chainKind() > 0 && model_.chainKind() != kind) return;
         // A finger tip holds every chain but the one on its first cell.
-        if (tutorial_.finger() && model_.chainKind() == 0 &&
-            !tutorial_.startsOnTip(model_.lastHitCell()))
-            return;
+        if (model_.chainKind() == 0 && !host_.tipAllowsChainAt(model_.lastHitCell())) return;
         if (!blade) {
-            if (armedTool_ == 0) {
+            if (boosters_.armed() == 0) {
                 model_.setChainKind(kind);
                 addToChain(cell);
             } else {
-                useArmedBooster(item);
+                boosters_.useArmed(item);
             }
             return;
         }
-        if (!isMonster(kind) && !getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) {
+        if (!isMonster(kind) &&
+            !host_.stage().getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) {
             RefPtr<Node> keep(item);
             const Vec2 pos = item->getPosition();
-            if (item->getChildByTag(tag(ItemTag::HorizontalMark))) fireLineBlast(pos, cell, 0);
-            if (item->getChildByTag(tag(ItemTag::VerticalMark))) fireLineBlast(pos, cell, 1);
-            burstItem(item);
+            if (item->getChildByTag(tag(ItemTag::HorizontalMark)))
+                specials_.fireLineBlast(pos, cell, 0);
+            if (item->getChildByTag(tag(ItemTag::VerticalMark)))
+                specials_.fireLineBlast(pos, cell, 1);
+            host_.burstItem(item);
             return;
         }
     }
 }
 
-bool PlayingGameScene::addToChain(int cell) {
+bool LineDrawing::addToChain(int cell) {
     if (!ChainRules::isChainKind(model_.chainKind())) return false;
     int i = 0;
-    for (; i < kCellCount; ++i) {
+    for (; i < BoardModel::kCellCount; ++i) {
         if (model_.chainAt(i) < 0) break;
         if (model_.chainAt(i) == cell) break;
     }
-    if (i >= kCellCount) return false;
+    if (i >= BoardModel::kCellCount) return false;
 
     if (model_.chainAt(i) == cell) {
         // Cutting back to entry i.
@@ -166,7 +153,7 @@ bool PlayingGameScene::addToChain(int cell) {
                 auto spinner = Sprite::createWithSpriteFrameName("Red_Rotate.png");
                 spinner->setPosition(kept->getPosition());
                 spinner->setScale(0.4f);
-                addChild(spinner, -3);
+                host_.stage().addChild(spinner, -3);
                 spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, 180)));
                 redSpinner_ = spinner;
             } else {
@@ -174,9 +161,9 @@ bool PlayingGameScene::addToChain(int cell) {
             }
             redCircle_->setPosition(kept->getPosition());
         }
-        for (int j = i + 1; j < kCellCount && model_.chainAt(j) >= 0; ++j) {
+        for (int j = i + 1; j < BoardModel::kCellCount && model_.chainAt(j) >= 0; ++j) {
             if (Node* fruit = itemOf(model_.chainAt(j))) undoChainFruit(fruit);
-            removeChildByTag(boardTag(BoardTag::SegmentBase, j));
+            host_.stage().removeChildByTag(boardTag(BoardTag::SegmentBase, j));
             model_.chainAt(j) = -1;
             model_.setChainCount(model_.chainCount() - 1);
         }
@@ -228,9 +215,11 @@ bool PlayingGameScene::addToChain(int cell) {
         flash->setPosition(pos);
         flash->setOpacity(255);
         flash->setScale(0.5f);
-        addChild(flash, 2);
-        flash->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f),
-                                          CallFunc::create([this](Node* n) { removeNode(n); })));
+        host_.stage().addChild(flash, 2);
+        flash->runAction(
+            Sequence::create(ScaleTo::create(0.2f, 1.1f), CallFunc::create([](Node* n) {
+                                 if (n) n->removeFromParent(true);
+                             })));
 
         if (!fruit->getActionByTag(tag(ActionTag::Wobble))) {
             auto wobble = RepeatForever::create(Sequence::create(
@@ -241,10 +230,10 @@ bool PlayingGameScene::addToChain(int cell) {
         }
 
         if (i == 8) {
-            if (!redCircle_ && currentLevel_ > 1) {
+            if (!redCircle_ && host_.currentLevel() > 1) {
                 auto circle = Sprite::createWithSpriteFrameName("Red_Circle.png");
                 circle->setScale(0);
-                addChild(circle, -3);
+                host_.stage().addChild(circle, -3);
                 circle->runAction(ScaleTo::create(0.2f, 0.8f));
                 redCircle_ = circle;
             }
@@ -256,7 +245,7 @@ bool PlayingGameScene::addToChain(int cell) {
                 auto spinner = Sprite::createWithSpriteFrameName("Red_Rotate.png");
                 spinner->setPosition(pos);
                 spinner->setScale(0.4f);
-                addChild(spinner, -2);
+                host_.stage().addChild(spinner, -2);
                 spinner->runAction(RepeatForever::create(RotateBy::create(0.6f, -180)));
                 redSpinner_ = spinner;
                 MusicPlayManager::instance()->playSoundEffect("Music/Red_Select.mp3");
@@ -270,7 +259,7 @@ bool PlayingGameScene::addToChain(int cell) {
         if (step > 11) step %= 12;
         MusicPlayManager::instance()->playFruitLineEffect(step);
 
-        const bool bee = isBee(fruit);
+        const bool bee = Obstacles::isBee(fruit);
         const bool bomb = fruit->getChildByTag(tag(ItemTag::BombNumber)) != nullptr;
         const std::string light = bee    ? std::string("Bee_Light_Small.png")
                                   : bomb ? std::string("HLight_Bomb.png")
@@ -351,7 +340,7 @@ bool PlayingGameScene::addToChain(int cell) {
     return true;
 }
 
-void PlayingGameScene::undoChainFruit(Node* fruit) {
+void LineDrawing::undoChainFruit(Node* fruit) {
     fruit->stopActionByTag(tag(ActionTag::Wobble));
     fruit->runAction(ScaleTo::create(0.2f, 1.0f));
     fruit->removeChildByTag(tag(ItemTag::Highlight));
@@ -371,7 +360,7 @@ void PlayingGameScene::undoChainFruit(Node* fruit) {
     }
 }
 
-void PlayingGameScene::drawSegment(int from, int to, int index) {
+void LineDrawing::drawSegment(int from, int to, int index) {
     if (from < 0 || to < 0) return;
     Node* a = itemOf(from);
     Node* b = itemOf(to);
@@ -396,5 +385,5 @@ void PlayingGameScene::drawSegment(int from, int to, int index) {
     auto segment = Sprite::createWithSpriteFrameName(
         formatName(index <= 9 ? "OG_Line_%d.png" : "OG_Red_Line_%d.png", picture));
     segment->setPosition(at);
-    addChild(segment, -3, boardTag(BoardTag::SegmentBase, index));
+    host_.stage().addChild(segment, -3, boardTag(BoardTag::SegmentBase, index));
 }

@@ -2,15 +2,24 @@
 // one burst, the listed line blasts, the 0.08 s tick (previews, light
 // markers, fairies) and the end-of-move step.
 
-#include "board/PlayingGameScene.h"
+#include "board/ChainResolution.h"
+
+#include "board/BoardModel.h"
+#include "board/Boosters.h"
+#include "board/LineDrawing.h"
+#include "board/Obstacles.h"
+#include "board/Specials.h"
+#include "board/TargetsAndEnd.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "common/ItemKind.h"
 #include "common/ShakeAction.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Layer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "level/ShowLevelTime.h"
+#include "record/LevelData.h"
 #include "services/MusicPlayManager.h"
 
 #include <algorithm>
@@ -20,13 +29,21 @@
 
 using namespace grove;
 
-// namespace
+ChainResolution::ChainResolution(BoardModel& model, const LevelData& levelData,
+                                 TargetsAndEnd& targets, Obstacles& obstacles, Specials& specials,
+                                 LineDrawing& lineDrawing, Boosters& boosters, Host& host)
+    : model_(model), levelData_(levelData), targets_(targets), obstacles_(obstacles),
+      specials_(specials), lineDrawing_(lineDrawing), boosters_(boosters), host_(host) {}
 
-void PlayingGameScene::burstChain() {
+Node* ChainResolution::itemOf(int cell) const {
+    return host_.stage().getChildByTag(cell);
+}
+
+void ChainResolution::burstChain() {
     model_.setBurstCount(0);
     bool burstStarted = false;
     int n = 0;
-    for (int i = 0; i < kCellCount; ++i) {
+    for (int i = 0; i < BoardModel::kCellCount; ++i) {
         n = i;
         const int entry = model_.chainAt(i);
         if (entry >= 0 && model_.chainCount() > 2) {
@@ -39,14 +56,14 @@ void PlayingGameScene::burstChain() {
                                      CallFunc::create([this](Node* node) { burstItem(node); })));
                 burstStarted = true;
             }
-            removeChildByTag(boardTag(BoardTag::SegmentBase, i));
+            host_.stage().removeChildByTag(boardTag(BoardTag::SegmentBase, i));
             model_.chainAt(i) = -1;
             n = i + 1;
             continue;
         }
-        for (int j = i; j < kCellCount && model_.chainAt(j) >= 0; ++j) {
-            if (Node* fruit = itemOf(model_.chainAt(j))) undoChainFruit(fruit);
-            removeChildByTag(boardTag(BoardTag::SegmentBase, j));
+        for (int j = i; j < BoardModel::kCellCount && model_.chainAt(j) >= 0; ++j) {
+            if (Node* fruit = itemOf(model_.chainAt(j))) lineDrawing_.undoChainFruit(fruit);
+            host_.stage().removeChildByTag(boardTag(BoardTag::SegmentBase, j));
             model_.chainAt(j) = -1;
             model_.setChainCount(model_.chainCount() - 1);
         }
@@ -55,19 +72,20 @@ void PlayingGameScene::burstChain() {
     }
 
     if (burstStarted) {
-        if (statusPanel_) statusPanel_->updateLimitMove(-1);
+        if (host_.statusPanel()) host_.statusPanel()->updateLimitMove(-1);
         model_.setMovesLeft(model_.movesLeft() - 1);
-        if (model_.movesLeft() <= 0) setTouchEnabled(false);
+        if (model_.movesLeft() <= 0) host_.stage().setTouchEnabled(false);
     }
-    if (redSpinner_ && redCircle_) {
+    if (lineDrawing_.redSpinner() && lineDrawing_.redCircle()) {
         MusicPlayManager::instance()->playSoundEffect("Music/Red_Spin.mp3");
-        redSpinner_->runAction(ScaleTo::create(1.0f, redCircle_->getScale()));
+        lineDrawing_.redSpinner()->runAction(
+            ScaleTo::create(1.0f, lineDrawing_.redCircle()->getScale()));
     }
     float delaySec = n * 0.15f;
-    if (!fingerDown() && burstStarted) {
+    if (!lineDrawing_.fingerDown() && burstStarted) {
         if (model_.lineBlastCount() > 0 && n <= 7) delaySec = 1.04f;
-        if (model_.chainKind() == energyKind() && energyMeterAnimation_)
-            BoardEffects::play(energyMeterAnimation_, 0);
+        if (model_.chainKind() == model_.energyKind() && targets_.energyMeterAnimation())
+            BoardEffects::play(targets_.energyMeterAnimation(), 0);
     } else {
         model_.setSpreadArmed(0);
     }
@@ -77,63 +95,64 @@ void PlayingGameScene::burstChain() {
     if (burstStarted)
         scheduleMoveEnd(delaySec + 0.1f);
     else
-        scheduleOnce([this](float dt) { finishMove(dt); }, delaySec + 0.1f, "SetStartDrop");
+        host_.stage().scheduleOnce([this](float dt) { finishMove(dt); }, delaySec + 0.1f,
+                                   "SetStartDrop");
 }
 
-MoveEnds::Counters PlayingGameScene::moveEndCounters() const {
+MoveEnds::Counters ChainResolution::moveEndCounters() const {
     return {model_.chainCount(), model_.chainBurst(), model_.lineBlastCount(),
             model_.spreadArmed()};
 }
 
-void PlayingGameScene::setMoveEndCounters(const MoveEnds::Counters& counters) {
+void ChainResolution::setMoveEndCounters(const MoveEnds::Counters& counters) {
     model_.setChainCount(counters.chainCount);
     model_.setChainBurst(counters.chainBurst);
     model_.setLineBlastCount(counters.lineBlastCount);
     model_.setSpreadArmed(counters.spreadArmed);
 }
 
-void PlayingGameScene::scheduleMoveEnd(float delaySec) {
+void ChainResolution::scheduleMoveEnd(float delaySec) {
     const int id = moveEnds_.open();
-    scheduleOnce([this, id](float dt) { runMoveEnd(id, dt); }, delaySec,
-                 "SetStartDrop#" + std::to_string(id));
+    host_.stage().scheduleOnce([this, id](float) { runMoveEnd(id); }, delaySec,
+                               "SetStartDrop#" + std::to_string(id));
 }
 
-void PlayingGameScene::runMoveEnd(int id, float dtSec) {
+void ChainResolution::runMoveEnd(int id) {
     const std::optional<MoveEnds::Counters> own = moveEnds_.close(id);
     if (!own) {
         // No finger went down since the release: the counters are this move's.
-        endOfMoveStep(dtSec);
+        endOfMoveStep();
         return;
     }
     // A newer chain owns the board's counters: this move ends on its own copy.
     const MoveEnds::Counters live = moveEndCounters();
     setMoveEndCounters(*own);
-    endOfMoveStep(dtSec);
+    endOfMoveStep();
     setMoveEndCounters(live);
 }
 
-void PlayingGameScene::finishMove(float dtSec) {
-    if (!fingerDown()) {
-        endOfMoveStep(dtSec);
+void ChainResolution::finishMove(float) {
+    if (!lineDrawing_.fingerDown()) {
+        endOfMoveStep();
         return;
     }
     // The end a bee, a booster or a release without a chain asks for, while
     // the next chain is being drawn: that chain keeps its counts.
     MoveEnds::Counters drawn = moveEndCounters();
     setMoveEndCounters({0, 0, 0, model_.spreadArmed()});
-    endOfMoveStep(dtSec);
+    endOfMoveStep();
     drawn.spreadArmed = model_.spreadArmed();
     setMoveEndCounters(drawn);
 }
 
-void PlayingGameScene::releaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
+void ChainResolution::releaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
     const int lights[2] = {tag(ItemTag::HorizontalLight), tag(ItemTag::VerticalLight)};
     const LineDirection dirs[2] = {LineDirection::Horizontal, LineDirection::Vertical};
     for (int k = 0; k < 2; ++k) {
         if (!fruit->getChildByTag(lights[k])) continue;
         int fairyTag = -1;
         for (int slot = 0; slot <= 7; ++slot) {
-            if (!getChildByTag(markerTag(dirs[k], slot))) {
+            if (!host_.stage().getChildByTag(markerTag(dirs[k], slot))) {
                 fairyTag = markerTag(dirs[k], slot);
                 break;
             }
@@ -142,19 +161,21 @@ void PlayingGameScene::releaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
             auto ring = Sprite::create("Ring1.png");
             ring->setPosition(pos);
             ring->setScale(0.3f);
-            addChild(ring, 2);
+            host_.stage().addChild(ring, 2);
             ring->runAction(Sequence::create(
                 Spawn::create(FadeTo::create(0.6f, 255), ScaleTo::create(0.6f, 1.4f)),
-                CallFunc::create([this](Node* n) { removeNode(n); })));
+                CallFunc::create([](Node* n) {
+                    if (n) n->removeFromParent(true);
+                })));
             if (caneForm) {
                 auto fairy = Sprite::createWithSpriteFrameName("Game_Fairy.png");
                 fairy->setPosition(pos);
                 fairy->setScale(1.2f);
-                addChild(fairy, 3, fairyTag);
+                host_.stage().addChild(fairy, 3, fairyTag);
             } else {
                 auto fairy = BoardEffects::createArmature("FairyAnimation");
                 fairy->setPosition(pos);
-                addChild(fairy, 3, fairyTag);
+                host_.stage().addChild(fairy, 3, fairyTag);
                 BoardEffects::play(fairy, 0);
             }
         }
@@ -162,16 +183,17 @@ void PlayingGameScene::releaseFairies(Node* fruit, Vec2 pos, bool caneForm) {
     }
 }
 
-void PlayingGameScene::burstItem(Node* node) {
-    if (!node || !isCell(node->getTag())) return;
+void ChainResolution::burstItem(Node* node) {
+    if (!node || !BoardModel::isCell(node->getTag())) return;
     RefPtr<Node> keep(node); // the node may leave the tree below
     const Vec2 pos = node->getPosition();
     const int cell = node->getTag();
     MusicPlayManager* music = MusicPlayManager::instance();
 
     // The board shakes.
-    runAction(Sequence::create(ShakeAction::create(0.2f, 5),
-                               CallFunc::create([this](Node* n) { resetPosition(n); })));
+    host_.stage().runAction(
+        Sequence::create(ShakeAction::create(0.2f, 5),
+                         CallFunc::create([this](Node*) { host_.stage().setPosition(0, 0); })));
 
     // A lock or a cover breaks alone; the fruit stays.
     const bool locked = node->getChildByTag(tag(ItemTag::Lock)) != nullptr;
@@ -182,7 +204,7 @@ void PlayingGameScene::burstItem(Node* node) {
         auto effect =
             BoardEffects::createArmature(locked ? "LockAnimation" : "CaneSpieceAnimation");
         effect->setPosition(pos);
-        addChild(effect, 1);
+        host_.stage().addChild(effect, 1);
         BoardEffects::play(effect, 0, 1.0f);
         node->removeChildByTag(tag(ItemTag::Highlight));
         node->stopActionByTag(tag(ActionTag::Wobble));
@@ -200,7 +222,7 @@ void PlayingGameScene::burstItem(Node* node) {
         return;
     }
     if (isObstacle(kind)) {
-        hitObstacle(cell);
+        obstacles_.hitObstacle(cell);
         return;
     }
 
@@ -210,30 +232,32 @@ void PlayingGameScene::burstItem(Node* node) {
 
     // The blast: a bomb's own, or the basic one (with an energy light for the energy fruit).
     const bool bomb = node->getChildByTag(tag(ItemTag::BombNumber)) != nullptr;
-    const bool bee = isBee(node);
+    const bool bee = Obstacles::isBee(node);
     if (bomb) {
         auto blast = Sprite::create("4.png");
         blast->setPosition(pos);
         blast->setScale(0.9f);
-        addChild(blast, -2);
-        blast->runAction(Sequence::create(ScaleTo::create(0.5f, 1.6f),
-                                          CallFunc::create([this](Node* n) { removeNode(n); })));
+        host_.stage().addChild(blast, -2);
+        blast->runAction(
+            Sequence::create(ScaleTo::create(0.5f, 1.6f), CallFunc::create([](Node* n) {
+                                 if (n) n->removeFromParent(true);
+                             })));
     } else {
         auto blast = BoardEffects::createArmature("BasicBlast");
         blast->setPosition(pos);
-        addChild(blast, 0);
+        host_.stage().addChild(blast, 0);
         BoardEffects::play(blast, 0, 1.0f);
-        if (kind == energyKind()) {
+        if (kind == model_.energyKind()) {
             auto light = Sprite::createWithSpriteFrameName("BombFrame1.png");
             light->setPosition(pos);
             light->setScale(0.7f);
-            addChild(light, 2);
+            host_.stage().addChild(light, 2);
             const Vec2 meter{85, 720};
             float t = pos.distance(meter) / 300;
             if (t < 0.1f || t > 2) t = 1.2f;
-            light->runAction(
-                Sequence::create(MoveTo::create(t, meter),
-                                 CallFunc::create([this](Node* n) { energyLightArrived(n); })));
+            light->runAction(Sequence::create(
+                MoveTo::create(t, meter),
+                CallFunc::create([this](Node* n) { targets_.energyLightArrived(n); })));
         }
     }
 
@@ -243,8 +267,9 @@ void PlayingGameScene::burstItem(Node* node) {
 
     // Chain fruits fire their lines from the line lists at release.
     if (!node->getChildByTag(tag(ItemTag::Highlight))) {
-        if (node->getChildByTag(tag(ItemTag::HorizontalMark))) fireLineBlast(pos, cell, 0);
-        if (node->getChildByTag(tag(ItemTag::VerticalMark))) fireLineBlast(pos, cell, 1);
+        if (node->getChildByTag(tag(ItemTag::HorizontalMark)))
+            specials_.fireLineBlast(pos, cell, 0);
+        if (node->getChildByTag(tag(ItemTag::VerticalMark))) specials_.fireLineBlast(pos, cell, 1);
     }
 
     // Points that grow with the bursts of the move.
@@ -253,22 +278,24 @@ void PlayingGameScene::burstItem(Node* node) {
         const int points = 10 * (std::min(model_.burstCount() / 5, 5) + 1);
         auto label = Sprite::createWithSpriteFrameName(formatName("Game_ScoreAdd-%d.png", points));
         label->setPosition(pos.x, pos.y + 20);
-        addChild(label, 1);
+        host_.stage().addChild(label, 1);
         label->runAction(Sequence::create(
             Spawn::create(FadeTo::create(1.4f, 200), MoveTo::create(1.4f, {pos.x, pos.y + 30})),
-            CallFunc::create([this](Node* n) { removeNode(n); })));
+            CallFunc::create([](Node* n) {
+                if (n) n->removeFromParent(true);
+            })));
         model_.setScore(model_.score() + points);
-        if (statusPanel_) statusPanel_->updateScoreLabel(points);
+        if (host_.statusPanel()) host_.statusPanel()->updateScoreLabel(points);
     }
 
     // Ice under it breaks.
-    Node* ice = getChildByTag(boardTag(BoardTag::IceBase, cell));
+    Node* ice = host_.stage().getChildByTag(boardTag(BoardTag::IceBase, cell));
     Node* secondIce = nullptr;
     if (ice) {
         auto spray = BoardEffects::createParticle("IceeSpiece.plist", true);
         spray->setPosition(pos);
         spray->setScale(1.2f);
-        addChild(spray, -1);
+        host_.stage().addChild(spray, -1);
         music->playSoundEffect("Music/IceBreak.mp3");
         secondIce = ice->getChildByTag(tag(LayerTag::Inner));
     }
@@ -281,7 +308,7 @@ void PlayingGameScene::burstItem(Node* node) {
              i += 2) {
             const int targetKind = model_.targetList()[i];
             if (targetKind == kind && kind <= kindCode(ItemKind::LastLockedTarget) && !bomb) {
-                flyToTarget(node, i / 2);
+                targets_.flyToTarget(node, i / 2);
                 flew = true;
                 break;
             }
@@ -289,12 +316,12 @@ void PlayingGameScene::burstItem(Node* node) {
                 if (secondIce) {
                     auto piece = Sprite::create("ice_cube.png");
                     piece->setPosition(pos);
-                    addChild(piece, -4);
-                    flyToTarget(piece, i / 2);
+                    host_.stage().addChild(piece, -4);
+                    targets_.flyToTarget(piece, i / 2);
                     secondIce->removeFromParent(true);
                     secondIce = nullptr;
                 } else {
-                    flyToTarget(ice, i / 2);
+                    targets_.flyToTarget(ice, i / 2);
                 }
                 break;
             }
@@ -305,18 +332,18 @@ void PlayingGameScene::burstItem(Node* node) {
         // A chain fruit hits the blocks and cubes next to it.
         if ((model_.hasStones() || model_.hasSpreading()) && isFruit(kind) &&
             node->getChildByTag(tag(ItemTag::Highlight))) {
-            if (columnOf(cell) != 0) hitObstacle(cell - 1);
-            if (columnOf(cell) != 7) hitObstacle(cell + 1);
-            if (cell - 8 >= 0) hitObstacle(cell - 8);
-            if (cell + 8 <= 71) hitObstacle(cell + 8);
+            if (BoardModel::columnOf(cell) != 0) obstacles_.hitObstacle(cell - 1);
+            if (BoardModel::columnOf(cell) != 7) obstacles_.hitObstacle(cell + 1);
+            if (cell - 8 >= 0) obstacles_.hitObstacle(cell - 8);
+            if (cell + 8 <= 71) obstacles_.hitObstacle(cell + 8);
         }
         // A bee fruit sends its bee; the juice splashes; the fruit goes.
-        if (bee) launchBee(pos, model_.cell(cell).kind);
+        if (bee) obstacles_.launchBee(pos, model_.cell(cell).kind);
         if (!bomb && isFruitCode(kind)) {
             auto juice = BoardEffects::createParticle(
                 formatName("Juice%d.plist", isFruit(kind) ? kind : kind % 6), true);
             juice->setPosition(pos);
-            addChild(juice, -1);
+            host_.stage().addChild(juice, -1);
         }
         node->removeFromParent(true);
     }
@@ -328,8 +355,8 @@ void PlayingGameScene::burstItem(Node* node) {
     model_.bombCountdown(cell) = -1;
 
     // Ice that is no target melts with the fruit.
-    ice = getChildByTag(boardTag(BoardTag::IceBase, cell));
-    if (ice && !isTargetKind(kindCode(ItemKind::Ice)) &&
+    ice = host_.stage().getChildByTag(boardTag(BoardTag::IceBase, cell));
+    if (ice && !model_.isTargetKind(kindCode(ItemKind::Ice)) &&
         !ice->getActionByTag(tag(ActionTag::TargetFlight))) {
         secondIce = ice->getChildByTag(tag(LayerTag::Inner));
         if (secondIce) {
@@ -343,27 +370,27 @@ void PlayingGameScene::burstItem(Node* node) {
     model_.items().erase(found);
 }
 
-void PlayingGameScene::fireChainLines(int a, int) {
+void ChainResolution::fireChainLines(int a, int) {
     if (a >= 0) return;
     auto lineAllowed = [this] { return model_.chainAt(2) >= 0 || model_.levelWon(); };
     for (size_t i = 0; i < model_.horizontalLines().size() && lineAllowed(); ++i) {
         const int cell = model_.horizontalLines()[i];
-        if (!isCell(cell)) break;
+        if (!BoardModel::isCell(cell)) break;
         Node* fruit = itemOf(cell);
         if (!fruit) break;
-        fireLineBlast(fruit->getPosition(), cell, 0);
+        specials_.fireLineBlast(fruit->getPosition(), cell, 0);
         if (model_.lineState() == 0) burstItem(fruit);
     }
     for (size_t i = 0; i < 8 && lineAllowed(); ++i) {
         const int cell = model_.verticalLines()[i];
-        if (!isCell(cell)) break;
+        if (!BoardModel::isCell(cell)) break;
         Node* fruit = itemOf(cell);
         if (!fruit) break;
-        fireLineBlast(fruit->getPosition(), cell, 1);
+        specials_.fireLineBlast(fruit->getPosition(), cell, 1);
         burstItem(fruit);
     }
-    for (int cell = 0; cell < kCellCount; ++cell) {
-        Node* square = getChildByTag(boardTag(BoardTag::PreviewBase, cell));
+    for (int cell = 0; cell < BoardModel::kCellCount; ++cell) {
+        Node* square = host_.stage().getChildByTag(boardTag(BoardTag::PreviewBase, cell));
         if (!square) continue;
         if (Node* fruit = itemOf(cell)) {
             if (Node* h = fruit->getChildByTag(tag(ItemTag::HorizontalMark)))
@@ -375,12 +402,12 @@ void PlayingGameScene::fireChainLines(int a, int) {
     }
 }
 
-void PlayingGameScene::scoreTick(float) {
+void ChainResolution::scoreTick(float) {
     // The line preview follows the chain's line fruits.
     if (((model_.lineState() == 0 || model_.lineState() == 2) &&
          model_.horizontalLines()[0] >= 0) ||
         (model_.lineState() == 1 && model_.verticalLines()[0] >= 0)) {
-        previewLineBlasts(model_.lineState());
+        specials_.previewLineBlasts(model_.lineState());
     } else if (model_.lineState() == -1) {
         fireChainLines(-1, -1);
         model_.setLineState(-2);
@@ -390,15 +417,15 @@ void PlayingGameScene::scoreTick(float) {
 
     // Waiting fairies fly to a fruit once the board has settled, else rise.
     for (int k = 0; k <= 7; ++k) {
-        Node* fairies[2] = {getChildByTag(markerTag(LineDirection::Horizontal, k)),
-                            getChildByTag(markerTag(LineDirection::Vertical, k))};
+        Node* fairies[2] = {host_.stage().getChildByTag(markerTag(LineDirection::Horizontal, k)),
+                            host_.stage().getChildByTag(markerTag(LineDirection::Vertical, k))};
         if (!fairies[0] && !fairies[1]) break;
         for (int f = 0; f < 2; ++f) {
             Node* fairy = fairies[f];
             if (!fairy || fairy->getActionByTag(tag(ActionTag::Flight))) continue;
             if (model_.boardSettled()) {
-                const int target = lineFruitTarget();
-                Node* fruit = isCell(target) ? itemOf(target) : nullptr;
+                const int target = specials_.lineFruitTarget();
+                Node* fruit = BoardModel::isCell(target) ? itemOf(target) : nullptr;
                 if (!fruit) continue;
                 fairy->setTag(markerTag(
                     f == 0 ? LineDirection::Horizontal : LineDirection::Vertical, target));
@@ -406,9 +433,9 @@ void PlayingGameScene::scoreTick(float) {
                 auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
                 fog->setPosition(0, 0);
                 fairy->addChild(fog, 1);
-                auto flight =
-                    Sequence::create(MoveTo::create(0.5f, fruit->getPosition()),
-                                     CallFunc::create([this](Node* n) { markerArrived(n); }));
+                auto flight = Sequence::create(
+                    MoveTo::create(0.5f, fruit->getPosition()),
+                    CallFunc::create([this](Node* n) { specials_.markerArrived(n); }));
                 flight->setTag(tag(ActionTag::Flight));
                 fairy->runAction(flight);
             } else if (fairy->getPositionY() < 630) {
@@ -418,20 +445,21 @@ void PlayingGameScene::scoreTick(float) {
     }
 }
 
-void PlayingGameScene::layFairyLights() {
+void ChainResolution::layFairyLights() {
     // Every third chain fruit from the seventh on gets a fairy light.
     if (model_.chainAt(6) < 0) return;
     const int b = model_.chainAt(6), c = model_.chainAt(0);
-    const int dx = std::abs(columnOf(b) - columnOf(c));
-    const int dy = std::abs(rowOf(b) - rowOf(c));
+    const int dx = std::abs(BoardModel::columnOf(b) - BoardModel::columnOf(c));
+    const int dy = std::abs(BoardModel::rowOf(b) - BoardModel::rowOf(c));
     const int first = dx < dy ? 1 : 0;
-    for (int i = 0; i <= 12 && 6 + 3 * i < kCellCount && model_.chainAt(6 + 3 * i) >= 0; ++i)
+    for (int i = 0; i <= 12 && 6 + 3 * i < BoardModel::kCellCount && model_.chainAt(6 + 3 * i) >= 0;
+         ++i)
         addFairyLight(model_.chainAt(6 + 3 * i),
                       i % 2 == first ? tag(ItemTag::HorizontalLight) : tag(ItemTag::VerticalLight));
 }
 
-void PlayingGameScene::addFairyLight(int cell, int markerTag) {
-    if (currentLevel_ <= 1 || !isCell(cell)) return;
+void ChainResolution::addFairyLight(int cell, int markerTag) {
+    if (host_.currentLevel() <= 1 || !BoardModel::isCell(cell)) return;
     Node* fruit = itemOf(cell);
     if (!fruit || fruit->getChildByTag(markerTag)) return;
     MusicPlayManager::instance()->playSoundEffect("Music/StarShin1.mp3");
@@ -439,10 +467,12 @@ void PlayingGameScene::addFairyLight(int cell, int markerTag) {
     auto ring = Sprite::create("Ring1.png");
     ring->setPosition(fruit->getPosition());
     ring->setScale(0.3f);
-    addChild(ring, 2);
+    host_.stage().addChild(ring, 2);
     ring->runAction(
         Sequence::create(Spawn::create(FadeTo::create(0.4f, 255), ScaleTo::create(0.4f, 1.0f)),
-                         CallFunc::create([this](Node* n) { removeNode(n); })));
+                         CallFunc::create([](Node* n) {
+                             if (n) n->removeFromParent(true);
+                         })));
     auto circle = Sprite::createWithSpriteFrameName("OG_GameEffect_LightCircle.png");
     Size size = fruit->getContentSize();
     circle->setPosition(size.width / 2, size.height / 2);
@@ -455,7 +485,7 @@ void PlayingGameScene::addFairyLight(int cell, int markerTag) {
     inner->runAction(RepeatForever::create(RotateBy::create(8.0f, 180)));
 }
 
-void PlayingGameScene::endOfMoveStep(float) {
+void ChainResolution::endOfMoveStep() {
     if (model_.levelWon()) return;
     MusicPlayManager* music = MusicPlayManager::instance();
 
@@ -474,38 +504,37 @@ void PlayingGameScene::endOfMoveStep(float) {
     if (praise >= 0) {
         auto words = BoardEffects::createArmature("dh_ziti");
         words->setPosition(240, 510);
-        addChild(words, 4);
+        host_.stage().addChild(words, 4);
         BoardEffects::play(words, praise, 1.5f);
     }
 
     // The red circle fires; otherwise the board may refill now.
-    if (redCircle_) {
-        fireRedCircle(redCircle_->getPosition(), static_cast<int>(redCircle_->getScale() * 60));
-        if (redCircle_) redCircle_->removeFromParent(true);
-        if (redSpinner_) redSpinner_->removeFromParent(true);
-        redCircle_ = redSpinner_ = nullptr;
+    if (lineDrawing_.redCircle()) {
+        specials_.fireRedCircle(lineDrawing_.redCircle()->getPosition(),
+                                static_cast<int>(lineDrawing_.redCircle()->getScale() * 60));
+        lineDrawing_.removeRedCircle();
     } else {
         model_.setBoardBusy(false);
     }
 
     // Blue monsters whose ice is gone come free.
-    if (model_.hasGroundIce()) freeBlueMonsters();
+    if (model_.hasGroundIce()) obstacles_.freeBlueMonsters();
 
     // Bombs count down after a move that burst a chain.
     if (levelData_.bombOdds > 0 && model_.chainBurst()) {
-        for (int cell = 0; cell < kCellCount; ++cell) {
+        for (int cell = 0; cell < BoardModel::kCellCount; ++cell) {
             if (model_.bombCountdown(cell) <= 0) continue;
             const int left = --model_.bombCountdown(cell);
             if (left == 0)
-                explodeBomb(cell);
+                specials_.explodeBomb(cell);
             else
-                showBombCountdown(cell, left);
+                specials_.showBombCountdown(cell, left);
         }
     }
 
     // A spreading cube spreads unless something hit one this move.
     if (model_.hasSpreading() && model_.spreadArmed() == 1)
-        spreadCube();
+        obstacles_.spreadCube();
     else
         model_.setSpreadArmed(1);
 
@@ -516,11 +545,12 @@ void PlayingGameScene::endOfMoveStep(float) {
 
     // With no flight under way, the end check runs in 1.2 s.
     if (model_.pendingFlights() <= 0)
-        scheduleOnce([this](float dt) { checkEnd(dt); }, 1.2f, "CheckTargetOver");
+        host_.stage().scheduleOnce([this](float dt) { targets_.checkEnd(dt); }, 1.2f,
+                                   "CheckTargetOver");
 }
 
-void PlayingGameScene::endBoosterMove(float) {
+void ChainResolution::endBoosterMove(float) {
     model_.setBoardBusy(false);
-    if (!fingerDown()) touchEnded(nullptr, nullptr);
-    armedTool_ = 0;
+    if (!lineDrawing_.fingerDown()) host_.releaseFinger();
+    boosters_.disarm();
 }

@@ -1,13 +1,19 @@
 // Special fruits: line blasts, the preview, fairies' targets, the red circle,
 // the rocket volley and the countdown bombs.
 
+#include "board/Specials.h"
+
 #include "board/BoardGeometry.h"
-#include "board/PlayingGameScene.h"
+#include "board/BoardModel.h"
+#include "board/ContinueOffers.h"
+#include "board/Obstacles.h"
+#include "board/TargetsAndEnd.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "common/ItemKind.h"
 #include "common/ShakeAction.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Layer.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
@@ -59,35 +65,48 @@ void runWave(Node* wave, Vec2 direction, float obstacleDistance, float pointsPer
 
 } // namespace
 
+Specials::Specials(BoardModel& model, Obstacles& obstacles, TargetsAndEnd& targets,
+                   ContinueOffers& continueOffers, Host& host)
+    : model_(model), obstacles_(obstacles), targets_(targets), continueOffers_(continueOffers),
+      host_(host) {}
+
+Node* Specials::itemOf(int cell) const {
+    return host_.stage().getChildByTag(cell);
+}
+
+Vec2 Specials::cellPosition(int cell) const {
+    return {static_cast<float>(model_.cell(cell).x), static_cast<float>(model_.cell(cell).y)};
+}
+
 // --- line blasts -------------------------------------------------------------
 
-int PlayingGameScene::nearestObstacleInRow(int cell, int side) {
-    if (!isCell(cell)) return -1;
-    const int rowStart = rowOf(cell) * kColumns;
+int Specials::nearestObstacleInRow(int cell, int side) const {
+    if (!BoardModel::isCell(cell)) return -1;
+    const int rowStart = BoardModel::rowOf(cell) * BoardModel::kColumns;
     if (side == 1) {
         for (int c = cell; c >= rowStart; --c)
             if (isObstacle(model_.cell(c).kind)) return c;
     } else {
-        for (int c = cell; c < rowStart + kColumns; ++c)
+        for (int c = cell; c < rowStart + BoardModel::kColumns; ++c)
             if (isObstacle(model_.cell(c).kind)) return c;
     }
     return -1;
 }
 
-int PlayingGameScene::nearestObstacleInColumn(int cell, int side) {
-    if (!isCell(cell)) return -1;
+int Specials::nearestObstacleInColumn(int cell, int side) const {
+    if (!BoardModel::isCell(cell)) return -1;
     if (side == 1) {
-        for (int c = cell; c < kCellCount; c += kColumns)
+        for (int c = cell; c < BoardModel::kCellCount; c += BoardModel::kColumns)
             if (isObstacle(model_.cell(c).kind)) return c;
     } else {
-        for (int c = cell; c >= 0; c -= kColumns)
+        for (int c = cell; c >= 0; c -= BoardModel::kColumns)
             if (isObstacle(model_.cell(c).kind)) return c;
     }
     return -1;
 }
 
-void PlayingGameScene::fireLineBlast(Vec2 point, int cell, int dir) {
-    if (!isCell(cell)) return;
+void Specials::fireLineBlast(Vec2 point, int cell, int dir) {
+    if (!BoardModel::isCell(cell)) return;
     // Its sound.
     MusicPlayManager::instance()->playSoundEffect("Music/Bow-timefruit.mp3");
 
@@ -117,47 +136,51 @@ void PlayingGameScene::fireLineBlast(Vec2 point, int cell, int dir) {
             direction = side == 0 ? Vec2{0, 1} : Vec2{0, -1};
             obstacle = side == 0 ? hi : lo;
         }
-        addChild(wave, 1);
+        host_.stage().addChild(wave, 1);
         BoardEffects::play(wave, 0);
         runWave(wave, direction, distanceTo(obstacle), pointsPerTime);
     }
 
     // The cells on the line burst one after another.
-    burstAlongLine(point, dir, lo, hi, cell);
+    burstAlongLine(dir, lo, hi, cell);
 }
 
-void PlayingGameScene::burstAlongLine(Vec2, int dir, int lo, int hi, int cell) {
-    if (!isCell(cell)) return;
+void Specials::burstAlongLine(int dir, int lo, int hi, int cell) {
+    if (!BoardModel::isCell(cell)) return;
     model_.setLineBlastCount(model_.lineBlastCount() + 1);
     int n = 0;
     if (dir == 0) {
-        const int rowStart = rowOf(cell) * kColumns;
-        const int last = hi >= 0 ? hi : rowStart + kColumns - 1;
+        const int rowStart = BoardModel::rowOf(cell) * BoardModel::kColumns;
+        const int last = hi >= 0 ? hi : rowStart + BoardModel::kColumns - 1;
         for (int c = cell; c <= last; ++c)
             burstCellLater(c, ++n);
         const int first = lo >= 0 ? lo : rowStart;
         for (int c = cell - 1; c >= first; --c)
             burstCellLater(c, ++n);
     } else {
-        const int top = hi >= 0 ? hi : columnOf(cell);
-        for (int c = cell; c >= top; c -= kColumns)
+        const int top = hi >= 0 ? hi : BoardModel::columnOf(cell);
+        for (int c = cell; c >= top; c -= BoardModel::kColumns)
             burstCellLater(c, ++n);
-        const int bottom = lo >= 0 ? lo : columnOf(cell) + kColumns * (kRows - 1);
-        for (int c = cell + kColumns; c <= bottom; c += kColumns)
+        const int bottom =
+            lo >= 0 ? lo
+                    : BoardModel::columnOf(cell) + BoardModel::kColumns * (BoardModel::kRows - 1);
+        for (int c = cell + BoardModel::kColumns; c <= bottom; c += BoardModel::kColumns)
             burstCellLater(c, ++n);
     }
     // The model_.cells() above set model_.boardBusy(); with no step left to clear it the board
     // would never refill, so the blast ends on its own timer after its last
     // burst. A later blast restarts that timer: the blasts end together.
     if (!busyClearPending())
-        scheduleOnce([this](float dt) { lineBlastEnd(dt); }, (n + 1) * 0.1f, "LineBlastEnd");
+        host_.stage().scheduleOnce([this](float) { lineBlastEnd(); }, (n + 1) * 0.1f,
+                                   "LineBlastEnd");
 }
 
-bool PlayingGameScene::busyClearPending() const {
-    return moveEndPending() || isScheduled("SpecialFreezeEnd") || isScheduled("Set_Drop_Flag");
+bool Specials::busyClearPending() const {
+    return host_.moveEndPending() || host_.stage().isScheduled("SpecialFreezeEnd") ||
+           host_.stage().isScheduled("Set_Drop_Flag");
 }
 
-void PlayingGameScene::lineBlastEnd(float) {
+void Specials::lineBlastEnd() {
     // A move or a booster that started meanwhile ends the blast with its own end.
     if (model_.levelWon() || busyClearPending()) return;
     model_.setBoardBusy(false);
@@ -166,24 +189,26 @@ void PlayingGameScene::lineBlastEnd(float) {
     model_.setBoardSettled(false);
     // The move's own end already counted the bombs down and let the cubes
     // spread; a late blast may still have freed a monster or hit a target.
-    if (model_.hasGroundIce()) freeBlueMonsters();
+    if (model_.hasGroundIce()) obstacles_.freeBlueMonsters();
     if (model_.pendingFlights() <= 0)
-        scheduleOnce([this](float dt) { checkEnd(dt); }, 1.2f, "CheckTargetOver");
+        host_.stage().scheduleOnce([this](float dt) { targets_.checkEnd(dt); }, 1.2f,
+                                   "CheckTargetOver");
 }
 
-void PlayingGameScene::burstCellLater(int cell, int n) {
+void Specials::burstCellLater(int cell, int n) {
     model_.setBoardBusy(true);
-    Node* item = isCell(cell) ? itemOf(cell) : nullptr;
+    Node* item = BoardModel::isCell(cell) ? itemOf(cell) : nullptr;
     if (!item) return;
     // Runs on the item itself, so an item removed in the meantime never bursts.
-    item->runAction(Sequence::create(DelayTime::create(n * 0.1f),
-                                     CallFunc::create([this](Node* node) { burstItem(node); })));
+    item->runAction(
+        Sequence::create(DelayTime::create(n * 0.1f),
+                         CallFunc::create([this](Node* node) { host_.burstItem(node); })));
 }
 
 // --- the preview while a chain is drawn -------------------------------------
 
-void PlayingGameScene::previewLineBlasts(int) {
-    for (int c = 0; c < kCellCount; ++c) {
+void Specials::previewLineBlasts(int) {
+    for (int c = 0; c < BoardModel::kCellCount; ++c) {
         if (model_.cell(c).state < 0) continue;
         bool hit = false;
         // The lists may grow inside this loop: a line fruit enlisted here
@@ -191,7 +216,7 @@ void PlayingGameScene::previewLineBlasts(int) {
         for (size_t i = 0; i < model_.horizontalLines().size() && model_.horizontalLines()[i] >= 0;
              ++i) {
             const int b = model_.horizontalLines()[i];
-            if (rowOf(c) != rowOf(b)) continue;
+            if (BoardModel::rowOf(c) != BoardModel::rowOf(b)) continue;
             if (model_.hasStones()) {
                 const int lo = nearestObstacleInRow(b, 1), hi = nearestObstacleInRow(b, 2);
                 if (lo >= 0 && c < lo) continue;
@@ -203,7 +228,7 @@ void PlayingGameScene::previewLineBlasts(int) {
         for (size_t i = 0; i < model_.verticalLines().size() && model_.verticalLines()[i] >= 0;
              ++i) {
             const int b = model_.verticalLines()[i];
-            if (columnOf(c) != columnOf(b)) continue;
+            if (BoardModel::columnOf(c) != BoardModel::columnOf(b)) continue;
             if (model_.hasStones()) {
                 const int below = nearestObstacleInColumn(b, 1),
                           above = nearestObstacleInColumn(b, 2);
@@ -214,7 +239,7 @@ void PlayingGameScene::previewLineBlasts(int) {
             previewLineCell(c, 1);
         }
         if (hit) continue;
-        Node* square = getChildByTag(boardTag(BoardTag::PreviewBase, c));
+        Node* square = host_.stage().getChildByTag(boardTag(BoardTag::PreviewBase, c));
         if (!square) continue;
         square->removeFromParent(true);
         if (Node* fruit = itemOf(c)) {
@@ -226,13 +251,13 @@ void PlayingGameScene::previewLineBlasts(int) {
     }
 }
 
-void PlayingGameScene::previewLineCell(int cell, int dir) {
-    if (!isCell(cell)) return;
+void Specials::previewLineCell(int cell, int dir) {
+    if (!BoardModel::isCell(cell)) return;
     // A dark square on the cell, once.
-    if (getChildByTag(boardTag(BoardTag::PreviewBase, cell))) return;
+    if (host_.stage().getChildByTag(boardTag(BoardTag::PreviewBase, cell))) return;
     auto square = Sprite::create("OG_DarkCube.png");
     square->setPosition(cellPosition(cell));
-    addChild(square, -4, boardTag(BoardTag::PreviewBase, cell));
+    host_.stage().addChild(square, -4, boardTag(BoardTag::PreviewBase, cell));
 
     // The chain's own firing cell.
     const bool ownH =
@@ -260,14 +285,15 @@ void PlayingGameScene::previewLineCell(int cell, int dir) {
 
 // --- making line fruits -----------------------------------------------------------
 
-int PlayingGameScene::lineFruitTarget() {
+int Specials::lineFruitTarget() {
     auto qualifies = [this](int c) {
         const CellRecord& rec = model_.cell(c);
         if (rec.state != 1 || !rec.sprite) return false;
         for (BoardTag base : {BoardTag::HorizontalMarkerBase, BoardTag::VerticalMarkerBase,
                               BoardTag::RocketBase, BoardTag::BeeBase})
-            if (getChildByTag(boardTag(base, c))) return false;
-        if (isBee(rec.sprite) || rec.sprite->getActionByTag(tag(ActionTag::Fall))) return false;
+            if (host_.stage().getChildByTag(boardTag(base, c))) return false;
+        if (Obstacles::isBee(rec.sprite) || rec.sprite->getActionByTag(tag(ActionTag::Fall)))
+            return false;
         if (model_.lastHitCell() >= 0) {
             for (int offset : {-9, -8, -7, -1, 0, 1, 7, 8, 9})
                 if (c == model_.lastHitCell() + offset) return false;
@@ -281,12 +307,12 @@ int PlayingGameScene::lineFruitTarget() {
         const int c = 9 * static_cast<int>(Random::next() % 8);
         if (qualifies(c)) return c;
     }
-    for (int c = 0; c < kCellCount; ++c)
+    for (int c = 0; c < BoardModel::kCellCount; ++c)
         if (qualifies(c)) return c;
     return -1;
 }
 
-void PlayingGameScene::markerArrived(Node* fairy) {
+void Specials::markerArrived(Node* fairy) {
     if (!fairy) return;
     RefPtr<Node> keep(fairy);
     const MarkerTarget target = markerOf(fairy->getTag());
@@ -301,13 +327,13 @@ void PlayingGameScene::markerArrived(Node* fairy) {
             fruit->removeChildByTag(tag(ItemTag::Lock));
             auto pieces = BoardEffects::createParticle("LockSpiece.plist", true);
             pieces->setPosition(pos);
-            addChild(pieces, 1);
+            host_.stage().addChild(pieces, 1);
         }
         if (horizontal && fruit->getChildByTag(tag(ItemTag::Cover))) {
             fruit->removeChildByTag(tag(ItemTag::Cover));
             auto pieces = BoardEffects::createArmature("CaneSpieceAnimation");
             pieces->setPosition(pos);
-            addChild(pieces, 1);
+            host_.stage().addChild(pieces, 1);
             BoardEffects::play(pieces, 0, 1.0f);
         }
 
@@ -316,7 +342,7 @@ void PlayingGameScene::markerArrived(Node* fairy) {
         flash->setPosition(pos);
         flash->setOpacity(150);
         flash->setScale(0.2f);
-        addChild(flash, 2);
+        host_.stage().addChild(flash, 2);
         flash->runAction(
             Sequence::create(Spawn::create(FadeTo::create(0.4f, 200), ScaleTo::create(0.4f, 4.0f)),
                              RemoveSelf::create()));
@@ -349,63 +375,74 @@ void PlayingGameScene::markerArrived(Node* fairy) {
 
 // --- the red circle -------------------------------------------------------------------
 
-void PlayingGameScene::fireRedCircle(Vec2 point, int) {
+void Specials::fireRedCircle(Vec2 point, int) {
     // Its sound and a shake.
     MusicPlayManager::instance()->playSoundEffect("Music/Red_Bomb.mp3");
-    runAction(Sequence::create(ShakeAction::create(0.5f, 10),
-                               CallFunc::create([this](Node* n) { resetPosition(n); })));
+    host_.stage().runAction(
+        Sequence::create(ShakeAction::create(0.5f, 10),
+                         CallFunc::create([this](Node*) { host_.stage().setPosition(0, 0); })));
     // The cutter starts where the circle was.
-    touchPoint_ = point;
+    host_.setTouchPoint(point);
 
     // A cutter still turning from an earlier circle gives way.
-    const float s = redCircle_ ? redCircle_->getScale() : 1.0f;
-    if (fireKnife_) fireKnife_->removeFromParent(true);
+    const float s = host_.redCircleScale();
+    if (cutter_) cutter_->removeFromParent(true);
     auto knife = Sprite::create("FireKnife.png");
     knife->setPosition(point);
     knife->setScale(s);
-    addChild(knife, 2);
+    host_.stage().addChild(knife, 2);
     knife->runAction(RepeatForever::create(RotateBy::create(0.6f, -700)));
-    fireKnife_ = knife;
+    cutter_ = knife;
     auto flame = BoardEffects::createArmature("anim1");
     flame->setPosition(point);
     flame->setScale(s);
-    addChild(flame, 1);
+    host_.stage().addChild(flame, 1);
     BoardEffects::play(flame, 0, 0.8f);
 
-    // The sampler cuts around fireKnife_ while it exists.
-    scheduleOnce([this](float dt) { endRedCircle(dt); }, 0.8f, "SpecialFreezeEnd");
+    // The sampler cuts around the cutter while it exists.
+    host_.stage().scheduleOnce([this](float dt) { endRedCircle(dt); }, 0.8f, "SpecialFreezeEnd");
 }
 
-void PlayingGameScene::endRedCircle(float) {
-    if (fireKnife_) fireKnife_->removeFromParent(true);
-    fireKnife_ = nullptr;
-    touchPoint_ = {0, 0};
+void Specials::startCutter(Vec2 at) {
+    if (cutter_) return;
+    auto knife = Sprite::createWithSpriteFrameName("FireKnife.png");
+    knife->setPosition(at);
+    host_.stage().addChild(knife, -2);
+    knife->runAction(RepeatForever::create(RotateBy::create(0.5f, -360)));
+    cutter_ = knife;
+}
+
+void Specials::endRedCircle(float) {
+    if (cutter_) cutter_->removeFromParent(true);
+    cutter_ = nullptr;
+    host_.setTouchPoint({0, 0});
     model_.setBoardBusy(false);
-    scheduleOnce([this](float dt) { finishMove(dt); }, 0.1f, "SetStartDrop");
+    host_.stage().scheduleOnce([this](float dt) { host_.finishMove(dt); }, 0.1f, "SetStartDrop");
 }
 
 // --- the rocket volley ------------------------------------------------------------------
 
-void PlayingGameScene::launchRocketVolley(float dtSec) {
+void Specials::launchRocketVolley(float dtSec) {
     if (dtSec <= 0) {
         // The meter just filled: the beats start 1.7 s from now.
         rocketsFired_ = 0;
-        schedule([this](float dt) { launchRocketVolley(dt); }, 1.7f, "ActionZhuFireFly");
+        host_.stage().schedule([this](float dt) { launchRocketVolley(dt); }, 1.7f,
+                               "ActionZhuFireFly");
         return;
     }
     if (rocketsFired_ >= 3) {
-        unschedule("ActionZhuFireFly");
+        host_.stage().unschedule("ActionZhuFireFly");
         return;
     }
     ++rocketsFired_;
-    BoardEffects::play(energyMeterAnimation_, 2);
-    scheduleOnce([this](float dt) { launchRocket(dt); }, 0.5f, "RocketFireFly");
-    if (rocketsFired_ >= 3) unschedule("ActionZhuFireFly");
+    BoardEffects::play(targets_.energyMeterAnimation(), 2);
+    host_.stage().scheduleOnce([this](float) { launchRocket(); }, 0.5f, "RocketFireFly");
+    if (rocketsFired_ >= 3) host_.stage().unschedule("ActionZhuFireFly");
 }
 
-void PlayingGameScene::launchRocket(float) {
+void Specials::launchRocket() {
     const int cell = lineFruitTarget();
-    Node* fruit = isCell(cell) ? model_.cell(cell).sprite : nullptr;
+    Node* fruit = BoardModel::isCell(cell) ? model_.cell(cell).sprite : nullptr;
     if (!fruit) return;
     const Vec2 target = fruit->getPosition();
     Vec2 end{target.x, target.y + 10};
@@ -420,46 +457,48 @@ void PlayingGameScene::launchRocket(float) {
     rocket->setScale(0.7f);
     rocket->setRotation(
         static_cast<float>(270 - angleDegrees(end.y - kRocketStart.y, end.x - kRocketStart.x)));
-    addChild(rocket, 3, boardTag(BoardTag::RocketBase, cell));
+    host_.stage().addChild(rocket, 3, boardTag(BoardTag::RocketBase, cell));
     rocket->runAction(Sequence::create(MoveTo::create(durationSec, end),
                                        CallFunc::create([this](Node* n) { rocketArrived(n); })));
 
     auto trail = BoardEffects::createParticle("Rainbow_Particle_3.plist", false);
     trail->setPosition(kRocketStart);
-    addChild(trail, 3);
+    host_.stage().addChild(trail, 3);
     trail->runAction(Sequence::create(MoveTo::create(durationSec, end), RemoveSelf::create()));
 
     MusicPlayManager::instance()->playSoundEffect("Music/StripeFruitFlying.mp3");
     model_.setSpreadArmed(0);
 }
 
-void PlayingGameScene::rocketArrived(Node* rocket) {
+void Specials::rocketArrived(Node* rocket) {
     if (!rocket) return;
     RefPtr<Node> keep(rocket);
     const int cell = boardIndex(BoardTag::RocketBase, rocket->getTag());
-    if (isCell(cell)) {
+    if (BoardModel::isCell(cell)) {
         if (Node* item = model_.cell(cell).sprite) {
             auto blast = BoardEffects::createArmature("BeeBlast");
             blast->setPosition(item->getPosition());
             blast->setScale(0.4f);
-            addChild(blast, -1);
+            host_.stage().addChild(blast, -1);
             BoardEffects::play(blast, 0, 1.0f);
         }
         int chosen = cell;
         if (model_.cell(cell).kind <= kindCode(ItemKind::None)) {
             chosen = -1;
-            const int col = columnOf(cell);
-            const int around[4] = {col > 0 ? cell - 1 : -1, col < kColumns - 1 ? cell + 1 : -1,
-                                   cell - kColumns, cell + kColumns};
+            const int col = BoardModel::columnOf(cell);
+            const int around[4] = {col > 0 ? cell - 1 : -1,
+                                   col < BoardModel::kColumns - 1 ? cell + 1 : -1,
+                                   cell - BoardModel::kColumns, cell + BoardModel::kColumns};
             for (int n : around) {
-                if (isCell(n) && model_.cell(n).sprite && isFruit(model_.cell(n).kind)) {
+                if (BoardModel::isCell(n) && model_.cell(n).sprite &&
+                    isFruit(model_.cell(n).kind)) {
                     chosen = n;
                     break;
                 }
             }
-            const int down = cell + kColumns;
-            if (chosen < 0 && isCell(down) && model_.cell(down).kind > kindCode(ItemKind::None) &&
-                model_.cell(down).sprite)
+            const int down = cell + BoardModel::kColumns;
+            if (chosen < 0 && BoardModel::isCell(down) &&
+                model_.cell(down).kind > kindCode(ItemKind::None) && model_.cell(down).sprite)
                 chosen = down;
         }
         // Only a sprite can show the bee picture (a red monster cannot).
@@ -474,8 +513,8 @@ void PlayingGameScene::rocketArrived(Node* rocket) {
 
 // --- countdown bombs ------------------------------------------------------------------------
 
-void PlayingGameScene::showBombCountdown(int cell, int n) {
-    if (!isCell(cell)) return;
+void Specials::showBombCountdown(int cell, int n) {
+    if (!BoardModel::isCell(cell)) return;
     Node* fruit = itemOf(cell);
     if (!fruit || !fruit->getChildByTag(tag(ItemTag::BombNumber))) return;
     fruit->removeChildByTag(tag(ItemTag::BombNumber));
@@ -493,8 +532,8 @@ void PlayingGameScene::showBombCountdown(int cell, int n) {
     }
 }
 
-void PlayingGameScene::explodeBomb(int cell) {
-    if (!isCell(cell)) return;
+void Specials::explodeBomb(int cell) {
+    if (!BoardModel::isCell(cell)) return;
     Node* fruit = itemOf(cell);
     if (!fruit) return;
     RefPtr<Node> keep(fruit);
@@ -502,7 +541,7 @@ void PlayingGameScene::explodeBomb(int cell) {
     auto explosion = Sprite::createWithSpriteFrameName("Explosion_0.png");
     explosion->setPosition(fruit->getPosition());
     explosion->setScale(1.5f);
-    addChild(explosion, 2);
+    host_.stage().addChild(explosion, 2);
     std::vector<std::string> frames;
     for (int i = 0; i <= 12; ++i)
         frames.push_back(formatName("Explosion_%d.png", i));
@@ -521,10 +560,12 @@ void PlayingGameScene::explodeBomb(int cell) {
     model_.bombCountdown(cell) = -1;
 
     if (model_.gameOver()) return;
-    setTouchEnabled(false);
-    runAction(Sequence::create(ShakeAction::create(0.5f, 10),
-                               CallFunc::create([this](Node* n) { resetPosition(n); })));
+    host_.stage().setTouchEnabled(false);
+    host_.stage().runAction(
+        Sequence::create(ShakeAction::create(0.5f, 10),
+                         CallFunc::create([this](Node*) { host_.stage().setPosition(0, 0); })));
     GlobalData::instance()->setFailType(0);
-    scheduleOnce([this](float dt) { offerContinue(dt); }, 2.0f, "MovesZeroToOver");
+    host_.stage().scheduleOnce([this](float dt) { continueOffers_.offerContinue(dt); }, 2.0f,
+                               "MovesZeroToOver");
     model_.setGameOver(true);
 }

@@ -1,15 +1,19 @@
 // The end of a lost level: the continue offers, the continue itself, the
-// failure hand-over, the hand-over to the result screen, and the resume hooks
-// of the dialogs opened over the board.
+// failure hand-over and the hand-over to the result screen.
 
-#include "board/PlayingGameScene.h"
+#include "board/ContinueOffers.h"
+
+#include "board/BoardModel.h"
+#include "board/Boosters.h"
+#include "board/Obstacles.h"
+#include "board/TargetsAndEnd.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemImage.h"
 #include "level/CompleteGameLayer.h"
 #include "level/RelifeTimeLayer.h"
 #include "level/ShowLevelTime.h"
@@ -43,17 +47,21 @@ constexpr TierGrant kTierGrants[kTopTier + 1] = {
 
 } // namespace
 
-void PlayingGameScene::offerContinue(float) {
+ContinueOffers::ContinueOffers(BoardModel& model, TargetsAndEnd& targets, Boosters& boosters,
+                               Obstacles& obstacles, Host& host)
+    : model_(model), targets_(targets), boosters_(boosters), obstacles_(obstacles), host_(host) {}
+
+void ContinueOffers::offerContinue(float) {
     // No touch or sampling while the offer decides.
-    setTouchEnabled(false);
-    unschedule("Check_Fruit_Cut");
+    host_.stage().setTouchEnabled(false);
+    host_.stage().unschedule("Check_Fruit_Cut");
 
     // The spreading-cube failure is offered the video every time; the
     // other failures only before any coin continue.
     GlobalData* record = GlobalData::instance();
     bool offerVideo = record->getFailType() == 2;
-    if (!offerVideo && continueTier_ == -1) {
-        continueTier_ = 0;
+    if (!offerVideo && tier_ == -1) {
+        tier_ = 0;
         offerVideo = true;
     }
     if (offerVideo && OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
@@ -62,125 +70,118 @@ void PlayingGameScene::offerContinue(float) {
             if (result == WatchAdLayer::kWatched)
                 startContinue();
             else if (GlobalData::instance()->getFailType() == 2)
-                endLevelLost(0);
+                endLevelLost();
             else
                 offerContinue(0);
         });
-        offer->openIn(this, kOfferZ, tag(BoardTag::Dialog));
+        offer->openIn(&host_.stage(), kOfferZ, tag(BoardTag::Dialog));
         offer->slideIn(offer.get(), kOfferFrom, {0, 0}, kOfferSlideSec);
         return;
     }
 
     // The coin continue, one tier dearer each time; past the last, the level is lost.
-    if (continueTier_ < 0 || continueTier_ > 99) {
-        endLevelLost(0);
+    if (tier_ < 0 || tier_ > 99) {
+        endLevelLost();
         return;
     }
-    continueTier_ = std::min(continueTier_ + 1, kTopTier);
-    record->setContinueTier(continueTier_);
+    tier_ = std::min(tier_ + 1, kTopTier);
+    record->setContinueTier(tier_);
     auto offer = RelifeTimeLayer::create();
-    offer->setOnPaid([this] { saveContinueGrant(); });
+    offer->setOnPaid([this] { saveGrant(); });
     offer->setOnClose([this](int result) {
         if (result == RelifeTimeLayer::kBought)
             startContinue();
         else
-            endLevelLost(0);
+            endLevelLost();
     });
-    offer->openIn(this, kOfferZ, tag(BoardTag::Dialog));
+    offer->openIn(&host_.stage(), kOfferZ, tag(BoardTag::Dialog));
     offer->slideIn(offer.get(), kOfferFrom, {0, 0}, kOfferSlideSec);
 }
 
-void PlayingGameScene::endLevelLost(float) {
+void ContinueOffers::endLevelLost() {
     GlobalData* record = GlobalData::instance();
     record->setPlayChance(0);
     record->setStarOfLevel(0);
     openResultScreen(0);
 }
 
-void PlayingGameScene::startContinue() {
+void ContinueOffers::startContinue() {
     // Praise for the continue.
     MusicPlayManager::instance()->playSoundEffect("Music/Cool.mp3");
     auto words = BoardEffects::createArmature("dh_ziti");
     words->setPosition(240, 510);
-    addChild(words, 4);
+    host_.stage().addChild(words, 4);
     BoardEffects::play(words, 1, 1.5f);
 
     // The out-of-moves check may look twice again.
-    moveOutRecheck_ = 0;
+    targets_.resetOutOfMovesCheck();
 
     // The grant: a new cube for the cube failure, else the tier's moves, line fruit and boosters.
     GlobalData* record = GlobalData::instance();
     if (record->getFailType() == 2) {
-        spreadCubeOnContinue();
-        if (toolMenu_) toolMenu_->setEnabled(true);
+        obstacles_.spreadCubeOnContinue();
+        boosters_.setMenuEnabled(true);
     } else {
-        const int tier = std::clamp(continueTier_, 0, kTopTier);
+        const int tier = std::clamp(tier_, 0, kTopTier);
         const TierGrant& grant = kTierGrants[tier];
         int moves = grant.moves;
         if (tier == 0 && record->getFailType() == 1) moves = 3;
         if (moves > 0) {
             model_.setMovesLeft(model_.movesLeft() + moves);
-            if (statusPanel_) statusPanel_->updateLimitMove(moves);
+            if (host_.statusPanel()) host_.statusPanel()->updateLimitMove(moves);
         }
         if (grant.lineFruit) {
-            const int cell = lineFruitTarget();
-            if (isCell(cell) && model_.cell(cell).sprite) {
+            const int cell = host_.lineFruitTarget();
+            if (BoardModel::isCell(cell) && model_.cell(cell).sprite) {
                 auto fog = BoardEffects::createParticle("Bonus_Fog.plist", false);
                 fog->setPosition(model_.cell(cell).sprite->getPosition());
-                addChild(fog, 2, markerTag(LineDirection::Vertical, cell));
-                markerArrived(fog);
+                host_.stage().addChild(fog, 2, markerTag(LineDirection::Vertical, cell));
+                host_.markerArrived(fog);
             }
         }
         if (grant.booster > 0) {
             const int booster = grant.booster;
-            MenuItemImage* button = toolItems_[booster - 1];
-            if (toolCounts_[booster - 1] == 0 && button) {
-                button->removeChildByTag(tag(ToolButtonTag::CountBadge));
-                auto badge = Sprite::create("Booster_Num_Board.png");
-                const Size size = button->getContentSize();
-                badge->setPosition(size.width / 2, size.height / 2);
-                button->addChild(badge, 1, tag(ToolButtonTag::CountBadge));
-            }
+            boosters_.markGranted(booster);
             // Saved with the price when it was paid; a continue reached
             // any other way saves it here.
-            if (!continueGrantSaved_) saveContinueGrant();
-            toolCounts_[booster - 1] = record->getToolNum(booster);
-            if (statusPanel_) statusPanel_->updateToolUsedNum(booster, 0);
+            if (!grantSaved_) saveGrant();
+            boosters_.setCount(booster, record->getToolNum(booster));
+            if (host_.statusPanel()) host_.statusPanel()->updateToolUsedNum(booster, 0);
         }
     }
-    continueGrantSaved_ = false;
+    grantSaved_ = false;
 
     // Bombs about to explode are wound back to 5.
-    for (int cell = 0; cell < kCellCount; ++cell) {
+    for (int cell = 0; cell < BoardModel::kCellCount; ++cell) {
         if (model_.bombCountdown(cell) >= 1 && model_.bombCountdown(cell) <= 4) {
             model_.bombCountdown(cell) = 5;
-            showBombCountdown(cell, 5);
+            host_.showBombCountdown(cell, 5);
         }
     }
 
     // Play resumes.
-    setTouchEnabled(true);
-    schedule([this](float dt) { sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
-    schedule([this](float dt) { gravityPass(dt); }, 0.08f, "Check_Blank_Data");
+    host_.stage().setTouchEnabled(true);
+    host_.stage().schedule([this](float dt) { host_.sampleFinger(dt); }, 0.02f, "Check_Fruit_Cut");
+    host_.stage().schedule([this](float dt) { host_.gravityPass(dt); }, 0.08f, "Check_Blank_Data");
     model_.setGameOver(false);
 }
 
-void PlayingGameScene::saveContinueGrant() {
+void ContinueOffers::saveGrant() {
     // The spreading-cube continue puts a cube back and grants no boosters.
     GlobalData* record = GlobalData::instance();
-    const TierGrant& grant = kTierGrants[std::clamp(continueTier_, 0, kTopTier)];
+    const TierGrant& grant = kTierGrants[std::clamp(tier_, 0, kTopTier)];
     if (grant.booster > 0 && record->getFailType() != 2)
         record->setToolNum(grant.booster, record->getToolNum(grant.booster) + 2);
-    continueGrantSaved_ = true;
+    grantSaved_ = true;
 }
 
-void PlayingGameScene::openResultScreen(float) {
+void ContinueOffers::openResultScreen(float) {
     // The best model_.score() and the result screen's progress are one save.
     GlobalData::SaveStep step;
     GlobalData::instance()->setLevelScore(model_.score());
     // Over the board, on the board's own scene, so that the board's touch
     // stays off below it until a button replaces the scene.
-    Node* scene = getParent();
+    Node* scene = host_.stage().getParent();
     if (!scene) {
         Director* director = Director::getInstance();
         scene = director ? director->getRunningScene() : nullptr;
@@ -190,18 +191,4 @@ void PlayingGameScene::openResultScreen(float) {
     if (!result) return;
     result->openIn(scene, 2);
     result->slideIn(result.get(), {0, 700}, {0, 0}, 0.3f);
-}
-
-void PlayingGameScene::resumePlay() {
-    resume();
-    // After the win the bonus phase spends the moves left: a pause closed
-    // then must not hand the board back (the player chained on with the moves
-    // being converted, down below zero, and the level counted as not over).
-    if (model_.levelWon()) return;
-    setBoosterBarEnabled(true);
-    model_.setGameOver(false);
-}
-
-void PlayingGameScene::resumeAfterCoinDialog() {
-    setBoosterBarEnabled(true);
 }

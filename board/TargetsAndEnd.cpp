@@ -1,17 +1,20 @@
 // Level targets and progress: target counts and icons, the counters'
-// positions, the top board with the energy meter, and the model_.score() bar.
+// positions, the top board with the energy meter, and the end check.
 
-#include "board/PlayingGameScene.h"
+#include "board/TargetsAndEnd.h"
+
+#include "board/BoardModel.h"
+#include "board/BoardTutorial.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "common/ItemKind.h"
 #include "common/TargetIcon.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/ProgressTo.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/Menu.h"
 #include "level/ShowLevelTime.h"
 #include "record/GlobalData.h"
 #include "services/MusicPlayManager.h"
@@ -21,7 +24,17 @@
 
 using namespace grove;
 
-int PlayingGameScene::targetCap(int kind) const {
+TargetsAndEnd::TargetsAndEnd(BoardModel& model, LevelData& levelData, Host& host)
+    : model_(model), levelData_(levelData), host_(host) {}
+
+void TargetsAndEnd::buildTargetEffect() {
+    auto effect = BoardEffects::createArmature("TargetEffect");
+    effect->setPosition(-100, -100);
+    host_.stage().addChild(effect, 3);
+    targetEffect_ = effect;
+}
+
+int TargetsAndEnd::targetCap(int kind) const {
     switch (kind) {
     case kindCode(ItemKind::BlueMonster):
         return model_.groundCount();
@@ -44,9 +57,7 @@ int PlayingGameScene::targetCap(int kind) const {
     }
 }
 
-namespace {} // namespace
-
-void PlayingGameScene::layTargets() {
+void TargetsAndEnd::layTargets() {
     Director* director = Director::getInstance();
     const Size visible = director ? director->getVisibleSize() : Size{480, 800};
 
@@ -67,7 +78,7 @@ void PlayingGameScene::layTargets() {
     // The status board.
     auto board = Sprite::create("OG_Game_Board.png");
     board->setPosition(240, 800 - board->getContentSize().height / 2);
-    addChild(board, -2);
+    host_.stage().addChild(board, -2);
 
     // The energy meter.
     auto circle = Sprite::create("EnergyCircle0.png");
@@ -107,7 +118,7 @@ void PlayingGameScene::layTargets() {
         for (int n = 0; 2 * n + 1 < model_.targetIntCount() && n < 4; ++n) {
             const int kind = model_.targetList()[2 * n];
             const int count = model_.targetList()[2 * n + 1];
-            RefPtr<Sprite> icon = targetIconFor(kind);
+            RefPtr<Sprite> icon = TargetIcon::create(kind);
             if (!icon) icon = Sprite::create();
             levelData_.targetKinds[n] = kind;
             levelData_.targetCounts[n] = count;
@@ -117,7 +128,7 @@ void PlayingGameScene::layTargets() {
             targetPositions_[n] = icon->getPosition();
             levelData_.targetPositions[2 * n] = static_cast<int>(targetPositions_[n].x);
             levelData_.targetPositions[2 * n + 1] = static_cast<int>(targetPositions_[n].y);
-            addChild(icon, -2, boardTag(BoardTag::TargetIconBase, n));
+            host_.stage().addChild(icon, -2, boardTag(BoardTag::TargetIconBase, n));
         }
         levelData_.targetType = 0;
         levelData_.targetNum = model_.targetIntCount() / 2;
@@ -127,13 +138,7 @@ void PlayingGameScene::layTargets() {
     GlobalData::instance()->setCurrentLevelData(levelData_);
 }
 
-void PlayingGameScene::buildScoreBar() {
-    scoreBar_.build(*this, scoreList_);
-    model_.setScore(0);
-    model_.setStarCount(0);
-}
-
-void PlayingGameScene::flyToTarget(Node* node, int index) {
+void TargetsAndEnd::flyToTarget(Node* node, int index) {
     if (!node || index < 0 || index > 3) return;
     // The piece leaves its marks and flies above the board.
     node->removeChildByTag(tag(ItemTag::HorizontalMark));
@@ -141,7 +146,7 @@ void PlayingGameScene::flyToTarget(Node* node, int index) {
     node->setScale(1);
     node->setLocalZOrder(3);
     // A piece on its way is no longer its cell's item: what falls in next is.
-    if (isCell(node->getTag())) node->setTag(tag(BoardTag::Detached));
+    if (BoardModel::isCell(node->getTag())) node->setTag(tag(BoardTag::Detached));
 
     // A curve out and up to the counter.
     const Vec2 from = node->getPosition();
@@ -158,13 +163,15 @@ void PlayingGameScene::flyToTarget(Node* node, int index) {
     node->runAction(flight);
 }
 
-void PlayingGameScene::flyCreatureToTarget(Node* node, int cell, int index) {
+void TargetsAndEnd::flyCreatureToTarget(Node* node, int cell, int index) {
     if (!node || index < 0 || index > 3) return;
     // Its sound; it counts as a flight until it lands.
     MusicPlayManager::instance()->playSoundEffect("Music/KeyDrop.mp3");
     model_.setPendingFlights(model_.pendingFlights() + 1);
     // A spline from its cell to the counter.
-    const Vec2 from = isCell(cell) ? cellPosition(cell) : node->getPosition();
+    const Vec2 from = BoardModel::isCell(cell) ? Vec2{static_cast<float>(model_.cell(cell).x),
+                                                      static_cast<float>(model_.cell(cell).y)}
+                                               : node->getPosition();
     auto path = Spawn::create(CardinalSplineTo::create(1.7f, {from, targetPositions_[index]}, 0.3f),
                               ScaleTo::create(1.7f, 1));
     node->runAction(
@@ -172,7 +179,7 @@ void PlayingGameScene::flyCreatureToTarget(Node* node, int cell, int index) {
                          CallFunc::create([this](Node* n) { targetFlightArrived(n); })));
 }
 
-void PlayingGameScene::targetFlightArrived(Node* node) {
+void TargetsAndEnd::targetFlightArrived(Node* node) {
     if (!node) return;
     RefPtr<Node> keep(node); // removed below, still read after
     MusicPlayManager* music = MusicPlayManager::instance();
@@ -196,12 +203,12 @@ void PlayingGameScene::targetFlightArrived(Node* node) {
     };
     if (isRedMonster(kind)) {
         music->playSoundEffect("Music/TargetShow.mp3");
-        if (keyColumn_ == -1) keyColumn_ = choosePortalColumn();
+        host_.redMonsterLanded();
         model_.setPendingFlights(model_.pendingFlights() - 1);
         if (model_.pendingFlights() <= 0) {
             model_.setPendingFlights(0);
             showEffect(0);
-            scheduleOnce([this](float dt) { checkEnd(dt); }, 0.4f, "CheckTargetOver");
+            host_.stage().scheduleOnce([this](float dt) { checkEnd(dt); }, 0.4f, "CheckTargetOver");
         }
     } else if (isBlueMonster(kind)) {
         music->playSoundEffect("Music/TargetShow.mp3");
@@ -210,7 +217,7 @@ void PlayingGameScene::targetFlightArrived(Node* node) {
         if (model_.pendingFlights() < 1) {
             model_.setPendingFlights(0);
             showEffect(3);
-            scheduleOnce([this](float dt) { checkEnd(dt); }, 0.4f, "CheckTargetOver");
+            host_.stage().scheduleOnce([this](float dt) { checkEnd(dt); }, 0.4f, "CheckTargetOver");
         }
     } else if (isIce(kind)) {
         showEffect(2);
@@ -219,8 +226,9 @@ void PlayingGameScene::targetFlightArrived(Node* node) {
     // A target already met counts nothing more.
     if (model_.targetRemaining(j) > 0) {
         --model_.targetRemaining(j);
-        if (statusPanel_) statusPanel_->updateTargetLabel(j, model_.targetRemaining(j));
-        if (Node* icon = getChildByTag(boardTag(BoardTag::TargetIconBase, j))) {
+        if (host_.statusPanel())
+            host_.statusPanel()->updateTargetLabel(j, model_.targetRemaining(j));
+        if (Node* icon = host_.stage().getChildByTag(boardTag(BoardTag::TargetIconBase, j))) {
             const bool monster = isRedMonster(kind) || isBlueMonster(kind);
             const float d = monster ? 0.2f : 0.15f;
             const float f = monster ? 1.0f : 0.9f;
@@ -233,14 +241,15 @@ void PlayingGameScene::targetFlightArrived(Node* node) {
     if (!isBlueMonster(kind)) node->removeFromParent(true);
 }
 
-void PlayingGameScene::checkEnd(float) {
+void TargetsAndEnd::checkEnd(float) {
     // Nothing more after a win.
     if (model_.levelWon()) return;
 
     // A tutorial level waits for its first points before it judges.
-    if (tutorial_.tipsLeft() > 0) {
-        if (model_.score() == 0 && currentLevel_ > 0) return;
-        showTip(tutorial_.tipsLeft() == 1 ? tutorial_.tipsTotal() : tutorial_.tipsLeft());
+    if (host_.tutorial().tipsLeft() > 0) {
+        if (model_.score() == 0 && host_.currentLevel() > 0) return;
+        host_.showTip(host_.tutorial().tipsLeft() == 1 ? host_.tutorial().tipsTotal()
+                                                       : host_.tutorial().tipsLeft());
     }
 
     // A monster still flying may yet meet a target; its landing checks again.
@@ -249,18 +258,18 @@ void PlayingGameScene::checkEnd(float) {
     // A score goal: won at the score, lost out of moves.
     if (levelData_.targetType == 1) {
         if (model_.score() >= model_.targetRemaining(0)) {
-            touchEnded(nullptr, nullptr);
-            setTouchEnabled(false);
+            host_.releaseFinger();
+            host_.stage().setTouchEnabled(false);
             if (!model_.levelWon()) {
                 model_.setLevelWon(true);
-                showLevelComplete(0);
+                host_.announceLevelComplete();
             }
             model_.setGameOver(true);
         }
-        if (model_.movesLeft() == 5) showFewMovesWarning(0);
+        if (model_.movesLeft() == 5) host_.warnFewMoves();
         if (model_.movesLeft() <= 0 && !model_.gameOver()) {
-            setTouchEnabled(false);
-            showOutOfMoves(0);
+            host_.stage().setTouchEnabled(false);
+            host_.announceOutOfMoves();
             model_.setGameOver(true);
         }
         return;
@@ -274,10 +283,11 @@ void PlayingGameScene::checkEnd(float) {
         open = true;
         if (isSpreadingCube(levelData_.targetKinds[j]) && !model_.anyCubeLeft() &&
             !model_.gameOver()) {
-            setTouchEnabled(false);
-            if (toolMenu_) toolMenu_->setEnabled(false);
+            host_.stage().setTouchEnabled(false);
+            host_.disableBoosterMenu();
             GlobalData::instance()->setFailType(2);
-            scheduleOnce([this](float dt) { offerContinue(dt); }, 1.2f, "MovesZeroToOver");
+            host_.stage().scheduleOnce([this](float dt) { host_.offerContinue(dt); }, 1.2f,
+                                       "MovesZeroToOver");
             model_.setGameOver(true);
         }
     }
@@ -285,12 +295,12 @@ void PlayingGameScene::checkEnd(float) {
     // Every target met: the level is won.
     if (!open) {
         if (!model_.gameOver()) {
-            touchEnded(nullptr, nullptr);
-            setTouchEnabled(false);
+            host_.releaseFinger();
+            host_.stage().setTouchEnabled(false);
             GlobalData::instance()->setPlayChance(3);
             if (!model_.levelWon()) {
                 model_.setLevelWon(true);
-                showLevelComplete(0);
+                host_.announceLevelComplete();
             }
         }
         model_.setGameOver(true);
@@ -299,29 +309,25 @@ void PlayingGameScene::checkEnd(float) {
 
     // Moves left: play goes on (a warning at five).
     if (model_.movesLeft() > 0) {
-        if (model_.movesLeft() == 5) showFewMovesWarning(0);
+        if (model_.movesLeft() == 5) host_.warnFewMoves();
         return;
     }
 
     // Cascades may still finish the targets: the first time, look again later.
-    if (moveOutRecheck_ == 0) {
-        moveOutRecheck_ = -1;
-        scheduleOnce([this](float dt) { recheckEnd(dt); }, 1.2f, "CheckTargetOverModified");
+    if (outOfMovesRecheck_ == 0) {
+        outOfMovesRecheck_ = -1;
+        host_.stage().scheduleOnce([this](float) { checkEnd(0); }, 1.2f, "CheckTargetOverModified");
     } else if (!model_.gameOver()) {
-        setTouchEnabled(false);
-        showOutOfMoves(0);
+        host_.stage().setTouchEnabled(false);
+        host_.announceOutOfMoves();
         model_.setGameOver(true);
     }
 }
 
-void PlayingGameScene::recheckEnd(float) {
-    checkEnd(0);
-}
-
-void PlayingGameScene::energyLightArrived(Node* light) {
+void TargetsAndEnd::energyLightArrived(Node* light) {
     if (light) light->removeFromParent(true);
-    if (!statusPanel_) return;
-    energyPercent_ = statusPanel_->updateEnergyNum();
+    if (!host_.statusPanel()) return;
+    energyPercent_ = host_.statusPanel()->updateEnergyNum();
     if (!energyBar_) return;
     if (energyPercent_ < 100) {
         if (!energyBar_->getActionByTag(tag(ActionTag::Flight))) {
@@ -338,9 +344,5 @@ void PlayingGameScene::energyLightArrived(Node* light) {
     energyBar_->runAction(flash);
     BoardEffects::play(energyMeterAnimation_, 1);
     // A level already lost launches no rockets.
-    if (!(model_.gameOver() && !model_.levelWon())) launchRocketVolley(0);
-}
-
-RefPtr<Sprite> PlayingGameScene::targetIconFor(int kind) {
-    return TargetIcon::create(kind);
+    if (!(model_.gameOver() && !model_.levelWon())) host_.energyMeterFull();
 }

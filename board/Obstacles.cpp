@@ -1,14 +1,19 @@
 // Obstacles and creatures: layered blocks and their damage, spreading cubes,
 // blue monsters under ground and ice, and the bees of bee fruits.
 
-#include "board/PlayingGameScene.h"
+#include "board/Obstacles.h"
+
+#include "board/BoardModel.h"
+#include "board/TargetsAndEnd.h"
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
 #include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Layer.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "record/LevelData.h"
 #include "services/MusicPlayManager.h"
 
 #include <vector>
@@ -67,23 +72,42 @@ Node* innermostLayer(Node* block) {
     return layer;
 }
 
-// Index of the first target of kind, or -1.
-int targetIndexOf(const PlayingGameScene& board, int kind) {
-    for (int i = 0; i + 1 < board.model().targetIntCount() &&
-                    i + 1 < static_cast<int>(board.model().targetList().size());
-         i += 2)
-        if (board.model().targetList()[i] == kind) return i / 2;
-    return -1;
+void faceBeeLeft(Node* bee) {
+    if (bee) bee->setScaleX(1);
+}
+
+void faceBeeRight(Node* bee) {
+    if (bee) bee->setScaleX(-1);
 }
 
 } // namespace
 
-void PlayingGameScene::hitObstacle(int cell) {
+Obstacles::Obstacles(BoardModel& model, const LevelData& levelData, TargetsAndEnd& targets,
+                     Host& host)
+    : model_(model), levelData_(levelData), targets_(targets), host_(host) {}
+
+int Obstacles::targetIndexOf(int kind) const {
+    for (int i = 0;
+         i + 1 < model_.targetIntCount() && i + 1 < static_cast<int>(model_.targetList().size());
+         i += 2)
+        if (model_.targetList()[i] == kind) return i / 2;
+    return -1;
+}
+
+bool Obstacles::isBee(const Node* node) {
+    return node && node->getOpacity() == 254;
+}
+
+Node* Obstacles::itemOf(int cell) const {
+    return host_.stage().getChildByTag(cell);
+}
+
+void Obstacles::hitObstacle(int cell) {
     // Only a cell holding an obstacle, not still showing its last hit.
-    if (!isCell(cell)) return;
+    if (!BoardModel::isCell(cell)) return;
     CellRecord& rec = model_.cell(cell);
     if (rec.state != 1 || !isObstacle(rec.kind) || !rec.sprite) return;
-    if (getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) return;
+    if (host_.stage().getChildByTag(boardTag(BoardTag::BreakEffectBase, cell))) return;
     Node* block = rec.sprite;
     auto found = model_.items().find(block);
     if (found == model_.items().end() || !isObstacle(found->second.kind)) return;
@@ -96,9 +120,9 @@ void PlayingGameScene::hitObstacle(int cell) {
     MusicPlayManager::instance()->playSoundEffect("Music/StonePiece.mp3");
     auto debris = BoardEffects::createParticle(debrisOf(kind), true);
     debris->setPosition(block->getPosition());
-    addChild(debris, -1, boardTag(BoardTag::BreakEffectBase, cell));
+    host_.stage().addChild(debris, -1, boardTag(BoardTag::BreakEffectBase, cell));
 
-    const int target = targetIndexOf(*this, kind);
+    const int target = targetIndexOf(kind);
     const Vec2 pos = block->getPosition();
 
     // A layer comes off (and flies to its target); the block stays.
@@ -107,8 +131,8 @@ void PlayingGameScene::hitObstacle(int cell) {
             auto piece = Sprite::create(layerPictureOf(kind));
             piece->setPosition(pos);
             piece->setOpacity(210);
-            addChild(piece, 2);
-            flyToTarget(piece, target);
+            host_.stage().addChild(piece, 2);
+            targets_.flyToTarget(piece, target);
         }
         Node* inner = innermostLayer(block);
         if (inner != block) inner->removeFromParent(true);
@@ -122,7 +146,7 @@ void PlayingGameScene::hitObstacle(int cell) {
     if (isSpreadingCube(kind)) {
         auto honey = BoardEffects::createArmature("HoneyMonster");
         honey->setPosition(pos);
-        addChild(honey, 1);
+        host_.stage().addChild(honey, 1);
         BoardEffects::play(honey, 2, 1.0f);
         model_.setSpreadArmed(0);
     }
@@ -134,14 +158,14 @@ void PlayingGameScene::hitObstacle(int cell) {
     if (target >= 0) {
         // Off the cell's tag, so that what the refill puts there is the cell's item.
         block->setTag(tag(BoardTag::Detached));
-        flyToTarget(block, target);
+        targets_.flyToTarget(block, target);
     } else {
         block->removeFromParent(true);
     }
 }
 
-bool PlayingGameScene::canBeSwallowed(int cell) const {
-    if (!isCell(cell)) return false;
+bool Obstacles::canBeSwallowed(int cell) const {
+    if (!BoardModel::isCell(cell)) return false;
     const CellRecord& rec = model_.cell(cell);
     if (rec.state <= 0 || !isFruit(rec.kind) || !rec.sprite) return false;
     const Node* fruit = rec.sprite;
@@ -150,7 +174,7 @@ bool PlayingGameScene::canBeSwallowed(int cell) const {
            !fruit->getChildByTag(tag(ItemTag::BombNumber));
 }
 
-void PlayingGameScene::swallowIntoCube(int cell, bool withHoney) {
+void Obstacles::swallowIntoCube(int cell, bool withHoney) {
     CellRecord& rec = model_.cell(cell);
     // The fruit leaves the cell's tag at once: the cube is the cell's item now.
     if (Node* fruit = rec.sprite) {
@@ -161,11 +185,12 @@ void PlayingGameScene::swallowIntoCube(int cell, bool withHoney) {
         fruit->runAction(swallow);
     }
     // The cube in its place.
-    const Vec2 pos = cellPosition(cell);
+    const Vec2 pos =
+        Vec2{static_cast<float>(model_.cell(cell).x), static_cast<float>(model_.cell(cell).y)};
     auto grid = Sprite::createWithSpriteFrameName("InvisibleGrid.png");
     grid->setPosition(pos);
     grid->setScale(0);
-    addChild(grid, -1, cell);
+    host_.stage().addChild(grid, -1, cell);
     if (withHoney) {
         auto honey = BoardEffects::createArmature("HoneyMonster");
         const Size size = grid->getContentSize();
@@ -182,15 +207,15 @@ void PlayingGameScene::swallowIntoCube(int cell, bool withHoney) {
     grid->runAction(Sequence::create(ScaleTo::create(0.4f, 1.2f), ScaleTo::create(0.1f, 1.0f)));
 }
 
-void PlayingGameScene::spreadCube() {
+void Obstacles::spreadCube() {
     // Cubes with a fruit next to them they may swallow.
     std::vector<int> cubes;
     auto neighbours = [](int cell) {
         std::vector<int> out;
         out.push_back(cell - 8);
-        if (columnOf(cell) != 7) out.push_back(cell + 1);
+        if (BoardModel::columnOf(cell) != 7) out.push_back(cell + 1);
         out.push_back(cell + 8);
-        if (columnOf(cell) != 0) out.push_back(cell - 1);
+        if (BoardModel::columnOf(cell) != 0) out.push_back(cell - 1);
         return out;
     };
     auto eligibleAround = [&](int cell) {
@@ -199,7 +224,7 @@ void PlayingGameScene::spreadCube() {
             if (canBeSwallowed(n)) out.push_back(n);
         return out;
     };
-    for (int cell = kCellCount - 1; cell >= 0; --cell) {
+    for (int cell = BoardModel::kCellCount - 1; cell >= 0; --cell) {
         if (model_.cell(cell).state != 1 || !isSpreadingCube(model_.cell(cell).kind)) continue;
         if (!eligibleAround(cell).empty()) cubes.push_back(cell);
     }
@@ -212,15 +237,15 @@ void PlayingGameScene::spreadCube() {
     swallowIntoCube(cell, true);
 }
 
-void PlayingGameScene::spreadCubeOnContinue() {
+void Obstacles::spreadCubeOnContinue() {
     std::vector<int> fruits;
-    for (int cell = kCellCount - 1; cell >= 0; --cell)
+    for (int cell = BoardModel::kCellCount - 1; cell >= 0; --cell)
         if (canBeSwallowed(cell)) fruits.push_back(cell);
     if (fruits.empty()) return;
     swallowIntoCube(fruits[randomBelow(static_cast<long>(fruits.size()))], false);
 }
 
-void PlayingGameScene::freeBlueMonsters() {
+void Obstacles::freeBlueMonsters() {
     for (int row = 1; row <= 7; ++row) {
         for (int col = 1; col <= 6; ++col) {
             const int c = row * 8 + col;
@@ -233,20 +258,21 @@ void PlayingGameScene::freeBlueMonsters() {
             // Any ice over the monster's area still there keeps it.
             bool iceLeft = false;
             for (int d : {-9, -8, -7, -1, 0, 1, 7, 8, 9}) {
-                Node* ice = getChildByTag(boardTag(BoardTag::IceBase, examined + d));
+                Node* ice = host_.stage().getChildByTag(boardTag(BoardTag::IceBase, examined + d));
                 if (ice && !ice->getActionByTag(tag(ActionTag::TargetFlight))) iceLeft = true;
             }
             if (iceLeft) continue;
             // The ground breaks and the monster flies to its target (or away).
-            if (Node* ground = getChildByTag(boardTag(BoardTag::GroundBase, examined))) {
+            if (Node* ground =
+                    host_.stage().getChildByTag(boardTag(BoardTag::GroundBase, examined))) {
                 auto monster = BoardEffects::createArmature("BlueMonsterAnimation");
                 monster->setPosition(ground->getPosition());
-                addChild(monster, 3);
+                host_.stage().addChild(monster, 3);
                 BoardEffects::play(monster, 0);
                 ground->removeFromParent(true);
-                const int target = targetIndexOf(*this, kindCode(ItemKind::BlueMonster));
+                const int target = targetIndexOf(kindCode(ItemKind::BlueMonster));
                 if (target >= 0) {
-                    flyCreatureToTarget(monster, examined, target);
+                    targets_.flyCreatureToTarget(monster, examined, target);
                 } else {
                     monster->runAction(Sequence::create(
                         Spawn::create(FadeTo::create(1.0f, 140), MoveBy::create(1.0f, {0, -30})),
@@ -258,10 +284,10 @@ void PlayingGameScene::freeBlueMonsters() {
     }
 }
 
-void PlayingGameScene::launchBee(Vec2 point, int kind) {
+void Obstacles::launchBee(Vec2 point, int kind) {
     // The bee's target.
     const int target = beeTarget();
-    Node* item = isCell(target) ? itemOf(target) : nullptr;
+    Node* item = BoardModel::isCell(target) ? itemOf(target) : nullptr;
     if (!item) return;
     const Vec2 to = item->getPosition();
 
@@ -270,7 +296,7 @@ void PlayingGameScene::launchBee(Vec2 point, int kind) {
     MusicPlayManager::instance()->playSoundEffect("Music/Bee_Flying.mp3");
     auto bee = BoardEffects::createArmature("BeeAnimation");
     bee->setPosition(point);
-    addChild(bee, 4, boardTag(BoardTag::BeeBase, target));
+    host_.stage().addChild(bee, 4, boardTag(BoardTag::BeeBase, target));
     BoardEffects::play(bee, kind - 1);
     model_.setPendingFlights(model_.pendingFlights() + 1);
 
@@ -281,7 +307,7 @@ void PlayingGameScene::launchBee(Vec2 point, int kind) {
         bee->setScaleX(-1);
     }
     if (to.y < point.y) hop.y = point.y + 70;
-    auto face = CallFunc::create([this, hop, to](Node* n) {
+    auto face = CallFunc::create([hop, to](Node* n) {
         if (hop.x >= to.x)
             faceBeeLeft(n);
         else
@@ -293,22 +319,22 @@ void PlayingGameScene::launchBee(Vec2 point, int kind) {
                                     CallFunc::create([this](Node* n) { beeArrived(n); })));
 }
 
-int PlayingGameScene::beeTarget() {
+int Obstacles::beeTarget() {
     auto headedFor = [this](int cell) {
-        return getChildByTag(boardTag(BoardTag::RocketBase, cell)) ||
-               getChildByTag(boardTag(BoardTag::BeeBase, cell));
+        return host_.stage().getChildByTag(boardTag(BoardTag::RocketBase, cell)) ||
+               host_.stage().getChildByTag(boardTag(BoardTag::BeeBase, cell));
     };
     const int targets = model_.targetIntCount() / 2;
     // Obstacles, guarded fruits and fruits of a target are candidates.
     std::vector<int> candidates;
-    for (int c = kCellCount - 1; c >= 0; --c) {
+    for (int c = BoardModel::kCellCount - 1; c >= 0; --c) {
         const CellRecord& rec = model_.cell(c);
         if (rec.state != 1 || !rec.sprite || isBee(rec.sprite) || headedFor(c)) continue;
         const Node* sprite = rec.sprite;
         const bool guarded = sprite->getChildByTag(tag(ItemTag::Cover)) ||
                              sprite->getChildByTag(tag(ItemTag::Lock)) ||
                              sprite->getChildByTag(tag(ItemTag::BombNumber)) ||
-                             getChildByTag(boardTag(BoardTag::IceBase, c));
+                             host_.stage().getChildByTag(boardTag(BoardTag::IceBase, c));
         if (isObstacle(rec.kind)) {
             candidates.push_back(c);
         } else if (guarded && !(rec.kind > kindCode(ItemKind::None) &&
@@ -343,14 +369,15 @@ int PlayingGameScene::beeTarget() {
     return -1;
 }
 
-void PlayingGameScene::endBeeFlight(Node* bee) {
+void Obstacles::endBeeFlight(Node* bee) {
     if (bee) bee->removeFromParent(true);
     if (model_.pendingFlights() > 0) model_.setPendingFlights(model_.pendingFlights() - 1);
-    scheduleOnce([this](float dt) { endBoosterMove(dt); }, 0.3f, "Set_Drop_Flag");
-    scheduleOnce([this](float dt) { finishMove(dt); }, 0.4f, "SetStartDrop");
+    host_.stage().scheduleOnce([this](float dt) { host_.endBoosterMove(dt); }, 0.3f,
+                               "Set_Drop_Flag");
+    host_.stage().scheduleOnce([this](float dt) { host_.finishMove(dt); }, 0.4f, "SetStartDrop");
 }
 
-void PlayingGameScene::beeArrived(Node* bee) {
+void Obstacles::beeArrived(Node* bee) {
     if (!bee) return;
     RefPtr<Node> keep(bee);
     const int target = boardIndex(BoardTag::BeeBase, bee->getTag());
@@ -365,12 +392,12 @@ void PlayingGameScene::beeArrived(Node* bee) {
         MusicPlayManager::instance()->playSoundEffect("Music/Bee_Bow.mp3");
         auto blast = BoardEffects::createArmature("BeeBlast");
         blast->setPosition(item->getPosition());
-        addChild(blast, 3);
+        host_.stage().addChild(blast, 3);
         BoardEffects::play(blast, 1, 1.0f);
         // Neighbours first, in the order left, right, up, down, then the target.
         std::vector<int> order;
-        if (columnOf(target) != 0) order.push_back(target - 1);
-        if (columnOf(target) != 7) order.push_back(target + 1);
+        if (BoardModel::columnOf(target) != 0) order.push_back(target - 1);
+        if (BoardModel::columnOf(target) != 7) order.push_back(target + 1);
         if (target - 8 >= 0) order.push_back(target - 8);
         if (target + 8 <= 71) order.push_back(target + 8);
         order.push_back(target);
@@ -380,13 +407,13 @@ void PlayingGameScene::beeArrived(Node* bee) {
             if (Node* n = itemOf(c)) items.emplace_back(n);
         endBeeFlight(bee);
         for (auto& n : items)
-            if (n->getParent() == this) burstItem(n.get());
+            if (n->getParent() == &host_.stage()) host_.burstItem(n.get());
         return;
     }
     // The target is gone: the bee flies on to another.
     for (int attempt = 0; attempt < 15; ++attempt) {
         const int next = beeTarget();
-        Node* item = isCell(next) ? itemOf(next) : nullptr;
+        Node* item = BoardModel::isCell(next) ? itemOf(next) : nullptr;
         if (!item) continue;
         MusicPlayManager::instance()->playSoundEffect("Music/Bee_Flying.mp3");
         const Vec2 to = item->getPosition();
@@ -400,12 +427,4 @@ void PlayingGameScene::beeArrived(Node* bee) {
         return;
     }
     endBeeFlight(bee);
-}
-
-void PlayingGameScene::faceBeeLeft(Node* bee) {
-    if (bee) bee->setScaleX(1);
-}
-
-void PlayingGameScene::faceBeeRight(Node* bee) {
-    if (bee) bee->setScaleX(-1);
 }
