@@ -40,6 +40,12 @@ constexpr double kMaxIdleWaitSec = 1.0;
 constexpr double kAmbientIntervalSec = 1.0 / 20;
 constexpr double kAfterInputFullRateSec = 2.0;
 
+// The X11 window class, which the desktop entry's StartupWMClass names: docks
+// group the window with its entry and show the entry's icon.
+constexpr const char* kWindowClass = "orchard";
+// The window's own icon, in the content folder.
+constexpr const char* kWindowIconName = "WindowIcon.png";
+
 // Start-up time is counted from here (static initialisation, before main).
 const auto processStart = std::chrono::steady_clock::now();
 
@@ -308,6 +314,9 @@ bool WindowRunner::open(std::string& error) {
     ParticleSystem::seedRandom(static_cast<uint32_t>(seed));
     Content::setRoot(d.options.contentDir.empty() ? Content::defaultRoot() : d.options.contentDir);
 
+    // SDL reads the class from the environment when video starts; a class the
+    // player set there wins.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     // With no display SDL quietly falls back to its offscreen driver: that is
     // not a window anyone can see, unless it was asked for by name.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -345,6 +354,7 @@ bool WindowRunner::open(std::string& error) {
     }
     ro.fullscreen = d.placement.fullscreen;
     ro.vsync = d.options.vsync;
+    ro.iconPath = Content::resolve(kWindowIconName).value_or("");
     d.renderer = SdlRenderer::create(ro);
     SDL_QuitSubSystem(SDL_INIT_VIDEO); // the renderer holds its own use
     if (!d.renderer) {

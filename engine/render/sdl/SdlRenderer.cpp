@@ -7,6 +7,7 @@
 #include "engine/render/sdl/SoftwareQuad.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,7 @@ bool SdlRenderer::open(const Options& options) {
             logWarning(std::string("window cannot be opened: ") + SDL_GetError());
             return false;
         }
+        if (mode_ == Mode::Window && !options.iconPath.empty()) showIcon(options.iconPath);
         if (accelerated) {
             Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
             if (options.vsync && mode_ == Mode::Window) rflags |= SDL_RENDERER_PRESENTVSYNC;
@@ -170,6 +172,17 @@ bool SdlRenderer::open(const Options& options) {
         if (batchTexture_ == t) flush();
     });
     return true;
+}
+
+void SdlRenderer::showIcon(const std::string& path) {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        logInfo("window icon " + path + " cannot be loaded (" + IMG_GetError() +
+                "); the window shows the desktop's default");
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 SdlRenderer::~SdlRenderer() {

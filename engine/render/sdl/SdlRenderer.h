@@ -46,6 +46,9 @@ class SdlRenderer : public Renderer {
         std::optional<int> x, y;
         bool fullscreen = false;
         std::string title = "Orchard Glow";
+        // Window: a picture file shown as the window's own icon (task bars,
+        // docks, the window switcher); none when empty or unreadable (logged).
+        std::string iconPath;
         bool vsync = true;
         // Window and Offscreen: false forces SDL's software renderer.
         bool accelerated = true;
@@ -121,6 +124,8 @@ class SdlRenderer : public Renderer {
 
     SdlRenderer() = default;
     bool open(const Options& options);
+    // Window: path's picture as the window's icon.
+    void showIcon(const std::string& path);
     SDL_Texture* sdlTextureFor(Texture* texture);
     void flush();
     void splitTurnedRectangles(size_t firstIndex);
