@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/PngReader.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -260,6 +261,34 @@ bool Texture::withPixels(
     SDL_UnlockSurface(loaded);
     SDL_FreeSurface(loaded);
     return true;
+}
+
+bool Texture::decodeTo(uint8_t* rgba, int pitchBytes) const {
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    if (inFile_) {
+        if (fileBytes_.empty()) {
+            std::optional<std::string> bytes = readFile(path_, std::numeric_limits<size_t>::max());
+            if (bytes) fileBytes_ = std::move(*bytes);
+        }
+        std::string why;
+        if (PngReader::decodeInto(fileBytes_, width_, height_, rgba, pitchBytes, why)) {
+            std::string().swap(fileBytes_);
+            noteOpaqueRows(rgba, pitchBytes);
+            return true;
+        }
+        // Not for the direct way (or broken): the loader decodes the same
+        // bytes and says what is wrong.
+    }
+    const bool decoded = withPixels([&](const uint8_t* from, int fromPitch) {
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(rgba + static_cast<size_t>(y) * pitchBytes,
+                        from + static_cast<size_t>(y) * fromPitch, rowBytes);
+    });
+    if (!decoded) {
+        for (int y = 0; y < height_; ++y)
+            std::memset(rgba + static_cast<size_t>(y) * pitchBytes, 0, rowBytes);
+    }
+    return decoded;
 }
 
 const std::vector<uint8_t>& Texture::getPixels() const {

@@ -68,6 +68,12 @@ class Texture : public Ref {
     // else the file decoded for the call and freed after it. False (logged
     // once, upload not called) when the file cannot be decoded.
     bool withPixels(const std::function<void(const uint8_t* rgba, int pitchBytes)>& upload) const;
+    // Writes the picture's RGBA rows into rgba (pitchBytes apart; a device
+    // texture's own memory) and keeps no copy: a PNG still in its file is
+    // decoded there directly, so a large sheet is never held twice while it
+    // is uploaded; anything else is copied in as withPixels gives it. False
+    // (logged once) when the file cannot be decoded; rgba is then transparent.
+    bool decodeTo(uint8_t* rgba, int pitchBytes) const;
     // Frees the CPU copy of a picture loaded from a file, unchanged since,
     // once a renderer holds its own (a window keeps pictures on the device,
     // not twice). Does nothing for made pictures and render targets.
