@@ -18,6 +18,8 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -43,6 +45,9 @@ constexpr double kAfterInputFullRateSec = 2.0;
 // The X11 window class, which the desktop entry's StartupWMClass names: docks
 // group the window with its entry and show the entry's icon.
 constexpr const char* kWindowClass = "orchard";
+// Allocations from this size on are mapped on their own (see open()).
+constexpr int kOwnMappingBytes = 256 * 1024;
+
 // The window's own icon, in the content folder.
 constexpr const char* kWindowIconName = "WindowIcon.png";
 
@@ -364,6 +369,11 @@ bool WindowRunner::open(std::string& error) {
         return false;
     }
     logInfo("renderer: " + d.renderer->name());
+    // Pictures and their scaled copies are large and come and go with the
+    // screens: each gets memory of its own from the system and gives it back
+    // when freed. Left to itself the allocator raises that threshold after
+    // the first large free, and freed pictures then stay in the heap.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     // The window decodes a picture when it first draws it, straight to the
     // device: the file read when the picture was measured serves for that.
     Texture::setKeepFileBytes(true);
