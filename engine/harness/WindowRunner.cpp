@@ -1,5 +1,6 @@
 #include "engine/harness/WindowRunner.h"
 #include "engine/harness/WindowLifecycle.h"
+#include "engine/harness/WindowPictureSet.h"
 #include "engine/harness/WindowPlacement.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -178,9 +179,12 @@ struct WindowRunner::Impl {
                 apply(WindowLifecycle::Event::Shown);
                 repaint();
                 break;
-            case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
+                pictureSetForWindowSize();
+                repaint();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
                 repaint();
                 break;
             default:
@@ -226,6 +230,18 @@ struct WindowRunner::Impl {
         default:
             break;
         }
+    }
+
+    // A window resized or made fullscreen across the 2x threshold redraws
+    // with the other picture set.
+    void pictureSetForWindowSize() {
+        SDL_Window* window = renderer ? renderer->window() : nullptr;
+        if (!window) return;
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+        if (w <= 0 || h <= 0) return;
+        const float scale = DesignFit::of(renderer->getDesignSize(), w, h).scale;
+        if (WindowPictureSet::apply(scale)) director->requestRedraw();
     }
 
     // F11 and Alt+Enter: fullscreen on the window's display and back.
@@ -377,13 +393,9 @@ bool WindowRunner::open(std::string& error) {
     // The window decodes a picture when it first draws it, straight to the
     // device: the file read when the picture was measured serves for that.
     Texture::setKeepFileBytes(true);
-    // A window of more than 1.5 pixels per design point (HiDPI, or simply
-    // large) draws the 2x picture set; the choice holds for the run, since
-    // pictures once loaded are kept.
-    if (d.renderer->outputFit().scale > 1.5f) {
-        Content::setPictureScale(2);
-        logInfo("pictures: the 2x set");
-    }
+    // A large or HiDPI window draws the 2x picture set (and switches when
+    // resized across the threshold: pictureSetForWindowSize).
+    WindowPictureSet::apply(d.renderer->outputFit().scale);
     d.lifecycle =
         WindowLifecycle(d.store.getInteger(WindowLifecycle::kPauseOnFocusLossKey, 0) != 0);
     // The device opens after the first picture (openAudio).

@@ -153,7 +153,8 @@ class Renderer {
     // readPixels and writes a PNG; false (logged) on failure.
     bool savePng(const std::string& path);
 
-    // Called by Texture's destructor so back ends can drop what they uploaded.
+    // Called by Texture's destructor, and when a texture takes another file's
+    // pixels, so back ends can drop what they uploaded.
     static void textureDestroyed(const Texture* texture);
     // The director replaced the running screen and destroyed the one before
     // it (after the fade). A back end that keeps pictures on a device lets go

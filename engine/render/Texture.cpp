@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -218,6 +219,32 @@ void Texture::setPixels(const uint8_t* rgba) {
     std::memcpy(rgba_.data(), rgba, rgba_.size());
     noteOpaqueRows(rgba_.data(), width_ * 4);
     ++version_;
+}
+
+bool Texture::switchToFile(const std::string& path, float contentScale) {
+    if (renderTarget_ || version_ != 0 || contentScale <= 0) return false;
+    RefPtr<Texture> other = loadFile(path);
+    if (!other) return false;
+    const float w = static_cast<float>(other->width_) / contentScale;
+    const float h = static_cast<float>(other->height_) / contentScale;
+    const Size points = getContentSize();
+    if (std::abs(w - points.width) > 0.01f || std::abs(h - points.height) > 0.01f) {
+        logOnce("picture-switch:" + path, "picture " + path + " is not the size in points of " +
+                                              path_ + "; kept the picture drawn so far");
+        return false;
+    }
+    Renderer::textureDestroyed(this);
+    width_ = other->width_;
+    height_ = other->height_;
+    contentScale_ = contentScale;
+    path_ = path;
+    opaque_ = other->opaque_;
+    opaqueTop_ = other->opaqueTop_;
+    opaqueBottom_ = other->opaqueBottom_;
+    inFile_ = other->inFile_;
+    fileBytes_ = std::move(other->fileBytes_);
+    rgba_ = std::move(other->rgba_);
+    return true;
 }
 
 void Texture::releasePixels() {
