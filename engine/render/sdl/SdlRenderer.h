@@ -156,7 +156,11 @@ class SdlRenderer : public Renderer {
     bool videoInitialised_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
-    SDL_Surface* surface_ = nullptr; // software modes: what the renderer draws into
+    // Software modes: what the renderer draws into; a window's own picture
+    // when drawsInWindow_ (SDL owns it then).
+    bool makeSoftwareOutput(int widthPx, int heightPx);
+    SDL_Surface* surface_ = nullptr;
+    bool drawsInWindow_ = false;
     bool software_ = false;
     bool deviceErase_ = false;
     int eraseBlend_ = 0; // the composed SDL_BlendMode
