@@ -160,8 +160,11 @@ class Renderer {
     // it (after the fade). A back end that keeps pictures on a device lets go
     // of those that no node holds and that neither the screen now running nor
     // the one just gone drew; the others stay, so reopening a dialog or
-    // playing the level again decodes nothing.
-    virtual void screenReplaced() {}
+    // playing the level again decodes nothing. sameKind false: the new screen
+    // is another kind of screen (its first named child has another name,
+    // the map after the menu), which draws little of the old one's beyond
+    // what its nodes hold: what no node holds goes at once.
+    virtual void screenReplaced(bool sameKind) { (void)sameKind; }
 
   protected:
     Renderer();

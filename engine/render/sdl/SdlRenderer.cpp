@@ -410,15 +410,16 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
     return textures_.textureFor(texture, screen_);
 }
 
-void SdlRenderer::screenReplaced() {
-    dropUnusedPictures();
+void SdlRenderer::screenReplaced(bool sameKind) {
+    dropUnusedPictures(sameKind);
     ++screen_;
 }
 
-void SdlRenderer::dropUnusedPictures() {
+void SdlRenderer::dropUnusedPictures(bool sameKind) {
     // What the screen just gone drew (its dialogs too) stays while the next
-    // one runs: a replay or the next level draws much of it again.
-    textures_.dropUnusedBefore(screen_);
+    // one of its kind runs: a replay or the next level draws much of it
+    // again. Another kind of screen keeps only what its nodes hold.
+    textures_.dropUnusedBefore(sameKind ? screen_ : screen_ + 1);
 }
 
 void SdlRenderer::forgetTexture(const Texture* texture) {

@@ -101,7 +101,7 @@ class SdlRenderer : public Renderer {
     // the frames presented). False for other modes.
     bool readWindowPixels(Image& out);
     void finish() override;
-    void screenReplaced() override;
+    void screenReplaced(bool sameKind) override;
 
     // For benchmarks that compare against raw SDL: submits vertices already in
     // output pixels straight to SDL_RenderGeometry, untouched by the engine.
@@ -118,8 +118,9 @@ class SdlRenderer : public Renderer {
         int width, height;
     };
     // Window: drops the device copies of pictures that only the texture cache
-    // still holds and that neither the running screen nor the one before drew.
-    void dropUnusedPictures();
+    // still holds and that neither the running screen nor the one before drew
+    // (sameKind), or all that only the cache holds.
+    void dropUnusedPictures(bool sameKind);
     uint64_t screen_ = 0;
 
     SdlRenderer() = default;
