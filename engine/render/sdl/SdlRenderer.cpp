@@ -190,6 +190,8 @@ bool SdlRenderer::makeSoftwareOutput(int widthPx, int heightPx) {
         }
         SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
     }
+    surfaceW_ = surface_->w;
+    surfaceH_ = surface_->h;
     sdl_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdl_) {
         logWarning(std::string("software renderer cannot start: ") + SDL_GetError());
@@ -274,7 +276,14 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
     if (software_ && window_) {
         int ww = 0, wh = 0;
         SDL_GetWindowSizeInPixels(window_, &ww, &wh);
-        if (ww > 0 && wh > 0 && (!surface_ || ww != surface_->w || wh != surface_->h)) {
+        bool remake = ww > 0 && wh > 0 && (!surface_ || ww != surfaceW_ || wh != surfaceH_);
+        if (drawsInWindow_ && surface_) {
+            // SDL makes the window's picture anew after a resize (the old one
+            // is gone then): that picture is the one to follow.
+            SDL_Surface* shown = SDL_GetWindowSurface(window_);
+            remake = !shown || shown != surface_ || shown->w != surfaceW_ || shown->h != surfaceH_;
+        }
+        if (remake) {
             scaledCopies_.clear();
             textures_.clear();
             eraser_.release();

@@ -162,6 +162,7 @@ class SdlRenderer : public Renderer {
     bool makeSoftwareOutput(int widthPx, int heightPx);
     SDL_Surface* surface_ = nullptr;
     bool drawsInWindow_ = false;
+    int surfaceW_ = 0, surfaceH_ = 0; // its size when the renderer was made for it
     bool software_ = false;
     bool deviceErase_ = false;
     int eraseBlend_ = 0; // the composed SDL_BlendMode
