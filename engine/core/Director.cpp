@@ -124,12 +124,7 @@ void Director::applyPendingScene() {
         next->onEnter();
         return;
     }
-    if (old) {
-        old->onExit();
-        old->cleanup();
-        old.reset();
-        if (renderer_) renderer_->screenReplaced();
-    }
+    if (old) retire(std::move(old));
     next->onEnter();
     next->onEnterTransitionDidFinish();
 }
@@ -145,11 +140,29 @@ void Director::finishFade() {
     redrawRequested_ = true;
     RefPtr<Scene> old = std::move(outgoing_);
     outgoing_.reset();
+    retire(std::move(old));
+    if (running_) running_->onEnterTransitionDidFinish();
+}
+
+namespace {
+
+// A screen's kind: the name of the scene's first named child (its screen
+// layer), else the scene's own name.
+std::string screenKindOf(const Scene* scene) {
+    if (!scene) return "";
+    for (const auto& child : scene->getChildren())
+        if (!child->getName().empty()) return child->getName();
+    return scene->getName();
+}
+
+} // namespace
+
+void Director::retire(RefPtr<Scene> old) {
+    const bool sameKind = screenKindOf(old.get()) == screenKindOf(running_.get());
     old->onExit();
     old->cleanup();
     old.reset();
-    if (renderer_) renderer_->screenReplaced();
-    if (running_) running_->onEnterTransitionDidFinish();
+    if (renderer_) renderer_->screenReplaced(sameKind);
 }
 
 void Director::mainLoopStep(float dtSec) {
@@ -228,8 +241,10 @@ void Director::drawFrame() {
 
 void Director::drawScene(Renderer& out) {
     out.beginFrame({0, 0, 0, 255});
-    if (!backdropName_.empty())
-        out.drawBackdrop(TextureCache::getInstance()->addImage(backdropName_), backdropTint_);
+    if (!backdropName_.empty()) {
+        if (!backdrop_) backdrop_ = TextureCache::getInstance()->addImage(backdropName_);
+        out.drawBackdrop(backdrop_.get(), backdropTint_);
+    }
     out.pushClip({0, 0, designSize_.width, designSize_.height});
     Affine identity;
     if (outgoing_) {
@@ -253,6 +268,7 @@ void Director::drawScene(Renderer& out) {
 
 void Director::setBackdrop(const std::string& pictureName, Color4B tint) {
     if (backdropName_ != pictureName || !(backdropTint_ == tint)) redrawRequested_ = true;
+    if (backdropName_ != pictureName) backdrop_.reset();
     backdropName_ = pictureName;
     backdropTint_ = tint;
 }

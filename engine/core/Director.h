@@ -36,6 +36,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/render/PictureSignature.h"
+#include "engine/render/Texture.h"
 
 #include <cstdint>
 #include <functional>
@@ -138,6 +139,8 @@ class Director {
     void applyPendingScene();
     void advanceFade(float dtSec);
     void finishFade();
+    // Destroys the screen just replaced and tells the renderer.
+    void retire(RefPtr<Scene> old);
     // One frame's drawing on out (the output or a signature).
     void drawScene(Renderer& out);
     uint64_t pictureSignature();
@@ -176,6 +179,9 @@ class Director {
     std::vector<PictureSignature::Item> drawnItems_; // the calls of the frame last drawn
     bool drawnItemsValid_ = false;
     std::string backdropName_;
+    // Held while it is the backdrop: drawn in every frame, it must not count
+    // as a picture no screen holds when screens change.
+    RefPtr<Texture> backdrop_;
     Color4B backdropTint_{110, 110, 110, 255};
 };
 

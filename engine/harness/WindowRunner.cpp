@@ -2,6 +2,7 @@
 #include "engine/harness/FocusRing.h"
 #include "engine/harness/PointerHover.h"
 #include "engine/harness/WindowLifecycle.h"
+#include "engine/harness/WindowPictureSet.h"
 #include "engine/harness/WindowPlacement.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -21,6 +22,8 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +47,15 @@ constexpr double kMaxIdleWaitSec = 1.0;
 // often; a touch or key and what follows it run at the full frame rate.
 constexpr double kAmbientIntervalSec = 1.0 / 20;
 constexpr double kAfterInputFullRateSec = 2.0;
+
+// The X11 window class, which the desktop entry's StartupWMClass names: docks
+// group the window with its entry and show the entry's icon.
+constexpr const char* kWindowClass = "orchard";
+// Allocations from this size on are mapped on their own (see open()).
+constexpr int kOwnMappingBytes = 256 * 1024;
+
+// The window's own icon, in the content folder.
+constexpr const char* kWindowIconName = "WindowIcon.png";
 
 // Start-up time is counted from here (static initialisation, before main).
 const auto processStart = std::chrono::steady_clock::now();
@@ -193,9 +205,12 @@ struct WindowRunner::Impl {
             case SDL_WINDOWEVENT_LEAVE:
                 pointer.reset();
                 break;
-            case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
+                pictureSetForWindowSize();
+                repaint();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
                 repaint();
                 break;
             default:
@@ -250,6 +265,18 @@ struct WindowRunner::Impl {
         const SDL_Keycode sym = ev.key.keysym.sym;
         return sym == SDLK_F11 ||
                ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT));
+    }
+
+    // A window resized or made fullscreen across the 2x threshold redraws
+    // with the other picture set.
+    void pictureSetForWindowSize() {
+        SDL_Window* window = renderer ? renderer->window() : nullptr;
+        if (!window) return;
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+        if (w <= 0 || h <= 0) return;
+        const float scale = DesignFit::of(renderer->getDesignSize(), w, h).scale;
+        if (WindowPictureSet::apply(scale)) director->requestRedraw();
     }
 
     // F11 and Alt+Enter: fullscreen on the window's display and back.
@@ -346,6 +373,9 @@ bool WindowRunner::open(std::string& error) {
     ParticleSystem::seedRandom(static_cast<uint32_t>(seed));
     Content::setRoot(d.options.contentDir.empty() ? Content::defaultRoot() : d.options.contentDir);
 
+    // SDL reads the class from the environment when video starts; a class the
+    // player set there wins.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     // With no display SDL quietly falls back to its offscreen driver: that is
     // not a window anyone can see, unless it was asked for by name.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -383,6 +413,7 @@ bool WindowRunner::open(std::string& error) {
     }
     ro.fullscreen = d.placement.fullscreen;
     ro.vsync = d.options.vsync;
+    ro.iconPath = Content::resolve(kWindowIconName).value_or("");
     d.renderer = SdlRenderer::create(ro);
     SDL_QuitSubSystem(SDL_INIT_VIDEO); // the renderer holds its own use
     if (!d.renderer) {
@@ -392,16 +423,17 @@ bool WindowRunner::open(std::string& error) {
         return false;
     }
     logInfo("renderer: " + d.renderer->name());
+    // Pictures and their scaled copies are large and come and go with the
+    // screens: each gets memory of its own from the system and gives it back
+    // when freed. Left to itself the allocator raises that threshold after
+    // the first large free, and freed pictures then stay in the heap.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     // The window decodes a picture when it first draws it, straight to the
     // device: the file read when the picture was measured serves for that.
     Texture::setKeepFileBytes(true);
-    // A window of more than 1.5 pixels per design point (HiDPI, or simply
-    // large) draws the 2x picture set; the choice holds for the run, since
-    // pictures once loaded are kept.
-    if (d.renderer->outputFit().scale > 1.5f) {
-        Content::setPictureScale(2);
-        logInfo("pictures: the 2x set");
-    }
+    // A large or HiDPI window draws the 2x picture set (and switches when
+    // resized across the threshold: pictureSetForWindowSize).
+    WindowPictureSet::apply(d.renderer->outputFit().scale);
     d.lifecycle =
         WindowLifecycle(d.store.getInteger(WindowLifecycle::kPauseOnFocusLossKey, 0) != 0);
     // The device opens after the first picture (openAudio).

@@ -153,14 +153,18 @@ class Renderer {
     // readPixels and writes a PNG; false (logged) on failure.
     bool savePng(const std::string& path);
 
-    // Called by Texture's destructor so back ends can drop what they uploaded.
+    // Called by Texture's destructor, and when a texture takes another file's
+    // pixels, so back ends can drop what they uploaded.
     static void textureDestroyed(const Texture* texture);
     // The director replaced the running screen and destroyed the one before
     // it (after the fade). A back end that keeps pictures on a device lets go
     // of those that no node holds and that neither the screen now running nor
     // the one just gone drew; the others stay, so reopening a dialog or
-    // playing the level again decodes nothing.
-    virtual void screenReplaced() {}
+    // playing the level again decodes nothing. sameKind false: the new screen
+    // is another kind of screen (its first named child has another name,
+    // the map after the menu), which draws little of the old one's beyond
+    // what its nodes hold: what no node holds goes at once.
+    virtual void screenReplaced(bool sameKind) { (void)sameKind; }
 
   protected:
     Renderer();

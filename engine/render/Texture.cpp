@@ -1,12 +1,14 @@
 #include "engine/render/Texture.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/PngReader.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -219,6 +221,32 @@ void Texture::setPixels(const uint8_t* rgba) {
     ++version_;
 }
 
+bool Texture::switchToFile(const std::string& path, float contentScale) {
+    if (renderTarget_ || version_ != 0 || contentScale <= 0) return false;
+    RefPtr<Texture> other = loadFile(path);
+    if (!other) return false;
+    const float w = static_cast<float>(other->width_) / contentScale;
+    const float h = static_cast<float>(other->height_) / contentScale;
+    const Size points = getContentSize();
+    if (std::abs(w - points.width) > 0.01f || std::abs(h - points.height) > 0.01f) {
+        logOnce("picture-switch:" + path, "picture " + path + " is not the size in points of " +
+                                              path_ + "; kept the picture drawn so far");
+        return false;
+    }
+    Renderer::textureDestroyed(this);
+    width_ = other->width_;
+    height_ = other->height_;
+    contentScale_ = contentScale;
+    path_ = path;
+    opaque_ = other->opaque_;
+    opaqueTop_ = other->opaqueTop_;
+    opaqueBottom_ = other->opaqueBottom_;
+    inFile_ = other->inFile_;
+    fileBytes_ = std::move(other->fileBytes_);
+    rgba_ = std::move(other->rgba_);
+    return true;
+}
+
 void Texture::releasePixels() {
     // Only a picture the file still describes can be got back from it.
     if (renderTarget_ || path_.empty() || version_ != 0 || inFile_) return;
@@ -260,6 +288,34 @@ bool Texture::withPixels(
     SDL_UnlockSurface(loaded);
     SDL_FreeSurface(loaded);
     return true;
+}
+
+bool Texture::decodeTo(uint8_t* rgba, int pitchBytes) const {
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    if (inFile_) {
+        if (fileBytes_.empty()) {
+            std::optional<std::string> bytes = readFile(path_, std::numeric_limits<size_t>::max());
+            if (bytes) fileBytes_ = std::move(*bytes);
+        }
+        std::string why;
+        if (PngReader::decodeInto(fileBytes_, width_, height_, rgba, pitchBytes, why)) {
+            std::string().swap(fileBytes_);
+            noteOpaqueRows(rgba, pitchBytes);
+            return true;
+        }
+        // Not for the direct way (or broken): the loader decodes the same
+        // bytes and says what is wrong.
+    }
+    const bool decoded = withPixels([&](const uint8_t* from, int fromPitch) {
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(rgba + static_cast<size_t>(y) * pitchBytes,
+                        from + static_cast<size_t>(y) * fromPitch, rowBytes);
+    });
+    if (!decoded) {
+        for (int y = 0; y < height_; ++y)
+            std::memset(rgba + static_cast<size_t>(y) * pitchBytes, 0, rowBytes);
+    }
+    return decoded;
 }
 
 const std::vector<uint8_t>& Texture::getPixels() const {

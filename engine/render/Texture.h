@@ -68,6 +68,19 @@ class Texture : public Ref {
     // else the file decoded for the call and freed after it. False (logged
     // once, upload not called) when the file cannot be decoded.
     bool withPixels(const std::function<void(const uint8_t* rgba, int pitchBytes)>& upload) const;
+    // Writes the picture's RGBA rows into rgba (pitchBytes apart; a device
+    // texture's own memory) and keeps no copy: a PNG still in its file is
+    // decoded there directly, so a large sheet is never held twice while it
+    // is uploaded; anything else is copied in as withPixels gives it. False
+    // (logged once) when the file cannot be decoded; rgba is then transparent.
+    bool decodeTo(uint8_t* rgba, int pitchBytes) const;
+    // Makes this picture the one in another file of the same size in points
+    // (its twin in the other picture set, contentScale pixels a point), so
+    // every sprite, frame and font holding it draws the new pixels: measured
+    // now, decoded when next drawn; renderers drop their copies. False, with
+    // nothing changed, for a render target, a picture whose pixels were set,
+    // or a file that cannot be measured or has another size in points.
+    bool switchToFile(const std::string& path, float contentScale);
     // Frees the CPU copy of a picture loaded from a file, unchanged since,
     // once a renderer holds its own (a window keeps pictures on the device,
     // not twice). Does nothing for made pictures and render targets.

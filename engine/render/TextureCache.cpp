@@ -34,6 +34,23 @@ Texture* TextureCache::addImage(const std::string& name) {
     return texture.get();
 }
 
+int TextureCache::switchPictureSet() {
+    int switched = 0;
+    for (auto& [name, texture] : textures_) {
+        if (!texture || texture->isRenderTarget() || !Content::isSafeName(name)) continue;
+        // A sheet asks for its picture by its set's own name ("@2x/...").
+        std::string normal = name;
+        if (Content::scaleOfName(normal) == 2)
+            normal.erase(0, std::char_traits<char>::length(Content::kDoublePrefix));
+        const std::string file = Content::scaledName(normal);
+        const std::optional<std::string> path = Content::resolve(file);
+        if (!path || *path == texture->getPath() || !Content::exists(file)) continue;
+        if (texture->switchToFile(*path, static_cast<float>(Content::scaleOfName(file))))
+            ++switched;
+    }
+    return switched;
+}
+
 void TextureCache::addTexture(const std::string& name, Texture* texture) {
     textures_[name] = texture;
 }

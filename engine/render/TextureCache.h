@@ -28,6 +28,11 @@ class TextureCache {
     void addTexture(const std::string& name, Texture* texture);
     // Cached picture without trying to load it.
     Texture* getTextureForKey(const std::string& name) const;
+    // After Content's picture scale changed (a window crossed the size where
+    // the 2x set is drawn): every picture with a twin in the set now in use
+    // takes the twin's pixels in place, so what is on screen redraws sharp
+    // (or lighter) without a node noticing. Returns how many changed.
+    int switchPictureSet();
     // Forgets one name / everything, failures included (they are retried).
     void removeTextureForKey(const std::string& name);
     void removeAllTextures();

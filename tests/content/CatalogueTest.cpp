@@ -151,6 +151,16 @@ TEST_F(CatalogueTest, PicturesDecode) {
     }
 }
 
+// Not a name the game's screens use: the window shows it as its own icon.
+TEST_F(CatalogueTest, TheWindowIconIsASquarePictureWithItsTileInTheMiddle) {
+    grove::RefPtr<grove::Texture> icon = grove::Texture::loadFile(kContent + "/WindowIcon.png");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->getPixelsWide(), 64);
+    EXPECT_EQ(icon->getPixelsHigh(), 64);
+    const std::vector<uint8_t>& rgba = icon->getPixels();
+    EXPECT_EQ(rgba[(32 * 64 + 32) * 4 + 3], 255); // the tile, not a transparent square
+}
+
 TEST_F(CatalogueTest, SheetHoldsEveryFrameAtItsPictureSize) {
     for (auto& sheet : ofKind("sheet")) {
         std::string texture;

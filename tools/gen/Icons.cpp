@@ -73,4 +73,10 @@ bool writeIcons(const std::string& dir, const std::string& name, std::string* er
     return ok;
 }
 
+bool writeWindowIcon(const std::string& path, int sizePx, std::string* error) {
+    Image img(sizePx, sizePx);
+    drawIcon(img.cr(), sizePx);
+    return img.savePng(path, error);
+}
+
 } // namespace orchard_content

@@ -10,4 +10,7 @@ namespace orchard_content {
 // False with a message naming the file on failure.
 bool writeIcons(const std::string& dir, const std::string& name, std::string* error);
 
+// The same icon as one PNG of sizePx pixels at path, for the game's window to show as its own.
+bool writeWindowIcon(const std::string& path, int sizePx, std::string* error);
+
 } // namespace orchard_content

@@ -426,6 +426,8 @@ int main(int argc, char** argv) {
         if (!writeSheet(outDir, png, sheet, sheetFrames, &error)) return fail(error);
         if (!writeSheet(outDir + "/@2x", png, sheet, doubleFrames, &error)) return fail(error);
     }
+    // The window's own icon (docks and task bars show it beside the title).
+    if (!writeWindowIcon(outDir + "/WindowIcon.png", 64, &error)) return fail(error);
     double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("orchard_gen: %d pictures (%zu sheet frames) and their 2x set (%.2f s), %zu fonts, "
                 "%d particles, %d animation sets, %zu sounds (%.2f s), %zu tip pictures pairs in "

@@ -121,7 +121,10 @@ void ScaledPictureCache::trim(uint64_t frame, uint64_t idleFrames, size_t budget
             bytes_ -= it->second.bytes;
             it = copies_.erase(it);
         } else {
-            if (bytes_ > budgetBytes) byAge.emplace_back(it->second.lastUsedFrame, it->first);
+            // What the frame just drawn used stays: dropped, it would be made
+            // again in the next frame, and again.
+            if (bytes_ > budgetBytes && c.lastUsedFrame != frame)
+                byAge.emplace_back(c.lastUsedFrame, it->first);
             ++it;
         }
     }

@@ -39,7 +39,9 @@ class ScaledPictureCache {
     void forget(SDL_Texture* source);
     // Drops copies not used for idleFrames frames, and sooner those used in
     // one frame only (an animation's sizes, not to be shown again), then the
-    // least recently used ones until the copies hold at most budgetBytes.
+    // least recently used ones until the copies hold at most budgetBytes;
+    // never those used in frame itself (the budget bends to what one frame
+    // draws rather than make its copies anew every frame).
     void trim(uint64_t frame, uint64_t idleFrames, size_t budgetBytes);
     // Drops every copy (before the renderer they belong to goes).
     void clear();

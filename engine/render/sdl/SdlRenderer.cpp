@@ -7,6 +7,7 @@
 #include "engine/render/sdl/SoftwareQuad.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,7 @@ bool SdlRenderer::open(const Options& options) {
             logWarning(std::string("window cannot be opened: ") + SDL_GetError());
             return false;
         }
+        if (mode_ == Mode::Window && !options.iconPath.empty()) showIcon(options.iconPath);
         if (accelerated) {
             Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
             if (options.vsync && mode_ == Mode::Window) rflags |= SDL_RENDERER_PRESENTVSYNC;
@@ -124,30 +126,10 @@ bool SdlRenderer::open(const Options& options) {
     }
 
     if (!sdl_) {
-        // Software: our own surface, so the CPU erase and shots can reach
-        // the pixels; a window gets it copied in on endFrame.
         int sw = w, sh = h;
         if (window_) SDL_GetWindowSizeInPixels(window_, &sw, &sh);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, kTargetFormat);
-        if (!surface_) {
-            logWarning(std::string("software surface cannot be made: ") + SDL_GetError());
-            return false;
-        }
-        sdl_ = SDL_CreateSoftwareRenderer(surface_);
-        if (!sdl_) {
-            logWarning(std::string("software renderer cannot start: ") + SDL_GetError());
-            return false;
-        }
+        if (!makeSoftwareOutput(sw, sh)) return false;
         software_ = true;
-        if (window_) {
-            // The window's own shared-memory picture: SDL would otherwise
-            // probe for an OpenGL context to show the surface through.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            // Shown by plain copy: the frame is opaque, and the window's
-            // pixels have no alpha to blend with.
-            SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
-            SDL_GetWindowSurface(window_);
-        }
     }
 
     SDL_RendererInfo info{};
@@ -172,13 +154,59 @@ bool SdlRenderer::open(const Options& options) {
     return true;
 }
 
+void SdlRenderer::showIcon(const std::string& path) {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        logInfo("window icon " + path + " cannot be loaded (" + IMG_GetError() +
+                "); the window shows the desktop's default");
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool SdlRenderer::makeSoftwareOutput(int widthPx, int heightPx) {
+    surface_ = nullptr;
+    drawsInWindow_ = false;
+    if (window_) {
+        // The window's own picture (its shared-memory image): drawn there, the
+        // frame is kept where the window shows it and never copied. Without
+        // this hint SDL would probe for an OpenGL context to show it through.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        surface_ = SDL_GetWindowSurface(window_);
+        drawsInWindow_ = surface_ != nullptr;
+        if (!surface_)
+            logInfo(std::string("no window surface to draw in, drawing beside it: ") +
+                    SDL_GetError());
+    }
+    if (!surface_) {
+        // Our own surface, so the CPU erase and shots can reach the pixels; a
+        // window gets it copied in on endFrame, by plain copy (the frame is
+        // opaque, and the window's pixels have no alpha to blend with).
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, kTargetFormat);
+        if (!surface_) {
+            logWarning(std::string("software surface cannot be made: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    }
+    surfaceW_ = surface_->w;
+    surfaceH_ = surface_->h;
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdl_) {
+        logWarning(std::string("software renderer cannot start: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 SdlRenderer::~SdlRenderer() {
     scaledCopies_.clear(); // before the renderer they belong to
     if (canvas_) SDL_DestroyTexture(canvas_);
     textures_.clear();
     eraser_.release();
     if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_ && !drawsInWindow_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -189,14 +217,14 @@ std::string SdlRenderer::name() const {
 
 int SdlRenderer::pixelWidth() const {
     int w = 0, h = 0;
-    if (surface_) return surface_->w;
+    if (software_) return surface_ ? surface_->w : 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     return w;
 }
 
 int SdlRenderer::pixelHeight() const {
     int w = 0, h = 0;
-    if (surface_) return surface_->h;
+    if (software_) return surface_ ? surface_->h : 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     return h;
 }
@@ -248,15 +276,24 @@ void SdlRenderer::beginFrame(Color4B clearColour) {
     if (software_ && window_) {
         int ww = 0, wh = 0;
         SDL_GetWindowSizeInPixels(window_, &ww, &wh);
-        if (ww > 0 && wh > 0 && (ww != surface_->w || wh != surface_->h)) {
+        bool remake = ww > 0 && wh > 0 && (!surface_ || ww != surfaceW_ || wh != surfaceH_);
+        if (drawsInWindow_ && surface_) {
+            // SDL makes the window's picture anew after a resize (the old one
+            // is gone then): that picture is the one to follow.
+            SDL_Surface* shown = SDL_GetWindowSurface(window_);
+            remake = !shown || shown != surface_ || shown->w != surfaceW_ || shown->h != surfaceH_;
+        }
+        if (remake) {
             scaledCopies_.clear();
             textures_.clear();
             eraser_.release();
             SDL_DestroyRenderer(sdl_);
-            SDL_FreeSurface(surface_);
-            surface_ = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, kTargetFormat);
-            SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
-            sdl_ = SDL_CreateSoftwareRenderer(surface_);
+            sdl_ = nullptr;
+            if (!drawsInWindow_) SDL_FreeSurface(surface_);
+            // The window's picture of the old size is gone with the resize.
+            // On failure (logged) the frames draw nothing until a later one
+            // makes it.
+            makeSoftwareOutput(ww, wh);
             textures_.attach(sdl_, mode_ == Mode::Window, useScaledCopies_, [this](SDL_Texture* t) {
                 if (batchTexture_ == t) flush();
             });
@@ -345,6 +382,18 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::presentSoftwareWindow() {
+    if (drawsInWindow_) {
+        // The frame is in the window's picture already: only shown.
+        if (lastFramePartial_) {
+            const SDL_Rect limit{frameLimit_.x, frameLimit_.y, frameLimit_.w, frameLimit_.h};
+            const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+            SDL_Rect r{};
+            if (SDL_IntersectRect(&limit, &whole, &r)) SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+            return;
+        }
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
     SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
     if (!windowSurface) return;
     if (windowSurface->w == surface_->w && windowSurface->h == surface_->h) {
@@ -370,15 +419,16 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture* texture) {
     return textures_.textureFor(texture, screen_);
 }
 
-void SdlRenderer::screenReplaced() {
-    dropUnusedPictures();
+void SdlRenderer::screenReplaced(bool sameKind) {
+    dropUnusedPictures(sameKind);
     ++screen_;
 }
 
-void SdlRenderer::dropUnusedPictures() {
+void SdlRenderer::dropUnusedPictures(bool sameKind) {
     // What the screen just gone drew (its dialogs too) stays while the next
-    // one runs: a replay or the next level draws much of it again.
-    textures_.dropUnusedBefore(screen_);
+    // one of its kind runs: a replay or the next level draws much of it
+    // again. Another kind of screen keeps only what its nodes hold.
+    textures_.dropUnusedBefore(sameKind ? screen_ : screen_ + 1);
 }
 
 void SdlRenderer::forgetTexture(const Texture* texture) {

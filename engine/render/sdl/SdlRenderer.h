@@ -46,6 +46,9 @@ class SdlRenderer : public Renderer {
         std::optional<int> x, y;
         bool fullscreen = false;
         std::string title = "Orchard Glow";
+        // Window: a picture file shown as the window's own icon (task bars,
+        // docks, the window switcher); none when empty or unreadable (logged).
+        std::string iconPath;
         bool vsync = true;
         // Window and Offscreen: false forces SDL's software renderer.
         bool accelerated = true;
@@ -98,7 +101,7 @@ class SdlRenderer : public Renderer {
     // the frames presented). False for other modes.
     bool readWindowPixels(Image& out);
     void finish() override;
-    void screenReplaced() override;
+    void screenReplaced(bool sameKind) override;
 
     // For benchmarks that compare against raw SDL: submits vertices already in
     // output pixels straight to SDL_RenderGeometry, untouched by the engine.
@@ -115,12 +118,15 @@ class SdlRenderer : public Renderer {
         int width, height;
     };
     // Window: drops the device copies of pictures that only the texture cache
-    // still holds and that neither the running screen nor the one before drew.
-    void dropUnusedPictures();
+    // still holds and that neither the running screen nor the one before drew
+    // (sameKind), or all that only the cache holds.
+    void dropUnusedPictures(bool sameKind);
     uint64_t screen_ = 0;
 
     SdlRenderer() = default;
     bool open(const Options& options);
+    // Window: path's picture as the window's icon.
+    void showIcon(const std::string& path);
     SDL_Texture* sdlTextureFor(Texture* texture);
     void flush();
     void splitTurnedRectangles(size_t firstIndex);
@@ -151,7 +157,12 @@ class SdlRenderer : public Renderer {
     bool videoInitialised_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
-    SDL_Surface* surface_ = nullptr; // software modes: what the renderer draws into
+    // Software modes: what the renderer draws into; a window's own picture
+    // when drawsInWindow_ (SDL owns it then).
+    bool makeSoftwareOutput(int widthPx, int heightPx);
+    SDL_Surface* surface_ = nullptr;
+    bool drawsInWindow_ = false;
+    int surfaceW_ = 0, surfaceH_ = 0; // its size when the renderer was made for it
     bool software_ = false;
     bool deviceErase_ = false;
     int eraseBlend_ = 0; // the composed SDL_BlendMode

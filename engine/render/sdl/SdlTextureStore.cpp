@@ -73,7 +73,17 @@ SDL_Texture* SdlTextureStore::textureFor(Texture* texture, uint64_t screen) {
         }
         SDL_SetTextureScaleMode(t, sdlScaleMode(texture->getFilter()));
     }
-    if (windowPictures_) {
+    void* devicePixels = nullptr;
+    int devicePitch = 0;
+    if (windowPictures_ && streaming_ &&
+        SDL_LockTexture(t, nullptr, &devicePixels, &devicePitch) == 0) {
+        // A software window's texture memory is the picture itself: decoded
+        // straight into it, it never exists twice (a failed decoding, logged,
+        // leaves it transparent).
+        texture->decodeTo(static_cast<uint8_t*>(devicePixels), devicePitch);
+        SDL_UnlockTexture(t);
+        texture->releasePixels();
+    } else if (windowPictures_) {
         // A window keeps its pictures on the device; a copy in memory would
         // only wait for a device reset, so none is kept (a picture not yet
         // decoded goes from its file straight to the device).

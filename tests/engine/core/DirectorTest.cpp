@@ -3,6 +3,7 @@
 #include "engine/core/LayerColor.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/null/NullRenderer.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,11 @@ TEST(DirectorScreenChange, TheRendererHearsOfAReplacedScreenOnceTheOldOneIsGone)
     struct Renderer : NullRenderer {
         int* deaths = nullptr;
         std::vector<int> deathsWhenTold;
-        void screenReplaced() override { deathsWhenTold.push_back(*deaths); }
+        std::vector<bool> sameKinds;
+        void screenReplaced(bool sameKind) override {
+            deathsWhenTold.push_back(*deaths);
+            sameKinds.push_back(sameKind);
+        }
     };
     for (const float fadeSec : {0.0f, 0.3f}) {
         int deaths = 0;
@@ -95,6 +100,53 @@ TEST(DirectorScreenChange, TheRendererHearsOfAReplacedScreenOnceTheOldOneIsGone)
         EXPECT_EQ(renderer.deathsWhenTold, std::vector<int>{1}) << "fade " << fadeSec;
         local.setRenderer(nullptr);
     }
+}
+
+// A screen's kind is its screen layer's name: the renderer hears whether the new screen is
+// another of the same kind (the level played again) or another kind (the map after the menu).
+TEST(DirectorScreenChange, TheRendererHearsWhetherTheNewScreenIsOfTheSameKind) {
+    struct Renderer : NullRenderer {
+        std::vector<bool> sameKinds;
+        void screenReplaced(bool sameKind) override { sameKinds.push_back(sameKind); }
+    };
+    auto screen = [](const char* name) {
+        auto scene = Scene::create();
+        auto layer = Layer::create();
+        layer->setName(name);
+        scene->addChild(layer);
+        return scene;
+    };
+    Renderer renderer;
+    Director local;
+    local.setRenderer(&renderer);
+    local.runWithScene(screen("Menu"));
+    for (const char* next : {"Map", "Level", "Level", "Map"}) {
+        local.replaceScene(screen(next), 0.1f);
+        for (int i = 0; i < 10; ++i)
+            local.mainLoopStep(1.0f / 60);
+    }
+    EXPECT_EQ(renderer.sameKinds, (std::vector<bool>{false, false, true, false}));
+    local.setRenderer(nullptr);
+}
+
+// The backdrop is drawn in every frame of every screen: the director holds its picture, so a
+// renderer dropping the pictures no node holds at a change of screen keeps it.
+TEST(DirectorBackdrop, ItsPictureIsHeldWhileItIsTheBackdrop) {
+    const uint8_t grey[4] = {90, 90, 90, 255};
+    RefPtr<Texture> picture = Texture::createFromPixels(1, 1, grey);
+    TextureCache::getInstance()->addTexture("backdrop-test.png", picture.get());
+    NullRenderer renderer;
+    Director local;
+    local.setRenderer(&renderer);
+    local.runWithScene(Scene::create());
+    const int unheld = picture->getReferenceCount();
+    local.setBackdrop("backdrop-test.png");
+    local.drawFrame();
+    EXPECT_EQ(picture->getReferenceCount(), unheld + 1);
+    local.setBackdrop("");
+    EXPECT_EQ(picture->getReferenceCount(), unheld);
+    local.setRenderer(nullptr);
+    TextureCache::getInstance()->removeTextureForKey("backdrop-test.png");
 }
 
 TEST_F(DirectorFixture, AReplaceDuringAFadeEndsThatFadeFirst) {

@@ -183,18 +183,25 @@ TEST(TextureInAWindow, UploadedWithoutACopyKeptForItsScreenAndTheNextThenDropped
     for (int i = 0; i < 300; ++i)
         drawnLeftColour(false);
     EXPECT_EQ(window->uploadedTextureCount(), 1u) << "its screen still runs";
-    window->screenReplaced();
+    window->screenReplaced(true);
     drawnLeftColour(false);
     EXPECT_EQ(window->uploadedTextureCount(), 1u) << "the next screen may draw it again";
     {
         RefPtr<Texture> held = texture;
-        window->screenReplaced();
+        window->screenReplaced(true);
         EXPECT_EQ(window->uploadedTextureCount(), 1u) << "a node still holds it";
     }
-    window->screenReplaced();
+    window->screenReplaced(true);
     EXPECT_EQ(window->uploadedTextureCount(), 0u) << "two screens without it: the copy goes";
     EXPECT_EQ(drawnLeftColour(true), (Color4B{255, 0, 0, 255})) << "drawn again from its file";
     EXPECT_EQ(window->uploadedTextureCount(), 1u);
+    {
+        RefPtr<Texture> held = texture;
+        window->screenReplaced(false);
+        EXPECT_EQ(window->uploadedTextureCount(), 1u) << "another kind of screen holds it";
+    }
+    window->screenReplaced(false);
+    EXPECT_EQ(window->uploadedTextureCount(), 0u) << "another kind of screen: unheld, it goes";
     window.reset();
     TextureCache::getInstance()->removeTextureForKey("two.png");
     Content::setRoot(savedRoot);
