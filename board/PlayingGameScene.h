@@ -264,7 +264,7 @@ class PlayingGameScene : public grove::Layer {
     // the board's scene). The outcome (play chance, stars) is set before.
     void openResultScreen(float dtSec);
     // A dialog over the board closed: the board's timers and actions resume,
-    // touch and the booster bar come back on, gameOver is cleared.
+    // touch and the booster bar come back on; a decided end (gameOver) stays.
     void resumePlay();
     // A coin dialog closed: touch and the booster bar come back on.
     void resumeAfterCoinDialog();
