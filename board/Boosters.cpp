@@ -167,8 +167,10 @@ void Boosters::buildBar() {
 void Boosters::setBarEnabled(bool enabled) {
     // Out of moves (the end check pending) or won (the bonus phase spending
     // the moves left) the board stays closed to chains: a pause or a booster
-    // purchase closed then let the player play on below zero moves.
-    host_.stage().setTouchEnabled(enabled && model_.movesLeft() > 0 && !model_.levelWon());
+    // purchase closed then let the player play on below zero moves. Lost
+    // with moves left (a board with no chain), likewise until the continue.
+    host_.stage().setTouchEnabled(enabled && model_.movesLeft() > 0 && !model_.levelWon() &&
+                                  !model_.gameOver());
     // A dialog over the board or the end of play: the hint must not pulse under it.
     if (!enabled) host_.stopIdleHint();
     if (menu_) menu_->setEnabled(enabled);
@@ -324,9 +326,8 @@ void Boosters::openCoinShop() {
 }
 
 void Boosters::resumeAfterPurchase() {
+    // A level decided (won, or lost with its offer on the way) stays over.
     setBarEnabled(true);
-    // A purchase during the bonus phase leaves the won level over.
-    if (!model_.levelWon()) model_.setGameOver(false);
     flyBoostersIn(GlobalData::instance()->getBuyType(), 3);
 }
 

@@ -138,8 +138,10 @@ void PlayingGameScene::resumePlay() {
     // then must not hand the board back (the player chained on with the moves
     // being converted, down below zero, and the level counted as not over).
     if (model_.levelWon()) return;
+    // A loss decided while the dialog was open stays decided (its offer is on
+    // its way); handed back, the board decided it again and opened a second
+    // offer over the first. Only the continue reopens play.
     boosters_.setBarEnabled(true);
-    model_.setGameOver(false);
 }
 
 void PlayingGameScene::resumeAfterCoinDialog() {

@@ -6,6 +6,7 @@
 #include "engine/ui/Menu.h"
 #include "tests/board/BoardFixture.h"
 #include "tests/level/LevelDialogTestSupport.h"
+#include <algorithm>
 
 using namespace leveltest;
 
@@ -290,4 +291,45 @@ TEST(CubeFailure, ClosingTheVideoOfferEndsTheLevelAndWatchingPutsACubeBack) {
         h.fail(2);
         EXPECT_EQ(h.dialogs(), Names{"WatchAdLayer"});
     }
+}
+
+// A loss decided under the booster purchase dialog (six fruits, no chain,
+// moves left) must stay decided when the dialog closes: handed back, the
+// board decided it again under the offer and opened a second one over it
+// (deep monkey run, seed 4, level 400).
+TEST(CoinContinue, ALossDecidedUnderTheBoosterPurchaseIsOfferedOnce) {
+    Level level;
+    level.rows = {"1 2 3", "4 5 6"};
+    LevelHarness h({level}, 4, {{"m_iQianBi", 500}, {"Mode1_Level", 30}, {"TOOLNUM_1", 0}});
+    h.service("video-ready", "0");
+    h.open();
+    PlayingGameScene* b = h.board();
+    ASSERT_EQ(h.runner().tap({145, 90}), ""); // the lollipop, none left
+    h.runner().advanceSeconds(3.3);
+    ASSERT_EQ(h.dialogs(), Names{"ToolBuyLayer"});
+    ASSERT_EQ(b->model().gameOver(), 1) << "decided under the dialog";
+
+    ASSERT_TRUE(h.press("OG_CloseBtn_1.png"));
+    h.runner().advanceSeconds(0.5);
+    ASSERT_EQ(h.dialogs(), Names{});
+    EXPECT_EQ(b->model().gameOver(), 1);
+    EXPECT_FALSE(b->isTouchEnabled()) << "no chains on a lost board";
+
+    // The offer opens once and stays alone for as long as it is open.
+    for (int step = 0; step < 100; ++step) {
+        h.runner().advanceSeconds(0.1);
+        const Names open = h.dialogs();
+        ASSERT_LE(std::count(open.begin(), open.end(), "RelifeTimeLayer"), 1) << step;
+    }
+    EXPECT_EQ(h.dialogs(), Names{"RelifeTimeLayer"});
+
+    // Bought: play comes back with the tier's moves, and the board, still
+    // without a chain, decides the loss once more with the next tier.
+    ASSERT_TRUE(h.press("Continue_BuyBtn_0.png"));
+    h.runner().advanceSeconds(0.7);
+    EXPECT_EQ(b->model().gameOver(), 0);
+    EXPECT_TRUE(b->isTouchEnabled());
+    h.runner().advanceSeconds(10);
+    EXPECT_EQ(h.dialogs(), Names{"RelifeTimeLayer"});
+    EXPECT_EQ(h.dump()["RelifeTimeLayer"]["tier"], 2);
 }

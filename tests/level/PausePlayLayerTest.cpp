@@ -100,7 +100,7 @@ TEST(PausePlayLayerTest, OpeningFreezesTheBoardUntilTheCloseResumesIt) {
         grove::Sequence::create(grove::DelayTime::create(1.0f),
                                 grove::CallFunc::create([&](grove::Node*) { ++actionEnds; })));
     p.h.runner().advanceSeconds(0.4);
-    b->model().setGameOver(true);
+    b->model().setGameOver(true); // a loss decided, its offer pending
 
     p.pause();
     ASSERT_EQ(p.dialogs(), std::vector<std::string>{"PausePlayLayer"});
@@ -119,9 +119,11 @@ TEST(PausePlayLayerTest, OpeningFreezesTheBoardUntilTheCloseResumesIt) {
     p.h.runner().advanceSeconds(PausePlayLayer::kSlideSec + 0.05);
     EXPECT_TRUE(p.dialogs().empty());
     EXPECT_FALSE(b->isPaused());
-    EXPECT_TRUE(b->isTouchEnabled());
     EXPECT_TRUE(BoardProbe(*b).toolMenu()->isEnabled());
-    EXPECT_EQ(b->model().gameOver(), 0);
+    // The end decided before the pause stays decided: its offer is still to
+    // come, and only a continue gives the board back to chains.
+    EXPECT_EQ(b->model().gameOver(), 1);
+    EXPECT_FALSE(b->isTouchEnabled());
     EXPECT_EQ(checks, 0) << "0.6 s were still to run";
     p.h.runner().advanceSeconds(0.7);
     EXPECT_EQ(checks, 1);
