@@ -15,6 +15,7 @@
 #include "common/SpotlightSprite.h"
 #include "common/ToolBuyLayer.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Layer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -230,6 +231,11 @@ void Boosters::tapped(Node* sender) {
     // Cleared to this once a frame, before the lights cut their holes.
     overlay->setClearColor({0, 0, 0, static_cast<uint8_t>(255 * 0.7f)});
     host_.stage().addChild(overlay, kOverlayZ);
+    if (ReducedMotion::isOn()) {
+        // Calm mode: the screen darkens gradually, not in one frame.
+        overlay->setOpacity(0);
+        overlay->runAction(FadeTo::create(0.4f, 255));
+    }
     shade_ = overlay;
     for (int cell = 0; cell < BoardModel::kCellCount; ++cell)
         if (model_.cell(cell).state > 0)

@@ -15,6 +15,7 @@
 #include "common/ItemKind.h"
 #include "common/ShakeAction.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Layer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -468,11 +469,20 @@ void ChainResolution::addFairyLight(int cell, int markerTag) {
     ring->setPosition(fruit->getPosition());
     ring->setScale(0.3f);
     host_.stage().addChild(ring, 2);
-    ring->runAction(
-        Sequence::create(Spawn::create(FadeTo::create(0.4f, 255), ScaleTo::create(0.4f, 1.0f)),
-                         CallFunc::create([](Node* n) {
-                             if (n) n->removeFromParent(true);
-                         })));
+    if (ReducedMotion::isOn()) {
+        // The ring fades in and out instead of vanishing at full light.
+        ring->setOpacity(0);
+        ring->runAction(Sequence::create(
+            Spawn::create(Sequence::create(FadeTo::create(0.15f, 140), FadeTo::create(0.25f, 0)),
+                          ScaleTo::create(0.4f, 1.0f)),
+            RemoveSelf::create()));
+    } else {
+        ring->runAction(
+            Sequence::create(Spawn::create(FadeTo::create(0.4f, 255), ScaleTo::create(0.4f, 1.0f)),
+                             CallFunc::create([](Node* n) {
+                                 if (n) n->removeFromParent(true);
+                             })));
+    }
     auto circle = Sprite::createWithSpriteFrameName("OG_GameEffect_LightCircle.png");
     Size size = fruit->getContentSize();
     circle->setPosition(size.width / 2, size.height / 2);
@@ -505,7 +515,11 @@ void ChainResolution::endOfMoveStep() {
         auto words = BoardEffects::createArmature("dh_ziti");
         words->setPosition(240, 510);
         host_.stage().addChild(words, 4);
-        BoardEffects::play(words, praise, 1.5f);
+        // Calm mode shows the word at rest (its pose once the pop has settled).
+        if (ReducedMotion::isOn())
+            BoardEffects::showStill(words, praise, 0.45f, 1.5f);
+        else
+            BoardEffects::play(words, praise, 1.5f);
     }
 
     // The red circle fires; otherwise the board may refill now.

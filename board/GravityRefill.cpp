@@ -12,6 +12,7 @@
 #include "common/BoardTags.h"
 #include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Layer.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
@@ -209,9 +210,13 @@ void GravityRefill::dropItemInto(Node* sprite, int cell) {
 }
 
 void GravityRefill::landItem(Node* node) {
-    node->runAction(
-        Sequence::create(ScaleTo::create(0.15f, 1.25f, 0.75f), ScaleTo::create(0.15f, 1.0f, 1.0f),
-                         CallFunc::create([this](Node* n) { releaseRedMonster(n->getTag()); })));
+    auto release = CallFunc::create([this](Node* n) { releaseRedMonster(n->getTag()); });
+    // Calm mode settles without the squash, over the same time.
+    if (ReducedMotion::isOn())
+        node->runAction(Sequence::create(ScaleTo::create(0.3f, 1.0f, 1.0f), release));
+    else
+        node->runAction(Sequence::create(ScaleTo::create(0.15f, 1.25f, 0.75f),
+                                         ScaleTo::create(0.15f, 1.0f, 1.0f), release));
 }
 
 int GravityRefill::choosePortalColumn() {

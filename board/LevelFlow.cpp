@@ -13,6 +13,7 @@
 #include "common/BoardTags.h"
 #include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/CalmMotion.h"
 #include "engine/core/Layer.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
@@ -66,7 +67,7 @@ void LevelFlow::popTargetIcons() {
         Node* icon = host_.stage().getChildByTag(boardTag(BoardTag::TargetIconBase, i));
         if (!icon) continue;
         icon->setScale(0.9f);
-        icon->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 0.9f)));
+        icon->runAction(CalmMotion::scalePop(0.2f, 1.1f, 0.2f, 0.9f));
     }
     if (host_.statusPanel()) host_.statusPanel()->targetNumShowOut();
 }

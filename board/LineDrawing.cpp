@@ -11,6 +11,7 @@
 #include "common/BoardTags.h"
 #include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Layer.h"
 #include "engine/render/Sprite.h"
 #include "services/MusicPlayManager.h"
@@ -27,6 +28,13 @@ namespace {
 
 // Integer distance below which the finger hits an item.
 constexpr int kFingerReach = 30;
+
+// The red circle's dashed ring turns for ever; in calm mode it stays still, as
+// its red dashes sweeping by would strobe.
+void spin(Node* ring, float durationSec, float degrees) {
+    if (ReducedMotion::isOn()) return;
+    ring->runAction(RepeatForever::create(RotateBy::create(durationSec, degrees)));
+}
 
 // Row and column as truncating division gives them, so -1 reads as row 0,
 // column -1.
@@ -154,7 +162,7 @@ bool LineDrawing::addToChain(int cell) {
                 spinner->setPosition(kept->getPosition());
                 spinner->setScale(0.4f);
                 host_.stage().addChild(spinner, -3);
-                spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, 180)));
+                spin(spinner.get(), 1.0f, 180);
                 redSpinner_ = spinner;
             } else {
                 redSpinner_->setPosition(kept->getPosition());
@@ -213,13 +221,23 @@ bool LineDrawing::addToChain(int cell) {
         const Vec2 pos = fruit->getPosition();
         auto flash = Sprite::createWithSpriteFrameName("Select_Light.png");
         flash->setPosition(pos);
-        flash->setOpacity(255);
         flash->setScale(0.5f);
         host_.stage().addChild(flash, 2);
-        flash->runAction(
-            Sequence::create(ScaleTo::create(0.2f, 1.1f), CallFunc::create([](Node* n) {
-                                 if (n) n->removeFromParent(true);
-                             })));
+        if (ReducedMotion::isOn()) {
+            // A soft glow rising and fading, so a long chain never strobes.
+            flash->setOpacity(0);
+            flash->runAction(
+                Sequence::create(Spawn::create(Sequence::create(FadeTo::create(0.15f, 110),
+                                                                FadeTo::create(0.25f, 0)),
+                                               ScaleTo::create(0.4f, 1.1f)),
+                                 RemoveSelf::create()));
+        } else {
+            flash->setOpacity(255);
+            flash->runAction(
+                Sequence::create(ScaleTo::create(0.2f, 1.1f), CallFunc::create([](Node* n) {
+                                     if (n) n->removeFromParent(true);
+                                 })));
+        }
 
         if (!fruit->getActionByTag(tag(ActionTag::Wobble))) {
             auto wobble = RepeatForever::create(Sequence::create(
@@ -246,7 +264,7 @@ bool LineDrawing::addToChain(int cell) {
                 spinner->setPosition(pos);
                 spinner->setScale(0.4f);
                 host_.stage().addChild(spinner, -2);
-                spinner->runAction(RepeatForever::create(RotateBy::create(0.6f, -180)));
+                spin(spinner.get(), 0.6f, -180);
                 redSpinner_ = spinner;
                 MusicPlayManager::instance()->playSoundEffect("Music/Red_Select.mp3");
             } else {

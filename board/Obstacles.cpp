@@ -9,6 +9,7 @@
 #include "common/BoardTags.h"
 #include "common/ItemKind.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/CalmMotion.h"
 #include "engine/core/Layer.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
@@ -204,7 +205,7 @@ void Obstacles::swallowIntoCube(int cell, bool withHoney) {
     rec.kind = kindCode(ItemKind::SpreadingCube);
     model_.bombCountdown(cell) = -1;
     model_.items()[grid] = FruitData{kindCode(ItemKind::SpreadingCube), 0, rec.x, rec.y};
-    grid->runAction(Sequence::create(ScaleTo::create(0.4f, 1.2f), ScaleTo::create(0.1f, 1.0f)));
+    grid->runAction(CalmMotion::scalePop(0.4f, 1.2f, 0.1f, 1.0f));
 }
 
 void Obstacles::spreadCube() {

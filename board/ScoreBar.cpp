@@ -2,6 +2,8 @@
 
 #include "board/BoardModel.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/CalmMotion.h"
+#include "engine/actions/ReducedMotion.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "services/MusicPlayManager.h"
@@ -81,15 +83,29 @@ void ScoreBar::reachStar(BoardModel& model, int i) {
     glow->setPosition(at);
     glow->setScale(0.2f);
     board_->addChild(glow);
-    glow->runAction(Sequence::create(
-        Spawn::create(FadeTo::create(0.3f, 200), ScaleTo::create(0.3f, 4)), RemoveSelf::create()));
+    if (ReducedMotion::isOn()) {
+        // A gentle glow that fades out, not a light that vanishes at full strength.
+        glow->setOpacity(0);
+        glow->runAction(Sequence::create(
+            Spawn::create(Sequence::create(FadeTo::create(0.3f, 90), FadeTo::create(0.3f, 0)),
+                          ScaleTo::create(0.6f, 2)),
+            RemoveSelf::create()));
+    } else {
+        glow->runAction(
+            Sequence::create(Spawn::create(FadeTo::create(0.3f, 200), ScaleTo::create(0.3f, 4)),
+                             RemoveSelf::create()));
+    }
     auto star = Sprite::create("OG_Progress_FullStar.png");
     star->setPosition(at);
     star->setScale(0.2f);
     board_->addChild(star, -2);
-    star->runAction(
-        Sequence::create(Spawn::create(ScaleTo::create(0.5f, 2.5f), RotateBy::create(0.5f, 360)),
-                         ScaleTo::create(0.2f, 1)));
+    if (ReducedMotion::isOn())
+        star->runAction(
+            Spawn::create(CalmMotion::scalePop(0.5f, 2.5f, 0.2f, 1), RotateBy::create(0.5f, 360)));
+    else
+        star->runAction(Sequence::create(
+            Spawn::create(ScaleTo::create(0.5f, 2.5f), RotateBy::create(0.5f, 360)),
+            ScaleTo::create(0.2f, 1)));
     model.setStarCount(i + 1);
     auto sparkle = Sprite::create("Birth_0.png");
     sparkle->setPosition(at);

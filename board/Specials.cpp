@@ -13,6 +13,7 @@
 #include "common/ItemKind.h"
 #include "common/ShakeAction.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Layer.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Animate.h"
@@ -61,6 +62,13 @@ void runWave(Node* wave, Vec2 direction, float obstacleDistance, float pointsPer
     wave->runAction(
         Sequence::create(MoveBy::create(durationSec, {direction.x * travel, direction.y * travel}),
                          RemoveSelf::create()));
+}
+
+// The cutter turns fast as a blade; in calm mode it is drawn still, since its
+// teeth sweeping by strobe even at a slow turn.
+void turnCutter(Node* knife, float durationSec, float degrees) {
+    if (ReducedMotion::isOn()) return;
+    knife->runAction(RepeatForever::create(RotateBy::create(durationSec, degrees)));
 }
 
 } // namespace
@@ -340,12 +348,21 @@ void Specials::markerArrived(Node* fairy) {
         // A flash.
         auto flash = Sprite::create("Game_Circle.png");
         flash->setPosition(pos);
-        flash->setOpacity(150);
         flash->setScale(0.2f);
         host_.stage().addChild(flash, 2);
-        flash->runAction(
-            Sequence::create(Spawn::create(FadeTo::create(0.4f, 200), ScaleTo::create(0.4f, 4.0f)),
-                             RemoveSelf::create()));
+        if (ReducedMotion::isOn()) {
+            // The circle still grows from the new line fruit, but fades in and out softly.
+            flash->setOpacity(0);
+            flash->runAction(Sequence::create(
+                Spawn::create(Sequence::create(FadeTo::create(0.2f, 90), FadeTo::create(0.4f, 0)),
+                              ScaleTo::create(0.6f, 2.5f)),
+                RemoveSelf::create()));
+        } else {
+            flash->setOpacity(150);
+            flash->runAction(Sequence::create(
+                Spawn::create(FadeTo::create(0.4f, 200), ScaleTo::create(0.4f, 4.0f)),
+                RemoveSelf::create()));
+        }
 
         // The line mark, and the fruit's glow.
         const int markTag = tag(lineMark(target.dir));
@@ -391,13 +408,17 @@ void Specials::fireRedCircle(Vec2 point, int) {
     knife->setPosition(point);
     knife->setScale(s);
     host_.stage().addChild(knife, 2);
-    knife->runAction(RepeatForever::create(RotateBy::create(0.6f, -700)));
+    turnCutter(knife.get(), 0.6f, -700);
     cutter_ = knife;
     auto flame = BoardEffects::createArmature("anim1");
     flame->setPosition(point);
     flame->setScale(s);
     host_.stage().addChild(flame, 1);
-    BoardEffects::play(flame, 0, 0.8f);
+    // Calm mode holds the ring still and fades it, without the burst of white.
+    if (ReducedMotion::isOn())
+        BoardEffects::showStill(flame, 0, 0.45f, 0.8f);
+    else
+        BoardEffects::play(flame, 0, 0.8f);
 
     // The sampler cuts around the cutter while it exists.
     host_.stage().scheduleOnce([this](float dt) { endRedCircle(dt); }, 0.8f, "SpecialFreezeEnd");
@@ -408,7 +429,7 @@ void Specials::startCutter(Vec2 at) {
     auto knife = Sprite::createWithSpriteFrameName("FireKnife.png");
     knife->setPosition(at);
     host_.stage().addChild(knife, -2);
-    knife->runAction(RepeatForever::create(RotateBy::create(0.5f, -360)));
+    turnCutter(knife.get(), 0.5f, -360);
     cutter_ = knife;
 }
 

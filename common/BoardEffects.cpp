@@ -37,6 +37,20 @@ void BoardEffects::play(Node* node, int index, float removeAfterSec) {
             Sequence::create(DelayTime::create(removeAfterSec), RemoveSelf::create()));
 }
 
+void BoardEffects::showStill(Node* node, int index, float atSec, float removeAfterSec) {
+    auto* armature = dynamic_cast<Armature*>(node);
+    if (!armature) return;
+    ArmatureAnimation* animation = armature->getAnimation();
+    animation->playWithIndex(index);
+    animation->update(atSec);
+    animation->stop();
+    const float fadeSec = std::max(0.0f, removeAfterSec) / 4;
+    armature->setCascadeOpacityEnabled(true);
+    armature->setOpacity(0);
+    armature->runAction(Sequence::create(FadeTo::create(fadeSec, 255), DelayTime::create(fadeSec),
+                                         FadeTo::create(fadeSec * 2, 0), RemoveSelf::create()));
+}
+
 int BoardEffects::playedAnimationOf(const Node* node) {
     auto* armature = dynamic_cast<Armature*>(const_cast<Node*>(node));
     return armature ? armature->getAnimation()->getCurrentMovementIndex() : -1;

@@ -27,6 +27,10 @@ class BoardEffects {
     // removeAfterSec > 0: the node removes itself that long after (one-shot
     // effects that nothing else removes).
     static void play(grove::Node* armature, int index, float removeAfterSec = 0);
+    // Calm mode's form of play: animation index held still at its pose atSec,
+    // faded in and out over removeAfterSec (seconds), then removed. For effects
+    // whose pops and bursts of light would flash; what they say still shows.
+    static void showStill(grove::Node* armature, int index, float atSec, float removeAfterSec);
     // The animation last played on node, when it is an armature; -1 otherwise.
     static int playedAnimationOf(const grove::Node* node);
     // The armature's name, or "" when node is not an armature.

@@ -8,6 +8,7 @@
 #include "common/RewardFlow.h"
 #include "common/SoundNames.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/CalmMotion.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -301,8 +302,7 @@ void ShopBuyLayer::setNewCoinChange() {
     if (!coinLabel_) return;
     coinLabel_->setString(std::to_string(coinNum_));
     coinLabel_->stopAllActions();
-    coinLabel_->runAction(
-        Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.2f, 1.0f)));
+    coinLabel_->runAction(CalmMotion::scalePop(0.2f, 1.5f, 0.2f, 1.0f));
 }
 
 // --- closing --------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include "common/SoundNames.h"
 #include "common/WatchVideoDoubleLayer.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/CalmMotion.h"
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Animate.h"
@@ -202,8 +204,18 @@ void CompleteGameLayer::showStar(int n) {
     flash->setPosition(at);
     flash->setScale(0.1f);
     addChild(flash, 2);
-    flash->runAction(Sequence::create(
-        Spawn::create(FadeTo::create(0.3f, 200), ScaleTo::create(0.3f, 3)), RemoveSelf::create()));
+    if (ReducedMotion::isOn()) {
+        // A gentle glow that fades out, not a light that vanishes at full strength.
+        flash->setOpacity(0);
+        flash->runAction(Sequence::create(
+            Spawn::create(Sequence::create(FadeTo::create(0.3f, 90), FadeTo::create(0.3f, 0)),
+                          ScaleTo::create(0.6f, 1.5f)),
+            RemoveSelf::create()));
+    } else {
+        flash->runAction(
+            Sequence::create(Spawn::create(FadeTo::create(0.3f, 200), ScaleTo::create(0.3f, 3)),
+                             RemoveSelf::create()));
+    }
 
     auto particles = BoardEffects::createParticle("Star_Hit.plist", true);
     particles->setPosition(at);
@@ -226,8 +238,7 @@ void CompleteGameLayer::showStar(int n) {
     star->setScale(0.2f);
     addChild(star, 2);
     star->runAction(
-        Spawn::create(FadeTo::create(0.3f, 255),
-                      Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.1f, 1))));
+        Spawn::create(FadeTo::create(0.3f, 255), CalmMotion::scalePop(0.2f, 1.5f, 0.1f, 1)));
 }
 
 void CompleteGameLayer::showResultWord(float) {
@@ -258,16 +269,13 @@ void CompleteGameLayer::showResultWord(float) {
 void CompleteGameLayer::riseButton(Node* button) {
     if (!button) return;
     button->setVisible(true);
-    button->runAction(
-        Sequence::create(MoveBy::create(0.15f, {0, 175}), MoveBy::create(0.1f, {0, -15})));
+    button->runAction(CalmMotion::moveOvershoot(0.15f, {0, 175}, 0.1f, {0, -15}));
 }
 
 void CompleteGameLayer::showButtons(float) {
     askInterstitial(2);
     riseButton(replayButton_);
-    if (bottomButton_)
-        bottomButton_->runAction(
-            Sequence::create(ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.2f, 1)));
+    if (bottomButton_) bottomButton_->runAction(CalmMotion::scalePop(0.5f, 1.2f, 0.2f, 1));
 }
 
 void CompleteGameLayer::showNextButton(float) {

@@ -2,6 +2,7 @@
 
 #include "common/PictureNames.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/CalmMotion.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "record/GlobalData.h"
@@ -126,13 +127,12 @@ void ShowLevelTime::targetNumShowOut() {
         Label* label = targetLabels_[i];
         if (!label) continue;
         label->setScale(i == 0 && levelData_.targetType == 1 ? 0.7f : 1.0f);
-        label->runAction(
-            Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f)));
+        label->runAction(CalmMotion::scalePop(0.2f, 1.1f, 0.2f, 1.0f));
     }
     if (scoreCaption_) {
         scoreCaption_->setScale(kScoreCaptionScale);
-        scoreCaption_->runAction(Sequence::create(ScaleTo::create(0.2f, kScoreCaptionScale * 1.1f),
-                                                  ScaleTo::create(0.2f, kScoreCaptionScale)));
+        scoreCaption_->runAction(
+            CalmMotion::scalePop(0.2f, kScoreCaptionScale * 1.1f, 0.2f, kScoreCaptionScale));
     }
 }
 
@@ -219,7 +219,7 @@ Label* ShowLevelTime::getToolLabel(int booster) const {
 }
 
 void ShowLevelTime::pulseOnce(Node* node) {
-    node->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f)));
+    node->runAction(CalmMotion::scalePop(0.2f, 1.1f, 0.2f, 1.0f));
 }
 
 void ShowLevelTime::pulseForever(Node* node) {

@@ -4,6 +4,7 @@
 #include "common/SoundNames.h"
 #include "common/TargetIcon.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/CalmMotion.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -130,7 +131,7 @@ void TargetShowLayer::targetArrived(Node* node) {
     startFlag_ = 1;
     MusicPlayManager::instance()->playSoundEffect(sounds::kArrival);
     if (onFirstArrival_) onFirstArrival_();
-    runAction(Sequence::create(DelayTime::create(0.4f), MoveBy::create(0.2f, {0, -50}),
-                               MoveBy::create(0.4f, {0, 600}),
+    runAction(Sequence::create(DelayTime::create(0.4f),
+                               CalmMotion::moveOvershoot(0.2f, {0, -50}, 0.4f, {0, 600}),
                                CallFunc::create([this] { close(0); })));
 }

@@ -6,6 +6,7 @@
 #include "common/SoundNames.h"
 #include "common/SwitchPicture.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/ReducedMotion.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -131,13 +132,16 @@ void EntryGameLayer::startActionSchedule(float) {
                                                             ScaleTo::create(1.2f, 1.0f, 1.0f))
                                                .get())
                          .get());
-    playButton_->runAction(
-        RepeatForever::create(
-            Sequence::create(ScaleTo::create(0.18f, 1.16f, 0.84f),
-                             ScaleTo::create(0.1f, 1.0f, 1.0f), ScaleTo::create(0.1f, 0.9f, 1.1f),
-                             ScaleTo::create(0.14f, 1.0f, 1.0f), DelayTime::create(3.0f))
-                .get())
-            .get());
+    // The play button's squash-and-stretch is a bounce; calm mode leaves it at rest.
+    if (!ReducedMotion::isOn())
+        playButton_->runAction(
+            RepeatForever::create(Sequence::create(ScaleTo::create(0.18f, 1.16f, 0.84f),
+                                                   ScaleTo::create(0.1f, 1.0f, 1.0f),
+                                                   ScaleTo::create(0.1f, 0.9f, 1.1f),
+                                                   ScaleTo::create(0.14f, 1.0f, 1.0f),
+                                                   DelayTime::create(3.0f))
+                                      .get())
+                .get());
     language_ = record()->getUserLanguage();
 }
 

@@ -1,7 +1,9 @@
 // Calm mode on the board: a chain of 12 through a line fruit (a line blast, a
 // red circle and its cutter, fairies, the praise) recorded frame by frame at
 // the game's frame rate shows no flash over the safe threshold and no shake,
-// and the player still sees what burst and where the line ran.
+// and the player still sees what burst and where the line ran. The red circle
+// and its cutter come from the third level on; their small lights are measured
+// over a hundredth of the screen too, where a fast-turning cutter strobes.
 
 #include "common/BoardEffects.h"
 #include "common/BoardTags.h"
@@ -43,14 +45,21 @@ struct Recording {
     bool sawLineWave = false;   // the blast's wave ran along its line
     bool sawParticles = false;  // the bursts threw their juice
     bool rendered = true;
+    bool sawCutter = false; // the red circle's cutter turned over the board
+};
+
+struct ChainRun {
+    bool calm = true;
+    int level = 0; // index; the red circle needs the third level or later
+    double areaFraction = FlashDetector::kAreaFraction; // the share of the screen measured
 };
 
 // Draws the chain (a vertical line fruit at its start) and records every frame
 // from the first touch until the board has settled again.
-Recording playTheChain(bool calm) {
-    BoardHarness h({snakeLevel()}, 7, {{"CalmMode", calm ? 1 : 0}});
+Recording playTheChain(const ChainRun& run) {
+    BoardHarness h({snakeLevel(), snakeLevel(), snakeLevel()}, 7, {{"CalmMode", run.calm ? 1 : 0}});
     Recording out;
-    h.open();
+    h.open(run.level);
     PlayingGameScene* b = h.board();
     auto marker = grove::Node::create();
     b->addChild(marker, 0, markerTag(LineDirection::Vertical, kSnake.front()));
@@ -58,7 +67,7 @@ Recording playTheChain(bool calm) {
     h.runner().advanceFrames(1);
 
     const grove::Vec2 rest = b->getPosition();
-    FlashDetector detector(60);
+    FlashDetector detector(60, run.areaFraction);
     grove::Image frame;
     auto record = [&] {
         if (!h.runner().renderFrame(frame)) {
@@ -72,6 +81,7 @@ Recording playTheChain(bool calm) {
             if (auto* p = dynamic_cast<grove::ParticleSystem*>(child.get()))
                 out.sawParticles = out.sawParticles || p->getParticleCount() > 0;
         }
+        if (BoardFixture::specials(*b).cutter()) out.sawCutter = true;
         const grove::Vec2 at = b->getPosition();
         out.mostOffsetPoints =
             std::max({out.mostOffsetPoints, std::abs(at.x - rest.x), std::abs(at.y - rest.y)});
@@ -101,7 +111,7 @@ Recording playTheChain(bool calm) {
 } // namespace
 
 TEST(CalmMode, AChainOfTwelveWithALineBlastShowsNoFlashAndNoShake) {
-    const Recording calm = playTheChain(true);
+    const Recording calm = playTheChain({});
     if (!calm.rendered) GTEST_SKIP() << "no renderer that keeps pixels";
     EXPECT_TRUE(calm.flashes.passes()) << calm.flashes.describe(60);
     EXPECT_EQ(calm.mostOffsetPoints, 0.0f);
@@ -112,8 +122,27 @@ TEST(CalmMode, AChainOfTwelveWithALineBlastShowsNoFlashAndNoShake) {
 // The same chain without calm mode: the board shakes, and the detector sees
 // the shaking edges of every fruit as flashing over most of the screen.
 TEST(CalmMode, WithoutItTheSameChainShakesAndTheDetectorSeesFlashing) {
-    const Recording lively = playTheChain(false);
+    const Recording lively = playTheChain({.calm = false});
     if (!lively.rendered) GTEST_SKIP() << "no renderer that keeps pixels";
     EXPECT_FALSE(lively.flashes.passes()) << lively.flashes.describe(60);
     EXPECT_GT(lively.mostOffsetPoints, 5.0f);
+}
+
+// Over a hundredth of the screen the red circle's fast cutter and the lights
+// on each joining fruit strobe; in calm mode the cutter turns slowly and the
+// lights fade, so even that small area stays at three flashes a second or
+// fewer, while the cutter still shows where it cuts.
+TEST(CalmMode, TheRedCirclesCutterDoesNotStrobeOverASmallArea) {
+    const Recording calm = playTheChain({.calm = true, .level = 2, .areaFraction = 0.01});
+    if (!calm.rendered) GTEST_SKIP() << "no renderer that keeps pixels";
+    EXPECT_TRUE(calm.sawCutter);
+    EXPECT_TRUE(calm.flashes.passes()) << calm.flashes.describe(60);
+    EXPECT_EQ(calm.mostOffsetPoints, 0.0f);
+}
+
+TEST(CalmMode, WithoutItTheSmallAreaFlashesToo) {
+    const Recording lively = playTheChain({.calm = false, .level = 2, .areaFraction = 0.01});
+    if (!lively.rendered) GTEST_SKIP() << "no renderer that keeps pixels";
+    EXPECT_TRUE(lively.sawCutter);
+    EXPECT_FALSE(lively.flashes.passes()) << lively.flashes.describe(60);
 }

@@ -110,6 +110,26 @@ TEST(PlayingGameSceneToolsTest, BarUnlocksByLevelsAndShowsCountBadges) {
     }
 }
 
+// The shade darkens the screen at once; in calm mode it fades in instead.
+TEST(PlayingGameSceneToolsTest, TheShadeDarkensAtOnceOrInCalmModeFadesIn) {
+    for (const bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "calm" : "lively");
+        Store store = boosters(2, 1, 1);
+        store.push_back({"CalmMode", calm ? 1 : 0});
+        BoardHarness h({checker()}, 7, store);
+        h.open();
+        tap(h, kLollipop);
+        grove::Node* shade = BoardProbe(*h.board()).toolShade();
+        ASSERT_NE(shade, nullptr);
+        if (calm)
+            EXPECT_LT(shade->getOpacity(), 128);
+        else
+            EXPECT_EQ(shade->getOpacity(), 255);
+        h.runner().advanceSeconds(0.5);
+        EXPECT_EQ(shade->getOpacity(), 255);
+    }
+}
+
 TEST(PlayingGameSceneToolsTest, ArmingShadesTheScreenAndAnyBoosterTapDisarms) {
     BoardHarness h({checker({{0, "x"}, {1, "x"}})}, 7, boosters(2, 1, 1));
     h.open();

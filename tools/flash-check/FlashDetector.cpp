@@ -32,15 +32,21 @@ const std::array<float, 256>& linearTable() {
 } // namespace
 
 std::string FlashDetector::Report::describe(int fps) const {
-    char line[200];
+    char area[40] = "a quarter";
+    if (areaFraction != kAreaFraction)
+        std::snprintf(area, sizeof area, "%g %%", areaFraction * 100);
+    char line[240];
     std::snprintf(line, sizeof line,
-                  "%.1f general and %.1f red flashes in one second over a quarter of the frame "
+                  "%.1f general and %.1f red flashes in one second over %s of the frame "
                   "(at most %.0f allowed), worst in the second ending at frame %ld of %ld (%d fps)",
-                  generalFlashes, redFlashes, kMostFlashesPerSecond, worstFrame, frames, fps);
+                  generalFlashes, redFlashes, area, kMostFlashesPerSecond, worstFrame, frames, fps);
     return line;
 }
 
-FlashDetector::FlashDetector(int fps) : fps_(std::clamp(fps, 1, 64)) {}
+FlashDetector::FlashDetector(int fps, double areaFraction)
+    : fps_(std::clamp(fps, 1, 64)), areaFraction_(std::clamp(areaFraction, 0.0, 1.0)) {
+    report_.areaFraction = areaFraction_;
+}
 
 bool FlashDetector::step(Track& t, float value, float threshold, bool darkerMustBeBelow) {
     auto counts = [&](float darker) { return !darkerMustBeBelow || darker < kDarkerBelow; };
@@ -83,7 +89,7 @@ double FlashDetector::windowFlashes(const std::vector<Track>& tracks) const {
     std::array<long, 65> pixelsWith{};
     for (const Track& t : tracks)
         ++pixelsWith[std::popcount(t.history & window)];
-    const double quarter = kAreaFraction * static_cast<double>(tracks.size());
+    const double quarter = areaFraction_ * static_cast<double>(tracks.size());
     long atLeast = 0;
     for (int count = 64; count > 0; --count) {
         atLeast += pixelsWith[count];

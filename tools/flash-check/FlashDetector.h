@@ -41,6 +41,7 @@ class FlashDetector {
         // The last frame (0-based) of the worst window, general or red.
         long worstFrame = -1;
         long frames = 0;
+        double areaFraction = kAreaFraction; // the share of the frame measured
         bool passes() const {
             return generalFlashes <= kMostFlashesPerSecond && redFlashes <= kMostFlashesPerSecond;
         }
@@ -49,7 +50,9 @@ class FlashDetector {
     };
 
     // fps: 1 to 64; anything else is taken as the nearest of those.
-    explicit FlashDetector(int fps);
+    // areaFraction: the share of the frame that must flash to count (0 to 1);
+    // the rule's quarter unless a check looks at a smaller area.
+    explicit FlashDetector(int fps, double areaFraction = kAreaFraction);
 
     // Adds the next frame. Returns "" or what is wrong (a size unlike the
     // first frame's, too few bytes); a refused frame changes nothing.
@@ -69,6 +72,7 @@ class FlashDetector {
     double windowFlashes(const std::vector<Track>& tracks) const;
 
     int fps_;
+    double areaFraction_;
     int width_ = 0;
     int height_ = 0;
     std::vector<Track> general_;
