@@ -31,11 +31,16 @@ class RewardFlow {
     // doubling dialog reads what to show and whom it was opened by.
     static void storeOffer(Reward reward, int openerCode);
     // A doubling dialog for the offer stored last, not yet open; once taken
-    // it calls pay with the stored reward, its amount doubled when the
-    // player doubled it. The opener opens it (openIn).
+    // it calls pay with that reward (as stored now, so a later storeOffer
+    // cannot change it), its amount doubled when the player doubled it. The opener opens it
+    // (openIn).
     static grove::RefPtr<WatchVideoDoubleLayer> makeDoubling(Pay pay);
+    // True while the running scene shows a doubling that is not closing.
+    static bool doublingOpen();
     // storeOffer, makeDoubling, and opens it on parent at z with tag.
-    // Returns the open dialog (owned by parent).
+    // Returns the open dialog (owned by parent). While another doubling is
+    // open (doublingOpen) that one is what the player answers: nothing
+    // opens, pay gets reward as it stands at once, and it returns null.
     static WatchVideoDoubleLayer* offerDoubling(grove::Node* parent, Reward reward, int openerCode,
                                                 int z, int tag, Pay pay);
 };

@@ -37,7 +37,9 @@ bool LevelChooseLayer::isSuperDealShown() const {
 
 void LevelChooseLayer::getCoinContinuePlayGame() {
     const int reward = RewardFlow::drawFreeCoins();
-    if (OrchardGlow_NewSdk::GetVideoADStatus() == 1) {
+    // A doubling already open (the wheel's, over this offer) is the one the
+    // player answers; these coins then fly as they are.
+    if (OrchardGlow_NewSdk::GetVideoADStatus() == 1 && !RewardFlow::doublingOpen()) {
         RewardFlow::storeOffer({0, reward}, 1);
         openDialog("WatchVideoDoubleLayer", 1, kDoublingZ, Click::No);
         return;

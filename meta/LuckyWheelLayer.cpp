@@ -42,8 +42,11 @@ constexpr float kRestRotation = -18;
 constexpr float kRingBase = 42;
 constexpr int kChestPulseTag = 31;
 constexpr int kToolPanelZ = 2;
-constexpr int kShopZ = 2;
-constexpr int kDoublingZ = 1;
+// The wheel's own dialogs open above its booster panel and the boosters flying
+// onto it (kToolPanelZ + 1): a panel still up from the chest must not take taps
+// through the dialog on top.
+constexpr int kShopZ = kToolPanelZ + 2;
+constexpr int kDoublingZ = kToolPanelZ + 2;
 
 const LuckyWheelLayer::Prize kPrizes[LuckyWheelLayer::kSectors] = {
     {2, 1}, {0, 20}, {0, 30}, {3, 1}, {0, 40}, {0, 2}, {1, 1}, {0, 10}, {1, 1}, {0, 100},

@@ -220,3 +220,30 @@ TEST(RewardFlow, FreeCoinsAreTwoFourSixOrTen) {
         EXPECT_TRUE(coins == 2 || coins == 4 || coins == 6 || coins == 10) << coins;
     }
 }
+
+// A second offer while one is open (the map's free coins under the wheel,
+// then the wheel's prize) never opens a second doubling: it is paid as it
+// stands at once, and the open one still pays its own reward.
+TEST_F(WatchVideoDoubleLayerTest, ASecondOfferWhileOneIsOpenIsPaidPlainly) {
+    std::vector<RewardFlow::Reward> paid;
+    const auto pay = [&](RewardFlow::Reward taken) { paid.push_back(taken); };
+    ASSERT_NE(RewardFlow::offerDoubling(LevelChooseLayer::running(), {0, 6}, 1, 2,
+                                        grove::DialogLayer::kDefaultTag, pay),
+              nullptr);
+    game.runner().advanceSeconds(0.5);
+    EXPECT_EQ(RewardFlow::offerDoubling(LevelChooseLayer::running(), {2, 1}, 8, 3,
+                                        grove::DialogLayer::kDefaultTag, pay),
+              nullptr);
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].type, 2);
+    EXPECT_EQ(paid[0].amount, 1);
+    game.runner().advanceSeconds(0.5);
+    EXPECT_EQ(dialogs(), nlohmann::json::array({"WatchVideoDoubleLayer"}));
+
+    game.tapButton(kTake);
+    game.runner().advanceSeconds(1.0);
+    ASSERT_EQ(paid.size(), 2u);
+    EXPECT_EQ(paid[1].type, 0) << "the open offer pays its own reward";
+    EXPECT_EQ(paid[1].amount, 6);
+    EXPECT_EQ(dialogs(), nlohmann::json::array());
+}

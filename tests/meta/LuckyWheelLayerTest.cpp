@@ -422,3 +422,23 @@ TEST_F(LuckyWheelLayerTest, ADailyWheelClosedWithoutASpinOpensTheSpecialOffer) {
 }
 
 } // namespace
+
+// The chest's boosters are still flying onto their panel when a spin started
+// right after it lands: the doubling then opened covers the panel, so a tap
+// reaches only the doubling's own buttons.
+TEST_F(LuckyWheelLayerTest, TheDoublingCoversTheChestsBoosterPanel) {
+    openWheelFromMap({{"m_iQianBi", 500}, {"m_iLWMianFei", 0}, {"m_iLWXUANCHUANCISHU", 10}});
+    game.tapButton(kChest);
+    game.runner().advanceFrames(2);
+    game.tapButton(kPaidSpin);
+    // Until the circle stops and the doubling has dropped in.
+    for (int i = 0; i < 60 && dialogs().size() < 2; ++i)
+        game.runner().advanceSeconds(0.1);
+    game.runner().advanceSeconds(0.4);
+    ASSERT_EQ(dialogs(), nlohmann::json::array({"LuckyWheelLayer", "WatchVideoDoubleLayer"}));
+    ASSERT_EQ(wheel()["toolPanel"], true) << "the chest's panel is still up";
+    const nlohmann::json buttons = dump()["buttons"];
+    ASSERT_FALSE(buttons.empty());
+    for (const auto& b : buttons)
+        EXPECT_EQ(b["owner"], "WatchVideoDoubleLayer") << b.dump();
+}
