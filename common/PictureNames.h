@@ -4,8 +4,6 @@
 // 2 the rainbow bomb, 3 the reorder; index 0 is no booster and names
 // nothing). A screen's own pictures stay with the screen.
 
-#include "common/LocalisedPicture.h"
-
 #include <string>
 
 namespace pictures {

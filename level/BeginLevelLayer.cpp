@@ -11,6 +11,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "record/GlobalData.h"
+#include "services/LocalisedPicture.h"
 #include "services/MusicPlayManager.h"
 #include "services/OrchardGlow_NewSdk.h"
 
@@ -134,7 +135,7 @@ void BeginLevelLayer::showGiftAds(Node*) {
         Sequence::create(ScaleTo::create(1.0f, 1.0f), ScaleTo::create(1.5f, 0.9f))));
     // What the gift is, in words, between the prize and the play button.
     const std::string captionName =
-        pictures::localised(pictures::giftCaption(g), GlobalData::instance()->getUserLanguage());
+        LocalisedPicture::name(pictures::giftCaption(g), GlobalData::instance()->getUserLanguage());
     auto caption = Sprite::create(captionName);
     caption->setName(captionName);
     caption->setPosition(at.x, at.y - kCaptionBelow);

@@ -22,6 +22,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "level/CompleteTimeShow.h"
 #include "record/GlobalData.h"
+#include "services/LocalisedPicture.h"
 #include "services/MusicPlayManager.h"
 #include "services/OrchardGlow_NewSdk.h"
 #include "services/SceneFlow.h"
@@ -94,7 +95,7 @@ bool CompleteGameLayer::init() {
         scheduleOnce([this](float dt) { starShow(dt); }, 0.8f, "StarShow");
         const int tip = static_cast<int>(Random::next() % 7) + 1;
         auto hint = Sprite::create(
-            pictures::localised(formatName("OG_Fail_Tip%d.png", tip), userLanguage_));
+            LocalisedPicture::name(formatName("OG_Fail_Tip%d.png", tip), userLanguage_));
         hint->setPosition(visible.width / 2, 420);
         addChild(hint, 1);
     }
@@ -148,7 +149,7 @@ bool CompleteGameLayer::init() {
         buttonAt = {370, 180};
     } else {
         const bool signIn = record->getSignInFlag() != 0;
-        auto picture = Sprite::create(pictures::localised(
+        auto picture = Sprite::create(LocalisedPicture::name(
             signIn ? "OG_Win_Google.png" : "OG_Win_Google2.png", userLanguage_));
         picture->setPosition(bottomCentre);
         bottom->addChild(picture);

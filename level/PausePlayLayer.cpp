@@ -1,7 +1,6 @@
 #include "level/PausePlayLayer.h"
 
 #include "common/LevelRefusedNotice.h"
-#include "common/LocalisedPicture.h"
 #include "common/PictureNames.h"
 #include "common/SoundNames.h"
 #include "common/SwitchPicture.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "record/GlobalData.h"
+#include "services/LocalisedPicture.h"
 #include "services/MusicPlayManager.h"
 #include "services/OrchardGlow_NewSdk.h"
 #include "services/SceneFlow.h"
@@ -106,7 +106,7 @@ bool PausePlayLayer::init() {
                                                   {"Pause_Label_Map.png", kMapButton},
                                                   {"Pause_Label_Replay.png", kReplayButton}};
     for (const auto& [picture, above] : words) {
-        auto label = Sprite::create(pictures::localised(picture, language));
+        auto label = Sprite::create(LocalisedPicture::name(picture, language));
         label->setPosition(above.x, kWordsRowY);
         addChild(label, 1);
     }
@@ -211,12 +211,12 @@ void PausePlayLayer::showSwitches() {
     // The harness names each switch by its node's name ("Hints: on").
     if (hintItem_)
         hintItem_->setNormalImage(
-            SwitchPicture::create(pictures::localised("Pause_Label_Hints.png", language),
+            SwitchPicture::create(LocalisedPicture::name("Pause_Label_Hints.png", language),
                                   record->getIdleHintFlag(), "Hints")
                 .get());
     if (calmItem_)
         calmItem_->setNormalImage(
-            SwitchPicture::create(pictures::localised("Pause_Label_Calm.png", language),
+            SwitchPicture::create(LocalisedPicture::name("Pause_Label_Calm.png", language),
                                   record->isCalmMode(), "Calm mode")
                 .get());
 }

@@ -6,6 +6,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "record/GlobalData.h"
+#include "services/LocalisedPicture.h"
 
 #include <cstdio>
 #include <string>
@@ -109,7 +110,7 @@ void ShowLevelTime::initTargetLabel(int index, Vec2 where, int count) {
         targetLabels_[index] = label;
         if (scoreGoal) {
             // The score goal is named, with a target mark, so it does not read as a count.
-            const std::string captionName = pictures::localised(
+            const std::string captionName = LocalisedPicture::name(
                 pictures::kScoreGoalCaption, GlobalData::instance()->getUserLanguage());
             auto caption = Sprite::create(captionName);
             caption->setName(captionName);

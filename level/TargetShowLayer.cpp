@@ -9,6 +9,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "record/GlobalData.h"
+#include "services/LocalisedPicture.h"
 #include "services/MusicPlayManager.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ bool TargetShowLayer::init() {
         goal->setPosition(x0 + 40, kRowY);
         widgets_->addChild(goal);
         // Named, with a target mark, so the number reads as the score to reach.
-        const std::string captionName = pictures::localised(
+        const std::string captionName = LocalisedPicture::name(
             pictures::kScoreGoalCaption, GlobalData::instance()->getUserLanguage());
         auto caption = Sprite::create(captionName);
         caption->setName(captionName);

@@ -1,7 +1,7 @@
 #include "meta/EntryGameLayer.h"
 
-#include "common/LocalisedPicture.h"
 #include "meta/QuitConfirmLayer.h"
+#include "services/LocalisedPicture.h"
 
 #include "common/SoundNames.h"
 #include "common/SwitchPicture.h"
@@ -191,7 +191,7 @@ void EntryGameLayer::calmButtonCallback(Node*) {
 void EntryGameLayer::showCalmSwitch() {
     if (!calmButton_) return;
     const std::string words =
-        pictures::localised("Pause_Label_Calm.png", record()->getUserLanguage());
+        LocalisedPicture::name("Pause_Label_Calm.png", record()->getUserLanguage());
     calmButton_->setNormalImage(
         SwitchPicture::create(words, record()->isCalmMode(), "Calm mode").get());
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "record/GlobalData.h"
+#include "services/LocalisedPicture.h"
 #include "services/MusicPlayManager.h"
 
 using namespace grove;
@@ -20,26 +21,21 @@ RefPtr<QuitConfirmLayer> QuitConfirmLayer::create() {
     return makeRef<QuitConfirmLayer>();
 }
 
-std::string QuitConfirmLayer::localised(const std::string& name, int language) {
-    if (language < 1 || language > 9) return name;
-    return "L" + std::to_string(language) + "_" + name;
-}
-
 QuitConfirmLayer::QuitConfirmLayer() : DialogLayer("QuitConfirmLayer") {
     const int language = GlobalData::instance()->getUserLanguage();
     addBackdrop(pictures::kDialogShade, 160, 0.2f);
 
-    auto board = Sprite::create(localised("QuitConfirm_Board.png", language));
+    auto board = Sprite::create(LocalisedPicture::name("QuitConfirm_Board.png", language));
     addChild(board.get(), 1);
     dropIn(board.get(), kBoardAbove, kBoardPast, kBoardPlace, kDropSec, kSettleSec);
     setSlideOut(board.get(), kBoardAbove, kLeaveSec);
 
-    auto yes = MenuItemImage::create(localised("QuitConfirm_Yes_1.png", language),
-                                     localised("QuitConfirm_Yes_2.png", language),
+    auto yes = MenuItemImage::create(LocalisedPicture::name("QuitConfirm_Yes_1.png", language),
+                                     LocalisedPicture::name("QuitConfirm_Yes_2.png", language),
                                      [this](Node* s) { yesCallback(s); });
     yes->setPosition(kYesX, kButtonsY);
-    auto no = MenuItemImage::create(localised("QuitConfirm_No_1.png", language),
-                                    localised("QuitConfirm_No_2.png", language),
+    auto no = MenuItemImage::create(LocalisedPicture::name("QuitConfirm_No_1.png", language),
+                                    LocalisedPicture::name("QuitConfirm_No_2.png", language),
                                     [this](Node* s) { noCallback(s); });
     no->setPosition(kNoX, kButtonsY);
     auto menu = Menu::create({yes.get(), no.get()});

@@ -31,9 +31,6 @@ class QuitConfirmLayer : public grove::DialogLayer {
     void yesCallback(grove::Node* sender);
     void noCallback(grove::Node* sender);
 
-    // A picture's name in a language: "L<language>_" + name for 1 to 9, else name.
-    static std::string localised(const std::string& name, int language);
-
   protected:
     void onBack() override;
 
